@@ -1,0 +1,63 @@
+#pragma once
+// The only code that builds the engine's command records and calls DZIP and DUNZIP.
+//
+// Archive paths and item names are DOS paths; the engine resolves them. An item specification is
+// a list of names or wildcard patterns (blanks are legal in host names, so they are not joined).
+// Failures that the operation reports itself are shown through host::Prompter.
+
+#include "vantzip/vantzip.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelmar {
+
+struct PROGRESSINFO;
+
+// DZIP results that an add counts as success besides 0.
+constexpr int kZipCancelled = 9;
+constexpr int kZipNothingToDo = 12;
+constexpr int kZipMultiVolumeMisuse = 21;
+
+bool AddEntries(const std::string& archive, const std::vector<std::string>& items,
+                PROGRESSINFO* progress, bool recurse, bool noPaths, bool relativePaths,
+                bool noDirEntries, const std::string& comment, uint16_t multiVolumeOptions,
+                bool quiet);
+
+bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items,
+                   PROGRESSINFO* progress);
+
+// True when the archive is a multi-volume archive. Does not change the archive.
+bool IsMultiVolume(const std::string& archive);
+
+// Number of entries, or -1 when the engine fails.
+int64_t CountEntries(const std::string& archive, bool wantMessages);
+
+// Number of entries matching pattern, or -1 when the engine fails. Shows nothing itself.
+int64_t CountMatching(const std::string& archive, const std::string& pattern, bool recurse,
+                      bool wantMessages);
+
+// The next entry in archive order after CountEntries.
+bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info);
+
+// Leaves comment unchanged when the archive has none.
+bool GetComment(const std::string& archive, std::string& comment);
+
+bool ExtractEntries(const std::string& archive, const std::vector<std::string>& items,
+                    const std::string& destination, PROGRESSINFO* progress, bool noPaths,
+                    bool testOnly, bool recurse);
+
+// Where the bridge sends its calls: the real engine unless replaced (tests record the records).
+struct EngineEntryPoints {
+    std::function<int(vantzip::ZIPCMD&)> dzip;
+    std::function<int(vantzip::UNZIPCMD&)> dunzip;
+};
+
+EngineEntryPoints RealEngineEntryPoints();
+// An empty function in points stands for the real entry point.
+void InstallEngineEntryPoints(EngineEntryPoints points);
+void RestoreRealEngineEntryPoints();
+
+}  // namespace kelmar

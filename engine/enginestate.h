@@ -1,0 +1,40 @@
+#pragma once
+// Process-wide state shared by the bridge operations and the engine callbacks. Used only on the
+// user-interface thread, so it is not guarded.
+
+#include <cstdint>
+#include <string>
+
+namespace kelmar {
+
+struct ENGINESTATE {
+    // The archive path of the latest bridge call (IsMultiVolume excepted); messages name it.
+    std::string currentArchiveName;
+    // Set by CountEntries on a path not ending in "zip"; cleared by the other bridge operations.
+    bool nonZipListingFlag = false;
+    // Aggregate progress: one engine call covering many items, the engine telling the
+    // cumulative percentage through the status procedure.
+    bool aggregateMode = false;
+    int32_t itemShare = 0;
+    int32_t baseShare = 0;
+    // Taken by every command record at the moment it is filled.
+    std::string encryptPassword;
+    std::string decryptPassword;
+};
+
+ENGINESTATE& EngineState();
+
+// Sets the aggregate flag and zeroes both shares; drivers call it before each engine call.
+void StartProgressMode(bool aggregate);
+
+inline const std::string& CurrentArchiveName() { return EngineState().currentArchiveName; }
+inline bool NonZipListingFlag() { return EngineState().nonZipListingFlag; }
+inline const std::string& EncryptPassword() { return EngineState().encryptPassword; }
+inline const std::string& DecryptPassword() { return EngineState().decryptPassword; }
+inline void SetEncryptPassword(std::string password) { EngineState().encryptPassword = std::move(password); }
+inline void SetDecryptPassword(std::string password) { EngineState().decryptPassword = std::move(password); }
+
+// Back to the start-up state (tests).
+void ResetEngineState();
+
+}  // namespace kelmar
