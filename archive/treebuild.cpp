@@ -1,0 +1,117 @@
+#include "archive/treebuild.h"
+
+#include "archive/messages.h"
+#include "engine/bridge.h"
+#include "vantzip/vantzip.h"
+
+namespace kelmar {
+
+namespace {
+
+class BridgeListing : public ArchiveListing {
+public:
+    int64_t CountEntries(const std::string& archivePath, bool wantMessages) override {
+        return kelmar::CountEntries(archivePath, wantMessages);
+    }
+    bool NextEntryInfo(const std::string& archivePath, vantzip::ZIPENTRYINFO& info) override {
+        return kelmar::NextEntryInfo(archivePath, info);
+    }
+};
+
+struct SplitName {
+    std::string_view directory;  // with its final separator, or empty
+    std::string_view file;       // empty for a directory entry
+};
+
+// Backslash and slash both end a directory; a leading "x:" is the drive, which belongs to the
+// directory part of an archive path and is dropped from an entry name.
+SplitName SplitAtLastSeparator(std::string_view text, bool keepDrive) {
+    std::string_view drive;
+    if (text.size() >= 2 && text[1] == ':') {
+        drive = text.substr(0, 2);
+        text.remove_prefix(2);
+    }
+    std::size_t last = text.find_last_of("\\/");
+    std::string_view dir = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    std::string_view file = last == std::string_view::npos ? text : text.substr(last + 1);
+    if (!keepDrive || drive.empty()) return {dir, file};
+    return {std::string_view(drive.data(), drive.size() + dir.size()), file};
+}
+
+}  // namespace
+
+ArchiveListing& EngineListing() {
+    static BridgeListing listing;
+    return listing;
+}
+
+std::string SqueezeBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+}
+
+bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
+                 std::string_view dateText, uint16_t flags) {
+    SplitName split = SplitAtLastSeparator(entryName, false);
+    std::string_view dir = split.directory;
+    ZIPNODE* cur = root;
+    while (!dir.empty()) {
+        std::size_t slash = dir.find('/');
+        if (slash == std::string_view::npos) {
+            ShowStop("Unable to find directory delineator");
+            return false;
+        }
+        std::string_view segSpelling = dir.substr(0, slash);
+        if (ZIPNODE* existing = cur->children.Find(LowerName(segSpelling))) {
+            cur = existing;
+        } else {
+            auto node = MakeChildNode(*cur, NodeKind::Directory, segSpelling);
+            node->dateTime = std::string(dateText);
+            ZIPNODE* raw = node.get();
+            if (!AddChild(cur, std::move(node))) return false;
+            cur = raw;
+        }
+        dir.remove_prefix(slash + 1);
+    }
+    if (split.file.empty()) return true;
+    auto node = MakeChildNode(*cur, NodeKind::File, split.file);
+    node->size = size;
+    node->compressedSize = compressedSize;
+    node->dateTime = std::string(dateText);
+    node->flags = flags;
+    return AddChild(cur, std::move(node));
+}
+
+std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath) {
+    return BuildFromArchive(archivePath, EngineListing());
+}
+
+std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, ArchiveListing& listing) {
+    SplitName split = SplitAtLastSeparator(archivePath, true);
+    auto root = NewArchiveRoot(split.directory, split.file);
+    int64_t count = listing.CountEntries(archivePath, true);
+    if (count < 0) {
+        root->complete = 0;
+        return root;
+    }
+    vantzip::ZIPENTRYINFO info;
+    for (int64_t i = 0; i < count; ++i) {
+        info = vantzip::ZIPENTRYINFO{};
+        if (!listing.NextEntryInfo(archivePath, info)) {
+            root->complete = 0;
+            return root;
+        }
+        std::string date = SqueezeBlanks(info.dateText);
+        if (!InsertEntry(root.get(), info.name, info.uncompressedSize, info.compressedSize, date,
+                         info.attributes & kNodeEncrypted)) {
+            root->complete = 0;
+            return root;
+        }
+    }
+    return root;
+}
+
+}  // namespace kelmar

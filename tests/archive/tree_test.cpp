@@ -1,0 +1,288 @@
+#include "archive/treebuild.h"
+#include "archive/zipnode.h"
+#include "tests/archive/fakelisting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace kelmar {
+namespace {
+
+std::vector<std::string> Names(ZIPNODE* node, bool directories) {
+    std::vector<std::string> out;
+    for (ZIPNODE* c = directories ? FirstDirectory(node) : FirstFile(node); c != nullptr;
+         c = directories ? NextDirectory(node) : NextFile(node))
+        out.push_back(c->name);
+    return out;
+}
+
+TEST(ArchiveTree, BuildsLowerCaseTreeKeepingSpelling) {
+    FakeListing listing({{"Src/Main.C", 100, 40, "01/02/2024 10:11"},
+                         {"src/util/", 0, 0, "01/03/2024 09:00"},
+                         {"README", 7, 7, "01/04/2024 08:00"}});
+    auto root = BuildFromArchive("C:\\Data\\Backup.ZIP", listing);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->complete, 1);
+    EXPECT_EQ(root->kind, NodeKind::Archive);
+    EXPECT_EQ(root->path, "c:\\data\\");
+    EXPECT_EQ(root->name, "backup.zip");
+    EXPECT_EQ(FullPath(root.get()), "c:\\data\\backup.zip");
+    EXPECT_EQ(SpelledPath(root.get()), "C:\\Data\\Backup.ZIP");
+
+    ZIPNODE* src = root->children.Find("src");
+    ASSERT_NE(src, nullptr);
+    EXPECT_EQ(src->kind, NodeKind::Directory);
+    EXPECT_EQ(src->path, "");
+    EXPECT_EQ(src->spelling, "Src");
+    EXPECT_EQ(src->dateTime, "01/02/2024 10:11");  // from the entry that first needed it
+
+    ZIPNODE* mainc = src->children.Find("main.c");
+    ASSERT_NE(mainc, nullptr);
+    EXPECT_EQ(mainc->kind, NodeKind::File);
+    EXPECT_EQ(mainc->path, "src");
+    EXPECT_EQ(mainc->parent, src);
+    EXPECT_EQ(mainc->size, 100u);
+    EXPECT_EQ(mainc->compressedSize, 40u);
+    EXPECT_EQ(FullPath(mainc), "src\\main.c");
+    EXPECT_EQ(SpelledPath(mainc), "Src\\Main.C");
+
+    ZIPNODE* util = src->children.Find("util");
+    ASSERT_NE(util, nullptr);
+    EXPECT_EQ(util->kind, NodeKind::Directory);
+    EXPECT_EQ(util->path, "src");
+    EXPECT_TRUE(util->children.Empty());
+
+    ZIPNODE* readme = root->children.Find("readme");
+    ASSERT_NE(readme, nullptr);
+    EXPECT_EQ(readme->kind, NodeKind::File);
+    EXPECT_EQ(readme->path, "");
+    EXPECT_EQ(FullPath(readme), "readme");
+
+    EXPECT_EQ(CountDirectories(root.get()), 1);
+    EXPECT_EQ(CountFiles(root.get()), 1);
+    EXPECT_EQ(CountDirectories(src), 1);
+    EXPECT_EQ(CountFiles(src), 1);
+}
+
+TEST(ArchiveTree, DeepPathsFollowTheParentInvariant) {
+    FakeListing listing({{"a/b/c/d.txt", 1, 1, "x"}});
+    auto root = BuildFromArchive("d:\\z.zip", listing);
+    ZIPNODE* c = FindDirectory(root.get(), "a\\b\\c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name, "c");
+    EXPECT_EQ(c->path, "a\\b");
+    ZIPNODE* d = c->children.Find("d.txt");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->path, "a\\b\\c");
+    EXPECT_EQ(FullPath(d), "a\\b\\c\\d.txt");
+}
+
+TEST(ArchiveTree, SqueezesBlankRunsInDates) {
+    EXPECT_EQ(SqueezeBlanks("01/02/24  10:11"), "01/02/24 10:11");
+    EXPECT_EQ(SqueezeBlanks("a    b  c"), "a b c");
+    EXPECT_EQ(SqueezeBlanks("plain"), "plain");
+
+    FakeListing listing({{"dir/f.txt", 1, 1, "01/02/2024   10:11"}});
+    auto root = BuildFromArchive("c:\\a.zip", listing);
+    ZIPNODE* dir = root->children.Find("dir");
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(dir->dateTime, "01/02/2024 10:11");
+    EXPECT_EQ(dir->children.Find("f.txt")->dateTime, "01/02/2024 10:11");
+}
+
+TEST(ArchiveTree, ListingOutcomesSetComplete) {
+    struct Case {
+        const char* label;
+        std::vector<FakeEntry> entries;
+        int64_t count;      // -1: the count fails; otherwise entries.size() unless larger
+        int failAt;         // NextEntryInfo fails at this index (-1: never)
+        int expectComplete;
+        std::size_t expectChildren;
+    };
+    const std::vector<Case> cases = {
+        {"empty archive", {}, 0, -1, 1, 0},
+        {"count fails", {}, -1, -1, 0, 0},
+        {"next entry fails keeps what was read", {{"a.txt", 1, 1, ""}, {"b.txt", 1, 1, ""}}, 2, 1, 0, 1},
+        {"file then a child of that file", {{"a", 1, 1, ""}, {"a/b", 1, 1, ""}}, 2, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeListing listing(c.entries);
+        listing.count = c.count;
+        listing.failAt = c.failAt;
+        auto root = BuildFromArchive("c:\\x.zip", listing);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->complete, c.expectComplete);
+        EXPECT_EQ(root->children.Size(), c.expectChildren);
+    }
+}
+
+TEST(ArchiveTree, LaterDuplicateReplacesEarlierAndDirectoryEntryDoesNotChangeDirectory) {
+    FakeListing listing({{"d/x.txt", 1, 1, "first"},
+                         {"d/", 0, 0, "second"},
+                         {"d/x.txt", 9, 3, "third"}});
+    auto root = BuildFromArchive("c:\\x.zip", listing);
+    EXPECT_EQ(root->complete, 1);
+    ZIPNODE* d = root->children.Find("d");
+    EXPECT_EQ(d->dateTime, "first");
+    ASSERT_EQ(d->children.Size(), 1u);
+    EXPECT_EQ(d->children.Find("x.txt")->size, 9u);
+    EXPECT_EQ(d->children.Find("x.txt")->flags, 0);
+}
+
+TEST(ArchiveTree, KeepsOnlyTheEncryptedBit) {
+    FakeListing listing({{"e.txt", 1, 1, "", 0xFFFF}, {"p.txt", 1, 1, "", 0x7FFF}});
+    auto root = BuildFromArchive("c:\\x.zip", listing);
+    EXPECT_EQ(root->children.Find("e.txt")->flags, 0x8000);
+    EXPECT_EQ(root->children.Find("p.txt")->flags, 0);
+}
+
+class SampleTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeListing listing({{"Src/Main.C", 100, 40, "d"},
+                             {"src/util/", 0, 0, "d"},
+                             {"src/util/deep/x.h", 30, 10, "d"},
+                             {"README", 7, 5, "d"}});
+        root = BuildFromArchive("C:\\Data\\Backup.ZIP", listing);
+        ASSERT_EQ(root->complete, 1);
+    }
+    std::unique_ptr<ZIPNODE> root;
+};
+
+TEST_F(SampleTree, FindDirectoryStopsAtTheDeepestDirectory) {
+    struct Case {
+        const char* path;
+        const char* expect;  // FullPath of the result
+    };
+    const Case cases[] = {
+        {"src\\util", "src\\util"},  {"src\\nothere", "src"}, {"/src//util", "src\\util"},
+        {"readme", "c:\\data\\backup.zip"}, {"", "c:\\data\\backup.zip"},
+        {"src\\main.c", "src"},      {"SRC", "c:\\data\\backup.zip"},  // paths are used as given
+        {"src/util/deep/", "src\\util\\deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FullPath(FindDirectory(root.get(), c.path)), c.expect);
+    }
+}
+
+TEST_F(SampleTree, SumsSizes) {
+    uint64_t compressed = 0, uncompressed = 0;
+    Totals(root.get(), compressed, uncompressed);
+    EXPECT_EQ(compressed, 55u);
+    EXPECT_EQ(uncompressed, 137u);
+    ZIPNODE* src = root->children.Find("src");
+    EXPECT_EQ(DirectFilesSize(src), 100u);
+    EXPECT_EQ(TotalSize(src), 130u);
+    EXPECT_EQ(TotalSize(root.get()), 137u);
+    EXPECT_EQ(DirectFilesSize(root.get()), 7u);
+    ZIPNODE* mainc = src->children.Find("main.c");
+    EXPECT_EQ(TotalSize(mainc), 100u);
+    EXPECT_EQ(DirectFilesSize(mainc), 100u);
+    uint64_t c2 = 5, u2 = 5;  // accumulates onto what the caller has
+    Totals(mainc, c2, u2);
+    EXPECT_EQ(c2, 45u);
+    EXPECT_EQ(u2, 105u);
+}
+
+TEST_F(SampleTree, RemoveChildLowerCasesAndDestroysSubtree) {
+    EXPECT_FALSE(RemoveChild(root.get(), "nothing"));
+    EXPECT_TRUE(RemoveChild(root.get(), "SRC"));
+    EXPECT_EQ(root->children.Find("src"), nullptr);
+    EXPECT_EQ(CountDirectories(root.get()), 0);
+    EXPECT_EQ(TotalSize(root.get()), 7u);
+    EXPECT_FALSE(RemoveChild(root.get(), "src"));
+}
+
+TEST_F(SampleTree, AddChildRefusesFileParentsAndReplacesByName) {
+    ZIPNODE* readme = root->children.Find("readme");
+    EXPECT_FALSE(AddChild(readme, MakeChildNode(*readme, NodeKind::File, "x")));
+    ZIPNODE* src = root->children.Find("src");
+    auto replacement = MakeChildNode(*src, NodeKind::Directory, "UTIL");
+    EXPECT_EQ(replacement->path, "src");
+    EXPECT_EQ(replacement->name, "util");
+    EXPECT_TRUE(AddChild(src, std::move(replacement)));
+    EXPECT_TRUE(src->children.Find("util")->children.Empty());
+    EXPECT_EQ(src->children.Size(), 2u);
+    EXPECT_EQ(src->children.Find("util")->parent, src);
+}
+
+TEST(ArchiveTree, NewArchiveRootIsEmptyAndComplete) {
+    auto root = NewArchiveRoot("C:\\Work\\", "New.ZIP");
+    EXPECT_EQ(root->kind, NodeKind::Archive);
+    EXPECT_EQ(root->path, "c:\\work\\");
+    EXPECT_EQ(root->name, "new.zip");
+    EXPECT_EQ(root->complete, 1);
+    EXPECT_TRUE(root->children.Empty());
+    EXPECT_EQ(root->dateTime, "");
+    EXPECT_EQ(root->flags, 0);
+    EXPECT_EQ(FullPath(root.get()), "c:\\work\\new.zip");
+    // A directory without its final backslash still gives a full path.
+    EXPECT_EQ(FullPath(NewArchiveRoot("c:\\work", "a.zip").get()), "c:\\work\\a.zip");
+    EXPECT_EQ(FullPath(NewArchiveRoot("", "a.zip").get()), "a.zip");
+}
+
+TEST(ArchiveTreeChildren, EnumerationFollowsBucketsNewestFirst) {
+    // The order: buckets 0..16 by the 16-bit h*33+c hash, most recently added first within one.
+    const std::vector<std::string> names = {"a", "b", "r", "readme.txt", "s", "zz", "\xe9t\xe9",
+                                            "main.c", "util", "docs", "b2", "c3", "d4", "e5"};
+    auto root = NewArchiveRoot("c:\\", "t.zip");
+    for (const std::string& n : names) AddChild(root.get(), MakeChildNode(*root, NodeKind::File, n));
+
+    std::vector<std::pair<int, int>> expected;  // (bucket, -insertion index)
+    for (int i = 0; i < static_cast<int>(names.size()); ++i)
+        expected.push_back({ZipChildren::BucketOf(names[i]), -i});
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> expectedNames;
+    for (auto [bucket, negIndex] : expected) expectedNames.push_back(names[-negIndex]);
+
+    EXPECT_EQ(Names(root.get(), false), expectedNames);
+    // "a" is 97; 97 % 17 == 12. "\xe9" counts as -23: (0*33 - 23) & 0xFFFF = 65513 -> 65513 % 17.
+    EXPECT_EQ(ZipChildren::BucketOf("a"), 97 % 17);
+    EXPECT_EQ(ZipChildren::BucketOf("\xe9"), 65513 % 17);
+    EXPECT_EQ(ZipChildren::BucketOf("ab"), (97 * 33 + 98) % 17);
+}
+
+TEST(ArchiveTreeChildren, SeparateCursorsForDirectoriesAndFilesSurviveRemoval) {
+    auto root = NewArchiveRoot("c:\\", "t.zip");
+    for (const char* d : {"d1", "d2", "d3"}) AddChild(root.get(), MakeChildNode(*root, NodeKind::Directory, d));
+    for (const char* f : {"f1", "f2"}) AddChild(root.get(), MakeChildNode(*root, NodeKind::File, f));
+
+    std::set<std::string> dirs, files;
+    ZIPNODE* d = FirstDirectory(root.get());
+    ZIPNODE* f = FirstFile(root.get());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(f, nullptr);
+    dirs.insert(d->name);
+    files.insert(f->name);
+    // Interleaved walks do not disturb each other.
+    while ((d = NextDirectory(root.get())) != nullptr) {
+        dirs.insert(d->name);
+        if ((f = NextFile(root.get())) != nullptr) files.insert(f->name);
+    }
+    EXPECT_EQ(dirs, (std::set<std::string>{"d1", "d2", "d3"}));
+    EXPECT_EQ(files, (std::set<std::string>{"f1", "f2"}));
+
+    // Removing the child a cursor is about to visit moves the cursor on instead of leaving it
+    // dangling.
+    ZIPNODE* first = FirstDirectory(root.get());
+    std::set<std::string> seen = {first->name};
+    ZIPNODE* upcoming = nullptr;
+    {
+        ChildCursor peek = root->dirCursor;
+        while ((upcoming = root->children.Advance(peek)) != nullptr && upcoming->kind != NodeKind::Directory) {}
+    }
+    ASSERT_NE(upcoming, nullptr);
+    std::string removed = upcoming->name;
+    EXPECT_TRUE(RemoveChild(root.get(), removed));
+    while (ZIPNODE* next = NextDirectory(root.get())) seen.insert(next->name);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.count(removed), 0u);
+}
+
+}  // namespace
+}  // namespace kelmar
