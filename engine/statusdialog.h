@@ -44,6 +44,8 @@ public:
     void SetMultiVolume(bool on) { m_multiVolume = on; }
 
     WindowHandle ParentWindow() const { return m_parentWindow; }
+    // The dialog's own window, parent of the questions it raises; null without a window.
+    virtual WindowHandle Window() const { return nullptr; }
 
 protected:
     explicit StatusDialog(WindowHandle parentWindow) : m_parentWindow(parentWindow) {}
