@@ -1,0 +1,143 @@
+#include "archive/displaycase.h"
+#include "archive/messages.h"
+#include "archive/operations.h"
+#include "archive/opsupport.h"
+#include "engine/bridge.h"
+#include "engine/enginestate.h"
+#include "host/freespace.h"
+#include "shell/core/settings.h"
+
+#include <vector>
+
+namespace kelmar {
+
+namespace {
+
+bool IsDirectoryLike(const ZIPNODE* node) {
+    return node != nullptr && (node->kind == NodeKind::Directory || node->kind == NodeKind::Archive);
+}
+
+const char* ExtractingPrefix(const ZIPNODE* node) {
+    return node->kind == NodeKind::Archive ? "Extracting Archive " : "Extracting Directory ";
+}
+
+// The archive's file name without a final ".zip" or ".exe", as the disk spells it.
+std::string ArchiveFolderName(const ZIPNODE* root) {
+    std::string name = root->spelling.empty() ? root->name : root->spelling;
+    if (name.size() >= 4) {
+        std::string tail = LowerName(std::string_view(name).substr(name.size() - 4));
+        if (tail == ".zip" || tail == ".exe") name.resize(name.size() - 4);
+    }
+    return name;
+}
+
+std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destination, bool noPaths) {
+    if (noPaths) return destination;
+    if (node->kind == NodeKind::Archive) return JoinDos(destination, ArchiveFolderName(node));
+    return JoinDos(destination, SpelledPath(node));
+}
+
+}  // namespace
+
+bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const std::string& destination,
+                      const std::string& archivePath) {
+    StatusDialog* dialog = progress.statusDialog;
+    if (CountFiles(node) >= 1) {
+        const uint64_t ownSize = DirectFilesSize(node);
+        const uint64_t oneItem[1] = {ownSize};
+        const auto savedSizes = progress.itemSizes;
+        const int savedIndex = progress.itemIndex;
+        progress.itemSizes = oneItem;
+        progress.itemIndex = 0;
+        if (dialog != nullptr) {
+            dialog->SetOperationText(ExtractingPrefix(node) + DisplayCase(FullPath(node)));
+            dialog->SetItemText("");
+        }
+        StartProgressMode(true);
+        const std::string items = node->kind == NodeKind::Archive ? "*.*" : FullPath(node) + "\\*.*";
+        const bool ok = ExtractEntries(archivePath, {items}, destination, &progress, true, false, false);
+        progress.bytesDone += ownSize;
+        progress.itemSizes = savedSizes;
+        progress.itemIndex = savedIndex;
+        if (!ok) return false;
+    }
+    auto cancelled = [&] { return dialog != nullptr && dialog->IsCancelled(); };
+    if (cancelled()) return true;
+    std::vector<ZIPNODE*> subdirectories;
+    for (ZIPNODE* child = FirstDirectory(node); child != nullptr; child = NextDirectory(node))
+        subdirectories.push_back(child);
+    for (ZIPNODE* child : subdirectories) {
+        if (cancelled()) break;
+        const std::string childDestination = noPaths ? destination : JoinDos(destination, child->spelling);
+        if (!ExtractDirectory(child, noPaths, progress, childDestination, archivePath)) return false;
+    }
+    return true;
+}
+
+int ExtractNodes(const std::string& destination, const std::string& archivePath, std::span<ZIPNODE* const> nodes,
+                 WindowHandle parentWindow, bool noPaths, StatusDialog* statusDialog) {
+    const std::size_t count = nodes.size();
+    std::vector<uint64_t> sizes(count);
+    uint64_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sizes[i] = TotalSize(nodes[i]);
+        sum += sizes[i];
+    }
+    if (sum == 0) {
+        ShowExclamation(NumberedMessage(172));
+        return kOperationDone;
+    }
+    const int64_t free = host::FreeSpace(destination);
+    if (free == -1) {
+        ShowStop(NumberedMessage(177));
+        return kOperationFailed;
+    }
+    if (static_cast<uint64_t>(free) < sum) {
+        ShowStop(NumberedMessage(176));
+        return kOperationFailed;
+    }
+
+    StartProgressMode(count == 1 && IsDirectoryLike(nodes[0]));
+    OperationDialog dialog(statusDialog, parentWindow);
+    PROGRESSINFO progress;
+    progress.bytesTotal = dialog.Given() ? 2 * sum : sum;
+    progress.itemSizes = sizes;
+    progress.statusDialog = dialog.get();
+    if (CurrentSettings().Archive.ExtractOverwrite == OverwriteMode::Prompt && dialog.get() != nullptr) {
+        dialog.get()->SetPromptOverwrite(true);
+        dialog.get()->SetAllowYesToAll(!(count == 1 && nodes[0] != nullptr && nodes[0]->kind == NodeKind::File));
+    }
+
+    bool failed = false;
+    for (std::size_t i = 0; i < count && !dialog.Cancelled(); ++i) {
+        ZIPNODE* node = nodes[i];
+        if (node == nullptr) {
+            failed = true;
+            break;
+        }
+        progress.itemIndex = static_cast<int>(i);
+        // A directory counts its files into the progress itself; set the total once it is done
+        // so that the bytes are not counted twice.
+        const uint64_t doneBefore = progress.bytesDone;
+        if (IsDirectoryLike(node)) {
+            dialog.SetTexts(ExtractingPrefix(node) + DisplayCase(node->name), "");
+            if (!ExtractDirectory(node, noPaths, progress, TargetDirectoryOf(node, destination, noPaths),
+                                  archivePath)) {
+                failed = true;
+                break;
+            }
+        } else {
+            dialog.SetTexts("Extracting " + DisplayCase(node->name),
+                            "File " + std::to_string(i + 1) + " of " + std::to_string(count));
+            if (!ExtractEntries(archivePath, {FullPath(node)}, destination, &progress, noPaths, false, false)) {
+                failed = true;
+                break;
+            }
+        }
+        progress.bytesDone = doneBefore + sizes[i];
+    }
+    if (failed) return kOperationFailed;
+    return dialog.Cancelled() ? kOperationCancelled : kOperationDone;
+}
+
+}  // namespace kelmar

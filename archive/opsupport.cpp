@@ -1,0 +1,40 @@
+#include "archive/opsupport.h"
+
+#include "resources/stringtable.h"
+
+namespace kelmar {
+
+std::string JoinDos(std::string_view directory, std::string_view name) {
+    std::string out(directory);
+    if (!out.empty() && out.back() != '\\') out += '\\';
+    out += name;
+    return out;
+}
+
+OperationDialog::OperationDialog(StatusDialog* given, WindowHandle parentWindow)
+    : m_dialog(given), m_given(given != nullptr) {
+    if (!m_given) {
+        m_own = CreateStatusDialog(parentWindow, "Kelmar Status", "");
+        m_dialog = m_own.get();
+    }
+}
+
+void OperationDialog::SetTexts(const std::string& operation, const std::string& item) const {
+    SetOperationText(operation);
+    SetItemText(item);
+}
+
+void OperationDialog::SetOperationText(const std::string& operation) const {
+    if (m_dialog != nullptr) m_dialog->SetOperationText(operation);
+}
+
+void OperationDialog::SetItemText(const std::string& item) const {
+    if (m_dialog != nullptr) m_dialog->SetItemText(item);
+}
+
+std::string NumberedMessage(int id) {
+    const char* text = ResourceString(id);
+    return text != nullptr ? text : "";
+}
+
+}  // namespace kelmar

@@ -1,0 +1,35 @@
+#pragma once
+// Small pieces shared by the archive operation drivers. Internal to kelmar_archive.
+
+#include "engine/statusdialog.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kelmar {
+
+// a + "\" + b, without doubling a backslash that a already ends in.
+std::string JoinDos(std::string_view directory, std::string_view name);
+
+// The status dialog of one driver: the caller's, or one made here and destroyed with this.
+class OperationDialog {
+public:
+    OperationDialog(StatusDialog* given, WindowHandle parentWindow);
+    StatusDialog* get() const { return m_dialog; }
+    bool Given() const { return m_given; }
+    bool Cancelled() const { return m_dialog != nullptr && m_dialog->IsCancelled(); }
+    void SetTexts(const std::string& operation, const std::string& item) const;
+    void SetOperationText(const std::string& operation) const;
+    void SetItemText(const std::string& item) const;
+
+private:
+    std::unique_ptr<StatusDialog> m_own;
+    StatusDialog* m_dialog;
+    bool m_given;
+};
+
+// The text of a numbered message ("" when the table has none).
+std::string NumberedMessage(int id);
+
+}  // namespace kelmar

@@ -1,0 +1,73 @@
+#include "archive/displaycase.h"
+#include "archive/messages.h"
+#include "archive/operations.h"
+#include "archive/opsupport.h"
+#include "archive/treebuild.h"
+#include "engine/bridge.h"
+#include "engine/enginestate.h"
+#include "shell/core/settings.h"
+#include "vantzip/vantzip.h"
+
+namespace kelmar {
+
+bool TestEntries(const std::string& archivePath, const std::vector<std::string>& items, PROGRESSINFO* progress,
+                 bool recurse) {
+    const std::string savedDecrypt = DecryptPassword();
+    SetDecryptPassword(EncryptPassword());
+    const bool ok = ExtractEntries(archivePath, items, "", progress, false, true, recurse);
+    SetDecryptPassword(savedDecrypt);
+    return ok;
+}
+
+bool VerifyArchive(ArchiveDocument& document) {
+    if (document.NewMultiVolume() && !IsMultiVolume(document.ArchivePath())) document.SetNewMultiVolume(false);
+    if (!CurrentSettings().Archive.VerifyArchives) return true;
+    ZIPNODE* root = document.Root();
+    if (root == nullptr) return false;
+    const std::string path = SpelledPath(root);
+    // An empty archive is not tested; one that cannot be counted (-1) is.
+    if (CountEntries(path, false) == 0) return true;
+
+    const uint64_t sizes[1] = {TotalSize(root)};
+    PROGRESSINFO progress;
+    progress.bytesTotal = sizes[0];
+    progress.itemSizes = sizes;
+    StartProgressMode(true);
+    OperationDialog dialog(nullptr, nullptr);
+    progress.statusDialog = dialog.get();
+    dialog.SetTexts("Verifying archive " + DisplayCase(FullPath(root)), "");
+    if (TestEntries(path, {"*.*"}, &progress, true)) {
+        if (!dialog.Cancelled()) ShowInformation(NumberedMessage(183));
+        return true;
+    }
+    ShowStop(NumberedMessage(184));
+    return false;
+}
+
+bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
+    ZIPNODE* current = document.CurrentDirectory();
+    const std::string remembered = current != nullptr && current != document.Root() ? FullPath(current) : "";
+    document.SetCurrentDirectory(nullptr);
+    document.SetRoot(nullptr);
+    document.SetRoot(BuildFromArchive(archivePath));
+    ZIPNODE* root = document.Root();
+    if (root == nullptr) return false;
+    document.SetCurrentDirectory(FindDirectory(root, remembered));
+    return true;
+}
+
+std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document) {
+    if (!document.NewMultiVolume()) return uint16_t{0};
+    if (document.ExistingMultiVolume()) {
+        ShowStop(NumberedMessage(157));
+        return std::nullopt;
+    }
+    return document.WipeDisks() ? vantzip::kMultiVolumeWipe : vantzip::kMultiVolume;
+}
+
+std::string& LastAddDirectory() {
+    static std::string directory;
+    return directory;
+}
+
+}  // namespace kelmar
