@@ -1,0 +1,255 @@
+#include "centraldir.h"
+
+#include "crc32.h"
+#include "dostime.h"
+#include "format.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vantzip::zip {
+
+std::time_t ZipEntry::mtime() const {
+    return modificationTime ? *modificationTime : fromDosDateTime(dosDate, dosTime);
+}
+
+namespace {
+
+struct EndRecord {
+    uint64_t position = 0;  // of the classic end record
+    uint32_t thisDisk = 0;
+    uint32_t centralDirDisk = 0;
+    uint64_t entriesOnDisk = 0;
+    uint64_t totalEntries = 0;
+    uint64_t centralDirSize = 0;
+    uint64_t centralDirOffset = 0;  // as recorded
+    uint64_t centralDirEnd = 0;     // where the directory actually ends (the zip64 record or end record)
+    uint16_t commentLength = 0;
+    bool zip64 = false;
+};
+
+constexpr std::size_t kSearchWindow = kEndOfCentralDirLen + kMaxCommentLen + 64 * 1024;
+
+bool readZip64Record(ArchiveInput& input, const std::vector<uint8_t>& tail, uint64_t tailStart,
+                     EndRecord& rec) {
+    if (rec.position < kZip64LocatorLen) return false;
+    uint64_t locPos = rec.position - kZip64LocatorLen;
+    uint8_t loc[kZip64LocatorLen];
+    if (locPos >= tailStart)
+        std::copy_n(tail.begin() + std::ptrdiff_t(locPos - tailStart), kZip64LocatorLen, loc);
+    else if (!input.readAt(locPos, loc, sizeof loc))
+        return false;
+    if (get32(loc) != kZip64EndOfCentralDirLocatorSignature) return false;
+    uint64_t recorded = get64(loc + 8);
+    // The record sits right before the locator unless it carries extensible data; behind an
+    // unadjusted prefix the recorded offset is short by the prefix length.
+    uint64_t candidates[2] = {recorded, locPos >= kZip64EndOfCentralDirLen ? locPos - kZip64EndOfCentralDirLen : 0};
+    for (uint64_t pos : candidates) {
+        uint8_t r[kZip64EndOfCentralDirLen];
+        if (pos + sizeof r > locPos || !input.readAt(pos, r, sizeof r)) continue;
+        if (get32(r) != kZip64EndOfCentralDirSignature) continue;
+        rec.zip64 = true;
+        rec.thisDisk = get32(r + 16);
+        rec.centralDirDisk = get32(r + 20);
+        rec.entriesOnDisk = get64(r + 24);
+        rec.totalEntries = get64(r + 32);
+        rec.centralDirSize = get64(r + 40);
+        rec.centralDirOffset = get64(r + 48);
+        rec.centralDirEnd = pos;
+        return true;
+    }
+    return false;
+}
+
+// Reads the end record at pos and checks that its central directory is where it says.
+bool parseEndRecord(ArchiveInput& input, const std::vector<uint8_t>& tail, uint64_t tailStart,
+                    uint64_t pos, EndRecord& rec) {
+    const uint8_t* p = tail.data() + (pos - tailStart);
+    rec = EndRecord{};
+    rec.position = pos;
+    rec.thisDisk = get16(p + 4);
+    rec.centralDirDisk = get16(p + 6);
+    rec.entriesOnDisk = get16(p + 8);
+    rec.totalEntries = get16(p + 10);
+    rec.centralDirSize = get32(p + 12);
+    rec.centralDirOffset = get32(p + 16);
+    rec.commentLength = get16(p + 20);
+    rec.centralDirEnd = pos;
+    if (pos + kEndOfCentralDirLen + rec.commentLength > input.size()) return false;
+    bool wantsZip64 = rec.thisDisk == kMax16 || rec.centralDirDisk == kMax16 || rec.entriesOnDisk == kMax16 ||
+                      rec.totalEntries == kMax16 || rec.centralDirSize == kMax32 || rec.centralDirOffset == kMax32;
+    if (!readZip64Record(input, tail, tailStart, rec) && wantsZip64) return false;
+    if (rec.centralDirSize > rec.centralDirEnd) return false;
+    uint64_t actualStart = rec.centralDirEnd - rec.centralDirSize;
+    bool singleDisk = rec.thisDisk == 0 && rec.centralDirDisk == 0;
+    if (singleDisk && rec.centralDirOffset > actualStart) return false;
+    if (rec.totalEntries == 0) return true;
+    if (rec.centralDirSize < kCentralFileHeaderLen) return false;
+    uint8_t sig[4];
+    return input.readAt(actualStart, sig, 4) && get32(sig) == kCentralFileHeaderSignature;
+}
+
+void parseExtraFields(const std::string& extra, ZipEntry& e, bool needUncompressed, bool needCompressed,
+                      bool needOffset, bool needDisk, std::string& keptExtra) {
+    std::size_t i = 0;
+    const auto* b = reinterpret_cast<const uint8_t*>(extra.data());
+    while (i + 4 <= extra.size()) {
+        uint16_t id = get16(b + i);
+        uint16_t len = get16(b + i + 2);
+        if (i + 4 + len > extra.size()) break;
+        const uint8_t* d = b + i + 4;
+        if (id == kExtraZip64) {
+            std::size_t k = 0;
+            auto take64 = [&](uint64_t& field) {
+                if (k + 8 <= len) {
+                    field = get64(d + k);
+                    k += 8;
+                }
+            };
+            if (needUncompressed) take64(e.uncompressedSize);
+            if (needCompressed) take64(e.compressedSize);
+            if (needOffset) take64(e.localHeaderOffset);
+            if (needDisk && k + 4 <= len) e.diskStart = get32(d + k);
+        } else {
+            keptExtra.append(extra, i, 4 + std::size_t(len));
+            if (id == kExtraExtendedTimestamp && len >= 5 && (d[0] & 1)) {
+                e.modificationTime = std::time_t(int32_t(get32(d + 1)));
+            } else if (id == kExtraInfoZipUnixOld && len >= 8 && !e.modificationTime) {
+                e.modificationTime = std::time_t(int32_t(get32(d + 4)));
+            } else if (id == kExtraUnicodePath && len >= 5 && d[0] == 1) {
+                if (get32(d + 1) == crc32Update(0, e.rawName.data(), e.rawName.size()))
+                    e.name.assign(reinterpret_cast<const char*>(d + 5), len - 5u);
+            }
+        }
+        i += 4 + std::size_t(len);
+    }
+}
+
+ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStart, CentralDirectory& out) {
+    InputCursor cur(input, cdStart, rec.centralDirEnd);
+    while (cur.remaining() > 0) {
+        uint8_t h[kCentralFileHeaderLen];
+        if (!cur.read(h, sizeof h)) return ZipError::Truncated;
+        if (get32(h) != kCentralFileHeaderSignature) return ZipError::Structure;
+        ZipEntry e;
+        e.versionMadeBy = get16(h + 4);
+        e.versionNeeded = get16(h + 6);
+        e.flags = get16(h + 8);
+        e.method = get16(h + 10);
+        e.dosTime = get16(h + 12);
+        e.dosDate = get16(h + 14);
+        e.crc32 = get32(h + 16);
+        e.compressedSize = get32(h + 20);
+        e.uncompressedSize = get32(h + 24);
+        uint16_t nameLen = get16(h + 28), extraLen = get16(h + 30), commentLen = get16(h + 32);
+        e.diskStart = get16(h + 34);
+        e.internalAttributes = get16(h + 36);
+        e.externalAttributes = get32(h + 38);
+        e.localHeaderOffset = get32(h + 42);
+        e.rawName.resize(nameLen);
+        std::string extra(extraLen, '\0');
+        e.rawComment.resize(commentLen);
+        if (!cur.read(e.rawName.data(), nameLen) || !cur.read(extra.data(), extraLen) ||
+            !cur.read(e.rawComment.data(), commentLen))
+            return ZipError::Truncated;
+        e.name = decodeEntryName(e.rawName, e.flags);
+        parseExtraFields(extra, e, e.uncompressedSize == kMax32, e.compressedSize == kMax32,
+                         e.localHeaderOffset == kMax32, e.diskStart == kMax16, e.rawExtra);
+        out.entries.push_back(std::move(e));
+    }
+    uint64_t n = out.entries.size();
+    bool countMatches = rec.zip64 ? n == rec.totalEntries : (n & 0xFFFF) == rec.totalEntries;
+    // The count of entries in a classic end record is truncated to 16 bits by some writers.
+    if (!countMatches && !(rec.thisDisk != 0 || rec.centralDirDisk != 0)) return ZipError::Structure;
+    return ZipError::None;
+}
+
+// Turns recorded offsets into logical ones and fixes each entry's region.
+void placeEntries(ArchiveInput& input, const EndRecord& rec, CentralDirectory& cd) {
+    bool plainFile = input.lastDisk() == 0;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < cd.entries.size(); ++i) {
+        ZipEntry& e = cd.entries[i];
+        std::optional<uint64_t> base;
+        if (!cd.multiVolume)
+            base = cd.offsetAdjustment;
+        else if (plainFile)
+            base = e.diskStart == rec.thisDisk ? std::optional<uint64_t>(0) : std::nullopt;
+        else
+            base = input.diskStart(e.diskStart);
+        if (!base || e.localHeaderOffset > cd.centralDirOffset - *base) {
+            e.localHeaderOffset = UINT64_MAX;  // not in this input
+            e.regionEnd = 0;
+            continue;
+        }
+        e.localHeaderOffset += *base;
+        order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return cd.entries[a].localHeaderOffset < cd.entries[b].localHeaderOffset;
+    });
+    cd.prefixLength = order.empty() ? cd.centralDirOffset : cd.entries[order.front()].localHeaderOffset;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        ZipEntry& e = cd.entries[order[k]];
+        uint64_t next = k + 1 < order.size() ? cd.entries[order[k + 1]].localHeaderOffset : cd.centralDirOffset;
+        bool shared = (k + 1 < order.size() && next == e.localHeaderOffset) ||
+                      (k > 0 && cd.entries[order[k - 1]].localHeaderOffset == e.localHeaderOffset);
+        // Two entries on one local header share their data: the overlapping-entries bomb.
+        e.regionEnd = shared ? e.localHeaderOffset : next;
+    }
+}
+
+}  // namespace
+
+CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out) {
+    out = CentralDirectory{};
+    CentralDirResult result;
+    uint64_t size = input.size();
+    if (size < kEndOfCentralDirLen) {
+        result.error = ZipError::Structure;
+        return result;
+    }
+    uint64_t tailStart = size > kSearchWindow ? size - kSearchWindow : 0;
+    std::vector<uint8_t> tail(std::size_t(size - tailStart));
+    if (!input.readAt(tailStart, tail.data(), tail.size())) {
+        result.error = ZipError::Open;
+        return result;
+    }
+    EndRecord best;
+    bool found = false, exact = false;
+    for (uint64_t pos = size - kEndOfCentralDirLen + 1; pos-- > tailStart;) {
+        if (get32(tail.data() + (pos - tailStart)) != kEndOfCentralDirSignature) continue;
+        result.endRecordFound = true;
+        EndRecord rec;
+        if (!parseEndRecord(input, tail, tailStart, pos, rec)) continue;
+        bool atEnd = pos + kEndOfCentralDirLen + rec.commentLength == size;
+        if (!found || (atEnd && !exact)) {
+            best = rec;
+            found = true;
+            exact = atEnd;
+        }
+        if (exact) break;
+    }
+    if (!found) {
+        result.error = ZipError::Structure;
+        return result;
+    }
+    out.zip64 = best.zip64;
+    out.multiVolume = best.thisDisk != 0 || best.centralDirDisk != 0 || best.entriesOnDisk != best.totalEntries;
+    out.endRecordOffset = best.zip64 ? best.centralDirEnd : best.position;
+    out.trailingGarbage = size - (best.position + kEndOfCentralDirLen + best.commentLength);
+    out.comment.resize(best.commentLength);
+    if (best.commentLength && !input.readAt(best.position + kEndOfCentralDirLen, out.comment.data(), best.commentLength)) {
+        result.error = ZipError::Truncated;
+        return result;
+    }
+    uint64_t cdStart = best.centralDirEnd - best.centralDirSize;
+    out.centralDirOffset = cdStart;
+    out.centralDirSize = best.centralDirSize;
+    out.offsetAdjustment = out.multiVolume ? 0 : cdStart - best.centralDirOffset;
+    result.error = parseEntries(input, best, cdStart, out);
+    if (result.error == ZipError::None) placeEntries(input, best, out);
+    return result;
+}
+
+}  // namespace vantzip::zip
