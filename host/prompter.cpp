@@ -1,0 +1,52 @@
+#include "host/prompter.h"
+
+#include <utility>
+
+namespace host {
+
+namespace {
+Prompter* g_prompter = nullptr;
+}
+
+Prompter* SetPrompter(Prompter* prompter)
+{
+    return std::exchange(g_prompter, prompter);
+}
+
+Prompter* GetPrompter()
+{
+    return g_prompter;
+}
+
+int DefaultButtonOf(const MessageBoxRequest& request)
+{
+    if (request.defaultButton != 0)
+        return request.defaultButton;
+    switch (request.buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return kIdOk;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return kIdYes;
+    case Buttons::RetryCancel:
+        return kIdRetry;
+    case Buttons::AbortRetryIgnore:
+        return kIdAbort;
+    }
+    return kIdOk;
+}
+
+int MessageBox(const MessageBoxRequest& request)
+{
+    if (g_prompter == nullptr)
+        return DefaultButtonOf(request);
+    return g_prompter->MessageBox(request);
+}
+
+int MessageBox(std::string text, std::string caption, Buttons buttons, Icon icon, int defaultButton)
+{
+    return MessageBox(MessageBoxRequest{std::move(text), std::move(caption), buttons, icon, defaultButton});
+}
+
+}  // namespace host
