@@ -27,6 +27,15 @@ namespace fs = std::filesystem;
 using host::testing::ExpectedQuestion;
 using host::testing::ScriptedPrompter;
 
+ExpectedQuestion Question(std::string text, host::Icon icon, host::Buttons buttons = host::Buttons::Ok)
+{
+    ExpectedQuestion question;
+    question.text = std::move(text);
+    question.icon = icon;
+    question.buttons = buttons;
+    return question;
+}
+
 // A status dialog that presses Cancel once the gauge has been set a given number of times.
 class CancellingStatusDialog : public StatusDialogCore {
 public:
@@ -92,9 +101,9 @@ TEST_F(FileOpsTest, CopyOneFileReportsWhatItCannotOpenOrCreate)
 {
     ASSERT_TRUE(Write("c:\\a.txt", "x"));
     ScriptedPrompter prompter;
-    prompter.Expect({.text = "Unable to open c:\\missing.txt", .icon = host::Icon::Stop}, host::kIdOk);
+    prompter.Expect(Question("Unable to open c:\\missing.txt", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyOneFile("c:\\missing.txt", "d:\\a.txt"));
-    prompter.Expect({.text = "Unable to create d:\\nodir\\a.txt", .icon = host::Icon::Stop}, host::kIdOk);
+    prompter.Expect(Question("Unable to create d:\\nodir\\a.txt", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyOneFile("c:\\a.txt", "d:\\nodir\\a.txt"));
 }
 
@@ -149,10 +158,10 @@ TEST_F(FileOpsTest, CopyTreeAsksWhetherToSkipADirectoryItCannotCreate)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ASSERT_TRUE(Write("d:\\blocker", "a file where a directory should go"));
-    const ExpectedQuestion question{.text = kMsgCannotCreateCopyDirectory, .buttons = host::Buttons::YesNo};
+    const ExpectedQuestion question = Question(kMsgCannotCreateCopyDirectory, host::Icon::None, host::Buttons::YesNo);
     for (int answer : {host::kIdYes, host::kIdNo}) {
         ScriptedPrompter prompter;
-        prompter.Expect({.text = "Unable to create directory 'd:\\blocker\\sub'", .icon = host::Icon::Exclamation},
+        prompter.Expect(Question("Unable to create directory 'd:\\blocker\\sub'", host::Icon::Exclamation, host::Buttons::Ok),
                         host::kIdOk);
         prompter.Expect(question, answer);
         EXPECT_EQ(CopyTree("c:\\t", "d:\\blocker\\sub", "", "", false, nullptr), answer == host::kIdYes);
@@ -163,7 +172,7 @@ TEST_F(FileOpsTest, CopyTreeRefusesToCopyATreeIntoItself)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ScriptedPrompter prompter;
-    prompter.Expect({.text = "Unable to create c:\\t\\inner", .icon = host::Icon::Stop}, host::kIdOk);
+    prompter.Expect(Question("Unable to create c:\\t\\inner", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyTree("c:\\t", "c:\\t\\inner", "", "", false, nullptr));
 }
 
@@ -227,15 +236,13 @@ TEST_F(FileOpsTest, RemoveTreeAsksBeforeDeletingAReadOnlyFile)
         GTEST_SKIP() << "files without write permission are writable for this user";
     {
         ScriptedPrompter prompter;
-        prompter.Expect({.text = "File c:\\r\\ro.txt is readonly.\nDelete anyway?", .buttons = host::Buttons::YesNo,
-                         .icon = host::Icon::Question},
+        prompter.Expect(Question("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
                         host::kIdNo);
         EXPECT_FALSE(RemoveTree("c:\\r"));
         EXPECT_TRUE(Exists("c:\\r\\ro.txt"));
     }
     ScriptedPrompter prompter;
-    prompter.Expect({.text = "File c:\\r\\ro.txt is readonly.\nDelete anyway?", .buttons = host::Buttons::YesNo,
-                     .icon = host::Icon::Question},
+    prompter.Expect(Question("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdYes);
     EXPECT_TRUE(RemoveTree("c:\\r"));
     EXPECT_FALSE(Exists("c:\\r"));
@@ -281,7 +288,7 @@ TEST_F(CopyEntriesTest, OnlyEmptyDirectoriesGiveNoFilesToAdd)
     auto root = ReadRoot('c');
     std::vector<FMENTRY*> entries = {root->FindSubdirectory("e1"), root->FindSubdirectory("e2")};
     ScriptedPrompter prompter;
-    prompter.Expect({.text = "No files to add!", .icon = host::Icon::Exclamation}, host::kIdOk);
+    prompter.Expect(Question("No files to add!", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyEntries("d:\\", entries, false, nullptr, nullptr, CopyHalf::First));
     EXPECT_FALSE(Exists("d:\\e1"));
 }
@@ -316,7 +323,7 @@ TEST_F(CopyEntriesTest, ChecksTheFreeSpaceOfTheDestination)
     auto root = ReadRoot('c');
     std::vector<FMENTRY*> entries = {root->children.at("big.bin").get()};
     ScriptedPrompter prompter;
-    prompter.Expect({.text = kMsgTempDriveFull, .icon = host::Icon::Stop}, host::kIdOk);
+    prompter.Expect(Question(kMsgTempDriveFull, host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyEntries("f:\\", entries, false, nullptr, nullptr, CopyHalf::First));
     EXPECT_FALSE(Exists("f:\\big.bin"));
 }
