@@ -31,6 +31,8 @@ public:
     ~HierListModel();
     HierListModel(const HierListModel&) = delete;
     HierListModel& operator=(const HierListModel&) = delete;
+    HierListModel(HierListModel&&) = default;
+    HierListModel& operator=(HierListModel&&) = default;
 
     bool multiSelect() const { return m_multiSelect; }
     int count() const { return static_cast<int>(m_rows.size()); }
@@ -86,11 +88,16 @@ public:
     // Makes a found row current as the letter search does.
     void SelectFound(int row);
 
+    // Compares a path component with a row text, without regard to case.
+    using NamesEqual = std::function<bool(std::string_view component, std::string_view rowText)>;
+
     // Selects the row of a folder path, opening folders on the way with `openCurrent` (which must
     // run the double-click processing on the current row so the owner fills in its children).
+    // Each component is looked for among the children of the row matched so far.
     // `fullPath`: `path` is already absolute (drive, colon, backslash first) and the result starts
     // with the text of row 0. Returns the matched part of the path.
-    std::string SelectPath(const std::string& path, bool fullPath, const std::function<void()>& openCurrent);
+    std::string SelectPath(const std::string& path, bool fullPath, const std::function<void()>& openCurrent,
+                           const NamesEqual& equal);
 
     // The top index that shows the children of the current open folder, given the current top
     // index and the whole rows visible.
@@ -98,7 +105,9 @@ public:
 
     // Columns and row height.
     void SetColumns(const std::vector<HierColumn>& columns);
-    void Relayout(const std::string* headerText, const MeasureText& measure, int fontHeight, int iconHeight);
+    // Measures the header text and the first `rowCount` rows.
+    void Relayout(int rowCount, const std::string* headerText, const MeasureText& measure, int fontHeight,
+                  int iconHeight);
     // Row height as first measured before any Relayout.
     void EnsureRowHeight(int fontHeight, int iconHeight);
     int columnCount() const { return static_cast<int>(m_columns.size()); }
@@ -123,7 +132,7 @@ private:
     void EraseRows(int first, int last);
     void SelectRange(int from, int to);
     bool ValidRow(int row) const { return row >= 0 && row < count(); }
-    int FindPrefixFrom(std::string_view prefix, int start) const;
+    int FindChild(int parent, std::string_view component, const NamesEqual& equal) const;
     void MeasureFields(std::string_view text, const MeasureText& measure);
 
     bool m_multiSelect;
