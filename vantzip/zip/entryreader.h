@@ -41,9 +41,4 @@ struct ReadOptions {
 ZipError readEntry(ArchiveInput& input, const ZipEntry& entry, const ReadOptions& options,
                    const EntrySink& sink);
 
-// The length of the data descriptor that follows an entry written with flag bit 3, found by
-// looking at the bytes after its data (with or without signature, 32- or 64-bit sizes).
-uint64_t dataDescriptorLength(ArchiveInput& input, const ZipEntry& entry, uint64_t dataEnd,
-                              bool zip64Extra);
-
 }  // namespace vantzip::zip
