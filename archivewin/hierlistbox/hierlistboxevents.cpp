@@ -133,6 +133,8 @@ void HIERLISTBOX::mousePressEvent(QMouseEvent* event) {
     emit selChanged();
 }
 
+void HIERLISTBOX::mouseReleaseEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
+
 void HIERLISTBOX::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint pos = event->position().toPoint();
