@@ -1,0 +1,319 @@
+// Every file of the shared collection of archives written by other projects' test suites is
+// opened, listed, tested and extracted through DUNZIP. Each step gives success or a clean result
+// code; nothing is written outside the destination; the archives known to be damaged are refused
+// and the well-formed ones pass.
+
+#include "interop_support.h"
+
+#include "host/testing/tempdrives.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace vantzip::exttest {
+namespace {
+
+std::string TestzipsDir() {
+    if (const char* dir = std::getenv("KELMAR_TESTZIPS")) return dir;
+    return KELMAR_TESTZIPS_DIR;
+}
+
+// The codes of DUNZIP's result table: anything else is not a clean answer.
+bool IsCleanResult(int code) {
+    static const std::set<int> clean = {0,  2,  3,  4,  5,  9,  11, 12, 25, 28, 29,
+                                        39, 40, 41, 42, 44, 45, 46, 47, 48, 49, 50};
+    return clean.count(code) != 0;
+}
+
+std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        std::string cell;
+        while (std::getline(s, cell, '\t')) cells.push_back(cell);
+        if (cells.size() >= 2) rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+enum class Expect {
+    Clean,      // any clean result
+    Passes,     // counted and tested without error
+    NotZip,     // the count already fails
+    Rejected,   // refused: the count fails, or both test and extraction do
+    BadCrc,     // testing answers 39, extraction fails
+    NeedsPassword,  // tests clean with its password, refused without
+};
+
+// Damaged archives, from the collection's notes on each file.
+const std::map<std::string, Expect>& KnownBad() {
+    static const std::map<std::string, Expect> bad = {
+        {"go/readme.notzip", Expect::NotZip},
+        {"go/go-no-datadesc-sig.zip.base64", Expect::NotZip},
+        {"libzip/bogus.zip", Expect::NotZip},
+        // The end record's comment length runs past the end of the file.
+        {"go/comment-truncated.zip", Expect::Rejected},
+        {"libzip/incons-archive-comment-longer.zip", Expect::Rejected},
+        {"libzip/testfile-truncated.zip", Expect::Rejected},
+        {"libzip/incons-eocd-magic-bad.zip", Expect::Rejected},
+        // Two central entries share local data: the classic non-recursive zip bombs.
+        {"python_literals/full_overlap.zip", Expect::Rejected},
+        {"python_literals/quoted_overlap.zip", Expect::Rejected},
+        {"python_literals/bad_crc_stored.zip", Expect::BadCrc},
+        {"python_literals/bad_crc_deflated.zip", Expect::BadCrc},
+        {"python_literals/bad_crc_bzip2.zip", Expect::Rejected},
+        {"python_literals/bad_crc_lzma.zip", Expect::Rejected},
+    };
+    return bad;
+}
+
+struct Archive {
+    std::string relative;  // "go/test.zip"
+    std::string password;
+    Expect expect = Expect::Clean;
+};
+
+// Well-formed archives are those that Info-ZIP tests clean and whose origin does not describe
+// them as inconsistent; bzip2 is a method this engine does not read.
+Expect ExpectationOf(const std::vector<std::string>& row, const std::string& relative) {
+    auto bad = KnownBad().find(relative);
+    if (bad != KnownBad().end()) return bad->second;
+    const std::string& file = row[1];
+    const std::string exercises = row.size() > 5 ? row[5] : "";
+    const std::string unzipResult = row.size() > 6 ? row[6] : "";
+    if (unzipResult == "0" && file.rfind("incons-", 0) != 0 &&
+        exercises.find("expects: err") == std::string::npos && file != "testbzip2.zip") {
+        return Expect::Passes;
+    }
+    return Expect::Clean;
+}
+
+std::vector<Archive> InventoryArchives() {
+    const std::string dir = TestzipsDir();
+    std::map<std::string, std::string> passwords;
+    for (const auto& row : ReadTsv(dir + "/PASSWORDS.tsv")) {
+        if (row.size() >= 4 && row[3] == "No errors") passwords[row[0]] = row[1];
+    }
+    std::vector<Archive> archives;
+    for (const auto& row : ReadTsv(dir + "/INVENTORY.tsv")) {
+        Archive a;
+        a.relative = row[0] + "/" + row[1];
+        a.expect = ExpectationOf(row, a.relative);
+        auto pw = passwords.find(a.relative);
+        if (pw != passwords.end()) {
+            a.password = pw->second;
+            a.expect = Expect::NeedsPassword;
+        }
+        archives.push_back(std::move(a));
+    }
+    return archives;
+}
+
+std::string TestName(const std::string& relative) {
+    std::string name;
+    for (char c : relative) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+struct Outcome {
+    int count = -1;
+    int comment = -1;
+    int test = -1;
+    int extract = -1;
+    std::string details;
+};
+
+bool IsInside(const fs::path& path, const fs::path& dir) {
+    auto p = path.lexically_normal().generic_string();
+    auto d = dir.lexically_normal().generic_string();
+    return p == d || p.rfind(d + "/", 0) == 0;
+}
+
+// Runs the four steps on a copy of the archive; checks that each answer is clean and that
+// nothing appeared outside the destination.
+class Examiner {
+public:
+    Examiner() {
+        char jail[] = "/tmp/kelmar-jail-XXXXXX";
+        m_jail = mkdtemp(jail) ? jail : "";
+        fs::create_directories(m_jail + "/tmp");
+        const char* old = std::getenv("TMPDIR");
+        std::string previous = old ? old : "";
+        setenv("TMPDIR", (m_jail + "/tmp").c_str(), 1);
+        m_drives = std::make_unique<host::testing::TempDrives>("C;D");
+        if (old) {
+            setenv("TMPDIR", previous.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    ~Examiner() {
+        m_drives.reset();
+        std::error_code ec;
+        fs::remove_all(m_jail, ec);
+    }
+
+    Outcome Examine(const std::string& hostFile, const std::string& password) {
+        Outcome o;
+        const std::string copy = m_drives->HostDir('C', "a.zip");
+        const std::string original = ReadHostFile(hostFile);
+        EXPECT_TRUE(WriteHostFile(copy, original));
+
+        Listing listing = ListArchive("C:\\a.zip");
+        o.count = listing.call.result;
+        o.details += "count: " + listing.call.Describe() + "\n";
+        for (const EngineMessage& m : listing.call.messages) {
+            if (m.kind == -1) {
+                EXPECT_TRUE(IsCleanResult(m.code)) << m.text;
+            }
+        }
+        o.comment = ReadComment();
+        EngineCall test = TestArchive("C:\\a.zip", password);
+        o.test = test.result;
+        o.details += "test: " + test.Describe() + "\n";
+        EngineCall extract = ExtractArchive("C:\\a.zip", "D:\\out", password);
+        o.extract = extract.result;
+        o.details += "extract: " + extract.Describe() + "\n";
+
+        for (int code : {o.count, o.comment, o.test, o.extract}) {
+            EXPECT_TRUE(IsCleanResult(code)) << "unclean result " << code << "\n" << o.details;
+        }
+        EXPECT_EQ(ReadHostFile(copy), original) << "the archive was changed";
+        CheckConfinement();
+        Clean();
+        return o;
+    }
+
+private:
+    int ReadComment() {
+        UNZIPCMD length;
+        length.function = kUnzipCommentLength;
+        length.archive = "C:\\a.zip";
+        int rc = DUNZIP(length);
+        if (rc != 0 || length.countOrSize == 0) return rc;
+        // Never trust the answer for an allocation beyond what a comment can be.
+        EXPECT_LE(length.countOrSize, 0xFFFFu);
+        std::vector<char> buffer(std::min<uint64_t>(length.countOrSize, 0xFFFF) + 1, '\0');
+        UNZIPCMD comment;
+        comment.function = kUnzipComment;
+        comment.archive = "C:\\a.zip";
+        comment.commentBuffer = buffer.data();
+        comment.countOrSize = buffer.size() - 1;
+        return DUNZIP(comment);
+    }
+
+    // Everything in the jail must be the drives' own directories, the archive, or below the
+    // destination; symlinks in the destination must point inside it.
+    void CheckConfinement() {
+        const fs::path out = m_drives->HostDir('D', "out");
+        const fs::path root = m_drives->Root();
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(m_jail, ec); !ec && it != fs::end(it);
+             it.increment(ec)) {
+            const fs::path p = it->path();
+            if (IsInside(p, out)) {
+                if (it->is_symlink()) {
+                    fs::path target = fs::read_symlink(p, ec);
+                    fs::path resolved = target.is_absolute() ? target : p.parent_path() / target;
+                    EXPECT_TRUE(IsInside(resolved, out)) << "symlink " << p << " -> " << target;
+                }
+                continue;
+            }
+            const bool allowed = IsInside(root, p) || p == root / "c" / "a.zip" || p == root / "d" ||
+                                 p == root / "c" || p == root / "KELMAR.INI";
+            EXPECT_TRUE(allowed) << "written outside the destination: " << p;
+        }
+    }
+
+    void Clean() {
+        std::error_code ec;
+        fs::remove_all(m_drives->HostDir('D', "out"), ec);
+        for (const auto& entry : fs::directory_iterator(m_drives->HostDir('D'), ec)) {
+            fs::remove_all(entry.path(), ec);
+        }
+    }
+
+    std::string m_jail;
+    std::unique_ptr<host::testing::TempDrives> m_drives;
+};
+
+class TestzipsArchive : public ::testing::TestWithParam<Archive> {};
+
+TEST_P(TestzipsArchive, GivesItsExpectedAnswers) {
+    const Archive& a = GetParam();
+    Examiner examiner;
+    Outcome o = examiner.Examine(TestzipsDir() + "/" + a.relative, a.password);
+    switch (a.expect) {
+        case Expect::Clean:
+            break;
+        case Expect::Passes:
+            EXPECT_EQ(o.count, 0) << o.details;
+            EXPECT_EQ(o.comment, 0) << o.details;
+            EXPECT_EQ(o.test, 0) << o.details;
+            break;
+        case Expect::NotZip:
+            EXPECT_NE(o.count, 0) << o.details;
+            break;
+        case Expect::Rejected:
+            EXPECT_TRUE(o.count != 0 || (o.test != 0 && o.extract != 0)) << o.details;
+            break;
+        case Expect::BadCrc:
+            EXPECT_EQ(o.test, 39) << o.details;
+            EXPECT_NE(o.extract, 0) << o.details;
+            break;
+        case Expect::NeedsPassword: {
+            EXPECT_EQ(o.test, 0) << o.details;
+            Outcome without = examiner.Examine(TestzipsDir() + "/" + a.relative, "");
+            EXPECT_TRUE(without.test == 41 || without.test == 44) << without.details;
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, TestzipsArchive, ::testing::ValuesIn(InventoryArchives()),
+                         [](const ::testing::TestParamInfo<Archive>& info) {
+                             return TestName(info.param.relative);
+                         });
+
+TEST(TestzipsCollection, IsThereAndInventoried) {
+    ASSERT_TRUE(fs::is_directory(TestzipsDir())) << TestzipsDir();
+    const std::vector<Archive> archives = InventoryArchives();
+    EXPECT_GT(archives.size(), 200u);
+    for (const Archive& a : archives) {
+        EXPECT_TRUE(fs::is_regular_file(TestzipsDir() + "/" + a.relative)) << a.relative;
+    }
+}
+
+// The fuzzing seeds are arbitrary bytes: only clean answers and confinement are asked of them.
+TEST(TestzipsCollection, FuzzSeedsGiveCleanAnswers) {
+    const fs::path seeds = fs::path(TestzipsDir()) / "fuzzseeds_klauspost_raw";
+    ASSERT_TRUE(fs::is_directory(seeds)) << seeds;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(seeds)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 100u);
+    Examiner examiner;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        examiner.Examine(file.string(), "");
+    }
+}
+
+}  // namespace
+}  // namespace vantzip::exttest
