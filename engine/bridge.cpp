@@ -4,9 +4,9 @@
 #include "engine/enginehost.h"
 #include "engine/enginestate.h"
 #include "engine/progressinfo.h"
+#include "host/textcase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace kelmar {
@@ -99,12 +99,7 @@ void SetPatternList(const std::string& setting, uint16_t& given, std::optional<s
 
 bool EndsWithZip(const std::string& path)
 {
-    if (path.size() < 3)
-        return false;
-    std::string last = path.substr(path.size() - 3);
-    std::transform(last.begin(), last.end(), last.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return last == "zip";
+    return path.size() >= 3 && host::EqualsNoCase(std::string_view(path).substr(path.size() - 3), "zip");
 }
 
 bool IsOneOf(int result, std::initializer_list<int> codes)

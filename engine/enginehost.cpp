@@ -1,26 +1,18 @@
 #include "engine/enginehost.h"
 
 #include "host/drives.h"
+#include "host/textcase.h"
 #include "shell/core/settings.h"
 #include "shell/core/tempdirs.h"
 
 #include <algorithm>
 #include <vector>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 namespace kelmar {
 
 namespace {
-
-std::string MapAscii(std::string text, int (*map)(int))
-{
-    std::transform(text.begin(), text.end(), text.begin(), [map](unsigned char c) {
-        return c < 0x80 ? static_cast<char>(map(c)) : static_cast<char>(c);
-    });
-    return text;
-}
 
 host::Buttons ButtonsOfStyle(int style)
 {
@@ -98,7 +90,7 @@ std::string EngineTempDirectory()
 
 std::string InDisplayCase(const std::string& name)
 {
-    return CurrentSettings().General.Lowercase ? MapAscii(name, ::tolower) : MapAscii(name, ::toupper);
+    return CurrentSettings().General.Lowercase ? host::AsciiLower(name) : host::AsciiUpper(name);
 }
 
 void ShowBridgeError(const std::string& text)

@@ -13,18 +13,33 @@ const char* const kMultiVolumeCancelQuestion =
     "exit Kelmar then restart it.\n\n"
     "Are you sure you want to cancel?";
 
+// Dialogs alive that keep the main window disabled. An operation may open a dialog while an
+// outer one is still up; the main window comes back only when the last of them goes.
+int g_holders = 0;
+
 }  // namespace
 
 StatusDialogCore::StatusDialogCore(WindowHandle parentWindow, const std::string& caption,
                                    const std::string& operationText)
     : StatusDialog(parentWindow), m_caption(caption), m_operationText(operationText)
 {
+    ++g_holders;
     EnableMainWindow(false);
 }
 
 StatusDialogCore::~StatusDialogCore()
 {
-    EnableMainWindow(true);
+    ReleaseMainWindow();
+    if (g_holders == 0)
+        EnableMainWindow(true);
+}
+
+void StatusDialogCore::ReleaseMainWindow()
+{
+    if (!m_holdsMainWindow)
+        return;
+    m_holdsMainWindow = false;
+    --g_holders;
 }
 
 void StatusDialogCore::SetOperationText(const std::string& text)
@@ -53,6 +68,7 @@ bool StatusDialogCore::Cancel()
         if (answer != host::kIdYes)
             return false;
     }
+    ReleaseMainWindow();
     EnableMainWindow(true);
     m_cancelled = true;
     m_operationText = "Cancelling...";

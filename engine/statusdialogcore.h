@@ -8,11 +8,12 @@ namespace kelmar {
 
 class StatusDialogCore : public StatusDialog {
 public:
-    // Disables the main window.
+    // Disables the main window; the last dialog destroyed re-enables it.
     StatusDialogCore(WindowHandle parentWindow, const std::string& caption,
                      const std::string& operationText);
-    // Re-enables the main window.
     ~StatusDialogCore() override;
+    StatusDialogCore(const StatusDialogCore&) = delete;
+    StatusDialogCore& operator=(const StatusDialogCore&) = delete;
 
     void SetOperationText(const std::string& text) override;
     void SetItemText(const std::string& text) override;
@@ -33,11 +34,14 @@ protected:
     virtual void ShowGauge() {}
 
 private:
+    void ReleaseMainWindow();
+
     std::string m_caption;
     std::string m_operationText;
     std::string m_itemText;
     int m_gauge = 0;
     bool m_cancelled = false;
+    bool m_holdsMainWindow = true;
 };
 
 using HeadlessStatusDialog = StatusDialogCore;
