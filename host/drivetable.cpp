@@ -94,9 +94,11 @@ std::optional<Drive> ParseDriveValue(char letter, std::string_view value)
         dir += parts[i];
     }
     dir = std::string(Trim(dir));
-    if (dir.empty() || dir.front() != '/' || !IsExistingDirectory(dir))
+    if (dir.empty() || dir.front() != '/')
         return std::nullopt;
     drive.hostDir = NormaliseHostPath(dir);
+    if (!IsExistingDirectory(drive.hostDir))
+        return std::nullopt;
     return drive;
 }
 
