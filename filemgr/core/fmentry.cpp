@@ -61,7 +61,7 @@ std::string FormatDateText(int64_t unixSeconds)
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr)
         return kUnknownDateText;
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
     return text;

@@ -78,7 +78,7 @@ protected:
         return attributes && (*attributes & host::kAttrReadOnly) != 0;
     }
 
-    host::testing::TempDrives m_drives{"C;D;F,removable,4096"};
+    host::testing::TempDrives m_drives{"C;D;F=removable,4096"};
     SETTINGS m_savedSettings;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kelmar {
 namespace {
 
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"a.c", "*.H", false},
                       MatchCase{"a.c", "*.H *.C", true},
                       MatchCase{"a.c", "*.H,;|:*.C", true},
-                      MatchCase{"a.h", "  *.H  ", true}));
+                      MatchCase{"a.h", "  *.H  ", true}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(MatchesList, EmptyListGivesTheValueForEmpty)
 {
