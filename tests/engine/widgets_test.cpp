@@ -1,0 +1,307 @@
+// The status dialog, its gauge and the overwrite question as windows, offscreen.
+
+#include "engine/overwritequestion.h"
+#include "engine/widgets/dialogunits.h"
+#include "engine/widgets/enginewidgets.h"
+#include "engine/widgets/gauge.h"
+#include "engine/widgets/overwritedlg.h"
+#include "engine/widgets/qtprompter.h"
+#include "engine/widgets/statusdlg.h"
+#include "expectedbox.h"
+#include "host/testing/scriptedprompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace kelmar {
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kWhite(255, 255, 255);
+
+// Pixels of rect in image that have exactly color.
+int CountColor(const QImage& image, const QRect& rect, const QColor& color)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += image.pixelColor(x, y) == color ? 1 : 0;
+    return count;
+}
+
+// Bounding box of the pixels of rect that are not fill.
+QRect InkBox(const QImage& image, const QRect& rect, const QColor& fill)
+{
+    QRect box;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixelColor(x, y) != fill)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+QRect ToQRect(const GaugeRect& r)
+{
+    return QRect(r.x, r.y, r.width, r.height);
+}
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pictures.isValid());
+        mainWindow.resize(640, 480);
+        mainWindow.show();
+        InstallEngineWidgets(&mainWindow);
+    }
+    void TearDown() override
+    {
+        InstallStatusDialogFactory(nullptr);
+        InstallOverwriteAsker(nullptr);
+        InstallMainWindowEnabler(nullptr);
+    }
+
+    QImage Render(QWidget& widget, const char* name)
+    {
+        QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        image.save(m_pictures.filePath(name));
+        return image;
+    }
+
+    QWidget mainWindow;
+    QTemporaryDir m_pictures;
+};
+
+TEST_F(WidgetsTest, GaugeDrawsBarAndInvertedCentredPercentage)
+{
+    GaugeWidget gauge(nullptr, true);
+    gauge.resize(300, 60);
+    gauge.SetPosition(50);
+    gauge.show();
+    const QImage image = Render(gauge, "gauge50.png");
+    const GaugeLayout layout = gauge.Layout();
+    ASSERT_GT(layout.textInset, 1) << "the 3D rings are drawn";
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(2, 2), kWhite) << "raised bezel lit on the top left";
+    EXPECT_EQ(image.pixelColor(297, 57), QColor(128, 128, 128)) << "and shaded on the bottom right";
+
+    const QRect done = ToQRect(layout.done);
+    const QRect notDone = ToQRect(layout.notDone);
+    EXPECT_EQ(done.width(), layout.inner.width / 2);
+    // Away from the text the bar is blue and the rest white.
+    const QRect barStrip(done.left(), done.top(), 20, done.height());
+    const QRect restStrip(notDone.right() - 19, notDone.top(), 20, notDone.height());
+    EXPECT_EQ(CountColor(image, barStrip, kBlue), barStrip.width() * barStrip.height());
+    EXPECT_EQ(CountColor(image, restStrip, kWhite), restStrip.width() * restStrip.height());
+
+    // " 50%": text in white over the bar, in blue over the rest, centred in the interior.
+    const QRect barInk = InkBox(image, done, kBlue);
+    const QRect restInk = InkBox(image, notDone, kWhite);
+    ASSERT_FALSE(barInk.isEmpty());
+    ASSERT_FALSE(restInk.isEmpty());
+    const QRect text = barInk.united(restInk);
+    const QFontMetrics metrics(gauge.GaugeFont());
+    const int expectedLeft = (layout.inner.width - metrics.horizontalAdvance(" 50%")) / 2 + layout.textInset;
+    const int centreY = layout.inner.y + layout.inner.height / 2;
+    EXPECT_NEAR(text.left(), expectedLeft + metrics.horizontalAdvance(" "), 3);
+    EXPECT_LE(text.right(), expectedLeft + metrics.horizontalAdvance(" 50%") + 1);
+    EXPECT_NEAR(text.center().y(), centreY, metrics.height() / 2);
+    EXPECT_GT(CountColor(image, done, kWhite), 0);
+    EXPECT_GT(CountColor(image, notDone, kBlue), 0);
+}
+
+TEST_F(WidgetsTest, GaugeBeyondItsRangeIsFullAndBottomToTopFillsFromBelow)
+{
+    GaugeWidget full(nullptr, false);
+    full.resize(200, 30);
+    full.SetPosition(150);
+    full.show();
+    const QImage fullImage = Render(full, "gauge150.png");
+    const QRect inner = ToQRect(full.Layout().inner);
+    EXPECT_EQ(full.Layout().percent, 100);
+    // The whole interior is bar: blue everywhere but under the "100%" drawn in white.
+    const QRect ink = InkBox(fullImage, inner, kBlue);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(CountColor(fullImage, ink, kWhite), 0);
+    EXPECT_EQ(CountColor(fullImage, inner, kBlue) - CountColor(fullImage, ink, kBlue),
+              inner.width() * inner.height() - ink.width() * ink.height());
+    const QRect centred(inner.left() + inner.width() / 4, inner.top(), inner.width() / 2, inner.height());
+    EXPECT_TRUE(centred.contains(ink)) << "the text stays in the middle";
+
+    GaugeWidget vertical(nullptr, false);
+    vertical.resize(40, 102);
+    vertical.SetOrientation(GaugeOrientation::bottomToTop);
+    vertical.SetRange(0);
+    vertical.SetPosition(0);
+    vertical.show();
+    EXPECT_EQ(vertical.Layout().percent, 0);
+    vertical.SetRange(4);
+    vertical.SetPosition(1);
+    const QImage image = Render(vertical, "gaugevertical.png");
+    EXPECT_EQ(image.pixelColor(3, 98), kBlue);
+    EXPECT_EQ(image.pixelColor(3, 3), kWhite);
+}
+
+TEST_F(WidgetsTest, StatusDialogOnTemplateGeometryHoldsTheMainWindow)
+{
+    auto dialog = CreateStatusDialog(nullptr, "Kelmar Status", "Adding File a.c");
+    auto* window = dynamic_cast<STATUSDLG*>(dialog.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Kelmar Status");
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->CancelButton()->isEnabled());
+
+    const DialogBaseUnits units = BaseUnitsOf(window->font());
+    EXPECT_EQ(window->size(), QSize(221 * units.averageWidth / 4, 123 * units.height / 8));
+    EXPECT_EQ(window->GaugeBar()->geometry(), DialogUnitsToPixels(units, 22, 51, 175, 25));
+    EXPECT_EQ(window->CancelButton()->geometry(), DialogUnitsToPixels(units, 85, 86, 50, 14));
+    EXPECT_TRUE(window->GaugeBar()->IsThreeD());
+    EXPECT_EQ(window->CancelButton()->text(), "Cancel");
+
+    dialog->SetItemText("File 1 of 2");
+    dialog->SetGauge(42);
+    EXPECT_EQ(window->OperationLabel()->text(), "Adding File a.c");
+    EXPECT_EQ(window->ItemLabel()->text(), "File 1 of 2");
+    EXPECT_EQ(window->GaugeBar()->Position(), 42);
+    const QImage image = Render(*window, "statusdlg.png");
+    const GaugeLayout layout = window->GaugeBar()->Layout();
+    const QPoint gaugeAt = window->GaugeBar()->geometry().topLeft();
+    EXPECT_EQ(image.pixelColor(gaugeAt + QPoint(layout.inner.x + 1, layout.inner.y + 1)), kBlue);
+    EXPECT_EQ(image.pixelColor(gaugeAt + QPoint(layout.inner.x + layout.inner.width - 2, layout.inner.y + 1)),
+              kWhite);
+
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->IsCancelled());
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(window->OperationLabel()->text(), "Cancelling...");
+    EXPECT_EQ(window->ItemLabel()->text(), "");
+    EXPECT_TRUE(window->isVisible()) << "the operation destroys it";
+    dialog.reset();
+    EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST_F(WidgetsTest, EscapeOnAMultiVolumeOperationAsksFirst)
+{
+    host::testing::ScriptedPrompter prompter;
+    auto dialog = CreateStatusDialog(&mainWindow, "Kelmar Status", "");
+    dialog->SetMultiVolume(true);
+    auto* window = dynamic_cast<STATUSDLG*>(dialog.get());
+    host::testing::ExpectedQuestion question = testing::Box(
+        "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar will "
+        "close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar then "
+        "restart it.\n\nAre you sure you want to cancel?",
+        host::Icon::Exclamation, host::Buttons::YesNo);
+    question.defaultButton = host::kIdNo;
+    prompter.Expect(question, host::kIdNo);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->IsCancelled());
+    EXPECT_FALSE(mainWindow.isEnabled());
+    prompter.Expect(question, host::kIdYes);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->IsCancelled());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Presses a button of the next modal dialog once it is up.
+template <class Dialog, class Press>
+void WhenModal(Press press)
+{
+    QTimer::singleShot(0, [press] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        press(dialog);
+    });
+}
+
+TEST_F(WidgetsTest, OverwriteDialogButtonsAndAnswers)
+{
+    struct Case {
+        bool yesToAll;
+        bool defaultYes;
+        int press;  // 0: Esc
+        int answer;
+    };
+    const Case cases[] = {
+        {true, true, kAnswerYesToAll, kAnswerYesToAll},
+        {false, true, kAnswerYes, kAnswerYes},
+        {false, false, kAnswerNo, kAnswerNo},
+        {true, true, 0, kAnswerCancel},
+    };
+    for (const Case& c : cases) {
+        bool checked = false;
+        WhenModal<OVERWRITEDLG>([&](OVERWRITEDLG* dialog) {
+            checked = true;
+            EXPECT_EQ(dialog->windowTitle(), "Confirm File Overwrite");
+            EXPECT_EQ(dialog->TextLabel()->text(), "Overwrite file:\ta.c?");
+            EXPECT_EQ(dialog->Button(kAnswerYesToAll)->isEnabled(), c.yesToAll);
+            EXPECT_EQ(dialog->Button(kAnswerYes)->isDefault(), c.defaultYes);
+            EXPECT_EQ(dialog->Button(kAnswerNo)->isDefault(), !c.defaultYes);
+            if (c.press == 0)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->Button(c.press)->click();
+        });
+        EXPECT_EQ(AskOverwriteQuestion(nullptr, c.defaultYes, c.yesToAll, "Overwrite file:\ta.c?",
+                                       "Confirm File Overwrite"),
+                  c.answer);
+        EXPECT_TRUE(checked);
+    }
+}
+
+TEST_F(WidgetsTest, OverwriteDialogCaptionDefaultsToQuery)
+{
+    OVERWRITEDLG dialog;
+    WhenModal<OVERWRITEDLG>([](OVERWRITEDLG* shown) {
+        EXPECT_EQ(shown->windowTitle(), "Query");
+        EXPECT_FALSE(shown->Button(kAnswerYesToAll)->isEnabled());
+        shown->Button(kAnswerNo)->click();
+    });
+    EXPECT_EQ(dialog.Run(), kAnswerNo);
+}
+
+TEST_F(WidgetsTest, QtPrompterShowsTheRequestAndReturnsTheButtonId)
+{
+    QtPrompter prompter;
+    host::MessageBoxRequest request;
+    request.text = "Delete directory c:\\x\\*.*";
+    request.caption = "Kelmar";
+    request.buttons = host::Buttons::YesNoCancel;
+    request.icon = host::Icon::Question;
+    request.defaultButton = host::kIdNo;
+    WhenModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->text(), "Delete directory c:\\x\\*.*");
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        EXPECT_EQ(box->buttons().size(), 3);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(prompter.MessageBox(request), host::kIdCancel);
+
+    request.buttons = host::Buttons::RetryCancel;
+    request.defaultButton = 0;
+    WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(prompter.MessageBox(request), host::kIdRetry);
+}
+
+}  // namespace
+}  // namespace kelmar
+
+int main(int argc, char** argv)
+{
+    // Headless unless the caller asks for a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
