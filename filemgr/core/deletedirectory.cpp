@@ -1,0 +1,85 @@
+#include "diskcommands.h"
+
+#include "fileops.h"
+#include "fmdoc.h"
+#include "fmentry.h"
+#include "messages.h"
+#include "openarchives.h"
+
+#include "host/dispatch.h"
+#include "host/prompter.h"
+#include "host/textcase.h"
+#include "shell/core/appservices.h"
+#include "shell/core/settings.h"
+
+namespace kelmar {
+namespace {
+
+bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
+{
+    if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
+        return true;
+    const std::string shown = document.InDisplayCase(entry.FullPath(false));
+    const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
+                                                                : "Delete directory \"" + shown + "\"?";
+    return AskYesNo(text);
+}
+
+// Message 191 for every open archive below the directory; Yes closes it at once.
+bool CloseArchivesBelow(const FMENTRY& entry)
+{
+    OpenArchives* archives = GetOpenArchives();
+    if (archives == nullptr)
+        return true;
+    // The directory form keeps a root from giving a doubled backslash ("C:" + "\").
+    const std::string prefix = host::AsciiUpper(entry.FullPath(true)) + "\\";
+    for (const std::string& archive : archives->OpenArchivePaths()) {
+        if (host::AsciiUpper(archive).find(prefix) == std::string::npos)
+            continue;
+        if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
+            return false;
+        if (AppServices* services = GetAppServices())
+            services->RemoveFromRecentFiles(archive);
+        archives->CloseArchive(archive);
+    }
+    return true;
+}
+
+bool IsWithin(const FMENTRY* entry, const FMENTRY* tree)
+{
+    for (; entry != nullptr; entry = entry->parent) {
+        if (entry == tree)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
+{
+    if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry) || !CloseArchivesBelow(*entry))
+        return false;
+    host::WaitCursor waitCursor;
+    if (!RemoveTree(entry->FullPath(false))) {
+        host::MessageBox("Unable to recursively remove the specified directory");
+        return false;
+    }
+    // The current directory may lie anywhere below the removed one.
+    if (entry->parent != nullptr && IsWithin(document.Current(), entry))
+        document.SetCurrent(entry->parent);
+    entry->RemoveChildren(kReadAll);
+    if (FMENTRY* parent = entry->parent) {
+        const std::string name = entry->name;
+        parent->RemoveChild(name);
+    }
+    const int above = rows.RemoveRowSelectAbove(row);
+    if (const FMENTRY* aboveEntry = rows.EntryOfRow(above))
+        rows.SetRowHasSubfolders(above, aboveEntry->HasSubdirectories(kReadDirectories));
+    rows.RunDirectorySelection();
+    document.UpdateTitle();
+    document.UpdateAllViews(nullptr, hintFiles);
+    return true;
+}
+
+}  // namespace kelmar

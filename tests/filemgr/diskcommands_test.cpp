@@ -1,0 +1,376 @@
+#include "filemgr/core/diskcommands.h"
+#include "filemgr/core/fmdoc.h"
+#include "filemgr/core/messages.h"
+#include "filemgr/core/openarchives.h"
+
+#include "fakeappservices.h"
+
+#include "engine/testing/scriptedoverwriteasker.h"
+#include "host/drives.h"
+#include "host/filestat.h"
+#include "host/testing/scriptedprompter.h"
+#include "host/testing/tempdrives.h"
+#include "shell/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kelmar {
+namespace {
+
+using host::testing::ExpectedQuestion;
+using host::testing::ScriptedPrompter;
+
+ExpectedQuestion Question(std::string text, host::Icon icon, host::Buttons buttons)
+{
+    ExpectedQuestion question;
+    question.text = std::move(text);
+    question.icon = icon;
+    question.buttons = buttons;
+    return question;
+}
+
+ExpectedQuestion YesNo(std::string text)
+{
+    return Question(std::move(text), host::Icon::Question, host::Buttons::YesNo);
+}
+
+class RecordingRows : public FileRows {
+public:
+    WindowHandle Window() const override { return nullptr; }
+    void SetRedraw(bool on) override { redraw.push_back(on); }
+    void DeselectAll() override { ++deselected; }
+    bool RemoveRow(int row) override
+    {
+        removed.push_back(row);
+        return true;
+    }
+    std::vector<bool> redraw;
+    std::vector<int> removed;
+    int deselected = 0;
+};
+
+class FakeOpenArchives : public OpenArchives {
+public:
+    FakeOpenArchives() { SetOpenArchives(this); }
+    ~FakeOpenArchives() override { SetOpenArchives(nullptr); }
+    std::vector<std::string> OpenArchivePaths() const override { return paths; }
+    void CloseArchive(const std::string& path) override
+    {
+        closed.push_back(path);
+        paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+    }
+    std::vector<std::string> paths;
+    std::vector<std::string> closed;
+};
+
+class RecordingView : public host::View {
+public:
+    void OnUpdate(host::View*, int hint, void*) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+class DiskCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = CopySettings(CurrentSettings());
+        CurrentSettings() = SETTINGS{};
+        for (const char* name : {"c:\\dos\\a.txt", "c:\\dos\\b.txt", "c:\\dos\\c.txt"})
+            ASSERT_TRUE(m_drives.WriteFile(name, "x"));
+        ASSERT_TRUE(m_drives.WriteFile("c:\\data\\sub\\inner\\backup.zip", "PK"));
+        ASSERT_TRUE(m_drives.WriteFile("c:\\data\\sub\\keep.txt", "k"));
+        m_document.OnNewDocument();
+        m_document.AddView(&m_view);
+    }
+    void TearDown() override
+    {
+        m_document.RemoveView(&m_view);
+        CurrentSettings() = m_saved;
+    }
+
+    // Makes c:\dos current with its files read; returns them in name order.
+    std::vector<FMENTRY*> OpenDos()
+    {
+        FMENTRY* dos = m_document.Root()->FindSubdirectory("dos");
+        EXPECT_NE(dos, nullptr);
+        m_document.SetCurrent(dos);
+        EXPECT_TRUE(dos->ReadChildren(kReadFiles, false));
+        return dos->Files();
+    }
+    bool Exists(const char* dosPath) { return host::PathExists(dosPath); }
+
+    static ScriptedOverwriteAsker::Expected DeleteQuestion(const char* name, bool yesToAll, int answer)
+    {
+        ScriptedOverwriteAsker::Expected expected;
+        expected.text = std::string("Delete file:\t") + name + "?";
+        expected.caption = "Confirm File Delete";
+        expected.yesToAllEnabled = yesToAll;
+        expected.defaultYes = false;
+        expected.answer = answer;
+        return expected;
+    }
+
+    host::testing::TempDrives m_drives{"C;D"};
+    testing::FakeAppServices m_services;
+    SETTINGS m_saved;
+    FMDOC m_document;
+    RecordingView m_view;
+};
+
+TEST_F(DiskCommandsTest, YesToAllOnTheFirstQuestionDeletesEveryFile)
+{
+    std::vector<FMENTRY*> files = OpenDos();
+    ASSERT_EQ(files.size(), 3u);
+    ScriptedOverwriteAsker asker;
+    asker.Expect(DeleteQuestion("a.txt", true, kAnswerYesToAll));
+    RecordingRows rows;
+    const std::vector<int> indexes = {0, 1, 2};
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
+    EXPECT_FALSE(Exists("c:\\dos\\a.txt"));
+    EXPECT_FALSE(Exists("c:\\dos\\b.txt"));
+    EXPECT_FALSE(Exists("c:\\dos\\c.txt"));
+    EXPECT_EQ(rows.removed, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(rows.redraw, (std::vector<bool>{false, true}));
+    EXPECT_EQ(m_document.Current()->CountFiles(), 0);
+    EXPECT_EQ(m_view.hints, std::vector<int>{hintFiles});
+}
+
+TEST_F(DiskCommandsTest, CancelKeepsThisAndEveryLaterFile)
+{
+    std::vector<FMENTRY*> files = OpenDos();
+    ScriptedOverwriteAsker asker;
+    asker.Expect(DeleteQuestion("a.txt", true, kAnswerYes));
+    asker.Expect(DeleteQuestion("b.txt", true, kAnswerCancel));
+    RecordingRows rows;
+    const std::vector<int> indexes = {0, 1, 2};
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
+    EXPECT_FALSE(Exists("c:\\dos\\a.txt"));
+    EXPECT_TRUE(Exists("c:\\dos\\b.txt"));
+    EXPECT_TRUE(Exists("c:\\dos\\c.txt"));
+    EXPECT_EQ(rows.removed, std::vector<int>{0});
+    EXPECT_EQ(asker.AskedCount(), 2);
+}
+
+TEST_F(DiskCommandsTest, NoKeepsOneFileAndASingleFileIsNotOfferedYesToAll)
+{
+    std::vector<FMENTRY*> files = OpenDos();
+    ScriptedOverwriteAsker asker;
+    asker.Expect(DeleteQuestion("b.txt", false, kAnswerNo));
+    RecordingRows rows;
+    const std::vector<int> indexes = {1};
+    const std::vector<FMENTRY*> one = {files[1]};
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, one));
+    EXPECT_TRUE(Exists("c:\\dos\\b.txt"));
+    EXPECT_TRUE(rows.removed.empty());
+}
+
+TEST_F(DiskCommandsTest, AReadOnlyFileIsAskedAboutEvenWithoutConfirmations)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    ::chmod(host::DosToHost("c:\\dos\\b.txt")->c_str(), 0444);
+    std::vector<FMENTRY*> files = OpenDos();
+    ScriptedPrompter prompter;
+    prompter.Expect(YesNo("File c:\\dos\\b.txt is readonly.\nDelete anyway?"), host::kIdNo);
+    RecordingRows rows;
+    const std::vector<int> indexes = {0, 1, 2};
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
+    EXPECT_FALSE(Exists("c:\\dos\\a.txt"));
+    EXPECT_TRUE(Exists("c:\\dos\\b.txt"));
+    EXPECT_FALSE(Exists("c:\\dos\\c.txt"));
+    EXPECT_EQ(rows.removed, (std::vector<int>{0, 1}));
+}
+
+TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FakeOpenArchives archives;
+    archives.paths = {"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"};
+    FMENTRY* inner = m_document.Root()->FindSubdirectory("data");
+    ASSERT_TRUE(inner->ReadChildren(kReadDirectories, false));
+    inner = inner->FindSubdirectory("sub");
+    ASSERT_TRUE(inner->ReadChildren(kReadDirectories, false));
+    inner = inner->FindSubdirectory("inner");
+    ASSERT_TRUE(inner->ReadChildren(kReadFiles, false));
+    m_document.SetCurrent(inner);
+    std::vector<FMENTRY*> files = inner->Files();
+    ASSERT_EQ(files.size(), 1u);
+
+    const std::string question = FormatMessage(kMsgOpenArchiveDelete, "C:\\DATA\\SUB\\INNER\\BACKUP.ZIP");
+    RecordingRows rows;
+    const std::vector<int> indexes = {0};
+    {
+        ScriptedPrompter prompter;
+        prompter.Expect(YesNo(question), host::kIdNo);
+        EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
+        EXPECT_TRUE(Exists("c:\\data\\sub\\inner\\backup.zip"));
+        EXPECT_TRUE(archives.closed.empty());
+    }
+    ScriptedPrompter prompter;
+    prompter.Expect(YesNo(question), host::kIdYes);
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
+    EXPECT_FALSE(Exists("c:\\data\\sub\\inner\\backup.zip"));
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"});
+    EXPECT_EQ(m_services.removedFromRecent, std::vector<std::string>{"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"});
+}
+
+TEST_F(DiskCommandsTest, AFileDeletedBehindTheProgramsBackLeavesTheList)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    std::vector<FMENTRY*> files = OpenDos();
+    ASSERT_EQ(::unlink(host::DosToHost("c:\\dos\\a.txt")->c_str()), 0);
+    ScriptedPrompter prompter;
+    RecordingRows rows;
+    const std::vector<int> indexes = {0};
+    const std::vector<FMENTRY*> first = {files[0]};
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, first));
+    EXPECT_EQ(rows.removed, std::vector<int>{0});
+}
+
+class RecordingDirectoryRows : public DirectoryRows {
+public:
+    int RemoveRowSelectAbove(int row) override
+    {
+        removed.push_back(row);
+        return row - 1;
+    }
+    void SetRowHasSubfolders(int row, bool has) override { subfolderMarks.push_back({row, has}); }
+    FMENTRY* EntryOfRow(int row) const override { return row == aboveRow ? aboveEntry : nullptr; }
+    void RunDirectorySelection() override { ++selections; }
+
+    int aboveRow = -1;
+    FMENTRY* aboveEntry = nullptr;
+    std::vector<int> removed;
+    std::vector<std::pair<int, bool>> subfolderMarks;
+    int selections = 0;
+};
+
+TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsDeleted)
+{
+    FakeOpenArchives archives;
+    archives.paths = {"c:\\other.zip", "c:\\data\\sub\\inner\\backup.zip"};
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    RecordingDirectoryRows rows;
+    rows.aboveRow = 0;
+    rows.aboveEntry = m_document.Root();
+    {
+        ScriptedPrompter prompter;
+        prompter.Expect(YesNo("Delete all files in \"c:\\data\"?"), host::kIdYes);
+        prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdNo);
+        EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, data));
+        EXPECT_TRUE(Exists("c:\\data\\sub\\inner\\backup.zip"));
+        EXPECT_TRUE(Exists("c:\\data\\sub\\keep.txt"));
+        EXPECT_TRUE(rows.removed.empty());
+    }
+    ScriptedPrompter prompter;
+    prompter.Expect(YesNo("Delete all files in \"c:\\data\"?"), host::kIdYes);
+    prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdYes);
+    EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
+    EXPECT_FALSE(Exists("c:\\data"));
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"c:\\data\\sub\\inner\\backup.zip"});
+    EXPECT_EQ(m_document.Root()->FindSubdirectory("data"), nullptr);
+    EXPECT_EQ(rows.removed, std::vector<int>{1});
+    EXPECT_EQ(rows.subfolderMarks, (std::vector<std::pair<int, bool>>{{0, true}}));
+    EXPECT_EQ(rows.selections, 1);
+}
+
+TEST_F(DiskCommandsTest, DeletingTheCurrentDirectoryOrOneAboveItMovesCurrentToTheParent)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    ASSERT_TRUE(data->ReadChildren(kReadDirectories, false));
+    m_document.SetCurrent(data->FindSubdirectory("sub"));
+    RecordingDirectoryRows rows;
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
+    EXPECT_EQ(m_document.Current(), m_document.Root());
+}
+
+TEST_F(DiskCommandsTest, TheDriveRootIsNeverEmptied)
+{
+    RecordingDirectoryRows rows;
+    ScriptedPrompter prompter;
+    prompter.Expect(YesNo("Delete all files in \"c:\\\"?"), host::kIdYes);
+    prompter.Expect(Question("Unable to recursively remove the specified directory", host::Icon::None,
+                             host::Buttons::Ok),
+                    host::kIdOk);
+    EXPECT_FALSE(DeleteDirectory(m_document, rows, 0, m_document.Root()));
+    EXPECT_TRUE(Exists("c:\\dos\\a.txt"));
+    EXPECT_TRUE(rows.removed.empty());
+}
+
+TEST_F(DiskCommandsTest, DirectoryWithoutSubdirectoriesGetsTheShortQuestion)
+{
+    FMENTRY* dos = m_document.Root()->FindSubdirectory("dos");
+    RecordingDirectoryRows rows;
+    ScriptedPrompter prompter;
+    prompter.Expect(YesNo("Delete directory \"c:\\dos\"?"), host::kIdNo);
+    EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, dos));
+    EXPECT_TRUE(Exists("c:\\dos\\a.txt"));
+}
+
+class ScriptedCreateDirectory : public CreateDirectoryAsker {
+public:
+    ScriptedCreateDirectory() { SetCreateDirectoryAsker(this); }
+    ~ScriptedCreateDirectory() override { SetCreateDirectoryAsker(nullptr); }
+    std::optional<std::string> Ask(const std::string& currentText) override
+    {
+        shownCurrent = currentText;
+        return answer;
+    }
+    std::optional<std::string> answer;
+    std::string shownCurrent;
+};
+
+TEST_F(DiskCommandsTest, CreatingInTheRootRereadsTheDriveAndMakesTheNewDirectoryCurrent)
+{
+    ScriptedCreateDirectory dialog;
+    dialog.answer = "NEW";
+    ScriptedPrompter prompter;
+    m_view.hints.clear();
+    EXPECT_TRUE(CreateDirectoryCommand(m_document));
+    EXPECT_EQ(dialog.shownCurrent, "c:\\");
+    EXPECT_TRUE(Exists("c:\\NEW"));
+    EXPECT_EQ(m_document.CurrentPath(), "c:\\NEW");
+    EXPECT_EQ(m_view.hints, std::vector<int>{hintTree});
+}
+
+TEST_F(DiskCommandsTest, CreatingBelowADirectoryLeavesItCurrent)
+{
+    m_document.SetCurrent(m_document.Root()->FindSubdirectory("dos"));
+    ScriptedCreateDirectory dialog;
+    dialog.answer = "new";
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(CreateDirectoryCommand(m_document));
+    EXPECT_TRUE(Exists("c:\\dos\\new"));
+    EXPECT_EQ(m_document.CurrentPath(), "c:\\dos");
+    dialog.answer.reset();
+    EXPECT_FALSE(CreateDirectoryCommand(m_document));
+}
+
+TEST(DirectoryName, ForbiddenCharactersAndLengthAreChecked)
+{
+    struct Case {
+        std::string name;
+        bool valid;
+    } cases[] = {
+        {"new", true},          {"longer than eight.text", false}, {"longer_than_eight.text", true},
+        {"a+b", false},         {"a=b", false},     {"a\\b", false}, {"a|b", false},  {"a<b", false},
+        {"a>b", false},         {"a?b", false},     {"a/b", false},  {"a[b", false},  {"a]b", false},
+        {"", false},            {"..", false},      {"ünïcode", true}, {std::string(255, 'x'), true},
+        {std::string(256, 'x'), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidDirectoryName(c.name), c.valid) << c.name;
+    ScriptedPrompter prompter;
+    prompter.Expect(Question("Invalid directory name", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
+    EXPECT_FALSE(CheckDirectoryName("a b"));
+}
+
+}  // namespace
+}  // namespace kelmar
