@@ -66,6 +66,17 @@ bool EndsWith(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// The file an overwrite question is about: the text up to its first blank. Host names may hold
+// blanks, so when the engine's own phrasing "<name> exists." is there the name is all before it.
+std::string_view OverwrittenName(std::string_view text)
+{
+    constexpr std::string_view kExists = " exists.";
+    const std::size_t exists = text.rfind(kExists);
+    if (exists != std::string_view::npos && exists > 0)
+        return text.substr(0, exists);
+    return text.substr(0, text.find(' '));
+}
+
 int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, char* captionOut)
 {
     if (CurrentExtractOverwrite() == ExtractOverwriteMode::never)
@@ -76,7 +87,7 @@ int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, cha
     }
     if (!dialog->PromptOverwrite())
         return kAnswerYes;
-    const std::string name = InDisplayCase(std::string(text.substr(0, text.find(' '))));
+    const std::string name = InDisplayCase(std::string(OverwrittenName(text)));
     const int answer = AskOverwriteQuestion(dialog->Window(), true, dialog->AllowYesToAll(),
                                             "Overwrite file:\t" + name + "?", "Confirm File Overwrite");
     switch (answer) {

@@ -185,6 +185,11 @@ TEST_F(CallbacksTest, OverwriteQuestionAnswers)
     EXPECT_FALSE(dialog.PromptOverwrite());
     EXPECT_EQ(Message(kMessageOverwrite, "d.c x", 0, 0, 0, &progress), 6) << "not asked again";
     EXPECT_EQ(asker.AskedCount(), 3);
+
+    dialog.SetPromptOverwrite(true);
+    asker.Expect({"Overwrite file:\td:\\my notes\\a b.txt?", "Confirm File Overwrite", true, true, kAnswerYes});
+    EXPECT_EQ(Message(kMessageOverwrite, "D:\\My Notes\\A B.TXT exists. Overwrite?", 0, 0, 0, &progress), 6)
+        << "a name with blanks is kept whole";
 }
 
 TEST_F(CallbacksTest, OverwriteQuestionInUpperCaseAndCancel)
