@@ -44,17 +44,9 @@ vantzip::UNZIPCMD NewUnzipCommand()
     return cmd;
 }
 
-void SetAllProcedures(vantzip::ZIPCMD& cmd, PROGRESSINFO* progress)
-{
-    cmd.itemProgressProc = ItemProgressProc;
-    cmd.itemProgressUserData = progress;
-    cmd.statusProc = StatusProc;
-    cmd.statusUserData = progress;
-    cmd.messageProc = MessageProc;
-    cmd.messageUserData = progress;
-}
-
-void SetAllProcedures(vantzip::UNZIPCMD& cmd, PROGRESSINFO* progress)
+// Both records name the three procedures and their user data the same way.
+template <class Command>
+void SetAllProcedures(Command& cmd, PROGRESSINFO* progress)
 {
     cmd.itemProgressProc = ItemProgressProc;
     cmd.itemProgressUserData = progress;
