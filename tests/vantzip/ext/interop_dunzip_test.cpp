@@ -1,6 +1,7 @@
 // Archives written by Info-ZIP zip, 7-Zip, bsdtar and Python, read by DUNZIP: listed, tested
 // and extracted to the same bytes.
 
+#include "interop_engine.h"
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"

@@ -1,5 +1,6 @@
 // Archives written by DZIP, checked and extracted by tools no one here wrote.
 
+#include "interop_engine.h"
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"

@@ -1,8 +1,6 @@
 #pragma once
-// Shared by the interoperability, zip64 and testzips tests: running the oracle tools, the
-// generated fixture tree, comparing directory trees, and short calls of DZIP and DUNZIP.
-
-#include "vantzip/vantzip.h"
+// Shared by the engine's outside tests: running the oracle tools, the generated fixture tree,
+// and comparing directory trees.
 
 #include <cstdint>
 #include <ctime>
@@ -59,32 +57,5 @@ std::vector<std::string> FixtureDirectoryNames();
 // Deterministic bytes of a kind: text lines, incompressible binary, or a mix.
 std::string GeneratedText(std::size_t size, uint32_t seed);
 std::string GeneratedBinary(std::size_t size, uint32_t seed);
-
-// What the message procedure was told during one engine call.
-struct EngineMessage {
-    int kind;
-    int code;
-    std::string text;
-};
-struct EngineCall {
-    int result = -1;
-    std::vector<EngineMessage> messages;
-    std::string Describe() const;
-};
-
-// DZIP add (function 4, quiet) of the items with paths; encrypted when password is not empty.
-EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string>& items,
-                    int level = 6, bool recurse = true, const std::string& password = {});
-
-struct Listing {
-    EngineCall call;  // of the count; a failing next-entry call is appended as a message
-    std::vector<ZIPENTRYINFO> entries;
-};
-// DUNZIP count, then one next-entry call per entry.
-Listing ListArchive(const std::string& dosArchive);
-// DUNZIP extract of every entry ("*.*", recursive, overwrite without asking); testOnly checks.
-EngineCall ExtractArchive(const std::string& dosArchive, const std::string& dosDestination,
-                          const std::string& password = {}, bool testOnly = false);
-EngineCall TestArchive(const std::string& dosArchive, const std::string& password = {});
 
 }  // namespace vantzip::exttest

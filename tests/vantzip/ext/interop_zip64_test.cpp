@@ -2,6 +2,7 @@
 // and compresses to a few megabytes) and archives of more than 65,535 entries. These run for
 // tens of seconds and carry the ctest label "zip64" so that they can be left out.
 
+#include "interop_engine.h"
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"

@@ -3,6 +3,7 @@
 // code; nothing is written outside the destination; the archives known to be damaged are refused
 // and the well-formed ones pass.
 
+#include "interop_engine.h"
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"
