@@ -102,16 +102,16 @@ std::optional<Drive> ParseDriveValue(char letter, std::string_view value)
     return drive;
 }
 
-// The components of a DOS path after its drive part, with "." and ".." resolved; ".." at the
+// The components of a path split at any of separators, with "." and ".." resolved; ".." at the
 // root stays at the root, as DOS does.
-std::vector<std::string_view> DosComponents(std::string_view rest)
+std::vector<std::string_view> ResolvedComponents(std::string_view path, std::string_view separators)
 {
     std::vector<std::string_view> components;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= rest.size(); ++i) {
-        if (i < rest.size() && rest[i] != '\\' && rest[i] != '/')
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && separators.find(path[i]) == std::string_view::npos)
             continue;
-        std::string_view part = rest.substr(start, i - start);
+        std::string_view part = path.substr(start, i - start);
         start = i + 1;
         if (part.empty() || part == ".")
             continue;
@@ -146,24 +146,8 @@ std::string NormaliseHostPath(std::string_view hostPath)
 {
     if (hostPath.empty() || hostPath.front() != '/')
         return std::string(hostPath);
-    std::vector<std::string_view> components;
-    std::size_t start = 1;
-    for (std::size_t i = 1; i <= hostPath.size(); ++i) {
-        if (i < hostPath.size() && hostPath[i] != '/')
-            continue;
-        std::string_view part = hostPath.substr(start, i - start);
-        start = i + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!components.empty())
-                components.pop_back();
-            continue;
-        }
-        components.push_back(part);
-    }
     std::string result;
-    for (std::string_view part : components) {
+    for (std::string_view part : ResolvedComponents(hostPath, "/")) {
         result += '/';
         result += part;
     }
@@ -282,7 +266,7 @@ std::optional<std::string> DriveTable::ToHost(std::string_view dosPath) const
     if (drive == nullptr)
         return std::nullopt;
     std::string result = drive->hostDir;
-    for (std::string_view part : DosComponents(dosPath.substr(2))) {
+    for (std::string_view part : ResolvedComponents(dosPath.substr(2), "\\/")) {
         if (result.back() != '/')
             result += '/';
         result += part;

@@ -169,20 +169,32 @@ std::size_t AppendPosition(const IniText& text, const SectionRange& range)
     return position;
 }
 
+// A file and where a section is in it. text is std::nullopt when the file cannot be read,
+// range when the section is not there.
+struct LocatedSection {
+    std::optional<IniText> text;
+    std::optional<SectionRange> range;
+};
+
+LocatedSection LocateSection(const std::string& iniFile, std::string_view section)
+{
+    LocatedSection located{LoadIni(iniFile), std::nullopt};
+    if (located.text)
+        located.range = FindSection(*located.text, section);
+    return located;
+}
+
 std::optional<std::string> FindValue(const std::string& iniFile, std::string_view section, std::string_view key)
 {
     if (!ValidSection(section) || !ValidKey(key))
         return std::nullopt;
-    std::optional<IniText> text = LoadIni(iniFile);
-    if (!text)
+    const LocatedSection located = LocateSection(iniFile, section);
+    if (!located.range)
         return std::nullopt;
-    std::optional<SectionRange> range = FindSection(*text, section);
-    if (!range)
-        return std::nullopt;
-    std::optional<std::size_t> line = FindKey(*text, *range, key);
+    std::optional<std::size_t> line = FindKey(*located.text, *located.range, key);
     if (!line)
         return std::nullopt;
-    return ValueOf(text->lines[*line]);
+    return ValueOf(located.text->lines[*line]);
 }
 
 }  // namespace
@@ -205,11 +217,11 @@ bool IniWriteString(const std::string& iniFile, std::string_view section, std::s
 {
     if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value))
         return false;
-    std::optional<IniText> text = LoadIni(iniFile);
+    auto [text, range] = LocateSection(iniFile, section);
     if (!text)
         return false;
     const std::string line = std::string(key) + "=" + EncodeValue(value);
-    if (std::optional<SectionRange> range = FindSection(*text, section)) {
+    if (range) {
         if (std::optional<std::size_t> existing = FindKey(*text, *range, key))
             text->lines[*existing] = line;
         else
@@ -227,10 +239,9 @@ bool IniDeleteKey(const std::string& iniFile, std::string_view section, std::str
 {
     if (!ValidSection(section) || !ValidKey(key))
         return false;
-    std::optional<IniText> text = LoadIni(iniFile);
+    auto [text, range] = LocateSection(iniFile, section);
     if (!text)
         return false;
-    std::optional<SectionRange> range = FindSection(*text, section);
     if (!range)
         return true;
     bool removed = false;
@@ -246,10 +257,9 @@ bool IniDeleteSection(const std::string& iniFile, std::string_view section)
 {
     if (!ValidSection(section))
         return false;
-    std::optional<IniText> text = LoadIni(iniFile);
+    auto [text, range] = LocateSection(iniFile, section);
     if (!text)
         return false;
-    std::optional<SectionRange> range = FindSection(*text, section);
     if (!range)
         return true;
     text->lines.erase(text->lines.begin() + static_cast<std::ptrdiff_t>(range->begin - 1),
@@ -262,10 +272,7 @@ std::vector<std::pair<std::string, std::string>> IniReadSection(const std::strin
     std::vector<std::pair<std::string, std::string>> entries;
     if (!ValidSection(section))
         return entries;
-    std::optional<IniText> text = LoadIni(iniFile);
-    if (!text)
-        return entries;
-    std::optional<SectionRange> range = FindSection(*text, section);
+    const auto [text, range] = LocateSection(iniFile, section);
     if (!range)
         return entries;
     for (std::size_t i = range->begin; i < range->end; ++i) {
