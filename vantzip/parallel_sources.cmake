@@ -3,7 +3,7 @@
 include_guard(GLOBAL)
 if(TARGET kelmar_vantzip)
   get_target_property(kelmar_vantzip_listed kelmar_vantzip SOURCES)
-  foreach(src parallel_compress.cpp)
+  foreach(src parallel_compress.cpp volume_input.cpp)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${src} AND NOT "${kelmar_vantzip_listed}" MATCHES "(^|;|/)${src}(;|$)")
       target_sources(kelmar_vantzip PRIVATE ${CMAKE_CURRENT_LIST_DIR}/${src})
     endif()
