@@ -72,6 +72,9 @@ struct ZIPCMD {
     void* messageUserData = nullptr;
     uint16_t multiVolumeOptions = 0;
     uint16_t subOptions = 0;  // bit 0: store paths relative to the directory being added
+    // Engine extension (not set by the program): when given, a DOS directory; files below it are
+    // stored under their path relative to it (vzip stores names relative to the current directory).
+    std::optional<std::string> baseDirectory;
 };
 
 // Filled by DUNZIP function 2. Sizes are 64-bit so that zip64 entries are shown whole.

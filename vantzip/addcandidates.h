@@ -1,0 +1,45 @@
+#pragma once
+// Turning an add's item specification into the files and directories to store, with the names
+// to store them under.
+//
+// An item is a DOS path. A last component with "*" or "?" is matched against the directory's
+// entries ("*.*" matches every name); with recursion the sub-directories are walked too and
+// their files matched against the same component. A plain item names a file, or a directory
+// (stored with everything below it when recursing, as its own entry otherwise). Names that
+// begin with "." are hidden and only taken from a listing when hidden files are included;
+// sockets, devices and FIFOs are never stored; links are stored as links and never followed.
+// Include and exclude patterns without a separator match the file name, patterns with one the
+// stored name. The archive being written is never a candidate of its own.
+
+#include "zip/entrycompressor.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace vantzip {
+
+struct CandidateOptions {
+    bool recurse = false;
+    bool noPaths = false;
+    bool relativePaths = false;               // relative to the directory being added
+    std::optional<std::string> baseDirectory;  // absolute DOS path: names relative to it
+    bool noDirEntries = false;
+    bool includeHidden = false;
+    std::vector<std::string> include;  // empty: everything
+    std::vector<std::string> exclude;
+    dev_t archiveDevice = 0;
+    ino_t archiveInode = 0;
+};
+
+struct CandidateList {
+    std::vector<zip::EntrySource> sources;
+    std::vector<std::string> unmatched;  // items that named nothing
+    bool excludedAny = false;            // some candidate was left out by the lists
+};
+
+CandidateList collectCandidates(const std::vector<std::string>& items, const CandidateOptions& options);
+
+}  // namespace vantzip

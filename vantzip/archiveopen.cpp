@@ -1,0 +1,41 @@
+#include "archiveopen.h"
+
+#include "dospaths.h"
+
+#include <cerrno>
+
+namespace vantzip {
+
+bool resolveArchivePath(const std::optional<std::string>& recordPath, std::string& dosPath, std::string& hostPath) {
+    if (!recordPath || recordPath->empty()) return false;
+    auto dos = absoluteDosPath(*recordPath);
+    auto host = dos ? hostPathOf(*dos) : std::nullopt;
+    if (!host) return false;
+    dosPath = *dos;
+    hostPath = *host;
+    return true;
+}
+
+OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchive& out) {
+    if (!resolveArchivePath(recordPath, out.dosPath, out.hostPath)) return OpenFailure::NoPath;
+    int err = 0;
+    out.input = zip::FileInput::open(out.hostPath, &err);
+    if (!out.input) return err == ENOENT || err == ENOTDIR ? OpenFailure::NotFound : OpenFailure::Unreadable;
+    zip::CentralDirResult r = zip::readCentralDirectory(*out.input, out.cd);
+    if (r.error == zip::ZipError::None) return OpenFailure::None;
+    if (!r.endRecordFound) return OpenFailure::NotZip;
+    return r.error == zip::ZipError::Truncated ? OpenFailure::Truncated : OpenFailure::Damaged;
+}
+
+void reportArchiveWarnings(const OpenArchive& archive, Reporter& reporter) {
+    const auto& cd = archive.cd;
+    if (cd.prefixLength > 0)
+        reporter.warning("VantZip warning: " + archive.dosPath + " has a preamble of " +
+                         std::to_string(cd.prefixLength) + " bytes");
+    if (cd.trailingGarbage > 0)
+        reporter.warning("VantZip warning: " + archive.dosPath + " has " + std::to_string(cd.trailingGarbage) +
+                         " bytes of garbage at end of zipfile");
+    if (cd.entries.empty()) reporter.warning("VantZip warning: zipfile is empty");
+}
+
+}  // namespace vantzip

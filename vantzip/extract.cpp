@@ -1,0 +1,209 @@
+#include "unzipcommands.h"
+
+#include "dospaths.h"
+#include "enginecall.h"
+#include "itemspec.h"
+#include "resultcodes.h"
+#include "zip/entryreader.h"
+#include "zip/extracttarget.h"
+
+#include "host/prompter.h"
+
+#include <climits>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantzip {
+
+namespace {
+
+constexpr std::size_t kMaxLinkTarget = 4096;
+
+uint32_t fileModeOf(const zip::ZipEntry& entry) {
+    if (entry.hasUnixMode() && (entry.unixMode() & 0777) != 0) return entry.unixMode() & 0777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    uint32_t mode = 0666 & ~mask;
+    if (entry.dosAttributes() & 0x01) mode &= ~0222u;
+    return mode;
+}
+
+std::string currentDirectory() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+class Extraction {
+public:
+    Extraction(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive)
+        : m_cmd(cmd), m_reporter(reporter), m_archive(archive) {}
+
+    int run() {
+        const auto& entries = m_archive.cd.entries;
+        ItemSelection sel = selectEntries(entries, m_cmd.items, m_cmd.recurse != 0);
+        for (const auto& name : sel.unmatched) m_reporter.warning("name not matched: " + name);
+        if (sel.count == 0) return kUnzipNoFiles;
+        if (!m_cmd.testOnly) {
+            int code = openDestination();
+            if (code != kUnzipOk) return code;
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (sel.selected[i]) m_total += entries[i].uncompressedSize;
+        std::size_t index = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!sel.selected[i]) continue;
+            const zip::ZipEntry& entry = entries[i];
+            m_done += entry.uncompressedSize;
+            ++index;
+            int percent = m_total ? int(m_done * 100 / m_total) : int(index * 100 / sel.count);
+            if (m_reporter.status(entry.name, percent)) return kUnzipCancelled;
+            int stop = m_cmd.testOnly ? testEntry(entry) : extractEntry(entry);
+            if (stop != kUnzipOk) return stop;
+        }
+        if (m_target) {
+            for (const auto& refused : m_target->makeLinks()) refuse(refused, "link pointing outside the destination");
+        }
+        return m_result;
+    }
+
+private:
+    int openDestination() {
+        std::string dest;
+        if (m_cmd.destination && !m_cmd.destination->empty()) {
+            auto host = hostPathOf(*m_cmd.destination);
+            if (!host) return kUnzipCreateFailure;
+            dest = *host;
+        } else {
+            dest = currentDirectory();
+        }
+        m_destination = dest;
+        m_target = std::make_unique<zip::ExtractTarget>(dest);
+        return kUnzipOk;
+    }
+
+    void note(int code) {
+        if (m_result == kUnzipOk || m_result == kUnzipSkipped) m_result = code;
+    }
+
+    void refuse(const std::string& name, const std::string& why) {
+        m_reporter.general("VantZip: skipped " + name + ": " + why);
+        note(kUnzipSkipped);
+    }
+
+    // Reports a failed entry; returns the code that ends the whole call, or 0 to go on.
+    int entryFailed(const zip::ZipEntry& entry, zip::ZipError error) {
+        int code = unzipCodeOf(error);
+        if (error == zip::ZipError::Cancelled) return kUnzipCancelled;
+        if (error == zip::ZipError::BadPassword) {
+            bool noPassword = !password();
+            int answer = m_reporter.resultNotice(kUnzipSkippedEncrypted, "Skipping encrypted file " + entry.name);
+            note(noPassword ? kUnzipSkippedEncrypted : kUnzipBadPassword);
+            return answer == host::kIdCancel ? kUnzipOperationCancelled : kUnzipOk;
+        }
+        m_reporter.general(UnzipResultText(code) + ": " + entry.name);
+        note(code);
+        return error == zip::ZipError::DiskFull ? kUnzipDiskFull : kUnzipOk;
+    }
+
+    std::optional<std::string> password() const {
+        if (!m_cmd.decryption || !m_cmd.password || m_cmd.password->empty()) return std::nullopt;
+        return m_cmd.password;
+    }
+
+    zip::ReadOptions readOptions() {
+        zip::ReadOptions o;
+        o.password = password();
+        o.progress = [this](int percent) { return !m_reporter.itemProgress(percent); };
+        return o;
+    }
+
+    int testEntry(const zip::ZipEntry& entry) {
+        if (entry.isDirectory()) return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
+        zip::ZipError e = zip::readEntry(*m_archive.input, entry, readOptions(),
+                                         [](const uint8_t*, std::size_t) { return true; });
+        return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
+    }
+
+    // Asks about an existing file; returns 1 to write, 0 to skip, or a code that ends the call.
+    int mayWrite(const zip::ZipEntry& entry, const std::string& rel) {
+        std::time_t existingTime = 0;
+        zip::ExtractTarget::Exists ex = m_target->existing(rel, &existingTime);
+        if (ex == zip::ExtractTarget::Exists::No) return 1;
+        if (ex == zip::ExtractTarget::Exists::Directory || ex == zip::ExtractTarget::Exists::Other) {
+            refuse(entry.name, "a directory or special file of that name exists");
+            return 0;
+        }
+        if (m_cmd.onlyNewer) return entry.mtime() > existingTime + 1 ? 1 : 0;
+        if (m_cmd.overwrite || m_yesToAll) return 1;
+        int answer = m_reporter.askOverwrite(dosPathOfHost(m_destination + "/" + rel));
+        if (answer == host::kIdYesToAll) m_yesToAll = true;
+        if (answer == host::kIdCancel) return -kUnzipOperationCancelled;
+        return answer == host::kIdYes || answer == host::kIdYesToAll ? 1 : 0;
+    }
+
+    int extractEntry(const zip::ZipEntry& entry) {
+        bool noPaths = m_cmd.noPaths != 0;
+        if (entry.isDirectory() && noPaths) return kUnzipOk;
+        auto rel = zip::safeRelativePath(entry.name, noPaths);
+        if (!rel) {
+            refuse(entry.name, "its path would leave the destination");
+            return kUnzipOk;
+        }
+        if (entry.isDirectory()) {
+            zip::ZipError e = m_target->makeDirectory(*rel, entry.hasUnixMode() ? entry.unixMode() : 0755, entry.mtime());
+            if (e != zip::ZipError::None) return entryFailed(entry, e);
+            return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
+        }
+        int may = mayWrite(entry, *rel);
+        if (may < 0) return -may;
+        if (may == 0) return kUnzipOk;
+        if (entry.isSymlink()) return extractLink(entry, *rel);
+        zip::ExtractTarget::File file;
+        zip::ZipError e = m_target->createFile(*rel, file);
+        if (e == zip::ZipError::None)
+            e = zip::readEntry(*m_archive.input, entry, readOptions(),
+                               [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
+        if (e == zip::ZipError::Write && file.error() == ENOSPC) e = zip::ZipError::DiskFull;
+        if (e == zip::ZipError::None) e = file.commit(fileModeOf(entry), entry.mtime());
+        return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
+    }
+
+    int extractLink(const zip::ZipEntry& entry, const std::string& rel) {
+        if (entry.uncompressedSize > kMaxLinkTarget) {
+            refuse(entry.name, "link target too long");
+            return kUnzipOk;
+        }
+        std::string target;
+        zip::ZipError e = zip::readEntry(*m_archive.input, entry, readOptions(), [&target](const uint8_t* d, std::size_t n) {
+            target.append(reinterpret_cast<const char*>(d), n);
+            return target.size() <= kMaxLinkTarget;
+        });
+        if (e != zip::ZipError::None) return entryFailed(entry, e);
+        if (target.find('\0') != std::string::npos || !m_target->linkStaysInside(rel, target)) {
+            refuse(entry.name, "link pointing outside the destination");
+            return kUnzipOk;
+        }
+        m_target->addLink(rel, target, true);
+        return kUnzipOk;
+    }
+
+    UNZIPCMD& m_cmd;
+    Reporter& m_reporter;
+    const OpenArchive& m_archive;
+    std::unique_ptr<zip::ExtractTarget> m_target;
+    std::string m_destination;
+    uint64_t m_total = 0;
+    uint64_t m_done = 0;
+    int m_result = kUnzipOk;
+    bool m_yesToAll = false;
+};
+
+}  // namespace
+
+int unzipExtract(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive) {
+    Extraction extraction(cmd, reporter, archive);
+    return extraction.run();
+}
+
+}  // namespace vantzip

@@ -1,0 +1,241 @@
+// vzip: the engine's command line, for scripts, benchmarks and checks from outside.
+//
+//   vzip a [-r] [-0..-9] [-j] [-P pw] [-x pattern] [-i pattern] archive paths...
+//   vzip l archive
+//   vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]
+//   vzip t [-P pw] archive
+//   vzip d archive patterns...
+//   vzip c archive [comment]          (without a comment, it is read from standard input)
+//
+// Paths are host paths; `vzip a` stores them as given, relative to the current directory.
+// The exit status is the engine's result code; messages go to standard error.
+
+#include "vantzip.h"
+
+#include "host/drives.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: vzip a [-r] [-0..-9] [-j] [-P pw] [-x pattern] [-i pattern] archive paths...\n"
+                 "       vzip l archive\n"
+                 "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
+                 "       vzip t [-P pw] archive\n"
+                 "       vzip d archive patterns...\n"
+                 "       vzip c archive [comment]\n");
+    return 16;
+}
+
+enum class OverwriteMode { Ask, Always, Never, Newer };
+
+struct Options {
+    bool recurse = false;
+    bool noPaths = false;
+    int level = 6;
+    std::string password;
+    std::string include, exclude;
+    std::string destination;
+    OverwriteMode overwrite = OverwriteMode::Ask;
+    std::vector<std::string> args;
+};
+
+std::string absoluteHost(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return host::NormaliseHostPath(path);
+    char buf[PATH_MAX];
+    std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
+    return host::NormaliseHostPath(cwd + "/" + path);
+}
+
+bool toDos(const std::string& hostPath, std::string& dos) {
+    auto d = host::HostToDos(absoluteHost(hostPath));
+    if (!d) {
+        std::fprintf(stderr, "vzip: %s has no DOS form (no drive maps it, or a name holds a backslash)\n",
+                     hostPath.c_str());
+        return false;
+    }
+    dos = *d;
+    return true;
+}
+
+int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* user) {
+    auto mode = *static_cast<OverwriteMode*>(user);
+    if (kind == 8) {
+        if (mode == OverwriteMode::Never) return 7;
+        std::fprintf(stderr, "%s [y]es, [n]o, [A]ll, [c]ancel: ", text);
+        std::string answer;
+        if (!isatty(0) || !std::getline(std::cin, answer)) return 7;
+        return answer == "y" ? 6 : answer == "A" ? 1094 : answer == "c" ? 2 : 7;
+    }
+    if (kind == 11)
+        std::fprintf(stderr, "vzip: %s (%d)\n", text, code);
+    else
+        std::fprintf(stderr, "vzip: %s\n", text);
+    return 1;
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (a == "-r") o.recurse = true;
+        else if (a == "-j") o.noPaths = true;
+        else if (a.size() == 2 && a[0] == '-' && a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';
+        else if (a == "-P") { if (!value(o.password)) return false; }
+        else if (a == "-x") { std::string p; if (!value(p)) return false; o.exclude += (o.exclude.empty() ? "" : " ") + p; }
+        else if (a == "-i") { std::string p; if (!value(p)) return false; o.include += (o.include.empty() ? "" : " ") + p; }
+        else if (a == "-d") { if (!value(o.destination)) return false; }
+        else if (a == "-o") o.overwrite = OverwriteMode::Always;
+        else if (a == "-n") o.overwrite = OverwriteMode::Never;
+        else if (a == "-u") o.overwrite = OverwriteMode::Newer;
+        else if (a == "--") { for (++i; i < argc; ++i) o.args.push_back(argv[i]); }
+        else if (a.size() > 1 && a[0] == '-') return false;
+        else o.args.push_back(a);
+    }
+    return true;
+}
+
+template <typename Cmd>
+void setProcedures(Cmd& cmd, OverwriteMode* mode) {
+    cmd.messageProc = printMessage;
+    cmd.messageUserData = mode;
+}
+
+int add(Options& o) {
+    if (o.args.size() < 2) return usage();
+    vantzip::ZIPCMD cmd;
+    cmd.function = vantzip::kZipAdd;
+    std::string dos;
+    if (!toDos(o.args[0], dos)) return 16;
+    cmd.archive = dos;
+    for (std::size_t i = 1; i < o.args.size(); ++i) {
+        if (!toDos(o.args[i], dos)) return 16;
+        cmd.items.push_back(dos);
+    }
+    if (!toDos(".", dos)) return 16;
+    cmd.baseDirectory = dos;
+    cmd.addMarker = 1;
+    cmd.recurse = o.recurse;
+    cmd.noPaths = o.noPaths;
+    cmd.compressionLevel = uint16_t(o.level);
+    cmd.includeHiddenSystem = 1;
+    cmd.includeGiven = !o.include.empty();
+    if (cmd.includeGiven) cmd.includeList = o.include;
+    cmd.excludeGiven = !o.exclude.empty();
+    if (cmd.excludeGiven) cmd.excludeList = o.exclude;
+    cmd.encryption = uint16_t(o.password.size());
+    if (!o.password.empty()) cmd.password = o.password;
+    setProcedures(cmd, &o.overwrite);
+    return vantzip::DZIP(cmd);
+}
+
+int removeEntries(Options& o) {
+    if (o.args.size() < 2) return usage();
+    vantzip::ZIPCMD cmd;
+    cmd.function = vantzip::kZipDelete;
+    std::string dos;
+    if (!toDos(o.args[0], dos)) return 16;
+    cmd.archive = dos;
+    cmd.items.assign(o.args.begin() + 1, o.args.end());
+    setProcedures(cmd, &o.overwrite);
+    return vantzip::DZIP(cmd);
+}
+
+int setComment(Options& o) {
+    if (o.args.empty() || o.args.size() > 2) return usage();
+    vantzip::ZIPCMD cmd;
+    cmd.function = vantzip::kZipAdd;
+    std::string dos;
+    if (!toDos(o.args[0], dos)) return 16;
+    cmd.archive = dos;
+    cmd.commentGiven = 1;
+    if (o.args.size() == 2) {
+        cmd.comment = o.args[1];
+    } else {
+        cmd.comment = std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    }
+    setProcedures(cmd, &o.overwrite);
+    return vantzip::DZIP(cmd);
+}
+
+int list(Options& o) {
+    if (o.args.size() != 1) return usage();
+    vantzip::UNZIPCMD cmd;
+    std::string dos;
+    if (!toDos(o.args[0], dos)) return 16;
+    cmd.function = vantzip::kUnzipCount;
+    cmd.archive = dos;
+    setProcedures(cmd, &o.overwrite);
+    int code = vantzip::DUNZIP(cmd);
+    if (code != 0) return code;
+    uint64_t n = cmd.countOrSize;
+    for (uint64_t i = 0; i < n; ++i) {
+        vantzip::ZIPENTRYINFO info;
+        vantzip::UNZIPCMD next;
+        next.function = vantzip::kUnzipNextEntry;
+        next.archive = dos;
+        next.info = &info;
+        next.quiet = 1;
+        if ((code = vantzip::DUNZIP(next)) != 0) return code;
+        std::printf("%12llu %12llu  %s %c %s\n", static_cast<unsigned long long>(info.uncompressedSize),
+                    static_cast<unsigned long long>(info.compressedSize), info.dateText.c_str(),
+                    (info.attributes & vantzip::kEntryEncrypted) ? '*' : ' ', info.name.c_str());
+    }
+    return 0;
+}
+
+int extract(Options& o, bool testOnly) {
+    if (o.args.empty()) return usage();
+    vantzip::UNZIPCMD cmd;
+    cmd.function = vantzip::kUnzipExtract;
+    std::string dos;
+    if (!toDos(o.args[0], dos)) return 16;
+    cmd.archive = dos;
+    if (o.args.size() > 1)
+        cmd.items.assign(o.args.begin() + 1, o.args.end());
+    else
+        cmd.items = {"*.*"};
+    cmd.recurse = 1;
+    cmd.testOnly = testOnly;
+    if (!testOnly) {
+        if (!toDos(o.destination.empty() ? "." : o.destination, dos)) return 16;
+        cmd.destination = dos;
+    } else {
+        cmd.destination = "";
+    }
+    cmd.overwrite = o.overwrite == OverwriteMode::Always || o.overwrite == OverwriteMode::Newer;
+    cmd.onlyNewer = o.overwrite == OverwriteMode::Newer;
+    cmd.decryption = uint16_t(o.password.size());
+    if (!o.password.empty()) cmd.password = o.password;
+    setProcedures(cmd, &o.overwrite);
+    return vantzip::DUNZIP(cmd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    Options o;
+    if (!parseOptions(argc, argv, o)) return usage();
+    std::string verb = argv[1];
+    if (verb == "a") return add(o);
+    if (verb == "d") return removeEntries(o);
+    if (verb == "c") return setComment(o);
+    if (verb == "l") return list(o);
+    if (verb == "x") return extract(o, false);
+    if (verb == "t") return extract(o, true);
+    return usage();
+}

@@ -1,0 +1,99 @@
+#include "zipcommands.h"
+
+#include "addcandidates.h"
+#include "archiveupdate.h"
+#include "dospaths.h"
+#include "resultcodes.h"
+#include "zip/namematch.h"
+
+#include <map>
+#include <sys/stat.h>
+
+namespace vantzip {
+
+namespace {
+
+std::vector<std::string> patternList(uint16_t given, const std::optional<std::string>& list) {
+    if (!given || !list) return {};
+    return zip::splitPatternList(*list);
+}
+
+CandidateOptions candidateOptionsOf(const ZIPCMD& cmd, const std::string& archiveHostPath) {
+    CandidateOptions o;
+    o.recurse = cmd.recurse != 0;
+    o.noPaths = cmd.noPaths != 0;
+    o.relativePaths = (cmd.subOptions & 1) != 0;
+    if (cmd.baseDirectory && !cmd.baseDirectory->empty()) o.baseDirectory = absoluteDosPath(*cmd.baseDirectory);
+    o.noDirEntries = cmd.noDirEntries != 0;
+    o.includeHidden = cmd.includeHiddenSystem != 0;
+    o.include = patternList(cmd.includeGiven, cmd.includeList);
+    o.exclude = patternList(cmd.excludeGiven, cmd.excludeList);
+    struct stat st{};
+    if (::stat(archiveHostPath.c_str(), &st) == 0) {
+        o.archiveDevice = st.st_dev;
+        o.archiveInode = st.st_ino;
+    }
+    return o;
+}
+
+// Function 3 keeps an entry unless the file is newer (DOS times step by two seconds).
+bool fileIsNewer(const zip::EntrySource& source, const zip::ZipEntry& entry) {
+    return source.mtime > entry.mtime() + 1;
+}
+
+}  // namespace
+
+int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const std::string& archiveHostPath,
+           const std::string& workDirectory) {
+    CandidateList candidates = collectCandidates(cmd.items, candidateOptionsOf(cmd, archiveHostPath));
+    for (const auto& name : candidates.unmatched) reporter.warning("name not matched: " + name);
+
+    ArchiveUpdate update;
+    update.archiveHostPath = archiveHostPath;
+    update.existing = existing;
+    update.workDirectory = workDirectory;
+    update.level = cmd.compressionLevel > 9 ? 9 : cmd.compressionLevel;
+    if (cmd.encryption && cmd.password && !cmd.password->empty()) update.password = cmd.password;
+
+    std::map<std::string, std::size_t> byName;  // folded stored name -> candidate
+    for (std::size_t i = 0; i < candidates.sources.size(); ++i) byName[zip::foldCase(candidates.sources[i].storedName)] = i;
+    std::vector<bool> placed(candidates.sources.size(), false);
+    bool changed = false;
+    if (existing) {
+        for (const auto& entry : existing->cd.entries) {
+            auto it = byName.find(zip::foldCase(entry.name));
+            if (it == byName.end()) {
+                update.entries.push_back({&entry, nullptr});
+                continue;
+            }
+            placed[it->second] = true;
+            const zip::EntrySource& src = candidates.sources[it->second];
+            bool replace = cmd.function != kZipAddIfNewer || fileIsNewer(src, entry);
+            update.entries.push_back(replace ? PlannedEntry{nullptr, &src} : PlannedEntry{&entry, nullptr});
+            changed = changed || replace;
+        }
+    }
+    for (std::size_t i = 0; i < candidates.sources.size(); ++i) {
+        if (placed[i]) continue;
+        update.entries.push_back({nullptr, &candidates.sources[i]});
+        changed = true;
+    }
+
+    std::string oldComment = existing ? existing->cd.comment : std::string();
+    std::string wanted = cmd.comment.value_or("");
+    // An add that stores files keeps the comment unless a new one is given. An add whose only
+    // candidates were excluded sets the comment, also to an empty one; one that found nothing
+    // to store changes nothing.
+    bool commentOnly = !changed && candidates.unmatched.empty() && (candidates.excludedAny || cmd.items.empty());
+    if (!cmd.commentGiven)
+        update.comment = oldComment;
+    else if (changed)
+        update.comment = wanted.empty() ? oldComment : wanted;
+    else
+        update.comment = commentOnly ? wanted : oldComment;
+    if (!changed && update.comment == oldComment)
+        return commentOnly && cmd.commentGiven && existing ? kZipOk : kZipNothingToDo;
+    return writeArchiveUpdate(update, reporter);
+}
+
+}  // namespace vantzip
