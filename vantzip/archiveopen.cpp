@@ -1,6 +1,8 @@
 #include "archiveopen.h"
 
 #include "dospaths.h"
+#include "zip/format.h"
+#include "volume_input.h"
 
 #include <cerrno>
 
@@ -19,7 +21,7 @@ bool resolveArchivePath(const std::optional<std::string>& recordPath, std::strin
 OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchive& out) {
     if (!resolveArchivePath(recordPath, out.dosPath, out.hostPath)) return OpenFailure::NoPath;
     int err = 0;
-    out.input = zip::FileInput::open(out.hostPath, &err);
+    out.input = zip::openArchiveInput(out.hostPath, &err);
     if (!out.input) return err == ENOENT || err == ENOTDIR ? OpenFailure::NotFound : OpenFailure::Unreadable;
     zip::CentralDirResult r = zip::readCentralDirectory(*out.input, out.cd);
     if (r.error == zip::ZipError::None) return OpenFailure::None;
@@ -27,9 +29,21 @@ OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchiv
     return r.error == zip::ZipError::Truncated ? OpenFailure::Truncated : OpenFailure::Damaged;
 }
 
+namespace {
+
+// Split sets (and single-disk archives written as one) begin with a 4-byte marker, not a stub.
+bool startsWithSpanMarker(const OpenArchive& archive) {
+    uint8_t sig[4];
+    if (archive.cd.prefixLength != 4 || !archive.input->readAt(0, sig, 4)) return false;
+    uint32_t v = zip::get32(sig);
+    return v == zip::kDataDescriptorSignature || v == zip::kSpanMarkerSignature;
+}
+
+}  // namespace
+
 void reportArchiveWarnings(const OpenArchive& archive, Reporter& reporter) {
     const auto& cd = archive.cd;
-    if (cd.prefixLength > 0)
+    if (cd.prefixLength > 0 && !startsWithSpanMarker(archive))
         reporter.warning("VantZip warning: " + archive.dosPath + " has a preamble of " +
                          std::to_string(cd.prefixLength) + " bytes");
     if (cd.trailingGarbage > 0)

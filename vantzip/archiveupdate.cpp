@@ -2,6 +2,7 @@
 
 #include "enginecall.h"
 #include "resultcodes.h"
+#include "parallel_compress.h"
 #include "zip/archivechange.h"
 #include "zip/zipwriter.h"
 
@@ -21,46 +22,77 @@ uint64_t newBytesOf(const ArchiveUpdate& update) {
 class UpdateWriter {
 public:
     UpdateWriter(const ArchiveUpdate& update, Reporter& reporter, zip::ZipWriter& writer)
-        : m_update(update), m_reporter(reporter), m_writer(writer), m_total(newBytesOf(update)) {}
+        : m_update(update), m_reporter(reporter), m_writer(writer), m_total(newBytesOf(update)) {
+        for (std::size_t i = 0; i < update.entries.size(); ++i) {
+            if (!update.entries[i].source) continue;
+            m_sources.push_back(*update.entries[i].source);
+            m_positions.push_back(i);
+        }
+    }
 
     zip::ZipError writeAll() {
         if (m_update.existing && m_update.existing->cd.prefixLength > 0) {
             zip::ZipError e = m_writer.copyPrefix(*m_update.existing->input, m_update.existing->cd.prefixLength);
             if (e != zip::ZipError::None) return e;
         }
-        for (const auto& planned : m_update.entries) {
-            zip::ZipError e = planned.kept ? m_writer.copyEntry(*m_update.existing->input, *planned.kept)
-                                           : writeNew(*planned.source);
+        if (!m_sources.empty()) {
+            zip::CompressOptions options = compressOptions();
+            zip::ZipError e = zip::compressInOrder(
+                m_sources, options, zip::ParallelOptions{},
+                [&](std::size_t i, zip::PreparedEntry* prepared) { return writeNew(i, prepared); },
+                [&] { return !m_reporter.poll(); });
+            if (m_error != zip::ZipError::None) return m_error;
             if (e != zip::ZipError::None) return e;
-            if (m_reporter.cancelled()) return zip::ZipError::Cancelled;
         }
-        return m_writer.finish(m_update.comment);
+        zip::ZipError e = copyKeptUntil(m_update.entries.size());
+        return e != zip::ZipError::None ? e : m_writer.finish(m_update.comment);
     }
 
 private:
-    int cumulativePercent(uint64_t doneAfter, std::size_t index) const {
-        if (m_total == 0) return int((index + 1) * 100 / std::max<std::size_t>(1, countNew()));
-        return int(doneAfter * 100 / m_total);
-    }
-
-    std::size_t countNew() const {
-        std::size_t n = 0;
-        for (const auto& e : m_update.entries) n += e.source ? 1 : 0;
-        return n;
-    }
-
-    zip::ZipError writeNew(const zip::EntrySource& source) {
-        m_done += source.size;
-        if (m_reporter.status(source.storedName, cumulativePercent(m_done, m_index++))) return zip::ZipError::Cancelled;
+    zip::CompressOptions compressOptions() {
         zip::CompressOptions options;
-        options.level = source.isDirectory ? 0 : m_update.level;
-        if (!source.isDirectory) options.password = m_update.password;
+        options.level = m_update.level;
+        options.password = m_update.password;
         options.seed = (uint64_t(m_random()) << 32) ^ m_random();
-        options.progress = [this](int percent) { return !m_reporter.itemProgress(percent); };
-        if (!zip::fitsInMemory(source)) return m_writer.addStreamed(source, options);
-        zip::PreparedEntry prepared = zip::prepareEntry(source, options);
-        if (prepared.error != zip::ZipError::None) return prepared.error;
-        return m_writer.addPrepared(prepared);
+        return options;
+    }
+
+    zip::ZipError copyKeptUntil(std::size_t end) {
+        for (; m_nextPlanned < end; ++m_nextPlanned) {
+            const PlannedEntry& planned = m_update.entries[m_nextPlanned];
+            if (!planned.kept) continue;
+            zip::ZipError e = m_writer.copyEntry(*m_update.existing->input, *planned.kept);
+            if (e != zip::ZipError::None) return e;
+            if (m_reporter.poll()) return zip::ZipError::Cancelled;
+        }
+        return zip::ZipError::None;
+    }
+
+    int cumulativePercent(std::size_t index) const {
+        if (m_total == 0) return int((index + 1) * 100 / m_sources.size());
+        return int(m_done * 100 / m_total);
+    }
+
+    // Writes new entry i (and the kept entries before it); false stops the add.
+    bool writeNew(std::size_t i, zip::PreparedEntry* prepared) {
+        const zip::EntrySource& source = m_sources[i];
+        m_error = copyKeptUntil(m_positions[i]);
+        if (m_error != zip::ZipError::None) return false;
+        m_done += source.size;
+        if (m_reporter.status(source.storedName, cumulativePercent(i))) {
+            m_error = zip::ZipError::Cancelled;
+            return false;
+        }
+        if (prepared) {
+            m_error = prepared->error != zip::ZipError::None ? prepared->error : m_writer.addPrepared(*prepared);
+        } else {
+            zip::CompressOptions options = compressOptions();
+            options.progress = [this](int percent) { return !m_reporter.itemProgress(percent); };
+            m_error = m_writer.addStreamed(source, options);
+        }
+        if (m_error == zip::ZipError::None && m_reporter.itemProgress(100)) m_error = zip::ZipError::Cancelled;
+        m_nextPlanned = m_positions[i] + 1;
+        return m_error == zip::ZipError::None;
     }
 
     const ArchiveUpdate& m_update;
@@ -68,7 +100,10 @@ private:
     zip::ZipWriter& m_writer;
     uint64_t m_total;
     uint64_t m_done = 0;
-    std::size_t m_index = 0;
+    std::vector<zip::EntrySource> m_sources;
+    std::vector<std::size_t> m_positions;  // index in m_update.entries of each source
+    std::size_t m_nextPlanned = 0;
+    zip::ZipError m_error = zip::ZipError::None;
     std::random_device m_random;
 };
 

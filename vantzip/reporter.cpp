@@ -47,6 +47,13 @@ bool Reporter::itemProgress(int percent) {
     return m_cancelled;
 }
 
+bool Reporter::poll() {
+    if (m_cancelled) return true;
+    if (!m_itemProc) return false;
+    if (m_itemProc(0, m_lastPercent < 0 ? 0 : m_lastPercent, m_itemData) == 1) m_cancelled = true;
+    return m_cancelled;
+}
+
 bool Reporter::status(const std::string& text, int cumulativePercent) {
     if (m_cancelled) return true;
     m_lastPercent = -1;

@@ -27,6 +27,9 @@ public:
     // Item name and cumulative percentage of the call once that item is done; true = cancel.
     bool status(const std::string& text, int cumulativePercent);
     bool cancelled() const { return m_cancelled; }
+    // Calls the item progress procedure again with the last percentage, so that the program can
+    // handle its messages during a long wait; true = cancel.
+    bool poll();
 
     // Kind 12 warning (not when quiet).
     void warning(const std::string& text);
