@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/application.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kelmar"));
-    window.show();
-    return app.exec();
+    return kelmar::RunKelmar(argc, argv);
 }

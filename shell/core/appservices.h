@@ -43,7 +43,7 @@ class AppServices {
 public:
     virtual ~AppServices() = default;
 
-    // Full DOS path of KELMAR.INI.
+    // Host path of KELMAR.INI, as the INI functions of host/ini.h take it.
     virtual std::string IniPath() const = 0;
 
     // Open document (path): activates the window of an archive that is already open (with a beep)

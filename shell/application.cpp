@@ -1,0 +1,531 @@
+#include "shell/application.h"
+
+#include "engine/overwritequestion.h"
+#include "host/drives.h"
+#include "host/filestat.h"
+#include "host/ini.h"
+#include "host/inipath.h"
+#include "host/prompter.h"
+#include "host/textcase.h"
+#include "resources/commandids.h"
+#include "resources/stringtable.h"
+#include "shell/help.h"
+#include "shell/infodialogs.h"
+#include "shell/mainframe.h"
+#include "shell/preferences/preferencesdialog.h"
+#include "shell/startup.h"
+#include "shell/toolbarex.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace kelmar {
+namespace {
+
+constexpr const char* kExeMarker = ".\n\n\n";
+
+bool SamePathNoCase(const std::string& a, const std::string& b)
+{
+    return host::AsciiLower(a) == host::AsciiLower(b);
+}
+
+// The type that opens a file by its extension: ".exe" self-extracting, anything else archive.
+DocumentKind KindForFile(const std::string& path)
+{
+    return IsSelfExtractingName(path) ? DocumentKind::SelfExtracting : DocumentKind::Archive;
+}
+
+std::string DisplayCase(const std::string& text)
+{
+    return CurrentSettings().General.Lowercase ? host::AsciiLower(text) : host::AsciiUpper(text);
+}
+
+// "c:\dir\file" -> drive and directory without a trailing backslash ("c:\" stays).
+std::string DriveAndDirectory(const std::string& dosPath)
+{
+    const auto slash = dosPath.find_last_of('\\');
+    if (slash == std::string::npos)
+        return dosPath.substr(0, 2);
+    std::string dir = dosPath.substr(0, slash);
+    if (dir.size() == 2 && dir[1] == ':')
+        dir += '\\';
+    return dir;
+}
+
+}  // namespace
+
+KelmarApplication::KelmarApplication(std::string iniPath, std::string programPath)
+    : m_iniPath(std::move(iniPath)), m_programPath(std::move(programPath)), m_types(StandardDocumentTypes())
+{
+    m_recent.Load(m_iniPath);
+    SetAppServices(this);
+}
+
+KelmarApplication::~KelmarApplication()
+{
+    m_documents.clear();
+    if (GetAppServices() == this)
+        SetAppServices(nullptr);
+}
+
+void KelmarApplication::SetFactory(DocumentKind kind, ChildWindowFactory* factory)
+{
+    for (DocumentType& type : m_types) {
+        if (type.kind == kind)
+            type.factory = factory;
+    }
+}
+
+const DocumentType* KelmarApplication::TypeOf(DocumentKind kind) const
+{
+    for (const DocumentType& type : m_types) {
+        if (type.kind == kind)
+            return &type;
+    }
+    return nullptr;
+}
+
+bool KelmarApplication::HasFactory(DocumentKind kind) const
+{
+    const DocumentType* type = TypeOf(kind);
+    return type != nullptr && type->factory != nullptr;
+}
+
+MAINFRAME* KelmarApplication::CreateMainFrame()
+{
+    m_frame = new MAINFRAME(this, m_iniPath);
+    m_frame->RestoreWindowPlacement();
+    const SETTINGS& settings = CurrentSettings();
+    SetToolTipsEnabled(settings.General.ToolTips);
+    m_frame->ShowToolBar(settings.General.ToolBar);
+    m_frame->ShowStatusBar(settings.General.ParentStatusBar);
+    m_frame->SetCloseQuery([this] { return QueryClose(); });
+    m_frame->SetArchiveWindowTest([this](QMdiSubWindow* window) {
+        ChildDocument* doc = DocumentOf(window);
+        return doc != nullptr && doc->Kind() != DocumentKind::FileManager;
+    });
+    connect(m_frame, &MAINFRAME::filesDropped, this, [this](const QStringList& hostPaths) {
+        std::vector<std::string> paths;
+        for (const QString& p : hostPaths) {
+            if (auto dos = host::HostToDos(p.toStdString()))
+                paths.push_back(*dos);
+        }
+        DropFiles(paths);
+    });
+    RecentFilesChanged();
+    return m_frame;
+}
+
+void KelmarApplication::RegisterDocumentTypes()
+{
+    const std::string regDat = host::RegDatPathBeside(m_iniPath);
+    for (const DocumentType& type : m_types)
+        RegisterDocumentType(regDat, type.strings, m_programPath);
+}
+
+void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
+{
+    if (HasFactory(DocumentKind::FileManager)) {
+        const int count = host::IniReadInt(m_iniPath, "General", "FileManagers", 1);
+        for (int i = 0; i < count; ++i)
+            NewDocument(DocumentKind::FileManager);
+    }
+    if (CurrentSettings().General.OpenArchs) {
+        const auto archives = ArchivesToReopen(
+            m_iniPath, [](char letter) { return host::IsRemovableDrive(letter); },
+            [](const std::string& path) { return host::PathExists(path); });
+        for (const std::string& path : archives)
+            OpenWithType(KindForFile(path), path);
+    }
+    if (!commandLineFile.empty() && host::PathExists(commandLineFile))
+        OpenWithType(KindForFile(commandLineFile), commandLineFile);
+}
+
+bool KelmarApplication::Adopt(std::unique_ptr<ChildDocument> document)
+{
+    if (!document)
+        return false;
+    if (QMdiSubWindow* window = document->Window()) {
+        connect(window, &QObject::destroyed, this, [this, window] {
+            auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                                   [window](const auto& d) { return d->Window() == window; });
+            if (it != m_documents.end()) {
+                if (m_dropTarget == it->get())
+                    m_dropTarget = nullptr;
+                m_documents.erase(it);
+            }
+        });
+    }
+    m_documents.push_back(std::move(document));
+    return true;
+}
+
+bool KelmarApplication::NewDocument(DocumentKind kind)
+{
+    const DocumentType* type = TypeOf(kind);
+    if (type == nullptr || type->factory == nullptr || m_frame == nullptr) {
+        host::MessageBox(ResourceString(IDS_FAILED_EMPTY_DOCUMENT));
+        return false;
+    }
+    return Adopt(type->factory->Open(m_frame->MdiArea(), {}));
+}
+
+bool KelmarApplication::OpenWithType(DocumentKind kind, const std::string& path)
+{
+    const DocumentType* type = TypeOf(kind);
+    if (type == nullptr || type->factory == nullptr || m_frame == nullptr)
+        return false;
+    return Adopt(type->factory->Open(m_frame->MdiArea(), path));
+}
+
+ChildDocument* KelmarApplication::DocumentOf(QMdiSubWindow* window) const
+{
+    for (const auto& doc : m_documents) {
+        if (doc->Window() == window)
+            return doc.get();
+    }
+    return nullptr;
+}
+
+std::vector<ChildDocument*> KelmarApplication::DocumentsOf(std::initializer_list<DocumentKind> kinds) const
+{
+    std::vector<ChildDocument*> result;
+    for (DocumentKind kind : kinds) {
+        for (const auto& doc : m_documents) {
+            if (doc->Kind() == kind)
+                result.push_back(doc.get());
+        }
+    }
+    return result;
+}
+
+ChildDocument* KelmarApplication::FindOpenArchive(const std::string& path) const
+{
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::Archive, DocumentKind::SelfExtracting})) {
+        if (SamePathNoCase(doc->PathName(), path))
+            return doc;
+    }
+    return nullptr;
+}
+
+bool KelmarApplication::OpenDocument(const std::string& path)
+{
+    if (m_frame != nullptr && m_frame->isMinimized())
+        m_frame->showNormal();
+    if (ChildDocument* open = FindOpenArchive(path)) {
+        if (QMdiSubWindow* window = open->Window()) {
+            m_frame->MdiArea()->setActiveSubWindow(window);
+            window->showNormal();
+            if (window->widget() != nullptr)
+                window->widget()->setFocus();
+        }
+        QApplication::beep();
+        return false;
+    }
+    if (!m_dropMode || (m_isArchiveFile && m_isArchiveFile(path))) {
+        const bool opened = OpenWithType(KindForFile(path), path);
+        return opened;
+    }
+    return OpenDroppedFile(path);
+}
+
+bool KelmarApplication::OpenDroppedFile(const std::string& path)
+{
+    if (m_dropAnswer == kDropAnswerCancel)
+        return false;
+    if (m_dropTarget == nullptr) {
+        std::string target = path;
+        if (IsSelfExtractingName(target))
+            target = target.substr(0, target.size() - 4) + kExeMarker;
+        const std::size_t before = m_documents.size();
+        OpenWithType(DocumentKind::Archive, target);
+        m_dropTarget = m_documents.size() > before ? m_documents.back().get() : nullptr;
+        if (m_dropTarget == nullptr)
+            return false;
+        m_dropTarget->SetPathName(m_newDropArchivePath);
+        RemoveFromRecentFiles(target);
+        return true;
+    }
+    if (m_dropAnswer != kDropAnswerYesToAll) {
+        const std::string text = "Add file:\t" + DisplayCase(path) + " to archive " + m_dropTarget->PathName() + "?";
+        m_dropAnswer = AskOverwriteQuestion(m_frame, true, m_droppedCount - 1 > 0, text, "Dropping Non-ZIP files");
+    }
+    if (m_dropAnswer == kDropAnswerYes || m_dropAnswer == kDropAnswerYesToAll)
+        m_dropTarget->AddFile(path, CurrentSettings().Archive.StoreFullPath);
+    return false;
+}
+
+void KelmarApplication::BeginDrop(int count)
+{
+    m_dropMode = true;
+    m_droppedCount = count;
+    m_dropAnswer = kDropAnswerNo;
+    m_dropTarget = nullptr;
+}
+
+void KelmarApplication::EndDrop()
+{
+    m_dropMode = false;
+    m_droppedCount = 0;
+    m_dropAnswer = kDropAnswerNo;
+    m_dropTarget = nullptr;
+}
+
+void KelmarApplication::DropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    BeginDrop(static_cast<int>(paths.size()));
+    for (const std::string& path : paths)
+        OpenDocument(path);
+    if (m_dropTarget != nullptr)
+        m_dropTarget->Reread();
+    EndDrop();
+}
+
+void KelmarApplication::AddToRecentFiles(const std::string& path)
+{
+    m_recent.Add(path);
+    RecentFilesChanged();
+}
+
+void KelmarApplication::RemoveFromRecentFiles(const std::string& path)
+{
+    m_recent.Remove(path, m_iniPath);
+    RecentFilesChanged();
+}
+
+void KelmarApplication::RecentFilesChanged()
+{
+    if (m_frame != nullptr)
+        m_frame->SetRecentFiles(m_recent.Entries());
+}
+
+void KelmarApplication::ShowDirectoryInFileManagers(const std::string& path)
+{
+    if (path.size() < 2)
+        return;
+    const char drive = host::AsciiLower(path[0]);
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager})) {
+        const std::string current = doc->CurrentPath();
+        if (current.empty() || host::AsciiLower(current[0]) != drive)
+            continue;
+        doc->GoToPath(path.substr(2));
+        doc->UpdateAllViews(2);
+    }
+}
+
+void KelmarApplication::RefreshFileManagers(const std::string& directory, bool reread)
+{
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager})) {
+        if (!SamePathNoCase(doc->CurrentPath(), directory))
+            continue;
+        if (reread)
+            doc->GoToPath(directory.size() > 2 ? directory.substr(2) : std::string("\\"));
+        doc->UpdateAllViews(0);
+    }
+}
+
+void KelmarApplication::ShowHelpTopic(std::uint32_t context)
+{
+    ShowHelp(QCoreApplication::applicationDirPath().toStdString(), context);
+}
+
+bool KelmarApplication::QueryClose()
+{
+    if (m_launchWatcher != nullptr && !m_launchWatcher->CheckBeforeClosing())
+        return false;
+    host::IniWriteString(m_iniPath, "General", "FileManagers", std::to_string(m_fileManagerWindows));
+    host::IniWriteString(m_iniPath, "General", "OpenArchives", std::to_string(m_archiveWindows));
+    return true;
+}
+
+void KelmarApplication::ExitInstance()
+{
+    if (m_launchWatcher != nullptr)
+        m_launchWatcher->ForgetAll();
+    m_recent.Save(m_iniPath);
+}
+
+bool KelmarApplication::UpdateCommand(int id, CommandState& state)
+{
+    const bool archives = HasFactory(DocumentKind::Archive);
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+        state.enabled = archives;
+        return true;
+    case ID_NEW_FILE_MANAGER:
+        state.enabled = HasFactory(DocumentKind::FileManager);
+        return true;
+    case ID_APP_EXIT:
+    case ID_APP_ABOUT:
+    case ID_PREFERENCES:
+    case ID_RESET_PREFERENCES:
+    case ID_GETTING_STARTED:
+    case ID_HELP_INDEX:
+    case ID_HELP_USING:
+    case ID_CONTEXT_HELP:
+    case ID_HELP:
+    case ID_DEFAULT_HELP:
+        return true;
+    default:
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4) {
+            state.enabled = archives && !m_recent.Entries()[id - ID_FILE_MRU_FILE1].empty();
+            return true;
+        }
+        return false;
+    }
+}
+
+bool KelmarApplication::RunCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW: NewDocument(DocumentKind::Archive); return true;
+    case ID_FILE_OPEN: FileOpen(); return true;
+    case ID_NEW_FILE_MANAGER: NewDocument(DocumentKind::FileManager); return true;
+    case ID_APP_EXIT:
+        if (m_frame != nullptr)
+            m_frame->close();
+        return true;
+    case ID_APP_ABOUT: About(); return true;
+    case ID_PREFERENCES: RunPreferences(); return true;
+    case ID_RESET_PREFERENCES: ResetPreferences(); return true;
+    case ID_GETTING_STARTED: ShowHelpTopic(kHelpContextCommand + ID_GETTING_STARTED); return true;
+    case ID_HELP_INDEX:
+    case ID_HELP_USING:
+    case ID_CONTEXT_HELP:
+    case ID_HELP:
+    case ID_DEFAULT_HELP:
+        ShowHelpTopic(kHelpContextCommand + static_cast<unsigned>(id));
+        return true;
+    default:
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4) {
+            const std::string path = m_recent.Entries()[id - ID_FILE_MRU_FILE1];
+            if (!path.empty())
+                OpenDocument(path);
+            return true;
+        }
+        return false;
+    }
+}
+
+void KelmarApplication::FileOpen()
+{
+    const std::string lastDir = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
+    QString startDir;
+    if (!lastDir.empty()) {
+        if (auto hostDir = host::DosToHost(lastDir))
+            startDir = QString::fromStdString(*hostDir);
+    }
+    QStringList filters;
+    for (const DocumentType& type : m_types) {
+        if (!type.strings.filterName.empty() && !type.strings.filterExtension.empty())
+            filters << QString::fromStdString(type.strings.filterName);
+    }
+    QFileDialog dialog(m_frame, QString::fromStdString(ResourceString(IDS_OPEN_FILE_TITLE)), startDir);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const auto dosPath = host::HostToDos(dialog.selectedFiles().first().toStdString());
+    if (!dosPath)
+        return;
+    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectory(*dosPath));
+    OpenDocument(*dosPath);
+}
+
+void KelmarApplication::About()
+{
+    AboutDialog dialog(m_frame);
+    dialog.exec();
+}
+
+void KelmarApplication::RunPreferences()
+{
+    SETTINGS& settings = CurrentSettings();
+    const SETTINGS before = CopySettings(settings);
+    {
+        PreferencesDialog dialog(settings, m_iniPath, m_frame);
+        dialog.RunModal();
+    }
+    SaveSettings(settings);
+    ApplySettingsChanges(before, settings, *this);
+}
+
+void KelmarApplication::ResetPreferences()
+{
+    if (host::MessageBox("Are you sure you want to reset all the preferences?", "Kelmar", host::Buttons::YesNo,
+                         host::Icon::Question) != host::kIdYes)
+        return;
+    SETTINGS& settings = CurrentSettings();
+    const SETTINGS before = CopySettings(settings);
+    ResetSettings(settings);
+    SaveSettings(settings);
+    ApplySettingsChanges(before, settings, *this);
+}
+
+void KelmarApplication::FileManagerSettingsChanged()
+{
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager}))
+        doc->SettingsChanged();
+}
+
+void KelmarApplication::ArchiveTitlesChanged()
+{
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::Archive, DocumentKind::SelfExtracting}))
+        doc->SetPathName(doc->PathName());
+}
+
+void KelmarApplication::ArchiveSettingsChanged()
+{
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::Archive, DocumentKind::SelfExtracting}))
+        doc->SettingsChanged();
+}
+
+void KelmarApplication::EnableToolTips(bool enable)
+{
+    SetToolTipsEnabled(enable);
+    if (!enable)
+        CToolBarEx::CancelTracking();
+}
+
+void KelmarApplication::ShowToolBar(bool show)
+{
+    if (m_frame != nullptr)
+        m_frame->ShowToolBar(show);
+}
+
+void KelmarApplication::ShowStatusBar(bool show)
+{
+    if (m_frame != nullptr)
+        m_frame->ShowStatusBar(show);
+}
+
+void KelmarApplication::BringToFront()
+{
+    if (m_frame == nullptr)
+        return;
+    if (m_frame->isMinimized())
+        m_frame->showNormal();
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+    if (QWidget* popup = QApplication::activeModalWidget(); popup != nullptr && popup != m_frame) {
+        popup->raise();
+        popup->activateWindow();
+    }
+}
+
+void KelmarApplication::OpenFromShell(const QString& dosPath)
+{
+    OpenDocument(dosPath.toStdString());
+}
+
+}  // namespace kelmar

@@ -1,0 +1,351 @@
+#include "shell/mainframe.h"
+
+#include "host/ini.h"
+#include "resources/commandids.h"
+#include "resources/menutable.h"
+#include "resources/pictures.h"
+#include "resources/stringtable.h"
+#include "shell/startup.h"
+#include "shell/toolbarex.h"
+#include "shell/windowtiling.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kelmar {
+namespace {
+
+constexpr int kButtonSize = 38;
+constexpr int kUpdateIntervalMs = 250;
+
+bool IsWindowCommand(int command)
+{
+    return command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ || command == ID_WINDOW_TILE_VERT ||
+           command == ID_WINDOW_ARRANGE;
+}
+
+}  // namespace
+
+MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
+    : CMDIFrameWndEx(parent), m_app(app), m_iniPath(std::move(iniPath))
+{
+    setObjectName(QStringLiteral("Kelmar Main Window"));
+    setWindowTitle(QString::fromStdString(ResourceString(IDS_APP_TITLE)));
+    setWindowIcon(QIcon(QString::fromLatin1(kProgramIconPath)));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(QColor(128, 128, 128));
+    setCentralWidget(m_mdi);
+    BuildMenus();
+    BuildToolBar();
+    CreateStatusBar();
+    setAcceptDrops(true);
+
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+    m_updateTimer = new QTimer(this);
+    connect(m_updateTimer, &QTimer::timeout, this, &MAINFRAME::UpdateCommands);
+    m_updateTimer->start(kUpdateIntervalMs);
+    UpdateCommands();
+}
+
+MAINFRAME::~MAINFRAME() = default;
+
+QAction* MAINFRAME::MakeAction(int command, const char* text, const char* accelerator)
+{
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setData(command);
+    if (accelerator != nullptr && *accelerator != '\0')
+        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator)));
+    action->setStatusTip(QString::fromStdString(PromptText(command)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    m_actions.insert(command, action);
+    return action;
+}
+
+void MAINFRAME::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    for (const MenuPopup& popup : MainMenu()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            menu->addAction(MakeAction(item.id, item.text, item.accelerator));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &MAINFRAME::UpdateCommands);
+        if (m_fileMenu == nullptr)
+            m_fileMenu = menu;
+    }
+    m_exitAction = m_actions.value(ID_APP_EXIT);
+    for (const MenuItem& item : ExtraAccelerators()) {
+        QAction* action = m_actions.value(item.id);
+        if (action == nullptr) {
+            addAction(MakeAction(item.id, item.text, item.accelerator));
+        } else {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.append(QKeySequence(QString::fromLatin1(item.accelerator)));
+            action->setShortcuts(keys);
+        }
+    }
+}
+
+QMenu* MAINFRAME::Popup(int index) const
+{
+    const QList<QAction*> tops = menuBar()->actions();
+    return index >= 0 && index < tops.size() ? tops[index]->menu() : nullptr;
+}
+
+void MAINFRAME::BuildToolBar()
+{
+    m_toolBar = new CToolBarEx(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolBar->setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
+    const QPixmap strip(QString::fromLatin1(kToolbarImagesPath));
+    int image = 0;
+    for (int command : ToolbarLayout()) {
+        if (command == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const QIcon icon(strip.copy(image * kToolbarImageSize, 0, kToolbarImageSize, kToolbarImageSize));
+        ++image;
+        QAction* button = m_toolBar->AddCommandButton(command, icon);
+        QAction* menuAction = m_actions.value(command);
+        connect(button, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        if (menuAction != nullptr)
+            button->setStatusTip(QString());
+        if (QWidget* w = m_toolBar->widgetForAction(button))
+            w->setFixedSize(kButtonSize, kButtonSize);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void MAINFRAME::SetRecentFiles(const std::array<std::string, 4>& entries)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int command = ID_FILE_MRU_FILE1 + i;
+        if (QAction* old = m_actions.take(command)) {
+            m_fileMenu->removeAction(old);
+            delete old;
+        }
+    }
+    if (m_recentSeparator != nullptr) {
+        m_fileMenu->removeAction(m_recentSeparator);
+        delete m_recentSeparator;
+        m_recentSeparator = nullptr;
+    }
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        if (entries[i].empty())
+            continue;
+        const std::string text = "&" + std::to_string(i + 1) + " " + entries[i];
+        QAction* action = MakeAction(ID_FILE_MRU_FILE1 + i, text.c_str(), "");
+        action->setText(QString::fromStdString(text));
+        m_fileMenu->insertAction(m_exitAction, action);
+        any = true;
+    }
+    if (any) {
+        m_recentSeparator = new QAction(this);
+        m_recentSeparator->setSeparator(true);
+        m_fileMenu->insertAction(m_exitAction, m_recentSeparator);
+    }
+    UpdateCommands();
+}
+
+CommandTarget* MAINFRAME::TargetOf(QMdiSubWindow* window)
+{
+    if (window == nullptr)
+        return nullptr;
+    if (auto* target = dynamic_cast<CommandTarget*>(window))
+        return target;
+    return dynamic_cast<CommandTarget*>(window->widget());
+}
+
+bool MAINFRAME::FrameUpdate(int command, CommandState& state) const
+{
+    const bool hasChild = !m_mdi->subWindowList().isEmpty();
+    if (IsWindowCommand(command)) {
+        state.enabled = m_mdi->activeSubWindow() != nullptr;
+        return true;
+    }
+    if (command == ID_CLOSE_ALL_ARCHIVES) {
+        state.enabled = hasChild && static_cast<bool>(m_isArchive);
+        return true;
+    }
+    return false;
+}
+
+CommandState MAINFRAME::StateOf(int command) const
+{
+    CommandState state;
+    if (CommandTarget* child = TargetOf(m_mdi->activeSubWindow()); child != nullptr && child->UpdateCommand(command, state))
+        return state;
+    state = CommandState{};
+    if (FrameUpdate(command, state))
+        return state;
+    state = CommandState{};
+    if (m_app != nullptr && m_app->UpdateCommand(command, state))
+        return state;
+    // Nobody handles it: disabled, and Comments and Set Passwords without their check marks.
+    return CommandState{false, false};
+}
+
+void MAINFRAME::UpdateCommands()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const CommandState state = StateOf(it.key());
+        it.value()->setEnabled(state.enabled);
+        it.value()->setCheckable(state.checked || it.value()->isCheckable());
+        it.value()->setChecked(state.checked);
+    }
+    for (QAction* button : m_toolBar->actions()) {
+        if (!button->data().isValid())
+            continue;
+        const CommandState state = StateOf(button->data().toInt());
+        button->setEnabled(state.enabled);
+    }
+}
+
+bool MAINFRAME::FrameRun(int command)
+{
+    switch (command) {
+    case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
+    case ID_WINDOW_TILE_HORZ: TileHorizontally(); return true;
+    case ID_WINDOW_TILE_VERT: TileVertically(); return true;
+    case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
+    case ID_CLOSE_ALL_ARCHIVES: CloseAllArchives(); return true;
+    default: return false;
+    }
+}
+
+bool MAINFRAME::RunCommand(int command)
+{
+    if (!StateOf(command).enabled)
+        return false;
+    bool ran = false;
+    if (CommandTarget* child = TargetOf(m_mdi->activeSubWindow()); child != nullptr && child->RunCommand(command))
+        ran = true;
+    else if (FrameRun(command))
+        ran = true;
+    else if (m_app != nullptr && m_app->RunCommand(command))
+        ran = true;
+    UpdateCommands();
+    return ran;
+}
+
+void MAINFRAME::ShowToolBar(bool show)
+{
+    m_toolBar->setVisible(show);
+}
+
+void MAINFRAME::ShowStatusBar(bool show)
+{
+    statusBar()->setVisible(show);
+}
+
+void MAINFRAME::TileHorizontally()
+{
+    QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    const std::vector<QRect> rects = TileRects(m_mdi->viewport()->rect(), ArrangeableCount(windows), TileDirection::Rows);
+    ApplyTiling(windows, rects);
+}
+
+void MAINFRAME::TileVertically()
+{
+    QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    const std::vector<QRect> rects = TileRects(m_mdi->viewport()->rect(), ArrangeableCount(windows), TileDirection::Columns);
+    ApplyTiling(windows, rects);
+}
+
+void MAINFRAME::ArrangeIcons()
+{
+    ArrangeMinimized(m_mdi->subWindowList(QMdiArea::CreationOrder), m_mdi->viewport()->rect());
+}
+
+void MAINFRAME::CloseAllArchives()
+{
+    if (!m_isArchive)
+        return;
+    // Every archive window goes, without a close query; file manager windows stay. (Cycling the
+    // active child a fixed number of times could miss archives once windows are destroyed.)
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (m_isArchive(window))
+            delete window;
+    }
+    if (m_mdi->activeSubWindow() == nullptr && !m_mdi->subWindowList().isEmpty())
+        m_mdi->setActiveSubWindow(m_mdi->subWindowList().first());
+}
+
+void MAINFRAME::SaveWindowPlacement() const
+{
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    WindowPlacement placement;
+    placement.left = normal.left();
+    placement.top = normal.top();
+    placement.width = normal.width();
+    placement.height = normal.height();
+    placement.showState = isMaximized() ? 3 : (isMinimized() ? 2 : 1);
+    host::IniWriteString(m_iniPath, "General", "LastWindowPos", FormatWindowPlacement(placement));
+}
+
+void MAINFRAME::RestoreWindowPlacement()
+{
+    const auto placement = ParseWindowPlacement(host::IniReadString(m_iniPath, "General", "LastWindowPos", ""));
+    if (!placement) {
+        resize(640, 480);
+        return;
+    }
+    setGeometry(placement->left, placement->top, placement->width, placement->height);
+    if (placement->showState == 3)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MAINFRAME::closeEvent(QCloseEvent* event)
+{
+    if (m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
+    m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    SaveWindowPlacement();
+    event->accept();
+}
+
+void MAINFRAME::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MAINFRAME::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit filesDropped(paths);
+}
+
+}  // namespace kelmar

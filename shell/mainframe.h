@@ -1,0 +1,99 @@
+#pragma once
+
+// MAINFRAME: the main window. Menu of resource 2, the toolbar, the status bar, the MDI area with
+// the archive and file manager windows, and the frame's own commands (window arrangement, Close
+// All Archives). Commands go to the active child first, then the frame, then the application.
+
+#include "resources/commandtarget.h"
+#include "shell/mdiframeex.h"
+
+#include <QHash>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+namespace kelmar {
+
+class CToolBarEx;
+
+class MAINFRAME : public CMDIFrameWndEx {
+    Q_OBJECT
+public:
+    // app: the application's commands (File Open, New Archive, the recent files, About,
+    // Preferences ...), not owned; may be null. iniPath: where LastWindowPos lives.
+    MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent = nullptr);
+    ~MAINFRAME() override;
+
+    QMdiArea* MdiArea() const { return m_mdi; }
+    CToolBarEx* ToolBar() const { return m_toolBar; }
+    QAction* Action(int command) const { return m_actions.value(command, nullptr); }
+    QMenu* Popup(int index) const;
+
+    // The recent file entries shown before Exit (57616 upward).
+    void SetRecentFiles(const std::array<std::string, 4>& entries);
+
+    // Updates every action's enabled and checked state from the active child, the frame and the
+    // application (also done on a timer and before a menu opens).
+    void UpdateCommands();
+    // Runs a command as the menu would.
+    bool RunCommand(int command);
+
+    void ShowToolBar(bool show);
+    void ShowStatusBar(bool show);
+
+    // The child's command target (the sub-window itself or its widget), or null.
+    static CommandTarget* TargetOf(QMdiSubWindow* window);
+
+    // Window arrangement.
+    void TileHorizontally();
+    void TileVertically();
+    void ArrangeIcons();
+
+    // Decides whether a window is an archive window, for Close All Archives.
+    void SetArchiveWindowTest(std::function<bool(QMdiSubWindow*)> isArchive) { m_isArchive = std::move(isArchive); }
+    void CloseAllArchives();
+
+    // Called when the main window is asked to close; false keeps it open.
+    void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+
+    // Writes LastWindowPos [General] from the normal rectangle and show state.
+    void SaveWindowPlacement() const;
+    void RestoreWindowPlacement();
+
+signals:
+    void filesDropped(const QStringList& hostPaths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    QAction* MakeAction(int command, const char* text, const char* accelerator);
+    bool FrameUpdate(int command, CommandState& state) const;
+    bool FrameRun(int command);
+    CommandState StateOf(int command) const;
+
+    CommandTarget* m_app;
+    std::string m_iniPath;
+    QMdiArea* m_mdi = nullptr;
+    CToolBarEx* m_toolBar = nullptr;
+    QHash<int, QAction*> m_actions;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_exitAction = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QTimer* m_updateTimer = nullptr;
+    std::function<bool(QMdiSubWindow*)> m_isArchive;
+    std::function<bool()> m_closeQuery;
+};
+
+}  // namespace kelmar

@@ -1,0 +1,142 @@
+#include "shell/preferences/archivefilespage.h"
+
+#include "host/prompter.h"
+#include "shell/preferences/valuescroller.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kelmar {
+
+ArchiveFilesPage::ArchiveFilesPage(QWidget* parent) : PreferencePage(117, parent)
+{
+    auto* grid = new QGridLayout;
+    Body()->addLayout(grid);
+
+    auto* add = new QVBoxLayout;
+    m_addOverwrite = new QButtonGroup(this);
+    AddRadio(add, m_addOverwrite, 1007, "&Always overwrite", 0);
+    AddRadio(add, m_addOverwrite, 1008, "&Prompt before overwrite", 1);
+    AddRadio(add, m_addOverwrite, 1009, "&Never overwrite", 2);
+    AddRadio(add, m_addOverwrite, 1011, "&Overwrite if newer", 3);
+    grid->addWidget(AddGroup("When Adding", add), 0, 0);
+
+    auto* extract = new QVBoxLayout;
+    m_extractOverwrite = new QButtonGroup(this);
+    AddRadio(extract, m_extractOverwrite, 1003, "A&lways overwrite", 0);
+    AddRadio(extract, m_extractOverwrite, 1004, "P&rompt before overwrite", 1);
+    AddRadio(extract, m_extractOverwrite, 1005, "N&ever overwrite", 2);
+    AddRadio(extract, m_extractOverwrite, 1006, "O&verwrite if newer", 3);
+    grid->addWidget(AddGroup("When Extracting", extract), 0, 1);
+
+    auto* files = new QGridLayout;
+    auto* includeLabel = new QLabel(tr("&Include"), this);
+    m_include = new QLineEdit(this);
+    m_include->setObjectName(ControlName(1030));
+    m_include->setMaxLength(kMaxPattern);
+    includeLabel->setBuddy(m_include);
+    auto* excludeLabel = new QLabel(tr("E&xclude"), this);
+    m_exclude = new QLineEdit(this);
+    m_exclude->setObjectName(ControlName(1029));
+    m_exclude->setMaxLength(kMaxPattern);
+    excludeLabel->setBuddy(m_exclude);
+    files->addWidget(includeLabel, 0, 0);
+    files->addWidget(m_include, 1, 0);
+    files->addWidget(excludeLabel, 2, 0);
+    files->addWidget(m_exclude, 3, 0);
+    grid->addWidget(AddGroup("Files", files), 1, 0);
+
+    auto* compressionBox = new QGridLayout;
+    auto* compressionLabel = new QLabel(tr("Compression:"), this);
+    auto* compressionValue = new QLabel(this);
+    compressionValue->setObjectName(ControlName(1025));
+    auto* compressionBar = new QScrollBar(Qt::Vertical, this);
+    compressionBar->setObjectName(ControlName(1070));
+    compressionBar->setFixedHeight(40);
+    compressionBox->addWidget(compressionLabel, 0, 0);
+    compressionBox->addWidget(compressionValue, 0, 1);
+    compressionBox->addWidget(compressionBar, 0, 2);
+    m_compression = new ValueScroller(compressionBar, compressionValue, kCompressionScroll, this);
+    auto* verify = new QVBoxLayout;
+    verify->addLayout(compressionBox);
+    AddCheck(verify, 1082, "&Use temporary files");
+    AddCheck(verify, 1001, "Verify Files");
+    AddCheck(verify, 1002, "Verify Archives");
+    AddCheck(verify, 1031, "Show &Comments");
+    grid->addWidget(AddGroup("Options", verify), 1, 1);
+
+    auto* deletion = new QVBoxLayout;
+    m_deletion = new QButtonGroup(this);
+    AddRadio(deletion, m_deletion, 1012, "Always prompt", 0);
+    AddRadio(deletion, m_deletion, 1013, "Never prompt", 1);
+    grid->addWidget(AddGroup("Deleting", deletion), 2, 0);
+
+    auto* paths = new QVBoxLayout;
+    m_storePath = new QButtonGroup(this);
+    AddRadio(paths, m_storePath, 1084, "&Full path for directories", 0);
+    AddRadio(paths, m_storePath, 1085, "Rela&tive path for directories", 1);
+    grid->addWidget(AddGroup("Adding Directories", paths), 2, 1);
+}
+
+void ArchiveFilesPage::Load(const SETTINGS& settings)
+{
+    const ArchiveSettings& a = settings.Archive;
+    CheckGroupIndex(m_addOverwrite, OverwriteIndex(a.AddOverwrite));
+    CheckGroupIndex(m_extractOverwrite, OverwriteIndex(a.ExtractOverwrite));
+    Control<QCheckBox>(1082)->setChecked(a.UseTemporary);
+    // The edits take what the file holds; OK refuses more than 128 characters.
+    m_include->setMaxLength(32767);
+    m_exclude->setMaxLength(32767);
+    m_include->setText(QString::fromStdString(a.AddInclude));
+    m_exclude->setText(QString::fromStdString(a.AddExclude));
+    m_compression->SetValue(a.Compression);
+    Control<QCheckBox>(1001)->setChecked(a.VerifyFiles);
+    Control<QCheckBox>(1002)->setChecked(a.VerifyArchives);
+    CheckGroupIndex(m_deletion, static_cast<int>(a.Deletion) == 1 ? 1 : 0);
+    Control<QCheckBox>(1031)->setChecked(a.ShowComments);
+    CheckGroupIndex(m_storePath, a.StoreFullPath ? 0 : 1);
+}
+
+void ArchiveFilesPage::Store(SETTINGS& settings)
+{
+    ArchiveSettings& a = settings.Archive;
+    a.AddOverwrite = OverwriteFromIndex(m_addOverwrite->checkedId());
+    a.ExtractOverwrite = OverwriteFromIndex(m_extractOverwrite->checkedId());
+    a.UseTemporary = Control<QCheckBox>(1082)->isChecked();
+    a.AddInclude = m_include->text().left(kMaxPattern).toStdString();
+    a.AddExclude = m_exclude->text().left(kMaxPattern).toStdString();
+    a.Compression = static_cast<int16_t>(m_compression->Value());
+    a.VerifyFiles = Control<QCheckBox>(1001)->isChecked();
+    a.VerifyArchives = Control<QCheckBox>(1002)->isChecked();
+    a.Deletion = m_deletion->checkedId() == 1 ? DeletePrompt::NeverAsk : DeletePrompt::Ask;
+    a.ShowComments = Control<QCheckBox>(1031)->isChecked();
+    a.StoreFullPath = m_storePath->checkedId() == 0;
+}
+
+bool ArchiveFilesPage::ValidateControls()
+{
+    for (QLineEdit* edit : {m_include, m_exclude}) {
+        if (edit->text().size() > kMaxPattern) {
+            host::MessageBox("Please enter no more than " + std::to_string(kMaxPattern) + " characters.",
+                             "Kelmar", host::Buttons::Ok, host::Icon::Exclamation);
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ArchiveFilesPage::OnPageOK()
+{
+    if (ValidateControls())
+        PreferencePage::OnPageOK();
+}
+
+}  // namespace kelmar

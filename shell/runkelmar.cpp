@@ -1,0 +1,100 @@
+#include "engine/bridge.h"
+#include "engine/widgets/enginewidgets.h"
+#include "engine/widgets/qtprompter.h"
+#include "host/drives.h"
+#include "host/inipath.h"
+#include "host/prompter.h"
+#include "shell/application.h"
+#include "shell/infodialogs.h"
+#include "shell/mainframe.h"
+#include "shell/registration.h"
+#include "shell/singleinstance.h"
+#include "shell/splash.h"
+#include "shell/windowkinds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPalette>
+
+namespace kelmar {
+namespace {
+
+// Windows 3.1 look: the three-dimensional "Windows" style, light grey dialogs, black text.
+void SetLook(QApplication& app)
+{
+    QApplication::setStyle(QStringLiteral("Windows"));
+    QPalette palette = app.palette();
+    const QColor grey(192, 192, 192);
+    palette.setColor(QPalette::Window, grey);
+    palette.setColor(QPalette::Button, grey);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    app.setPalette(palette);
+}
+
+// The command-line file as a DOS path: "x:..." as given, a host path through the drive table.
+std::string CommandLineFile(int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '\0')
+        return {};
+    const std::string arg = argv[1];
+    if (host::DriveLetterOf(arg) != 0)
+        return arg;
+    const QString absolute = QFileInfo(QString::fromLocal8Bit(arg.c_str())).absoluteFilePath();
+    return host::HostToDos(QDir::cleanPath(absolute).toStdString()).value_or(std::string());
+}
+
+}  // namespace
+
+int RunKelmar(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelmar"));
+    const std::string iniPath = host::IniPath();
+    const std::string file = CommandLineFile(argc, argv);
+
+    const QString serverName = InstanceServerName(iniPath);
+    if (NotifyRunningInstance(serverName, file.empty() ? QString() : QString::fromStdString(MakeShellOpenCommand(file))))
+        return 0;
+
+    CurrentSettings() = LoadSettings(iniPath);
+    SplashWindow splash;
+    splash.show();
+    QApplication::processEvents();
+    SetLook(app);
+
+    KelmarApplication kelmar(iniPath, QCoreApplication::applicationFilePath().toStdString());
+    kelmar.SetArchiveTest([](const std::string& path) { return CountEntries(path, false) >= 0; });
+    WindowKinds kinds;
+    kinds.Install(kelmar);
+    MAINFRAME* frame = kelmar.CreateMainFrame();
+    QtPrompter prompter(frame);
+    host::Prompter* previousPrompter = host::SetPrompter(&prompter);
+    InstallEngineWidgets(frame);
+    InstallQtDispatchHook();
+
+    InstanceServer server;
+    QObject::connect(&server, &InstanceServer::activateRequested, &kelmar, &KelmarApplication::BringToFront);
+    QObject::connect(&server, &InstanceServer::openRequested, &kelmar, &KelmarApplication::OpenFromShell);
+    server.Listen(serverName);
+    kelmar.RegisterDocumentTypes();
+    kelmar.OpenStartupWindows(file);
+
+    frame->show();
+    splash.close();
+    RunWelcome(frame, iniPath);
+
+    const int result = app.exec();
+    kelmar.ExitInstance();
+    delete frame;
+    host::SetPrompter(previousPrompter);
+    return result;
+}
+
+}  // namespace kelmar

@@ -1,0 +1,75 @@
+#include "shell/startup.h"
+
+#include "host/ini.h"
+#include "host/textcase.h"
+
+#include <sstream>
+
+namespace kelmar {
+
+std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::vector<int> numbers;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        numbers.push_back(host::ParseIniNumber(text.substr(start, comma - start)));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (numbers.size() < 4)
+        return std::nullopt;
+    WindowPlacement p;
+    p.left = numbers[0];
+    p.top = numbers[1];
+    p.width = numbers[2];
+    p.height = numbers[3];
+    if (numbers.size() > 4)
+        p.showState = numbers[4];
+    if (numbers.size() > 5)
+        p.extra = numbers[5];
+    return p;
+}
+
+std::string FormatWindowPlacement(const WindowPlacement& p)
+{
+    std::ostringstream out;
+    out << p.left << ',' << p.top << ',' << p.width << ',' << p.height << ',' << p.showState;
+    if (p.extra)
+        out << ',' << *p.extra;
+    return out.str();
+}
+
+bool IsSelfExtractingName(const std::string& path)
+{
+    return path.size() >= 4 && host::AsciiLower(path.substr(path.size() - 4)) == ".exe";
+}
+
+std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
+                                          const std::function<bool(char)>& isRemovableDrive,
+                                          const std::function<bool(const std::string&)>& exists)
+{
+    std::vector<std::string> archives;
+    const int count = host::IniReadInt(iniPath, "General", "OpenArchives", 0);
+    for (int i = 1; i <= count; ++i) {
+        const std::string path = host::IniReadString(iniPath, "Zip" + std::to_string(i), "ArchiveFile", "");
+        if (path.empty())
+            continue;
+        if (path.size() > 1 && path[1] == ':' && isRemovableDrive(host::AsciiUpper(path[0])))
+            continue;
+        if (!exists(path))
+            continue;
+        archives.push_back(path);
+    }
+    return archives;
+}
+
+bool ShouldShowWelcome(const std::string& iniPath)
+{
+    return host::AsciiLower(host::IniReadString(iniPath, "General", "ShowWelcome", "TRUE")) == "true";
+}
+
+}  // namespace kelmar

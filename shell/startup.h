@@ -1,0 +1,38 @@
+#pragma once
+
+// Start-up decisions without windows: the main window's saved placement, which archives to
+// reopen, and which document type opens a file.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelmar {
+
+struct WindowPlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int showState = 1;  // 3: maximized
+    std::optional<int> extra;  // child windows: the width of the left pane
+};
+
+// "left,top,width,height,show[,extra]"; nullopt for an empty text or fewer than four numbers.
+std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text);
+std::string FormatWindowPlacement(const WindowPlacement& placement);
+
+// The last four characters equal ".exe" without regard to case.
+bool IsSelfExtractingName(const std::string& path);
+
+// ArchiveFile of "Zip1" .. "Zip<OpenArchives>" to reopen: not empty, not on a removable drive,
+// existing.
+std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
+                                          const std::function<bool(char)>& isRemovableDrive,
+                                          const std::function<bool(const std::string&)>& exists);
+
+// The welcome dialog is shown when ShowWelcome [General] equals "TRUE" without regard to case.
+bool ShouldShowWelcome(const std::string& iniPath);
+
+}  // namespace kelmar
