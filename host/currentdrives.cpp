@@ -33,9 +33,9 @@ std::shared_ptr<const DriveTable> CurrentDrives()
 
 void ReloadDrives()
 {
-    auto table = std::make_shared<const DriveTable>(DriveTable::Build(ProcessSources()));
+    // Read again on next use, so that restoring a test's environment reads nothing meanwhile.
     std::lock_guard lock(g_mutex);
-    g_current = std::move(table);
+    g_current.reset();
 }
 
 void SetCurrentDrives(DriveTable table)

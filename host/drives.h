@@ -85,8 +85,8 @@ private:
 };
 
 // The process-wide table every layer resolves paths with. Loaded on first use from the host
-// (mounts, KELMAR.INI's [Drives], KELMAR_DRIVES); ReloadDrives reads those again (tests set
-// KELMAR_DRIVES and reload). Safe to call from worker threads.
+// (mounts, KELMAR.INI's [Drives], KELMAR_DRIVES); after ReloadDrives the next use reads those
+// again (tests set KELMAR_DRIVES and reload). Safe to call from worker threads.
 std::shared_ptr<const DriveTable> CurrentDrives();
 void ReloadDrives();
 void SetCurrentDrives(DriveTable table);
