@@ -117,6 +117,11 @@ void STATUSDLG::ShowTexts()
         return;
     m_operationLabel->setText(QString::fromStdString(OperationText()));
     m_itemLabel->setText(QString::fromStdString(ItemText()));
+    // Shown at once: the engine call that follows may not let messages through for a while.
+    if (isVisible()) {
+        m_operationLabel->repaint();
+        m_itemLabel->repaint();
+    }
 }
 
 void STATUSDLG::ShowGauge()
