@@ -1,4 +1,4 @@
-#include "archive/displaycase.h"
+#include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
@@ -118,7 +118,7 @@ bool AddRun::CollectSizes() {
         const std::string full = JoinDos(r.sourceDirectory, r.names[i]);
         auto size = FindSourceFile(full);
         if (!size) {
-            ShowStop("Cannot find file '" + full + "'");
+            StopBox("Cannot find file '" + full + "'");
             return false;
         }
         sizes[i] = *size;
@@ -126,7 +126,7 @@ bool AddRun::CollectSizes() {
     if (r.addWholeDirectory) {
         const int64_t size = TreeSizeOf(r.sourceDirectory);
         if (size == -1) {
-            ShowStop("Error calculating total size");
+            StopBox("Error calculating total size");
             return false;
         }
         sizes[count] = static_cast<uint64_t>(size);
@@ -143,10 +143,10 @@ Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast) {
     if (TestEntries(r.archivePath, {storedName}, nullptr, false)) return Outcome::Done;
     const std::string text = "Integrity of " + DisplayCase(storedName) + " compromised.";
     if (isLast) {
-        ShowStop(text);
+        StopBox(text);
         return Outcome::Failed;
     }
-    return AskYesNo(text + "\nContinue operation?", BoxIcon::Stop) == kBoxYes ? Outcome::Continue : Outcome::Failed;
+    return YesNoBox(text + "\nContinue operation?", BoxIcon::Stop) == kBoxYes ? Outcome::Continue : Outcome::Failed;
 }
 
 Outcome AddRun::DeleteOneFile(const std::string& full, const std::string& storedName) {
@@ -194,7 +194,7 @@ Outcome AddRun::VerifyWholeDirectory() {
     if (!InArchive(r.archivePath, pattern, true)) return Outcome::Done;
     // Only the files directly in the directory are tested.
     if (!TestEntries(r.archivePath, {pattern}, nullptr, false)) {
-        ShowStop("Integrity of " + DisplayCase(pattern) + " compromised.");
+        StopBox("Integrity of " + DisplayCase(pattern) + " compromised.");
         return Outcome::Failed;
     }
     return Outcome::Continue;
@@ -203,7 +203,7 @@ Outcome AddRun::VerifyWholeDirectory() {
 Outcome AddRun::DeleteWholeDirectory() {
     const std::string pattern = JoinDos(r.sourceDirectory, "*.*");
     if (CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk && !deleteAll) {
-        const int answer = AskYesNoCancel("Delete directory " + DisplayCase(pattern), BoxIcon::Question);
+        const int answer = YesNoCancelBox("Delete directory " + DisplayCase(pattern), BoxIcon::Question);
         if (answer == kBoxNo) return Outcome::Continue;
         if (answer == kBoxCancel) return Outcome::ToEnd;
     }

@@ -1,4 +1,4 @@
-#include "archive/displaycase.h"
+#include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
@@ -84,16 +84,16 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         sum += sizes[i];
     }
     if (sum == 0) {
-        ShowExclamation(NumberedMessage(172));
+        ExclamationBox(NumberedMessage(172));
         return kOperationDone;
     }
     const int64_t free = host::FreeSpace(destination);
     if (free == -1) {
-        ShowStop(NumberedMessage(177));
+        StopBox(NumberedMessage(177));
         return kOperationFailed;
     }
     if (static_cast<uint64_t>(free) < sum) {
-        ShowStop(NumberedMessage(176));
+        StopBox(NumberedMessage(176));
         return kOperationFailed;
     }
 

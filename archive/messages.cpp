@@ -19,21 +19,21 @@ host::Icon HostIcon(BoxIcon icon) {
 
 }  // namespace
 
-void ShowStop(const std::string& text) { host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Stop); }
+void StopBox(const std::string& text) { host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Stop); }
 
-void ShowExclamation(const std::string& text) {
+void ExclamationBox(const std::string& text) {
     host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Exclamation);
 }
 
-void ShowInformation(const std::string& text) {
+void InformationBox(const std::string& text) {
     host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Information);
 }
 
-int AskYesNo(const std::string& text, BoxIcon icon, bool defaultNo) {
+int YesNoBox(const std::string& text, BoxIcon icon, bool defaultNo) {
     return host::MessageBox(text, "Kelmar", host::Buttons::YesNo, HostIcon(icon), defaultNo ? host::kIdNo : 0);
 }
 
-int AskYesNoCancel(const std::string& text, BoxIcon icon) {
+int YesNoCancelBox(const std::string& text, BoxIcon icon) {
     return host::MessageBox(text, "Kelmar", host::Buttons::YesNoCancel, HostIcon(icon));
 }
 

@@ -14,12 +14,12 @@ constexpr int kBoxCancel = 2;
 constexpr int kBoxYes = 6;
 constexpr int kBoxNo = 7;
 
-void ShowStop(const std::string& text);
-void ShowExclamation(const std::string& text);
-void ShowInformation(const std::string& text);
+void StopBox(const std::string& text);
+void ExclamationBox(const std::string& text);
+void InformationBox(const std::string& text);
 // Yes/No question; returns kBoxYes or kBoxNo.
-int AskYesNo(const std::string& text, BoxIcon icon, bool defaultNo = false);
+int YesNoBox(const std::string& text, BoxIcon icon, bool defaultNo = false);
 // Yes/No/Cancel question; returns kBoxYes, kBoxNo or kBoxCancel.
-int AskYesNoCancel(const std::string& text, BoxIcon icon);
+int YesNoCancelBox(const std::string& text, BoxIcon icon);
 
 }  // namespace kelmar

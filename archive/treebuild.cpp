@@ -61,7 +61,7 @@ bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint6
     while (!dir.empty()) {
         std::size_t slash = dir.find('/');
         if (slash == std::string_view::npos) {
-            ShowStop("Unable to find directory delineator");
+            StopBox("Unable to find directory delineator");
             return false;
         }
         std::string_view segSpelling = dir.substr(0, slash);

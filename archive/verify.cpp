@@ -1,4 +1,4 @@
-#include "archive/displaycase.h"
+#include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
@@ -37,10 +37,10 @@ bool VerifyArchive(ArchiveDocument& document) {
     progress.statusDialog = dialog.get();
     dialog.SetTexts("Verifying archive " + DisplayCase(FullPath(root)), "");
     if (TestEntries(path, {"*.*"}, &progress, true)) {
-        if (!dialog.Cancelled()) ShowInformation(NumberedMessage(183));
+        if (!dialog.Cancelled()) InformationBox(NumberedMessage(183));
         return true;
     }
-    ShowStop(NumberedMessage(184));
+    StopBox(NumberedMessage(184));
     return false;
 }
 
@@ -59,7 +59,7 @@ bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
 std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document) {
     if (!document.NewMultiVolume()) return uint16_t{0};
     if (document.ExistingMultiVolume()) {
-        ShowStop(NumberedMessage(157));
+        StopBox(NumberedMessage(157));
         return std::nullopt;
     }
     return document.WipeDisks() ? vantzip::kMultiVolumeWipe : vantzip::kMultiVolume;

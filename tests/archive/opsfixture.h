@@ -1,5 +1,5 @@
 #pragma once
-// The fixture of the archive operation tests: drives C, D and E (E a small fixed disk) on a
+// The fixture of the archive operation tests: drives C, D and E (E a fixed disk of 16 bytes) on a
 // temporary directory, fresh settings, a scripted Prompter and overwrite question, a recording
 // status dialog factory, and a count of the engine calls.
 
@@ -91,7 +91,7 @@ protected:
     void FailTestsWhere(std::function<bool(const std::vector<std::string>& items)> predicate);
     int EngineCalls() const { return m_engineCalls; }
 
-    host::testing::TempDrives drives{"C;D;E,fixed,64"};
+    host::testing::TempDrives drives{"C;D;E=fixed,16"};
     host::testing::ScriptedPrompter prompter;
     ScriptedOverwriteAsker asker;
     StatusLog status;

@@ -78,8 +78,12 @@ TEST_F(VerifyTest, VerifiesOnlyWhenAsked) {
 TEST_F(VerifyTest, DamagedArchiveIsReportedCompromised) {
     CurrentSettings().Archive.VerifyArchives = true;
     Corrupt();
+    // The engine reports the bad entry and the failed test first.
+    host::testing::ExpectedQuestion entry = Box("Bad CRC: README", host::Icon::Information);
+    entry.caption = "Kelmar Message";
+    prompter.Expect(entry, host::kIdOk);
+    prompter.Expect(Box("Bad CRC", host::Icon::Stop), host::kIdOk);
     prompter.Expect(Box("ZIP file integrity compromised.", host::Icon::Stop), host::kIdOk);
-    // The engine's own report of the bad entry may come first; answer whatever it asks with OK.
     EXPECT_FALSE(VerifyArchive(doc));
 }
 

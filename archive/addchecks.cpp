@@ -1,0 +1,77 @@
+#include "archive/addchecks.h"
+
+#include "filemgr/core/displaycase.h"
+#include "archive/messages.h"
+#include "archive/opsupport.h"
+#include "engine/bridge.h"
+#include "engine/overwritequestion.h"
+#include "filemgr/core/matchlist.h"
+#include "host/filestat.h"
+#include "shell/core/settings.h"
+
+namespace kelmar {
+
+namespace {
+
+bool Passes(const std::string& path) {
+    const ArchiveSettings& a = CurrentSettings().Archive;
+    return PassesAddFilter(path, a.AddInclude, a.AddExclude);
+}
+
+std::string FileNameOf(const std::string& path) {
+    std::size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string StoredNameOf(const std::string& full, bool storeFullPath, const std::string& verifyBase) {
+    std::string stored = storeFullPath && full.size() > 2 ? verifyBase + full.substr(2)
+                                                          : JoinDos(verifyBase, FileNameOf(full));
+    if (!stored.empty() && stored.front() == '\\') stored.erase(0, 1);
+    return stored.empty() ? FileNameOf(full) : stored;
+}
+
+}  // namespace
+
+bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (Passes(JoinDos(directory, name))) return false;
+    ExclamationBox(NumberedMessage(162));
+    return true;
+}
+
+bool CheckExistingNames(const std::string& archivePath, const std::string& directory, std::vector<std::string>& names,
+                        bool saveFullPath, bool noPaths, const std::string& verifyBase) {
+    const OverwriteMode mode = CurrentSettings().Archive.AddOverwrite;
+    if (!host::PathExists(archivePath) || mode == OverwriteMode::Always || mode == OverwriteMode::IfNewer) return true;
+    const bool offerYesToAll = names.size() > 1;
+    std::vector<std::string> kept;
+    bool yesToAll = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string full = JoinDos(directory, names[i]);
+        if (yesToAll || !Passes(full)) {
+            kept.push_back(names[i]);
+            continue;
+        }
+        const std::string stored = StoredNameOf(full, saveFullPath && !noPaths, verifyBase);
+        if (CountMatching(archivePath, stored, false, false) < 1) {
+            kept.push_back(names[i]);
+            continue;
+        }
+        if (mode != OverwriteMode::Prompt) continue;
+        const int answer = AskOverwriteQuestion(nullptr, false, offerYesToAll,
+                                                "Overwrite file:\t" + DisplayCase(FileNameOf(full)) + "?",
+                                                "Confirm File Overwrite");
+        if (answer == kAnswerCancel) return false;
+        if (answer == kAnswerNo) continue;
+        if (answer == kAnswerYesToAll) yesToAll = true;
+        kept.push_back(names[i]);
+    }
+    if (kept.empty()) {
+        if (mode == OverwriteMode::Never) ExclamationBox(NumberedMessage(199));
+        return false;
+    }
+    names = std::move(kept);
+    return true;
+}
+
+}  // namespace kelmar

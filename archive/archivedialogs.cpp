@@ -1,0 +1,115 @@
+#include "archive/archivedialogs.h"
+
+#include "archive/messages.h"
+#include "archive/opsupport.h"
+#include "engine/enginestate.h"
+#include "host/drives.h"
+#include "host/filestat.h"
+
+#include <cctype>
+
+namespace kelmar {
+
+namespace {
+
+// Answers Cancel to every dialog: a program without windows cannot ask.
+class NoArchiveDialogs : public ArchiveDialogs {
+public:
+    std::optional<ArchiveNameChoice> AskNewArchive(const std::string&) override { return std::nullopt; }
+    std::optional<ArchiveNameChoice> AskRenameArchive(const RenameDialogRequest&) override { return std::nullopt; }
+    std::optional<AddDialogChoice> AskFilesToAdd(const AddDialogRequest&) override { return std::nullopt; }
+    void ShowArchiveInformation(const ArchiveInformationTexts&) override {}
+    std::optional<std::string> EditComment(const std::string&) override { return std::nullopt; }
+    std::optional<PasswordFields> AskPasswords(const PasswordFields&) override { return std::nullopt; }
+    std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> AskNewDirectoryName(const std::string&) override { return std::nullopt; }
+    std::optional<ListFont> ChooseFont(const ListFont&) override { return std::nullopt; }
+};
+
+ArchiveDialogs*& InstalledDialogs() {
+    static ArchiveDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+// Creates every missing level of a DOS path without messages.
+bool CreateLevels(const std::string& path) {
+    std::string prefix;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t end = path.find('\\', pos);
+        if (end == std::string::npos) end = path.size();
+        prefix = path.substr(0, end);
+        const bool isDrive = prefix.size() == 2 && prefix[1] == ':';
+        if (!prefix.empty() && !isDrive && !host::PathExists(prefix) && !host::MakeDirectory(prefix)) return false;
+        pos = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetArchiveDialogs(ArchiveDialogs* dialogs) { InstalledDialogs() = dialogs; }
+
+ArchiveDialogs& CurrentArchiveDialogs() {
+    static NoArchiveDialogs none;
+    return InstalledDialogs() != nullptr ? *InstalledDialogs() : none;
+}
+
+bool CheckNewArchiveDrive(const std::string& typedName, const std::string& currentDirectory) {
+    char drive = 0;
+    if (typedName.size() >= 2 && typedName[1] == ':')
+        drive = typedName[0];
+    else if (!currentDirectory.empty())
+        drive = currentDirectory[0];
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+    if (drive != 0 && host::IsRemovableDrive(drive)) return true;
+    StopBox(NumberedMessage(192));
+    return false;
+}
+
+bool CheckPasswordConfirmation(const PasswordFields& fields) {
+    if (fields.encryption == fields.confirmation) return true;
+    StopBox("Password does not match confirmation.");
+    return false;
+}
+
+bool CheckExtractPath(std::string& path, const std::string& driveText) {
+    if (path.empty()) {
+        ExclamationBox("Must specify a path.");
+        return false;
+    }
+    if (path.size() < 2 || path[1] != ':') {
+        std::string drive = driveText.substr(0, 2);
+        path = drive + (path.front() == '\\' ? "" : "\\") + path;
+    }
+    auto status = host::GetFileStatus(path);
+    if (!status) {
+        if (CreateLevels(path)) return true;
+        ExclamationBox("Unable to create path '" + path + "'");
+        return false;
+    }
+    if (!status->isDirectory) {
+        ExclamationBox("Path '" + path + "' specifies a file");
+        return false;
+    }
+    return true;
+}
+
+bool CheckNewDirectoryName(const std::string& name) {
+    // The host takes long names, so only the characters DOS never allowed are refused.
+    const bool dots = name == "." || name == "..";
+    if (!name.empty() && !dots && name.find_first_of(" +=\\|<>?/[]") == std::string::npos) return true;
+    ExclamationBox("Invalid directory name");
+    return false;
+}
+
+void StorePasswords(const PasswordFields& fields) {
+    SetEncryptPassword(fields.encryption);
+    SetDecryptPassword(fields.decryption);
+}
+
+PasswordFields CurrentPasswordFields() { return {EncryptPassword(), EncryptPassword(), DecryptPassword()}; }
+
+}  // namespace kelmar

@@ -1,0 +1,212 @@
+#include "archive/addchecks.h"
+#include "archive/archiveinfo.h"
+#include "archive/messages.h"
+#include "archive/operations.h"
+#include "archive/opsupport.h"
+#include "archive/zipdoc.h"
+#include "archive/zipdocsupport.h"
+#include "engine/bridge.h"
+#include "engine/enginestate.h"
+#include "host/filestat.h"
+#include "resources/commandids.h"
+#include "shell/core/settings.h"
+
+namespace kelmar {
+
+namespace {
+
+struct SortCommand {
+    int id;
+    int16_t key;
+    int16_t column;  // 0: always available
+};
+
+constexpr SortCommand kSortCommands[] = {
+    {ID_SORT_NAME, kSortName, 0},
+    {ID_SORT_EXTENSION, kSortExtension, 0},
+    {ID_SORT_DATE, kSortDate, kColumnDate},
+    {ID_SORT_SIZE, kSortSize, kColumnSize},
+    {ID_SORT_COMPRESSED_SIZE, kSortCompressed, kColumnCompressed},
+    {ID_SORT_RATIO, kSortRatio, kColumnRatio},
+};
+
+const SortCommand* FindSortCommand(int id) {
+    for (const SortCommand& c : kSortCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ZIPDOC::UpdateCommand(int id, CommandState& state) {
+    if (const SortCommand* sort = FindSortCommand(id)) {
+        const bool shown = sort->column == 0 || (displayColumns & sort->column) != 0;
+        state.enabled = shown;
+        state.checked = sortKey == sort->key && shown;
+        return true;
+    }
+    switch (id) {
+    case ID_ARCHIVE_INFORMATION:
+    case ID_FONT: state.enabled = true; return true;
+    case ID_SET_PASSWORDS:
+        state.enabled = true;
+        state.checked = !EncryptPassword().empty();
+        return true;
+    case ID_SORT_REVERSE:
+        state.enabled = true;
+        state.checked = reverseSort;
+        return true;
+    case ID_COMMENTS:
+        state.enabled = !existingMultiVolume;
+        state.checked = !comment.empty();
+        return true;
+    case ID_DELETE_ARCHIVE:
+    case ID_RENAME_ARCHIVE:
+    case ID_SAVE_COPY_AS:
+    case ID_ADD:
+    case ID_DELETE:
+    case ID_CREATE_DIRECTORY: state.enabled = !existingMultiVolume; return true;
+    case ID_MAKE_SELF_EXTRACTING:
+        // Making self-extracting programs is not built yet: the command stays disabled.
+        state.enabled = false;
+        return true;
+    default: return false;
+    }
+}
+
+bool ZIPDOC::RunCommand(int id) {
+    if (const SortCommand* sort = FindSortCommand(id)) {
+        CommandState state;
+        UpdateCommand(id, state);
+        if (state.enabled) OnSort(sort->key);
+        return true;
+    }
+    switch (id) {
+    case ID_ARCHIVE_INFORMATION: OnArchiveInformation(); return true;
+    case ID_COMMENTS:
+        if (!existingMultiVolume) OnComments();
+        return true;
+    case ID_DELETE_ARCHIVE:
+        if (!existingMultiVolume) OnDeleteArchive();
+        return true;
+    case ID_RENAME_ARCHIVE:
+        if (!existingMultiVolume) RenameOrCopy(true);
+        return true;
+    case ID_SAVE_COPY_AS:
+        if (!existingMultiVolume) RenameOrCopy(false);
+        return true;
+    case ID_SET_PASSWORDS: OnSetPasswords(); return true;
+    case ID_FONT: OnFont(); return true;
+    case ID_SORT_REVERSE: OnReverseSort(); return true;
+    default: return false;
+    }
+}
+
+void ZIPDOC::OnSort(int16_t key) {
+    if (key == sortKey)
+        reverseSort = !reverseSort;
+    else
+        sortKey = key;
+    UpdateAllViews(nullptr, kHintSortChanged);
+}
+
+void ZIPDOC::OnReverseSort() {
+    reverseSort = !reverseSort;
+    UpdateAllViews(nullptr, kHintSortChanged);
+}
+
+void ZIPDOC::OnArchiveInformation() {
+    if (root == nullptr) return;
+    CurrentArchiveDialogs().ShowArchiveInformation(ArchiveInformationFor(root.get(), SpelledPath(root.get())));
+}
+
+void ZIPDOC::OnSetPasswords() {
+    if (auto fields = CurrentArchiveDialogs().AskPasswords(CurrentPasswordFields())) StorePasswords(*fields);
+}
+
+void ZIPDOC::OnFont() {
+    if (auto chosen = CurrentArchiveDialogs().ChooseFont(logFont)) {
+        logFont = *chosen;
+        UpdateAllViews(nullptr, kHintFontChanged);
+    }
+}
+
+void ZIPDOC::OnComments() {
+    if (root == nullptr) return;
+    if (newMultiVolume && existingMultiVolume) {
+        StopBox(NumberedMessage(157));
+        return;
+    }
+    if (host::PathExists(m_pathName) && !GetComment(m_pathName, comment)) {
+        StopBox(NumberedMessage(161));
+        return;
+    }
+    auto edited = CurrentArchiveDialogs().EditComment(comment);
+    if (!edited) return;
+    const std::string old = comment;
+    comment = edited->substr(0, 2048);
+    if (!WriteComment() && comment != old) StopBox(NumberedMessage(197));
+}
+
+bool ZIPDOC::WriteComment() {
+    ArchiveSettings& a = CurrentSettings().Archive;
+    const std::string savedExclude = a.AddExclude;
+    const std::string savedInclude = a.AddInclude;
+    // The only candidate is excluded, so the engine only replaces the archive comment.
+    a.AddExclude = "*.xxx";
+    a.AddInclude.clear();
+    const bool ok = AddEntries(SpelledPath(root.get()), {"c:\\xxx.xxx"}, nullptr, false, true, false, true, comment, 0,
+                               true);
+    a.AddExclude = savedExclude;
+    a.AddInclude = savedInclude;
+    return ok;
+}
+
+bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
+    auto options = MultiVolumeAddOptions(*this);
+    if (!options) return false;
+    auto choice = CurrentArchiveDialogs().AskFilesToAdd(
+        {EnterableOr(LastAddDirectory()), CurrentSettings().Archive.StoreFullPath});
+    if (!choice) return false;
+    std::vector<std::string> names = choice->names;
+    if (NothingPassesAddFilter(choice->directory, names)) return false;
+    if (!CheckExistingNames(m_pathName, choice->directory, names, choice->saveFullPath, !choice->saveFullPath, ""))
+        return false;
+
+    AddFilesRequest request;
+    request.archivePath = m_pathName;
+    request.sourceDirectory = choice->directory;
+    request.names = names;
+    request.noPaths = !choice->saveFullPath;
+    request.deleteSources = choice->deleteAfterAdding;
+    request.noDirEntries = true;
+    request.multiVolumeOptions = *options;
+    request.parentWindow = parentWindow;
+    const int result = AddFiles(request);
+    if (result == kOperationCancelled) {
+        if (*options != 0) {
+            // The disk set is incomplete: the archive goes when the window closes.
+            deleteOnClose = true;
+            if (closeWindows) closeWindows();
+        }
+        return false;
+    }
+    if (!RebuildTree(*this, m_pathName)) return false;
+    BuildTitle();
+    const std::string shown = choice->directory.size() > 2 ? choice->directory.substr(2) : std::string();
+    currentDir = FindDirectory(root.get(), LowerName(shown));
+    UpdateAllViews(nullptr, kHintContentsChanged);
+    if (VerifyArchive(*this)) {
+        if (newMultiVolume) {
+            if (IsMultiVolume(m_pathName))
+                existingMultiVolume = true;
+            else
+                newMultiVolume = false;
+        }
+        WriteZipKey("LastAddDirectory", choice->directory);
+        LastAddDirectory() = choice->directory;
+    }
+    return result == kOperationDone;
+}
+
+}  // namespace kelmar

@@ -1,0 +1,32 @@
+#pragma once
+// Services of the archive document on the INI file, the disk and the application. Internal to
+// kelmar_archive.
+
+#include <string>
+
+namespace kelmar {
+
+// KELMAR.INI of the running program (host path).
+std::string ZipIniFile();
+std::string ReadZipKey(const std::string& key);
+void WriteZipKey(const std::string& key, const std::string& value);
+// Keys of the window's numbered section "Zip"n.
+std::string ReadWindowKey(int windowNumber, const std::string& key);
+void WriteWindowKey(int windowNumber, const std::string& key, const std::string& value);
+
+// Removes a regular file at a DOS path; false when it cannot be removed or is no file.
+bool RemoveArchiveFile(const std::string& dosPath);
+bool CreateEmptyFile(const std::string& dosPath);
+bool CanOpenForReading(const std::string& dosPath);
+// The directory when it can be entered, else the root of drive C.
+std::string EnterableOr(const std::string& directory);
+// The file name of a path without its directory.
+std::string FileTitleOf(const std::string& path);
+// Drive and directory of a path ("c:\data" or "c:\" for a drive root).
+std::string DirectoryPartOf(const std::string& path);
+
+void ForgetRecentFile(const std::string& path);
+// Refreshes the file manager windows that show the directory of an archive path.
+void RefreshFileManagersOf(const std::string& archivePath, bool reread);
+
+}  // namespace kelmar
