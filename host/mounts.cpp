@@ -2,7 +2,6 @@
 
 #include "host/atomicfile.h"
 
-#include <array>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -62,7 +61,7 @@ bool IsBelow(std::string_view path, std::string_view dir)
 
 bool IsPseudoFileSystem(std::string_view fsType)
 {
-    static constexpr std::array<std::string_view, 24> kPseudo = {
+    static constexpr std::string_view kPseudo[] = {
         "proc",    "sysfs",     "devtmpfs", "devpts",   "cgroup",  "cgroup2",    "securityfs", "debugfs",
         "tracefs", "pstore",    "bpf",      "mqueue",   "hugetlbfs", "configfs", "fusectl",    "binfmt_misc",
         "autofs",  "efivarfs",  "rpc_pipefs", "nsfs",   "overlay", "selinuxfs",  "rootfs", "nfsd",

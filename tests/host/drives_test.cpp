@@ -55,6 +55,8 @@ protected:
         "/dev/sdc1 /media/me/My\\040Disk vfat rw 0 0\n"
         "/dev/sda2 /home ext4 rw 0 0\n"
         "overlay /var/lib/docker/overlay2/x/merged overlay rw 0 0\n"
+        "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+        "/dev/sdd1 /run/media/me/USB exfat rw 0 0\n"
         "garbage\n"
         "\n";
 
@@ -73,7 +75,7 @@ TEST_F(DriveTableTest, DefaultTableFromMounts)
         {'A', "/mnt/stick", DriveKind::Removable},     {'B', "/media/me/My Disk", DriveKind::Removable},
         {'C', "/", DriveKind::Fixed},                   {'D', "/home", DriveKind::Fixed},
         {'E', "/tmp", DriveKind::RamDrive},             {'F', "/media/cdrom", DriveKind::CdRom},
-        {'G', "/srv/nfs", DriveKind::Network},
+        {'G', "/srv/nfs", DriveKind::Network},         {'H', "/run/media/me/USB", DriveKind::Removable},
     };
     ASSERT_EQ(table.Drives().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
