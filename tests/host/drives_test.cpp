@@ -102,7 +102,7 @@ TEST_F(DriveTableTest, OverridesFromIniThenEnvironment)
     const std::string ini = m_root + "/KELMAR.INI";
     const std::string usb = Dir("usb"), me = Dir("me"), env = Dir("env");
     ASSERT_TRUE(host::WriteFileAtomically(ini, "[Drives]\nA=" + usb + ",removable\nd=" + me +
-                                                   "\nH=" + m_root + "/missing\nE=none\n"));
+                                                   "\nK=" + m_root + "/missing\nE=none\n"));
     host::DriveSources sources{m_mounts, m_sys, ini, "D=" + env + ",network;G=;C=" + Dir("c") + ",fixed"};
     const DriveTable table = DriveTable::Build(sources);
 
@@ -112,7 +112,7 @@ TEST_F(DriveTableTest, OverridesFromIniThenEnvironment)
     EXPECT_EQ(table.KindOf('D'), DriveKind::Network);
     EXPECT_EQ(table.Find('E'), nullptr);
     EXPECT_EQ(table.Find('G'), nullptr);
-    EXPECT_EQ(table.Find('H'), nullptr) << "a missing directory is ignored";
+    EXPECT_EQ(table.Find('K'), nullptr) << "a missing directory is ignored";
     EXPECT_EQ(table.KindOf('F'), DriveKind::CdRom) << "untouched letters keep the default";
     // C no longer maps "/", so Z does.
     ASSERT_NE(table.Find('Z'), nullptr);
