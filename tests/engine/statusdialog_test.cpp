@@ -58,6 +58,17 @@ TEST_F(StatusDialogTest, DisablesTheMainWindowForItsLifetime)
     EXPECT_EQ(mainWindow, (std::vector<bool>{false, true}));
 }
 
+TEST_F(StatusDialogTest, MainWindowStaysDisabledWhileAnOuterDialogLives)
+{
+    auto outer = CreateStatusDialog(nullptr, "Kelmar Status", "");
+    {
+        auto inner = CreateStatusDialog(nullptr, "Kelmar Status", "");
+    }
+    EXPECT_EQ(mainWindow, (std::vector<bool>{false, false}));
+    outer.reset();
+    EXPECT_EQ(mainWindow, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(StatusDialogTest, CancelSetsTheFlagAndTextsAndFreesTheMainWindow)
 {
     StatusDialogCore dialog(nullptr, "Kelmar Status", "Extracting a.c");
