@@ -293,6 +293,20 @@ TEST_F(WidgetsTest, QtPrompterShowsTheRequestAndReturnsTheButtonId)
     EXPECT_EQ(prompter.MessageBox(request), host::kIdRetry);
 }
 
+TEST_F(WidgetsTest, MessageBoxesStayUsableWhileAStatusDialogHoldsTheMainWindow)
+{
+    QtPrompter prompter(&mainWindow);
+    auto dialog = CreateStatusDialog(&mainWindow, "Kelmar Status", "");
+    ASSERT_FALSE(mainWindow.isEnabled());
+    bool enabled = false;
+    WhenModal<QMessageBox>([&enabled](QMessageBox* box) {
+        enabled = box->isEnabled() && box->button(QMessageBox::Ok)->isEnabled();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(prompter.MessageBox(host::MessageBoxRequest{"Insert disk 2", "Kelmar Message"}), host::kIdOk);
+    EXPECT_TRUE(enabled);
+}
+
 }  // namespace
 }  // namespace kelmar
 
