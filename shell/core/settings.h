@@ -100,7 +100,8 @@ void SaveSettings(const SETTINGS& settings);
 // mask and sets the tooltip delay mirror. Does not write the file.
 void ResetSettings(SETTINGS& settings);
 
-// A field-by-field copy without the INI path.
+// A field-by-field copy without the INI path: what the Preferences dialog keeps as the old
+// copy, which can then never be saved by mistake. (Plain assignment copies the path too.)
 SETTINGS CopySettings(const SETTINGS& settings);
 
 // The running program's record. Tests assign to it.
