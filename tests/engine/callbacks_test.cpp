@@ -6,6 +6,7 @@
 #include "engine/statusdialogcore.h"
 #include "engine/testing/scriptedoverwriteasker.h"
 #include "expectedbox.h"
+#include "host/dispatch.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "shell/core/settings.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -148,6 +150,27 @@ TEST_F(CallbacksTest, WithoutProgressRecordOrDialogNothingHappens)
     EXPECT_EQ(ItemProgressProc(0, 50, &progress), 0);
     EXPECT_EQ(StatusProc("x", 50, &progress), 0);
     EXPECT_EQ(dialog.Gauge(), 0);
+}
+
+TEST_F(CallbacksTest, ProgressLetsWaitingMessagesThroughAtMostEvery20Ms)
+{
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    host::SetDispatchClock([&now] { return now; });
+    int dispatched = 0;
+    host::SetDispatchHook([&dispatched] { ++dispatched; });
+    progress.bytesTotal = 1000;
+    ItemProgressProc(0, 10, &progress);
+    const int first = dispatched;
+    EXPECT_GE(first, 1);
+    now += std::chrono::milliseconds(5);
+    ItemProgressProc(0, 20, &progress);
+    StatusProc("a", 0, &progress);
+    EXPECT_EQ(dispatched, first);
+    now += std::chrono::milliseconds(25);
+    StatusProc("a", 0, &progress);
+    EXPECT_EQ(dispatched, first + 1);
+    host::SetDispatchHook(nullptr);
+    host::SetDispatchClock(nullptr);
 }
 
 TEST_F(CallbacksTest, CancelledDialogStopsTheEngine)
