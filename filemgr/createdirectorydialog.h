@@ -1,0 +1,36 @@
+#pragma once
+
+#include "filemgr/core/diskcommands.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace kelmar {
+
+// Dialog 166 "Create Directory": the directory it is made in, the new name, OK, Cancel, Help.
+class CreateDirectoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    CreateDirectoryDialog(const QString& currentText, QWidget* parent);
+    QString newName() const;
+    QLineEdit* nameEdit() const { return m_name; }
+
+    void accept() override;
+
+private:
+    QLabel* m_current;
+    QLineEdit* m_name;
+};
+
+// Asks with CreateDirectoryDialog over the active window.
+class QtCreateDirectoryAsker : public CreateDirectoryAsker {
+public:
+    std::optional<std::string> Ask(const std::string& currentText) override;
+};
+
+// Installs the Qt dialogs of the file manager unless others are installed (tests).
+void InstallFileManagerDialogs();
+
+}  // namespace kelmar
