@@ -118,6 +118,23 @@ TEST_F(RealEngineTest, ExtractTestDeleteAndMultiVolumeCheck)
     EXPECT_EQ(CountEntries(archive, false), 1);
 }
 
+TEST_F(RealEngineTest, SplitArchiveOfAnotherToolIsMultiVolume)
+{
+    // 200 KB that does not compress, split by Info-ZIP into 64 KB pieces.
+    std::string noise(200 * 1024, '\0');
+    uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    ASSERT_TRUE(Drives().WriteFile("d:\\noise\\noise.bin", noise));
+    const std::string command = "cd '" + Drives().HostDir('D', "noise") + "' && zip -q -s 64k split.zip noise.bin";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "Info-ZIP zip is not installed";
+    ASSERT_TRUE(std::filesystem::exists(Drives().HostDir('D', "noise/split.z01")));
+    EXPECT_TRUE(IsMultiVolume("d:\\noise\\split.zip"));
+}
+
 TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
 {
     AddSourceTree();
