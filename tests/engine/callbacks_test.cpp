@@ -301,12 +301,7 @@ TEST_F(CallbacksTest, EngineBoxCancelledButMultiVolumeUserGoesOn)
     dialog.SetMultiVolume(true);
     prompter.Expect(Box("Insert the next disk", host::Icon::Information, host::Buttons::OkCancel, "Kelmar Message"),
                     host::kIdCancel);
-    host::testing::ExpectedQuestion question = Box(
-        "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar will "
-        "close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar then "
-        "restart it.\n\nAre you sure you want to cancel?",
-        host::Icon::Exclamation, host::Buttons::YesNo);
-    question.defaultButton = host::kIdNo;
+    const host::testing::ExpectedQuestion question = testing::MultiVolumeCancelQuestion();
     prompter.Expect(question, host::kIdNo);
     EXPECT_EQ(Message(kMessageGeneral, "Insert the next disk", 0, 1, 0, &progress), 1);
     EXPECT_FALSE(dialog.IsCancelled());

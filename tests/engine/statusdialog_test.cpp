@@ -27,17 +27,6 @@ protected:
         InstallStatusDialogFactory(nullptr);
     }
 
-    static host::testing::ExpectedQuestion MultiVolumeQuestion()
-    {
-        host::testing::ExpectedQuestion question = testing::Box(
-            "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar will "
-            "close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar then "
-            "restart it.\n\nAre you sure you want to cancel?",
-            host::Icon::Exclamation, host::Buttons::YesNo);
-        question.defaultButton = host::kIdNo;
-        return question;
-    }
-
     ScriptedPrompter prompter;
     std::vector<bool> mainWindow;  // every enable (true) and disable (false) in order
 };
@@ -86,13 +75,13 @@ TEST_F(StatusDialogTest, MultiVolumeCancelAsksFirst)
 {
     StatusDialogCore dialog(nullptr, "Kelmar Status", "Adding File a.c");
     dialog.SetMultiVolume(true);
-    prompter.Expect(MultiVolumeQuestion(), host::kIdNo);
+    prompter.Expect(testing::MultiVolumeCancelQuestion(), host::kIdNo);
     EXPECT_FALSE(dialog.Cancel());
     EXPECT_FALSE(dialog.IsCancelled());
     EXPECT_EQ(dialog.OperationText(), "Adding File a.c");
     EXPECT_EQ(mainWindow, std::vector<bool>{false});
 
-    prompter.Expect(MultiVolumeQuestion(), host::kIdYes);
+    prompter.Expect(testing::MultiVolumeCancelQuestion(), host::kIdYes);
     EXPECT_TRUE(dialog.Cancel());
     EXPECT_TRUE(dialog.IsCancelled());
 }

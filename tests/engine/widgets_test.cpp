@@ -196,12 +196,7 @@ TEST_F(WidgetsTest, EscapeOnAMultiVolumeOperationAsksFirst)
     auto dialog = CreateStatusDialog(&mainWindow, "Kelmar Status", "");
     dialog->SetMultiVolume(true);
     auto* window = dynamic_cast<STATUSDLG*>(dialog.get());
-    host::testing::ExpectedQuestion question = testing::Box(
-        "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar will "
-        "close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar then "
-        "restart it.\n\nAre you sure you want to cancel?",
-        host::Icon::Exclamation, host::Buttons::YesNo);
-    question.defaultButton = host::kIdNo;
+    const host::testing::ExpectedQuestion question = testing::MultiVolumeCancelQuestion();
     prompter.Expect(question, host::kIdNo);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(dialog->IsCancelled());
