@@ -32,12 +32,21 @@ std::string LastModifiedText(const std::string& archivePath) {
 
 }  // namespace
 
+namespace {
+
+// 1234567 -> "1,234,567"; sizes past 4 GiB get every group of three.
+std::string Grouped(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+}  // namespace
+
 std::string FormatInformationSize(uint64_t n) {
-    if (n >= 1000000)
-        return Format("%.1fM (%" PRIu64 ",%03" PRIu64 ",%03" PRIu64 " bytes)", static_cast<double>(n) * 0.000001,
-                      n / 1000000, (n % 1000000) / 1000, n % 1000);
+    if (n >= 1000000) return Format("%.1fM (", static_cast<double>(n) * 0.000001) + Grouped(n) + " bytes)";
     if (n < 1000) return Format("%" PRIu64 " bytes", n);
-    return Format("%.1fK (%" PRIu64 ",%03" PRIu64 " bytes)", static_cast<double>(n) * 0.001, n / 1000, n % 1000);
+    return Format("%.1fK (", static_cast<double>(n) * 0.001) + Grouped(n) + " bytes)";
 }
 
 std::string FormatInformationRatio(uint64_t compressed, uint64_t uncompressed) {

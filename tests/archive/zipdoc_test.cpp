@@ -1,0 +1,428 @@
+#include "archive/testing/scriptedarchivedialogs.h"
+#include "archive/operations.h"
+#include "archive/treebuild.h"
+#include "archive/zipdoc.h"
+#include "engine/bridge.h"
+#include "engine/enginestate.h"
+#include "host/ini.h"
+#include "resources/commandids.h"
+#include "tests/archive/fakeappservices.h"
+#include "tests/archive/opsfixture.h"
+
+#include "shell/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kelmar::testing {
+namespace {
+
+class HintRecorder : public host::View {
+public:
+    void OnUpdate(host::View*, int hint, void*) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+class ZipDocTest : public ArchiveOpsTest {
+protected:
+    ZipDocTest() {
+        app.iniPath = drives.IniFile();
+        drives.MakeDirs("c:\\zips");
+    }
+    std::unique_ptr<ZIPDOC> Open(const std::string& path) {
+        auto doc = std::make_unique<ZIPDOC>();
+        doc->AddView(&view);
+        EXPECT_TRUE(doc->OnOpenDocument(path));
+        return doc;
+    }
+    std::string Ini(const std::string& section, const std::string& key) {
+        return host::IniReadString(drives.IniFile(), section, key, "<none>");
+    }
+
+    FakeAppServices app;
+    ScopedAppServices installApp{&app};
+    ScriptedArchiveDialogs dialogs;
+    HintRecorder view;
+};
+
+TEST_F(ZipDocTest, NewArchiveGetsItsExtensionAndLeavesNoFileUntilWritten) {
+    dialogs.newArchive.push_back(NameChoice("c:\\zips\\backup"));
+    {
+        ZIPDOC doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        EXPECT_EQ(doc.PathName(), "c:\\zips\\backup.zip");
+        ASSERT_NE(doc.root, nullptr);
+        EXPECT_EQ(FullPath(doc.root.get()), "c:\\zips\\backup.zip");
+        EXPECT_FALSE(Exists("c:\\zips\\backup.zip"));
+        EXPECT_EQ(app.recent, (std::vector<std::string>{"c:\\zips\\backup.zip"}));
+        EXPECT_EQ(Ini("Zip", "LastNewDirectory"), "c:\\zips");
+        EXPECT_EQ(LastNewDirectory(), "c:\\zips");
+    }
+    // Closing an archive that was never written leaves no file and no recent entry.
+    EXPECT_FALSE(Exists("c:\\zips\\backup.zip"));
+    EXPECT_TRUE(app.recent.empty());
+}
+
+TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
+    ZIPDOC open;
+    WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
+    ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
+
+    dialogs.newArchive.push_back(NameChoice("c:\\zips\\open.zip"));
+    prompter.Expect(Box("Cannot overwrite open archive.", host::Icon::Stop), host::kIdOk);
+    WriteFile("c:\\zips\\old.zip", "x");
+    dialogs.newArchive.push_back(NameChoice("c:\\zips\\old"));
+    prompter.Expect(Box("c:\\zips\\old.zip\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation,
+                        host::Buttons::YesNo),
+                    host::kIdNo);
+    dialogs.newArchive.push_back(std::nullopt);
+    ZIPDOC doc;
+    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_EQ(dialogs.newArchiveDirectories.size(), 3u);
+    EXPECT_EQ(drives.ReadFile("c:\\zips\\old.zip"), "x");
+}
+
+TEST_F(ZipDocTest, NewMultiVolumeMarksComeFromTheDialog) {
+    ArchiveNameChoice choice = NameChoice("c:\\zips\\set.zip");
+    choice.multiVolume = true;
+    choice.wipeDisks = true;
+    dialogs.newArchive.push_back(choice);
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.newMultiVolume);
+    EXPECT_TRUE(doc.wipeDisks);
+    EXPECT_EQ(MultiVolumeAddOptions(doc), vantzip::kMultiVolumeWipe);
+}
+
+TEST_F(ZipDocTest, OpenBuildsTheTreeAndRestoresTheWindowsDirectory) {
+    WriteZip("c:\\zips\\Tools.zip", {{"src/util/a.c", "a"}, {"b.txt", "b"}});
+    host::IniWriteString(drives.IniFile(), "Zip3", "LastDirectory", "src\\util");
+    ZIPDOC doc;
+    doc.SetWindowNumber(3);
+    ASSERT_TRUE(doc.OnOpenDocument("c:\\zips\\Tools.zip"));
+    EXPECT_EQ(doc.CurrentDirectoryPath(), "src\\util");
+    EXPECT_FALSE(doc.selfExtracting);
+    EXPECT_FALSE(doc.newMultiVolume);
+    EXPECT_EQ(app.recent.front(), "c:\\zips\\Tools.zip");
+
+    doc.currentDir = FindDirectory(doc.root.get(), "src");
+    doc.SaveWindowState();
+    EXPECT_EQ(Ini("Zip3", "ArchiveFile"), "c:\\zips\\Tools.zip");
+    EXPECT_EQ(Ini("Zip3", "LastDirectory"), "src");
+}
+
+TEST_F(ZipDocTest, OpenFailures) {
+    prompter.Expect(Box("Unable to open file c:\\zips\\none.zip", host::Icon::Stop), host::kIdOk);
+    ZIPDOC missing;
+    EXPECT_FALSE(missing.OnOpenDocument("c:\\zips\\none.zip"));
+    EXPECT_EQ(app.removedFromRecent, (std::vector<std::string>{"c:\\zips\\none.zip"}));
+
+    WriteZip("c:\\zips\\bad.zip", {{"a", "1"}, {"a/b", "2"}});
+    ZIPDOC incomplete;
+    EXPECT_FALSE(incomplete.OnOpenDocument("c:\\zips\\bad.zip"));
+    EXPECT_EQ(incomplete.root, nullptr);
+}
+
+TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
+    WriteZip("c:\\zips\\tool.exe", {{"a.txt", "a"}});
+    ZIPDOC doc(ZipDocumentType::SelfExtracting);
+    ASSERT_TRUE(doc.OnOpenDocument("c:\\zips\\tool.\n\n\n"));
+    EXPECT_EQ(doc.PathName(), "c:\\zips\\tool.exe");
+    EXPECT_TRUE(doc.selfExtracting);
+    CommandState state;
+    ASSERT_TRUE(doc.UpdateCommand(ID_MAKE_SELF_EXTRACTING, state));
+    EXPECT_FALSE(state.enabled);
+}
+
+TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
+    WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
+    int posted = 0;
+    SetShowCommentsPoster([&](ZIPDOC*) { ++posted; });
+    {
+        auto doc = Open("c:\\zips\\c.zip");
+        EXPECT_EQ(posted, 0);  // no comment yet
+        dialogs.comments.push_back(std::string("Hello\r\nWorld"));
+        doc->OnComments();
+        EXPECT_EQ(doc->comment, "Hello\r\nWorld");
+        CommandState state;
+        doc->UpdateCommand(ID_COMMENTS, state);
+        EXPECT_TRUE(state.checked);
+    }
+    std::string stored;
+    ASSERT_TRUE(GetComment("c:\\zips\\c.zip", stored));
+    EXPECT_EQ(stored, "Hello\r\nWorld");
+    auto again = Open("c:\\zips\\c.zip");
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(again->comment, "Hello\r\nWorld");
+    SetShowCommentsPoster(nullptr);
+}
+
+TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo) {
+    WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
+    CurrentSettings().Archive.AddExclude = "*.bak";
+    CurrentSettings().Archive.AddInclude = "*.c;*.h";
+    auto doc = Open("c:\\zips\\c.zip");
+    InstallEngineEntryPoints({[](vantzip::ZIPCMD&) { return 13; }, {}});
+    dialogs.comments.push_back(std::string("new"));
+    prompter.Expect(Box("Unable to modify comment.", host::Icon::Stop), host::kIdOk);
+    doc->OnComments();
+    EXPECT_EQ(CurrentSettings().Archive.AddExclude, "*.bak");
+    EXPECT_EQ(CurrentSettings().Archive.AddInclude, "*.c;*.h");
+}
+
+TEST_F(ZipDocTest, TitleWithSizeOptions) {
+    struct Case {
+        bool extract, comp, ratio, fullPath;
+        const char* title;
+    };
+    const Case cases[] = {
+        {true, true, true, true, "c:\\zips\\t.zip (1.23M 450.0K 63.5%)"},
+        {false, true, true, false, "t.zip (450.0K 63.5%)"},
+        {false, false, true, true, "c:\\zips\\t.zip (63.5%)"},
+        {false, false, false, true, "c:\\zips\\t.zip"},
+    };
+    ZIPDOC doc;
+    doc.root = NewArchiveRoot("c:\\zips\\", "t.zip");
+    auto file = MakeChildNode(*doc.root, NodeKind::File, "big.bin");
+    file->size = 1234567;
+    file->compressedSize = 450000;
+    AddChild(doc.root.get(), std::move(file));
+    for (const Case& c : cases) {
+        ZipSettings& z = CurrentSettings().Zip;
+        z.ShowExtractSize = c.extract;
+        z.ShowCompSize = c.comp;
+        z.ShowCompRatio = c.ratio;
+        z.ShowFullPath = c.fullPath;
+        doc.SetPathName("c:\\zips\\T.zip", false);
+        EXPECT_EQ(doc.Title(), c.title);
+    }
+}
+
+TEST_F(ZipDocTest, SortCommandsToggleAndFollowTheColumns) {
+    ZIPDOC doc;
+    doc.AddView(&view);
+    doc.RunCommand(ID_SORT_SIZE);
+    EXPECT_EQ(doc.sortKey, kSortSize);
+    EXPECT_FALSE(doc.reverseSort);
+    doc.RunCommand(ID_SORT_SIZE);
+    EXPECT_TRUE(doc.reverseSort);
+    doc.RunCommand(ID_SORT_NAME);
+    EXPECT_EQ(doc.sortKey, kSortName);
+    EXPECT_TRUE(doc.reverseSort);
+    doc.RunCommand(ID_SORT_REVERSE);
+    EXPECT_FALSE(doc.reverseSort);
+    EXPECT_EQ(view.hints, (std::vector<int>{5, 5, 5, 5}));
+
+    doc.displayColumns = kColumnDate;
+    CommandState size, date, name;
+    doc.UpdateCommand(ID_SORT_SIZE, size);
+    doc.UpdateCommand(ID_SORT_DATE, date);
+    doc.UpdateCommand(ID_SORT_NAME, name);
+    EXPECT_FALSE(size.enabled);
+    EXPECT_TRUE(date.enabled);
+    EXPECT_TRUE(name.enabled && name.checked);
+}
+
+TEST(ZipDocSort, FromTheSettings) {
+    struct Case {
+        int16_t sort, display;
+        SortChoice expect;
+    };
+    const Case cases[] = {
+        {1, 27, {kSortName, false}},      {2, 27, {kSortExtension, false}}, {4, 27, {kSortDate, false}},
+        {8, 27, {kSortSize, false}},      {16, 27, {kSortCompressed, false}}, {64, 27, {kSortRatio, false}},
+        {8, 1, {kSortName, false}},       {4 + 32, 27, {kSortDate, true}},  {64, 11, {kSortName, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SortFromSettings(c.sort, c.display), c.expect) << c.sort << "/" << c.display;
+}
+
+TEST_F(ZipDocTest, ClosingDeletesAnArchiveWithoutEntries) {
+    WriteZip("c:\\zips\\empty.zip", {});
+    {
+        auto doc = Open("c:\\zips\\empty.zip");
+    }
+    EXPECT_FALSE(Exists("c:\\zips\\empty.zip"));
+    EXPECT_EQ(app.refreshed, (std::vector<std::string>{"c:\\zips"}));
+
+    WriteZip("c:\\zips\\set.zip", {{"a.txt", "a"}});
+    {
+        auto doc = Open("c:\\zips\\set.zip");
+        doc->deleteOnClose = true;
+    }
+    EXPECT_FALSE(Exists("c:\\zips\\set.zip"));
+
+    WriteZip("c:\\zips\\keep.zip", {{"a.txt", "a"}});
+    { auto doc = Open("c:\\zips\\keep.zip"); }
+    EXPECT_TRUE(Exists("c:\\zips\\keep.zip"));
+}
+
+TEST_F(ZipDocTest, DeleteArchiveAsksAndClosesTheWindows) {
+    WriteZip("c:\\zips\\gone.zip", {{"a.txt", "a"}});
+    auto doc = Open("c:\\zips\\gone.zip");
+    int closed = 0;
+    doc->closeWindows = [&] { ++closed; };
+    host::testing::ExpectedQuestion ask =
+        Box("Delete c:\\zips\\gone.zip?\nThe archive cannot be recovered if it is deleted.", host::Icon::Question,
+            host::Buttons::YesNo);
+    ask.defaultButton = host::kIdNo;
+    prompter.Expect(ask, host::kIdNo);
+    doc->RunCommand(ID_DELETE_ARCHIVE);
+    EXPECT_TRUE(Exists("c:\\zips\\gone.zip"));
+    prompter.Expect(ask, host::kIdYes);
+    doc->RunCommand(ID_DELETE_ARCHIVE);
+    EXPECT_FALSE(Exists("c:\\zips\\gone.zip"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(app.refreshed.back(), "c:\\zips");
+}
+
+TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
+    WriteZip("c:\\zips\\Tools.zip", {{"a.txt", "a"}});
+    auto doc = Open("c:\\zips\\Tools.zip");
+    view.hints.clear();
+    dialogs.renameArchive.push_back(NameChoice("d:\\saved\\Kit"));
+    prompter.Expect(Box("Directory 'd:\\saved' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
+                    host::kIdYes);
+    ASSERT_TRUE(doc->RenameOrCopy(true));
+    EXPECT_EQ(dialogs.renameRequests.back().fileName, "TOOLS.ZIP");
+    EXPECT_EQ(dialogs.renameRequests.back().caption, "Rename Archive");
+    EXPECT_FALSE(Exists("c:\\zips\\Tools.zip"));
+    EXPECT_TRUE(Exists("d:\\saved\\Kit.zip"));
+    EXPECT_EQ(doc->PathName(), "d:\\saved\\Kit.zip");
+    EXPECT_EQ(FullPath(doc->root.get()), "d:\\saved\\kit.zip");
+    EXPECT_EQ(app.recent.front(), "d:\\saved\\Kit.zip");
+    EXPECT_EQ(std::count(app.recent.begin(), app.recent.end(), "c:\\zips\\Tools.zip"), 0);
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintFileNameChanged}));
+    EXPECT_EQ(Ini("Zip", "LastRenameDirectory"), "d:\\saved");
+    EXPECT_EQ(app.refreshed, (std::vector<std::string>{"c:\\zips", "d:\\saved"}));
+    EXPECT_EQ(app.rereads, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ZipDocTest, RenameAndCopyRefusals) {
+    WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", std::string(40, 'a')}});
+    auto doc = Open("c:\\zips\\TOOLS.ZIP");
+    dialogs.renameArchive.push_back(NameChoice("c:\\zips\\tools.zip"));
+    prompter.Expect(Box("New name same as old name.", host::Icon::Exclamation), host::kIdOk);
+    EXPECT_FALSE(doc->RenameOrCopy(true));
+
+    dialogs.renameArchive.push_back(NameChoice("e:\\copy.zip"));
+    prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop), host::kIdOk);
+    EXPECT_FALSE(doc->RenameOrCopy(false));
+    EXPECT_EQ(dialogs.renameRequests.back().caption, "Save Copy of Archive As");
+    EXPECT_FALSE(Exists("e:\\copy.zip"));
+    EXPECT_TRUE(Exists("c:\\zips\\TOOLS.ZIP"));
+}
+
+TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
+    WriteZip("c:\\zips\\a.zip", {{"a.txt", "a"}});
+    auto doc = Open("c:\\zips\\a.zip");
+    dialogs.renameArchive.push_back(NameChoice("d:\\b.zip"));
+    ASSERT_TRUE(doc->RenameOrCopy(false));
+    EXPECT_TRUE(Exists("c:\\zips\\a.zip"));
+    EXPECT_TRUE(Exists("d:\\b.zip"));
+    EXPECT_EQ(doc->PathName(), "d:\\b.zip");
+    EXPECT_NE(std::count(app.recent.begin(), app.recent.end(), "c:\\zips\\a.zip"), 0);
+}
+
+TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark) {
+    ZIPDOC doc;
+    dialogs.passwords.push_back(PasswordFields{"pw", "pw", "dec"});
+    doc.RunCommand(ID_SET_PASSWORDS);
+    CommandState state;
+    doc.UpdateCommand(ID_SET_PASSWORDS, state);
+    EXPECT_TRUE(state.checked);
+    EXPECT_EQ(EncryptPassword(), "pw");
+    EXPECT_EQ(DecryptPassword(), "dec");
+    // Nothing of them reaches the INI file.
+    std::ifstream ini(drives.IniFile());
+    std::string text((std::istreambuf_iterator<char>(ini)), {});
+    EXPECT_EQ(text.find("pw"), std::string::npos);
+
+    dialogs.passwords.push_back(std::nullopt);
+    doc.RunCommand(ID_SET_PASSWORDS);
+    EXPECT_EQ(dialogs.passwordsShown.back().encryption, "pw");
+    EXPECT_EQ(EncryptPassword(), "pw");
+}
+
+TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
+    WriteFile("c:\\in\\a.txt", "a");
+    WriteFile("c:\\in\\b.txt", "b");
+    dialogs.newArchive.push_back(NameChoice("c:\\zips\\new.zip"));
+    ZIPDOC doc;
+    doc.AddView(&view);
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"a.txt", "b.txt"};
+    add.saveFullPath = true;
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc.AddToOpenArchive(nullptr));
+    EXPECT_EQ(CountFiles(FindDirectory(doc.root.get(), "in")), 2);
+    EXPECT_EQ(doc.CurrentDirectoryPath(), "in");
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintContentsChanged}));
+    EXPECT_EQ(Ini("Zip", "LastAddDirectory"), "c:\\in");
+    EXPECT_EQ(LastAddDirectory(), "c:\\in");
+
+    // Adding the same names again with AddOverwrite Never drops them all.
+    CurrentSettings().Archive.AddOverwrite = OverwriteMode::Never;
+    dialogs.filesToAdd.push_back(add);
+    prompter.Expect(Box("No files to add that do not already exist in archive.", host::Icon::Exclamation), host::kIdOk);
+    EXPECT_FALSE(doc.AddToOpenArchive(nullptr));
+    EXPECT_EQ(dialogs.addRequests.back().initialDirectory, "c:\\in");
+}
+
+TEST_F(ZipDocTest, AddCommandRefusals) {
+    WriteFile("c:\\in\\a.txt", "a");
+    dialogs.newArchive.push_back(NameChoice("c:\\zips\\new.zip"));
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CurrentSettings().Archive.AddExclude = "*.txt";
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"a.txt"};
+    dialogs.filesToAdd.push_back(add);
+    prompter.Expect(Box("No files to add!", host::Icon::Exclamation), host::kIdOk);
+    EXPECT_FALSE(doc.AddToOpenArchive(nullptr));
+
+    doc.newMultiVolume = doc.existingMultiVolume = true;
+    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
+    EXPECT_FALSE(doc.AddToOpenArchive(nullptr));
+    for (int id : {ID_ADD, ID_COMMENTS, ID_DELETE_ARCHIVE, ID_RENAME_ARCHIVE, ID_SAVE_COPY_AS, ID_DELETE,
+                   ID_CREATE_DIRECTORY}) {
+        CommandState state;
+        ASSERT_TRUE(doc.UpdateCommand(id, state));
+        EXPECT_FALSE(state.enabled) << id;
+    }
+}
+
+TEST_F(ZipDocTest, SettingsChangedSendsItsHints) {
+    ZIPDOC doc;
+    doc.AddView(&view);
+    SETTINGS& s = CurrentSettings();
+    s.Zip.Display = 3;
+    doc.SettingsChanged();
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintColumnsChanged, kHintFontChanged}));
+
+    view.hints.clear();
+    s.Zip.Sort = 8 + 32;
+    s.General.Lowercase = false;
+    s.General.ChildStatusBar = false;
+    s.Zip.FontSize = 10;
+    doc.SettingsChanged();
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintDisplayCaseChanged, kHintFontChanged, kHintStatusBarChanged}));
+    EXPECT_EQ(doc.sortKey, kSortSize);
+    EXPECT_TRUE(doc.reverseSort);
+    EXPECT_EQ(doc.logFont.height, -((10 * 96 + 71) / 72));
+}
+
+TEST_F(ZipDocTest, ArchiveInformationIsShownForTheRoot) {
+    WriteZip("c:\\zips\\i.zip", {{"a.txt", "abc"}});
+    auto doc = Open("c:\\zips\\i.zip");
+    doc->RunCommand(ID_ARCHIVE_INFORMATION);
+    ASSERT_EQ(dialogs.informationShown.size(), 1u);
+    EXPECT_EQ(dialogs.informationShown[0].archive, "c:\\zips\\i.zip");
+    EXPECT_EQ(dialogs.informationShown[0].total, "1");
+}
+
+}  // namespace
+}  // namespace kelmar::testing
