@@ -1,0 +1,253 @@
+#include "filemgr/drivebutton.h"
+#include "filemgr/drivetoolbar.h"
+#include "filemgr/fmdirview.h"
+#include "filemgr/fmfileview.h"
+#include "filemgr/fmsplitter.h"
+
+#include "fakeappservices.h"
+
+#include "archivewin/hierlistbox/hierlistbox.h"
+#include "filemgr/core/fmdoc.h"
+#include "host/filestat.h"
+#include "host/ini.h"
+#include "host/inipath.h"
+#include "host/testing/scriptedprompter.h"
+#include "host/testing/tempdrives.h"
+#include "resources/commandids.h"
+#include "shell/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace kelmar {
+namespace {
+
+std::vector<std::string> RowTexts(const HIERLISTBOX& list)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts.push_back(list.GetItem(row)->text);
+    return texts;
+}
+
+class FileManagerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = CopySettings(CurrentSettings());
+        CurrentSettings() = SETTINGS{};
+        CurrentSettings().General.Lowercase = false;
+        m_services.fileManagerWindows = 0;
+        ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\util\\tool.com", std::string(1000, 't')));
+        ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\readme.txt", "hello"));
+        ASSERT_TRUE(m_drives.WriteFile("c:\\zeta.txt", std::string(999, 'z')));
+        ASSERT_TRUE(m_drives.WriteFile("c:\\alpha.zip", "PK"));
+        ASSERT_TRUE(m_drives.MakeDirs("d:\\games"));
+        m_area.resize(900, 600);
+        m_area.show();
+    }
+    void TearDown() override
+    {
+        m_area.closeAllSubWindows();
+        QApplication::processEvents();
+        CurrentSettings() = m_saved;
+    }
+
+    host::testing::TempDrives m_drives{"A=removable;C;D"};
+    testing::FakeAppServices m_services;
+    SETTINGS m_saved;
+    QMdiArea m_area;
+};
+
+TEST_F(FileManagerWindowTest, OpensOnDriveCWithTheTreeFilesAndTotals)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(m_services.fileManagerWindows, 1);
+    EXPECT_EQ(window->windowTitle().toStdString(), "C:\\*.*");
+    EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"C:\\", "DOS"}));
+    const std::vector<std::string> files = RowTexts(*window->filePane()->list());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rfind("|ALPHA.ZIP|2|", 0), 0u) << files[0];
+    EXPECT_EQ(files[1].rfind("|ZETA.TXT|999|", 0), 0u) << files[1];
+    EXPECT_EQ(window->StatusText(1), "Total 2 file(s) (1,001 bytes)");
+    EXPECT_EQ(window->StatusText(0), "Selected 0 file(s) (0 bytes)");
+    EXPECT_EQ(window->filePane()->headerText(), "|Filename|Size|Date|Time");
+
+    window->filePane()->RunCommand(ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(window->StatusText(0), "Selected 2 file(s) (1,001 bytes)");
+}
+
+TEST_F(FileManagerWindowTest, TheLastDirectoryOpensTheTreeDownToIt)
+{
+    ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager1", "LastDirectory", "c:\\dos\\util"));
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(window->document()->CurrentPath(), "c:\\dos\\util");
+    EXPECT_EQ(window->windowTitle().toStdString(), "C:\\DOS\\UTIL\\*.*");
+    EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"C:\\", "DOS", "UTIL"}));
+    EXPECT_EQ(window->StatusText(1), "Total 1 file(s) (1,000 bytes)");
+    EXPECT_EQ(m_services.nextDirectory, "c:\\dos\\util");
+}
+
+TEST_F(FileManagerWindowTest, SelectingADirectoryListsItsFiles)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* tree = window->directoryPane()->list();
+    tree->SetCurrentRow(1);
+    window->directoryPane()->RunDirectorySelection();
+    EXPECT_EQ(window->document()->CurrentPath(), "c:\\dos");
+    ASSERT_EQ(window->filePane()->list()->count(), 1);
+    EXPECT_EQ(window->filePane()->list()->GetItem(0)->text.rfind("|README.TXT|5|", 0), 0u);
+    EXPECT_EQ(m_services.nextDirectory, "c:\\dos");
+}
+
+TEST_F(FileManagerWindowTest, HeaderButtonsSortTheFileList)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    QPushButton* size = window->filePane()->headerButton(ID_SORT_SIZE);
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(size->isVisible());
+    size->click();
+    EXPECT_EQ(window->document()->SortKey(), kSortSize);
+    EXPECT_EQ(window->filePane()->list()->GetItem(0)->text.rfind("|ALPHA.ZIP", 0), 0u);
+    size->click();
+    EXPECT_TRUE(window->document()->ReverseSort());
+    EXPECT_EQ(window->filePane()->list()->GetItem(0)->text.rfind("|ZETA.TXT", 0), 0u);
+    EXPECT_FALSE(window->filePane()->headerButton(ID_SORT_ATTRIBUTES)->isVisible());
+}
+
+TEST_F(FileManagerWindowTest, DriveButtonsMarkTheShownDrive)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    DRIVETOOLBAR* bar = window->driveBar();
+    ASSERT_GE(bar->count(), 3);
+    const int xs[] = {10, 68, 126};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar->button(i)->commandId(), 0x401 + i);
+        EXPECT_EQ(bar->button(i)->x(), xs[i]);
+        EXPECT_EQ(bar->button(i)->y(), 3);
+        EXPECT_EQ(bar->button(i)->size(), QSize(48, 18));
+    }
+    EXPECT_EQ(bar->height(), 25);
+    EXPECT_EQ(bar->LetterOf(1), 'C');
+    EXPECT_TRUE(bar->button(1)->isCurrent());
+    QTest::mouseClick(bar->button(2), Qt::LeftButton);
+    EXPECT_EQ(window->document()->Root()->name, "d:\\");
+    EXPECT_TRUE(bar->button(2)->isCurrent());
+    EXPECT_FALSE(bar->button(1)->isCurrent());
+    EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"D:\\", "GAMES"}));
+    CommandState state;
+    ASSERT_TRUE(window->UpdateCommand(0x403, state));
+    EXPECT_TRUE(state.checked);
+}
+
+TEST_F(FileManagerWindowTest, ClosingSavesThePositionAndTheSplitter)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    window->setGeometry(20, 30, 500, 300);
+    window->splitter()->setSizes({120, 360});
+    const int split = window->splitter()->sizes().value(0);
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(m_services.fileManagerWindows, 0);
+    EXPECT_EQ(host::IniReadString(host::IniPath(), "FileManager1", "LastWindowPos", ""),
+              "20,30,500,300,1," + std::to_string(split));
+    EXPECT_EQ(host::IniReadInt(host::IniPath(), "FileManager", "DefaultSplitWidth", -1), split);
+    EXPECT_EQ(host::IniReadString(host::IniPath(), "FileManager1", "LastDirectory", ""), "c:\\");
+
+    FMSPLITTER* again = OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(again->geometry(), QRect(20, 30, 500, 300));
+    EXPECT_EQ(again->splitter()->sizes().value(0), split);
+}
+
+TEST_F(FileManagerWindowTest, TheFirstOfThreeWindowsToCloseWritesFileManager3)
+{
+    FMSPLITTER* first = OpenFileManagerWindow(&m_area);
+    FMSPLITTER* second = OpenFileManagerWindow(&m_area);
+    OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(m_services.fileManagerWindows, 3);
+    first->document()->GoToPath("\\dos");
+    first->close();
+    QApplication::processEvents();
+    EXPECT_EQ(host::IniReadString(host::IniPath(), "FileManager3", "LastDirectory", ""), "c:\\dos");
+    second->close();
+    QApplication::processEvents();
+    EXPECT_EQ(host::IniReadString(host::IniPath(), "FileManager2", "LastDirectory", ""), "c:\\");
+}
+
+TEST_F(FileManagerWindowTest, ActivatingAZipOpensItAsAnArchive)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* files = window->filePane()->list();
+    files->SetCurrentRow(0);
+    files->SetSelected(0, true);
+    CommandState state;
+    ASSERT_TRUE(window->filePane()->UpdateCommand(ID_LAUNCH, state));
+    EXPECT_TRUE(state.enabled);
+    window->filePane()->RunCommand(ID_LAUNCH);
+    EXPECT_EQ(m_services.opened, std::vector<std::string>{"c:\\alpha.zip"});
+
+    files->SetSelected(0, false);
+    files->SetCurrentRow(1);
+    files->SetSelected(1, true);
+    ASSERT_TRUE(window->filePane()->UpdateCommand(ID_LAUNCH, state));
+    EXPECT_FALSE(state.enabled);  // launching programs is not there yet
+}
+
+TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
+{
+    DRIVEBUTTON a('A', host::DriveKind::Removable, 0x401, nullptr);
+    DRIVEBUTTON c('C', host::DriveKind::Fixed, 0x402, nullptr);
+    const QImage upA = a.picture(DriveButtonState::Up).toImage();
+    const QImage upC = c.picture(DriveButtonState::Up).toImage();
+    ASSERT_EQ(upA.size(), QSize(48, 18));
+    // The letters differ only in the letter's place: top right.
+    int differentInLetterArea = 0;
+    int differentElsewhere = 0;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const bool letterArea = x >= 28 && x < 44 && y >= 2 && y < 17;
+            if (upA.pixel(x, y) != upC.pixel(x, y) && letterArea)
+                ++differentInLetterArea;
+            if (upA.pixel(x, y) != upC.pixel(x, y) && !letterArea && x >= 30)
+                ++differentElsewhere;
+        }
+    }
+    EXPECT_GT(differentInLetterArea, 5);
+    EXPECT_EQ(differentElsewhere, 0);
+    EXPECT_NE(a.picture(DriveButtonState::Down).toImage(), upA);
+    EXPECT_NE(a.picture(DriveButtonState::Focus).toImage(), upA);
+    EXPECT_NE(a.picture(DriveButtonState::Disabled).toImage(), upA);
+    EXPECT_EQ(a.shownState(), DriveButtonState::Up);
+    a.setCurrent(true);
+    EXPECT_EQ(a.shownState(), DriveButtonState::Down);
+}
+
+TEST(WindowPosText, MissingNumbersCountAsZero)
+{
+    const std::optional<WindowPos> pos = ParseWindowPos("10,20,300");
+    ASSERT_TRUE(pos);
+    EXPECT_EQ(pos->width, 300);
+    EXPECT_EQ(pos->height, 0);
+    EXPECT_EQ(pos->splitWidth, 0);
+    EXPECT_FALSE(ParseWindowPos(""));
+    EXPECT_EQ(FormatWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
+}
+
+}  // namespace
+}  // namespace kelmar
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
