@@ -58,7 +58,12 @@ MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
     UpdateCommands();
 }
 
-MAINFRAME::~MAINFRAME() = default;
+MAINFRAME::~MAINFRAME()
+{
+    // The MDI area announces activations while its windows go; nothing is updated from here on.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    m_updateTimer->stop();
+}
 
 QAction* MAINFRAME::MakeAction(int command, const char* text, const char* accelerator)
 {
