@@ -164,7 +164,7 @@ private:
         if (e == zip::ZipError::None)
             e = zip::readEntry(*m_archive.input, entry, readOptions(),
                                [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
-        if (e == zip::ZipError::Write && file.error() == ENOSPC) e = zip::ZipError::DiskFull;
+        if (e == zip::ZipError::Write && (file.error() == ENOSPC || file.error() == EFBIG)) e = zip::ZipError::DiskFull;
         if (e == zip::ZipError::None) e = file.commit(fileModeOf(entry), entry.mtime());
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }

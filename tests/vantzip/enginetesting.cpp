@@ -80,6 +80,26 @@ UNZIPCMD extractCommand(const std::string& archive, std::vector<std::string> ite
     return cmd;
 }
 
+std::vector<std::string> storedNames(const std::string& archiveDos) {
+    UNZIPCMD count;
+    count.function = kUnzipCount;
+    count.archive = archiveDos;
+    count.quiet = 1;
+    if (DUNZIP(count) != 0) return {};
+    std::vector<std::string> names;
+    for (uint64_t i = 0; i < count.countOrSize; ++i) {
+        ZIPENTRYINFO info;
+        UNZIPCMD next;
+        next.function = kUnzipNextEntry;
+        next.archive = archiveDos;
+        next.info = &info;
+        next.quiet = 1;
+        if (DUNZIP(next) != 0) return {};
+        names.push_back(info.name);
+    }
+    return names;
+}
+
 bool writeHostFile(const std::string& path, const std::string& contents) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);

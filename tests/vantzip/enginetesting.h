@@ -42,6 +42,9 @@ ZIPCMD addCommand(const std::string& archive, std::vector<std::string> items);
 // A record for DUNZIP function 8.
 UNZIPCMD extractCommand(const std::string& archive, std::vector<std::string> items, const std::string& destination);
 
+// Stored names of an archive in order, through DUNZIP functions 1 and 2 (empty on failure).
+std::vector<std::string> storedNames(const std::string& archiveDos);
+
 bool writeHostFile(const std::string& path, const std::string& contents);
 std::string readHostFile(const std::string& path);
 bool hostPathExists(const std::string& path);

@@ -41,7 +41,9 @@ void syncDirectory(const std::string& dir) {
     }
 }
 
-ZipError errnoToError(int err) { return err == ENOSPC || err == EDQUOT ? ZipError::DiskFull : ZipError::Write; }
+ZipError errnoToError(int err) {
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? ZipError::DiskFull : ZipError::Write;
+}
 
 bool copyFileContents(int from, int to, int& err) {
     if (::lseek(from, 0, SEEK_SET) != 0) {

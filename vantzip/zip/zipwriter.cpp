@@ -40,7 +40,10 @@ std::string newEntryExtra(std::time_t mtime) {
     return out;
 }
 
-ZipError ZipWriter::failure() const { return m_out.lastError() == ENOSPC ? ZipError::DiskFull : ZipError::Write; }
+ZipError ZipWriter::failure() const {
+    int err = m_out.lastError();
+    return err == ENOSPC || err == EFBIG || err == EDQUOT ? ZipError::DiskFull : ZipError::Write;
+}
 
 ZipError ZipWriter::writeBytes(const std::string& bytes) {
     return m_out.write(bytes.data(), bytes.size()) ? ZipError::None : failure();

@@ -1,0 +1,380 @@
+#include "vantzip/vantzip.h"
+
+#include "enginetesting.h"
+
+#include "host/testing/tempdrives.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace vantzip {
+namespace {
+
+using testing::CallbackLog;
+
+class DzipTest : public host::testing::TempDrivesTest {
+protected:
+    void SetUp() override {
+        TempDrivesTest::SetUp();
+        ASSERT_TRUE(Drives().WriteFile("c:\\work\\src\\a.c", "int a;\n"));
+        ASSERT_TRUE(Drives().WriteFile("c:\\work\\src\\sub\\b.c", "int b;\n"));
+        ASSERT_TRUE(Drives().WriteFile("c:\\work\\src\\sub\\b.h", "extern int b;\n"));
+        ASSERT_TRUE(Drives().WriteFile("c:\\work\\src\\.hidden", "secret\n"));
+    }
+
+    std::string archiveHost() { return Drives().HostDir('C', "out.zip"); }
+
+    int add(std::vector<std::string> items, const std::function<void(ZIPCMD&)>& adjust = {}) {
+        ZIPCMD cmd = testing::addCommand(kArchive, std::move(items));
+        attach(cmd, m_log);
+        if (adjust) adjust(cmd);
+        return DZIP(cmd);
+    }
+
+    static void setTime(const std::string& hostPath, std::time_t t) {
+        struct utimbuf times{t, t};
+        ::utime(hostPath.c_str(), &times);
+    }
+
+    static constexpr const char* kArchive = "c:\\out.zip";
+    CallbackLog m_log;
+};
+
+struct NamingCase {
+    const char* what;
+    const char* item;
+    std::function<void(ZIPCMD&)> options;
+    std::vector<std::string> names;
+};
+
+TEST_F(DzipTest, StoredNamesDeriveFromTheDosPathAndTheOptions) {
+    const NamingCase cases[] = {
+        {"a file with its path", "c:\\work\\src\\a.c", {}, {"work/src/a.c"}},
+        {"without paths", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.noPaths = 1; }, {"a.c"}},
+        {"relative to its directory", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.subOptions = 1; }, {"a.c"}},
+        {"pattern without recursion", "c:\\work\\src\\*.*", {}, {"work/src/a.c"}},
+        {"pattern with recursion", "c:\\work\\src\\*.*", [](ZIPCMD& c) { c.recurse = 1; },
+         {"work/src/a.c", "work/src/sub/", "work/src/sub/b.c", "work/src/sub/b.h"}},
+        {"recursion, relative paths", "c:\\work\\src\\*.*", [](ZIPCMD& c) { c.recurse = 1; c.subOptions = 1; },
+         {"a.c", "sub/", "sub/b.c", "sub/b.h"}},
+        {"recursion without directory entries", "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) { c.recurse = 1; c.noDirEntries = 1; }, {"work/src/a.c", "work/src/sub/b.c", "work/src/sub/b.h"}},
+        {"hidden files included", "c:\\work\\src\\*.*", [](ZIPCMD& c) { c.includeHiddenSystem = 1; },
+         {"work/src/.hidden", "work/src/a.c"}},
+        {"include list", "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) { c.recurse = 1; c.noDirEntries = 1; c.includeGiven = 1; c.includeList = "*.h  *.x"; },
+         {"work/src/sub/b.h"}},
+        {"exclude list", "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) { c.recurse = 1; c.noDirEntries = 1; c.excludeGiven = 1; c.excludeList = "b.*"; },
+         {"work/src/a.c"}},
+        {"a directory named plainly, recursing", "c:\\work\\src\\sub", [](ZIPCMD& c) { c.recurse = 1; },
+         {"work/src/sub/", "work/src/sub/b.c", "work/src/sub/b.h"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(archiveHost().c_str());
+        EXPECT_EQ(add({c.item}, c.options), 0);
+        EXPECT_EQ(testing::storedNames(kArchive), c.names);
+    }
+}
+
+TEST_F(DzipTest, AddReplacesEntriesAndAddIfNewerOnlyWithNewerFiles) {
+    std::string file = Drives().HostDir('C', "work/src/a.c");
+    setTime(file, 1600000000);
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+
+    struct Step {
+        uint16_t function;
+        std::time_t fileTime;
+        const char* contents;
+        int result;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {kZipAddIfNewer, 1500000000, "older\n", 12, "int a;\n"},  // older file: entry kept, nothing to do
+        {kZipAddIfNewer, 1600000000, "same\n", 12, "int a;\n"},   // same time: entry kept
+        {kZipAddIfNewer, 1700000000, "newer\n", 0, "newer\n"},
+        {kZipAdd, 1500000000, "replaced\n", 0, "replaced\n"},     // function 4 replaces whatever the time
+    };
+    for (const auto& s : steps) {
+        testing::writeHostFile(file, s.contents);
+        setTime(file, s.fileTime);
+        EXPECT_EQ(add({"c:\\work\\src\\a.c"}, [&](ZIPCMD& c) { c.function = s.function; }), s.result);
+        EXPECT_EQ(testing::storedNames(kArchive), std::vector<std::string>{"work/src/a.c"});
+        UNZIPCMD x = testing::extractCommand(kArchive, {"work\\src\\a.c"}, "d:\\x");
+        x.overwrite = 1;
+        ASSERT_EQ(DUNZIP(x), 0);
+        EXPECT_EQ(Drives().ReadFile("d:\\x\\work\\src\\a.c"), s.expected);
+    }
+}
+
+UNZIPCMD commentLengthCommand(const char* archive) {
+    UNZIPCMD c;
+    c.function = kUnzipCommentLength;
+    c.archive = archive;
+    return c;
+}
+
+std::string readComment(const char* archive) {
+    UNZIPCMD len = commentLengthCommand(archive);
+    if (DUNZIP(len) != 0) return "<failed>";
+    std::string buf(len.countOrSize + 1, '\0');
+    UNZIPCMD text;
+    text.function = kUnzipComment;
+    text.archive = archive;
+    text.commentBuffer = buf.data();
+    text.countOrSize = len.countOrSize;
+    if (DUNZIP(text) != 0) return "<failed>";
+    return buf.c_str();
+}
+
+TEST_F(DzipTest, CommentIsSetByAnAddWhoseOnlyCandidateIsExcludedAndKeptByOtherAdds) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    auto setComment = [&](const char* text) {
+        return add({"c:\\xxx.xxx"}, [&](ZIPCMD& c) {
+            c.excludeGiven = 1;
+            c.excludeList = "*.xxx";
+            c.noPaths = 1;
+            c.quiet = 1;
+            c.comment = text;
+        });
+    };
+    EXPECT_EQ(setComment("first comment"), 0);
+    EXPECT_EQ(readComment(kArchive), "first comment");
+    // An ordinary add passes an empty comment: the archive keeps its comment.
+    EXPECT_EQ(add({"c:\\work\\src\\sub\\b.c"}), 0);
+    EXPECT_EQ(readComment(kArchive), "first comment");
+    EXPECT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"work/src/a.c", "work/src/sub/b.c"}));
+    // An add that finds nothing does not touch the comment either.
+    EXPECT_EQ(add({"c:\\work\\nothere.c"}), 12);
+    EXPECT_EQ(readComment(kArchive), "first comment");
+    EXPECT_EQ(setComment(""), 0);
+    EXPECT_EQ(readComment(kArchive), "");
+    EXPECT_EQ(testing::storedNames(kArchive).size(), 2u);
+}
+
+TEST_F(DzipTest, TheMultiVolumeProbeLeavesAnOrdinaryArchiveAlone) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    std::string before = testing::readHostFile(archiveHost());
+    ZIPCMD probe;
+    probe.function = kZipAdd;
+    probe.archive = kArchive;
+    probe.items = {"x.x"};
+    probe.excludeGiven = 1;
+    probe.excludeList = "x.x";
+    probe.quiet = 1;
+    attach(probe, m_log);
+    EXPECT_EQ(DZIP(probe), 12);
+    EXPECT_EQ(testing::readHostFile(archiveHost()), before);
+    EXPECT_TRUE(m_log.messages.empty());
+}
+
+TEST_F(DzipTest, ChangesToAMultiVolumeArchiveAreRefused) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    std::string bytes = testing::readHostFile(archiveHost());
+    // Make the end record say this is disk 2 of a set whose directory starts on disk 2.
+    std::size_t end = bytes.size() - 22;
+    bytes[end + 4] = 1;
+    bytes[end + 6] = 1;
+    ASSERT_TRUE(testing::writeHostFile(archiveHost(), bytes));
+    EXPECT_EQ(add({"c:\\work\\src\\sub\\b.c"}), 21);
+    ZIPCMD del;
+    del.function = kZipDelete;
+    del.archive = kArchive;
+    del.items = {"*.*"};
+    EXPECT_EQ(DZIP(del), 21);
+    EXPECT_EQ(testing::readHostFile(archiveHost()), bytes);
+}
+
+TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories) {
+    ASSERT_EQ(add({"c:\\work\\*.*"}, [](ZIPCMD& c) { c.recurse = 1; }), 0);
+    struct Case {
+        std::vector<std::string> items;
+        int result;
+        std::vector<std::string> remaining;
+    };
+    const Case cases[] = {
+        {{"work\\src\\sub\\B.H"}, 0, {"work/src/", "work/src/a.c", "work/src/sub/", "work/src/sub/b.c"}},
+        {{"work\\nothing.txt"}, 12, {"work/src/", "work/src/a.c", "work/src/sub/", "work/src/sub/b.c"}},
+        {{"work\\src\\sub\\*.*"}, 0, {"work/src/", "work/src/a.c"}},
+        {{"*.*"}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        ZIPCMD del;
+        del.function = kZipDelete;
+        del.archive = kArchive;
+        del.items = c.items;
+        CallbackLog log;
+        attach(del, log);
+        EXPECT_EQ(DZIP(del), c.result) << c.items[0];
+        if (c.result == 12) EXPECT_TRUE(log.hasMessageContaining(12, "name not matched: work\\nothing.txt"));
+        UNZIPCMD count;
+        count.function = kUnzipCount;
+        count.archive = kArchive;
+        count.quiet = 1;
+        ASSERT_EQ(DUNZIP(count), 0);
+        EXPECT_EQ(testing::storedNames(kArchive), c.remaining) << c.items[0];
+    }
+    ZIPCMD missing;
+    missing.function = kZipDelete;
+    missing.archive = "c:\\none.zip";
+    missing.items = {"*.*"};
+    EXPECT_EQ(DZIP(missing), 13);
+}
+
+TEST_F(DzipTest, ACancelledAddLeavesTheArchiveByteForByteAndNoTemporaryFile) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    const std::string before = testing::readHostFile(archiveHost());
+    const auto dirBefore = testing::listHostDir(Drives().HostDir('C'));
+    struct Case {
+        const char* what;
+        int cancelAtStatus;
+        int cancelAtProgress;
+    };
+    for (const Case& c : {Case{"status procedure", 1, -1}, Case{"item progress procedure", -1, 2}}) {
+        SCOPED_TRACE(c.what);
+        CallbackLog log;
+        log.cancelAtStatus = c.cancelAtStatus;
+        log.cancelAtProgress = c.cancelAtProgress;
+        ZIPCMD cmd = testing::addCommand(kArchive, {"c:\\work\\src\\*.*"});
+        cmd.recurse = 1;
+        attach(cmd, log);
+        EXPECT_EQ(DZIP(cmd), 9);
+        EXPECT_EQ(testing::readHostFile(archiveHost()), before);
+        EXPECT_EQ(testing::listHostDir(Drives().HostDir('C')), dirBefore);
+    }
+}
+
+// Writes fail beyond this many bytes per file, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(DzipTest, AFailingWriteLeavesTheArchiveAsItWas) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    const std::string before = testing::readHostFile(archiveHost());
+    ASSERT_TRUE(Drives().WriteFile("c:\\work\\big.bin", testing::randomBytes(3 << 20, 3)));
+    const auto dirBefore = testing::listHostDir(Drives().HostDir('C'));
+    int result;
+    {
+        FileSizeLimit limit(1 << 20);
+        result = add({"c:\\work\\big.bin"});
+    }
+    EXPECT_EQ(result, 14);
+    EXPECT_EQ(testing::readHostFile(archiveHost()), before);
+    EXPECT_EQ(testing::listHostDir(Drives().HostDir('C')), dirBefore);
+    EXPECT_TRUE(m_log.hasMessageContaining(11, "Output file write failure"));
+}
+
+TEST_F(DzipTest, TheNewArchiveIsWrittenInTheTemporaryDirectoryOnlyWhenAsked) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    struct Case {
+        const char* what;
+        uint16_t useTemp;
+        uint16_t inPlace;
+        bool expectInD;
+    };
+    for (const Case& c : {Case{"temporary directory", 1, 0, true}, Case{"change in place", 0, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> duringC, duringD;
+        CallbackLog log;
+        log.duringStatus = [&] {
+            duringC = testing::listHostDir(Drives().HostDir('C'));
+            duringD = testing::listHostDir(Drives().HostDir('D'));
+        };
+        ZIPCMD cmd = testing::addCommand(kArchive, {"c:\\work\\src\\sub\\b.c"});
+        cmd.useTempDirectory = c.useTemp;
+        cmd.tempDirectory = "D:\\";
+        cmd.changeInPlace = c.inPlace;
+        attach(cmd, log);
+        ASSERT_EQ(DZIP(cmd), 0);
+        ASSERT_FALSE(duringC.empty());
+        EXPECT_EQ(duringD.size(), c.expectInD ? 1u : 0u);
+        EXPECT_EQ(duringC.size(), c.expectInD ? 2u : 3u);  // out.zip, work (and the new file)
+        EXPECT_EQ(testing::listHostDir(Drives().HostDir('D')).size(), 0u);
+    }
+}
+
+TEST_F(DzipTest, StatusReportsEachItemWithTheCumulativePercentage) {
+    ASSERT_TRUE(Drives().WriteFile("c:\\p\\one", std::string(100, '1')));
+    ASSERT_TRUE(Drives().WriteFile("c:\\p\\two", std::string(300, '2')));
+    ASSERT_EQ(add({"c:\\p\\one", "c:\\p\\two"}), 0);
+    ASSERT_EQ(m_log.statuses.size(), 2u);
+    EXPECT_EQ(m_log.statuses[0], (std::pair<std::string, int>{"p/one", 25}));
+    EXPECT_EQ(m_log.statuses[1], (std::pair<std::string, int>{"p/two", 100}));
+    ASSERT_FALSE(m_log.percents.empty());
+    EXPECT_EQ(m_log.percents.back(), 100);
+    for (int p : m_log.percents) EXPECT_TRUE(p >= 0 && p <= 100);
+}
+
+TEST_F(DzipTest, ACallFromInsideACallbackIsRefusedAsBusy) {
+    int inner = -1;
+    m_log.duringStatus = [&] {
+        ZIPCMD again = testing::addCommand("c:\\other.zip", {"c:\\work\\src\\a.c"});
+        inner = DZIP(again);
+    };
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}, [](ZIPCMD& c) {
+                  c.encryption = 6;
+                  c.password = "geheim";
+              }),
+              0);
+    ZIPENTRYINFO info;
+    UNZIPCMD next;
+    next.function = kUnzipNextEntry;
+    next.archive = kArchive;
+    next.info = &info;
+    ASSERT_EQ(DUNZIP(next), 0);
+    EXPECT_EQ(info.attributes & kEntryEncrypted, kEntryEncrypted);
+    struct Case {
+        std::optional<std::string> password;
+        int result;
+    };
+    for (const Case& c : {Case{std::nullopt, 41}, Case{"wrong!", 44}, Case{"geheim", 0}}) {
+        UNZIPCMD x = testing::extractCommand(kArchive, {"*.*"}, "d:\\enc");
+        x.recurse = 1;
+        x.overwrite = 1;
+        x.password = c.password;
+        x.decryption = c.password ? uint16_t(c.password->size()) : 0;
+        CallbackLog log;
+        attach(x, log);
+        EXPECT_EQ(DUNZIP(x), c.result);
+        if (c.result != 0) EXPECT_EQ(log.ofKind(11).size(), 1u);
+    }
+    EXPECT_EQ(Drives().ReadFile("d:\\enc\\work\\src\\a.c"), "int a;\n");
+}
+
+TEST_F(DzipTest, TheArchiveIsNotAddedToItself) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    ASSERT_TRUE(Drives().WriteFile("c:\\top.txt", "top\n"));
+    ZIPCMD cmd = testing::addCommand(kArchive, {"c:\\*.*"});
+    attach(cmd, m_log);
+    ASSERT_EQ(DZIP(cmd), 0);
+    EXPECT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"work/src/a.c", "top.txt"}));
+}
+
+}  // namespace
+}  // namespace vantzip
