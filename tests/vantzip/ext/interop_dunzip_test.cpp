@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,8 +164,9 @@ TEST_P(ForeignArchive, TestsCleanAndExtractsTheSameBytes) {
     EXPECT_EQ(CompareTrees(m_source, ReadTree(m_drives->HostDir('D', "out")), 2), "");
 }
 
-TEST_P(ForeignArchive, RefusesEncryptedEntriesWithoutThePassword) {
-    if (*GetParam()->password == '\0') GTEST_SKIP() << "no encrypted entries";
+class EncryptedForeignArchive : public ForeignArchive {};
+
+TEST_P(EncryptedForeignArchive, RefusesItsEntriesWithoutThePassword) {
     for (const char* given : {"", "wrong password"}) {
         EngineCall tested = TestArchive("D:\\foreign.zip", given);
         EXPECT_TRUE(tested.result == 44 || tested.result == 41)
@@ -185,10 +187,20 @@ std::vector<const Writer*> AllWriters() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, ForeignArchive, ::testing::ValuesIn(AllWriters()),
-                         [](const ::testing::TestParamInfo<const Writer*>& info) {
-                             return std::string(info.param->name);
-                         });
+std::vector<const Writer*> EncryptedWriters() {
+    std::vector<const Writer*> encrypted;
+    for (const Writer& w : Writers()) {
+        if (*w.password != '\0') encrypted.push_back(&w);
+    }
+    return encrypted;
+}
+
+std::string WriterName(const ::testing::TestParamInfo<const Writer*>& info) { return info.param->name; }
+
+void PrintTo(const Writer* w, std::ostream* os) { *os << w->name; }
+
+INSTANTIATE_TEST_SUITE_P(Writers, ForeignArchive, ::testing::ValuesIn(AllWriters()), WriterName);
+INSTANTIATE_TEST_SUITE_P(Writers, EncryptedForeignArchive, ::testing::ValuesIn(EncryptedWriters()), WriterName);
 
 }  // namespace
 }  // namespace vantzip::exttest

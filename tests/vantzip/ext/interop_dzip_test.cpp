@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,8 @@ struct Case {
     int level;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.reader->name << " level " << c.level; }
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const Reader& r : Readers()) {
@@ -115,6 +119,7 @@ TEST_P(DzipWrittenArchive, PassesTheToolsTestAndExtractsTheSameBytes) {
 
     const std::string archive = drives.HostDir('D', "dzip.zip");
     const std::string out = drives.HostDir('D', "out");
+    std::filesystem::create_directories(out);
     ToolResult tested = RunTool(reader.test(archive, out));
     EXPECT_EQ(tested.exitCode, 0) << tested.output;
     ToolResult extracted = RunTool(reader.extract(archive, out));

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -91,7 +92,8 @@ struct Archive {
 };
 
 // Well-formed archives are those that Info-ZIP tests clean and whose origin does not describe
-// them as inconsistent; bzip2 is a method this engine does not read.
+// them as inconsistent; bzip2 is a method this engine does not read, and an entry without a
+// name is matched by no pattern.
 Expect ExpectationOf(const std::vector<std::string>& row, const std::string& relative) {
     auto bad = KnownBad().find(relative);
     if (bad != KnownBad().end()) return bad->second;
@@ -99,7 +101,8 @@ Expect ExpectationOf(const std::vector<std::string>& row, const std::string& rel
     const std::string exercises = row.size() > 5 ? row[5] : "";
     const std::string unzipResult = row.size() > 6 ? row[6] : "";
     if (unzipResult == "0" && file.rfind("incons-", 0) != 0 &&
-        exercises.find("expects: err") == std::string::npos && file != "testbzip2.zip") {
+        exercises.find("expects: err") == std::string::npos && file != "testbzip2.zip" &&
+        file != "filename_empty.zip") {
         return Expect::Passes;
     }
     return Expect::Clean;
@@ -125,6 +128,8 @@ std::vector<Archive> InventoryArchives() {
     }
     return archives;
 }
+
+void PrintTo(const Archive& a, std::ostream* os) { *os << a.relative; }
 
 std::string TestName(const std::string& relative) {
     std::string name;
