@@ -33,8 +33,9 @@ struct DirEntry {
 };
 
 // Searches a DOS pattern such as "c:\dir\*.*" (wildcards only in the last component) through
-// the current drive table. std::nullopt: the directory cannot be read or its drive is unmapped;
-// an empty vector: nothing matched.
+// the current drive table. Entries come in name order (byte order of the disk's spelling).
+// std::nullopt: the directory cannot be read or its drive is unmapped; an empty vector: nothing
+// matched. A pattern ending in a backslash searches "*.*".
 std::optional<std::vector<DirEntry>> FindFiles(std::string_view dosPattern, uint16_t attributeMask);
 
 // The same on a host directory and a wildcard pattern for its names.
