@@ -3,8 +3,8 @@
 // gauge and Cancel. Operations take "a status dialog or none" as StatusDialog*; one an operation
 // creates through CreateStatusDialog is destroyed with its unique_ptr on every way out.
 //
-// From creation to destruction the application's main window is disabled; cancelling re-enables
-// it early.
+// From creation to destruction the application's main window is disabled (while several dialogs
+// live, until the last one goes); cancelling re-enables it early.
 
 #include <functional>
 #include <memory>

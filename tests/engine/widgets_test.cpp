@@ -8,11 +8,16 @@
 #include "engine/widgets/qtprompter.h"
 #include "engine/widgets/statusdlg.h"
 #include "expectedbox.h"
+#include "engine/bridge.h"
+#include "engine/progressinfo.h"
+#include "host/dispatch.h"
 #include "host/testing/scriptedprompter.h"
+#include "host/testing/tempdrives.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -286,6 +291,30 @@ TEST_F(WidgetsTest, QtPrompterShowsTheRequestAndReturnsTheButtonId)
     request.defaultButton = 0;
     WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     EXPECT_EQ(prompter.MessageBox(request), host::kIdRetry);
+}
+
+TEST_F(WidgetsTest, CancelButtonWorksWhileTheEngineRuns)
+{
+    host::testing::TempDrives drives("C;D");
+    ASSERT_TRUE(drives.WriteFile("d:\\src\\a.bin", std::string(4 << 20, 'a')));
+    ASSERT_TRUE(drives.WriteFile("d:\\src\\b.bin", std::string(4 << 20, 'b')));
+    ASSERT_TRUE(AddEntries("d:\\t.zip", {"d:\\src\\*.*"}, nullptr, false, false, true, true, "", 0, true));
+
+    InstallQtDispatchHook();
+    auto dialog = CreateStatusDialog(&mainWindow, "Kelmar Status", "Extracting");
+    auto* window = dynamic_cast<STATUSDLG*>(dialog.get());
+    const std::vector<uint64_t> sizes = {8u << 20};
+    PROGRESSINFO progress;
+    progress.bytesTotal = sizes[0];
+    progress.itemSizes = sizes;
+    progress.statusDialog = dialog.get();
+    // The click is delivered by the first callback that lets messages through.
+    QTimer::singleShot(0, window->CancelButton(), [window] { window->CancelButton()->click(); });
+    EXPECT_TRUE(ExtractEntries("d:\\t.zip", {"*.*"}, "d:\\out", &progress, false, false, true));
+    host::SetDispatchHook(nullptr);
+    EXPECT_TRUE(dialog->IsCancelled());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(drives.HostDir('D', "out/b.bin"))))
+        << "the engine stopped before the second entry";
 }
 
 TEST_F(WidgetsTest, MessageBoxesStayUsableWhileAStatusDialogHoldsTheMainWindow)
