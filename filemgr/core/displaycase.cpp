@@ -1,27 +1,18 @@
 #include "displaycase.h"
 
+#include "host/textcase.h"
 #include "shell/core/settings.h"
 
 namespace kelmar {
 
 std::string AsciiLower(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return host::AsciiLower(text);
 }
 
 std::string AsciiUpper(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    return host::AsciiUpper(text);
 }
 
 std::string DisplayCase(std::string_view text, bool lowercase)

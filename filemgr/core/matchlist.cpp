@@ -1,19 +1,11 @@
 #include "matchlist.h"
 
+#include "host/textcase.h"
+
 #include <algorithm>
 
 namespace kelmar {
 namespace {
-
-std::string AsciiUpper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 struct NameParts {
     std::string name;
@@ -50,36 +42,22 @@ Compared ComparePositions(const std::string& text, const std::string& pattern, b
     return text.size() < pattern.size() ? Compared::ShorterText : Compared::LongerText;
 }
 
-bool NameMatches(const std::string& name, const std::string& pattern)
+// One part (name or extension). A '*' ends the comparison; in the extension
+// part also a '*' of the file's own. Of two lengths that differ the shorter text
+// matches only when the pattern goes on with '*'; a longer one only an empty pattern
+// (".TXT" takes every name, "README" every extension).
+bool PartMatches(const std::string& text, const std::string& pattern, bool starInText)
 {
-    switch (ComparePositions(name, pattern, false)) {
+    switch (ComparePositions(text, pattern, starInText)) {
     case Compared::Mismatch:
         return false;
     case Compared::Star:
     case Compared::Equal:
         return true;
     case Compared::LongerText:
-        // An empty name part (".TXT") matches every name.
         return pattern.empty();
     case Compared::ShorterText:
-        return pattern[name.size()] == '*';
-    }
-    return false;
-}
-
-bool ExtensionMatches(const std::string& extension, const std::string& pattern)
-{
-    switch (ComparePositions(extension, pattern, true)) {
-    case Compared::Mismatch:
-        return false;
-    case Compared::Star:
-    case Compared::Equal:
-        return true;
-    case Compared::LongerText:
-        // A pattern without an extension ("README") takes any extension.
-        return pattern.empty();
-    case Compared::ShorterText:
-        return pattern[extension.size()] == '*';
+        return pattern[text.size()] == '*';
     }
     return false;
 }
@@ -105,10 +83,10 @@ bool MatchesList(std::string_view path, std::string_view list, bool valueIfEmpty
 {
     if (list.empty())
         return valueIfEmpty;
-    const NameParts file = SplitName(AsciiUpper(path));
-    for (const std::string& pattern : SplitPatternList(AsciiUpper(list))) {
+    const NameParts file = SplitName(host::AsciiUpper(path));
+    for (const std::string& pattern : SplitPatternList(host::AsciiUpper(list))) {
         const NameParts parts = SplitName(pattern);
-        if (NameMatches(file.name, parts.name) && ExtensionMatches(file.extension, parts.extension))
+        if (PartMatches(file.name, parts.name, false) && PartMatches(file.extension, parts.extension, true))
             return true;
     }
     return false;

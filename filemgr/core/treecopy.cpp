@@ -21,15 +21,13 @@ bool IsCancelled(const StatusDialog* dialog)
     return dialog != nullptr && dialog->IsCancelled();
 }
 
-// Creates dest; on failure message 171 decides: Yes skips this tree (success), No aborts.
-enum class Created { Yes, Skip, Abort };
-
-Created CreateDestination(const std::string& dest)
+// Creates dest. Nothing when it was made; otherwise the result of the tree: message 171
+// decides, Yes skips the tree (success), No aborts it.
+std::optional<bool> CreateDestination(const std::string& dest)
 {
     if (CreatePath(dest))
-        return Created::Yes;
-    const int answer = host::MessageBox(kMsgCannotCreateCopyDirectory, "Kelmar", host::Buttons::YesNo);
-    return answer == host::kIdYes ? Created::Skip : Created::Abort;
+        return std::nullopt;
+    return host::MessageBox(kMsgCannotCreateCopyDirectory, "Kelmar", host::Buttons::YesNo) == host::kIdYes;
 }
 
 // Whether the host directory of path lies inside the host directory of tree (or is it).
@@ -66,14 +64,8 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
     std::string dest = destinationDirectory;
     if (!job.intoDestination) {
         dest = diskwalk::Join(destinationDirectory, diskwalk::LastComponent(source));
-        switch (CreateDestination(dest)) {
-        case Created::Yes:
-            break;
-        case Created::Skip:
-            return true;
-        case Created::Abort:
-            return false;
-        }
+        if (const std::optional<bool> skipped = CreateDestination(dest))
+            return *skipped;
     }
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
     if (!found) {
@@ -117,14 +109,8 @@ bool MoveTreeInto(const std::string& source, const std::string& destinationDirec
     if (source.find('\\') == std::string::npos)
         return false;
     const std::string dest = diskwalk::Join(destinationDirectory, diskwalk::LastComponent(source));
-    switch (CreateDestination(dest)) {
-    case Created::Yes:
-        break;
-    case Created::Skip:
-        return true;
-    case Created::Abort:
-        return false;
-    }
+    if (const std::optional<bool> skipped = CreateDestination(dest))
+        return *skipped;
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
     if (!found)
         return false;
