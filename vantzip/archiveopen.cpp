@@ -21,9 +21,12 @@ bool resolveArchivePath(const std::optional<std::string>& recordPath, std::strin
 OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchive& out) {
     if (!resolveArchivePath(recordPath, out.dosPath, out.hostPath)) return OpenFailure::NoPath;
     int err = 0;
-    out.input = zip::openArchiveInput(out.hostPath, &err);
+    bool volumes = false;
+    out.input = zip::openArchiveInput(out.hostPath, &err, &volumes);
     if (!out.input) return err == ENOENT || err == ENOTDIR ? OpenFailure::NotFound : OpenFailure::Unreadable;
     zip::CentralDirResult r = zip::readCentralDirectory(*out.input, out.cd);
+    // Numbered pieces hold an ordinary archive, but no change can be written back into them.
+    if (volumes) out.cd.multiVolume = true;
     if (r.error == zip::ZipError::None) return OpenFailure::None;
     if (!r.endRecordFound) return OpenFailure::NotZip;
     return r.error == zip::ZipError::Truncated ? OpenFailure::Truncated : OpenFailure::Damaged;
