@@ -296,6 +296,8 @@ bool CToolBarEx::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr)
         return false;
+    if (event->type() == QEvent::ToolTip)
+        return true;  // the bubble stands in for Qt's own tooltips
     const QVariant controlId = widget->property(kControlIdProperty);
     switch (event->type()) {
     case QEvent::MouseMove: {
