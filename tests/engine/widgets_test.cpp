@@ -172,6 +172,8 @@ TEST_F(WidgetsTest, StatusDialogOnTemplateGeometryHoldsTheMainWindow)
     EXPECT_EQ(window->CancelButton()->geometry(), DialogUnitsToPixels(units, 85, 86, 50, 14));
     EXPECT_TRUE(window->GaugeBar()->IsThreeD());
     EXPECT_EQ(window->CancelButton()->text(), "Cancel");
+    const QPoint offCentre = window->geometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << "centred over the main window";
 
     dialog->SetItemText("File 1 of 2");
     dialog->SetGauge(42);
