@@ -1,6 +1,7 @@
 #include "listingcache.h"
 
 #include "enginecall.h"
+#include "volume_input.h"
 
 #include <sys/stat.h>
 
@@ -14,9 +15,10 @@ Listing& slot() {
     return listing;
 }
 
+// An archive of several volumes is watched through its last one, which holds the directory.
 bool statOf(const std::string& path, uint64_t& size, int64_t& mtimeNs, uint64_t& inode) {
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(zip::volumeFiles(path).back().c_str(), &st) != 0) return false;
     size = uint64_t(st.st_size);
     mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     inode = uint64_t(st.st_ino);
