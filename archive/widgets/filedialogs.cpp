@@ -1,0 +1,139 @@
+#include "archive/widgets/filedialogs.h"
+
+#include "host/drives.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kelmar {
+
+namespace {
+
+QString HostDirectoryOf(const std::string& dosDirectory) {
+    auto host = host::DosToHost(dosDirectory);
+    if (host && QDir(QString::fromStdString(*host)).exists()) return QString::fromStdString(*host);
+    auto root = host::DosToHost("c:\\");
+    return root ? QString::fromStdString(*root) : QDir::rootPath();
+}
+
+std::string DosOf(const QString& hostPath) {
+    auto dos = host::HostToDos(QDir::cleanPath(hostPath).toStdString());
+    return dos.value_or(hostPath.toStdString());
+}
+
+QList<QUrl> DriveUrls() {
+    QList<QUrl> urls;
+    for (const host::Drive& d : host::CurrentDrives()->Drives())
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(d.hostDir)));
+    return urls;
+}
+
+}  // namespace
+
+ArchiveNameChoice NameChoiceOf(const std::string& dosPath) {
+    ArchiveNameChoice c;
+    c.path = dosPath;
+    std::size_t sep = dosPath.find_last_of("\\/:");
+    c.fileName = sep == std::string::npos ? dosPath : dosPath.substr(sep + 1);
+    std::size_t dot = c.fileName.find_last_of('.');
+    c.title = dot == std::string::npos ? c.fileName : c.fileName.substr(0, dot);
+    c.extension = dot == std::string::npos ? "" : c.fileName.substr(dot + 1);
+    return c;
+}
+
+ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, const std::string& initialDosDirectory)
+    : QFileDialog(parent, caption, HostDirectoryOf(initialDosDirectory)) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setSidebarUrls(DriveUrls());
+    m_directoryLabel = new QLabel(this);
+    m_directoryLabel->setObjectName("directoryLabel");
+    AddExtraWidget(m_directoryLabel);
+    connect(this, &QFileDialog::directoryEntered, this, &ArchiveFileDialog::ShowDirectory);
+    ShowDirectory(directory().absolutePath());
+}
+
+void ArchiveFileDialog::AddExtraWidget(QWidget* widget) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(widget, grid->rowCount(), 0, 1, -1);
+    else if (layout() != nullptr)
+        layout()->addWidget(widget);
+}
+
+void ArchiveFileDialog::ShowDirectory(const QString& hostDirectory) {
+    m_directoryLabel->setText(QString::fromStdString(DosOf(hostDirectory)));
+}
+
+std::string ArchiveFileDialog::DosDirectory() const { return DosOf(directory().absolutePath()); }
+
+std::string ArchiveFileDialog::DosSelectedPath() const {
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? std::string() : DosOf(files.front());
+}
+
+NewArchiveDialog::NewArchiveDialog(QWidget* parent, const std::string& initialDosDirectory)
+    : ArchiveFileDialog(parent, "New Archive", initialDosDirectory) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setNameFilter("Zip Files (*.zip)");
+    setDefaultSuffix("zip");
+    m_multiVolume = new QCheckBox("&Multi-volume archive", this);
+    m_wipeDisks = new QCheckBox("&Wipe disks of all files", this);
+    m_wipeDisks->setEnabled(false);
+    connect(m_multiVolume, &QCheckBox::toggled, m_wipeDisks, &QWidget::setEnabled);
+    AddExtraWidget(m_multiVolume);
+    AddExtraWidget(m_wipeDisks);
+}
+
+bool NewArchiveDialog::AcceptableName(const std::string& typedName) const {
+    return !m_multiVolume->isChecked() || CheckNewArchiveDrive(typedName, DirectoryLabel()->text().toStdString());
+}
+
+void NewArchiveDialog::accept() {
+    const QStringList files = selectedFiles();
+    const std::string typed = files.isEmpty() ? std::string() : DosOf(files.front());
+    if (AcceptableName(typed)) QFileDialog::accept();
+}
+
+ArchiveNameChoice NewArchiveDialog::Choice() const {
+    ArchiveNameChoice c = NameChoiceOf(DosSelectedPath());
+    c.multiVolume = m_multiVolume->isChecked();
+    c.wipeDisks = c.multiVolume && m_wipeDisks->isChecked();
+    return c;
+}
+
+RenameArchiveDialog::RenameArchiveDialog(QWidget* parent, const RenameDialogRequest& request)
+    : ArchiveFileDialog(parent, QString::fromStdString(request.caption), request.initialDirectory) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    const QString zip = "Zip Files (*.zip)", exe = "Self-Extracting (*.exe)";
+    setNameFilters(request.selfExtracting ? QStringList{exe, zip} : QStringList{zip, exe});
+    setDefaultSuffix(request.selfExtracting ? "exe" : "zip");
+    selectFile(QString::fromStdString(request.fileName));
+}
+
+ArchiveNameChoice RenameArchiveDialog::Choice() const { return NameChoiceOf(DosSelectedPath()); }
+
+AddFilesDialog::AddFilesDialog(QWidget* parent, const AddDialogRequest& request)
+    : ArchiveFileDialog(parent, "Select Files to Add", request.initialDirectory) {
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFiles);
+    setNameFilter("All Files (*)");
+    m_saveFullPath = new QCheckBox("&Save Full Path Information", this);
+    m_saveFullPath->setChecked(request.saveFullPath);
+    m_deleteAfter = new QCheckBox("De&lete Files After Adding", this);
+    AddExtraWidget(m_saveFullPath);
+    AddExtraWidget(m_deleteAfter);
+}
+
+AddDialogChoice AddFilesDialog::Choice() const {
+    AddDialogChoice c;
+    c.directory = DosDirectory();
+    for (const QString& file : selectedFiles()) c.names.push_back(QFileInfo(file).fileName().toStdString());
+    c.saveFullPath = m_saveFullPath->isChecked();
+    c.deleteAfterAdding = m_deleteAfter->isChecked();
+    return c;
+}
+
+}  // namespace kelmar

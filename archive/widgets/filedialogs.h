@@ -1,0 +1,79 @@
+#pragma once
+// The archive file dialogs: Qt's own (non-native) QFileDialog with the templates' extra check
+// boxes, titles, filters and starting directories. They start in and return DOS paths through
+// the drive table; a label shows the current directory in its DOS form, and the sidebar lists the
+// drives.
+
+#include "archive/archivedialogs.h"
+
+#include <QFileDialog>
+
+class QCheckBox;
+class QLabel;
+
+namespace kelmar {
+
+class ArchiveFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    ArchiveFileDialog(QWidget* parent, const QString& caption, const std::string& initialDosDirectory);
+
+    // The DOS form of the directory shown.
+    std::string DosDirectory() const;
+    // The DOS path of the first selected file ("" when none).
+    std::string DosSelectedPath() const;
+    QLabel* DirectoryLabel() const { return m_directoryLabel; }
+
+protected:
+    // Adds a row of extra controls below the dialog's own.
+    void AddExtraWidget(QWidget* widget);
+
+private:
+    void ShowDirectory(const QString& hostDirectory);
+    QLabel* m_directoryLabel;
+};
+
+// New Archive: "&Multi-volume archive" enables "&Wipe disks of all files"; with it checked, OK is
+// refused (message 192) unless the archive goes to a removable drive.
+class NewArchiveDialog : public ArchiveFileDialog {
+    Q_OBJECT
+public:
+    NewArchiveDialog(QWidget* parent, const std::string& initialDosDirectory);
+    QCheckBox* MultiVolumeBox() const { return m_multiVolume; }
+    QCheckBox* WipeDisksBox() const { return m_wipeDisks; }
+    // Runs the removable-drive check for the name typed; true when OK may close the dialog.
+    bool AcceptableName(const std::string& typedName) const;
+    void accept() override;
+    ArchiveNameChoice Choice() const;
+
+private:
+    QCheckBox* m_multiVolume;
+    QCheckBox* m_wipeDisks;
+};
+
+// Rename Archive / Save Copy of Archive As.
+class RenameArchiveDialog : public ArchiveFileDialog {
+    Q_OBJECT
+public:
+    RenameArchiveDialog(QWidget* parent, const RenameDialogRequest& request);
+    ArchiveNameChoice Choice() const;
+};
+
+// Select Files to Add.
+class AddFilesDialog : public ArchiveFileDialog {
+    Q_OBJECT
+public:
+    AddFilesDialog(QWidget* parent, const AddDialogRequest& request);
+    QCheckBox* SaveFullPathBox() const { return m_saveFullPath; }
+    QCheckBox* DeleteAfterBox() const { return m_deleteAfter; }
+    AddDialogChoice Choice() const;
+
+private:
+    QCheckBox* m_saveFullPath;
+    QCheckBox* m_deleteAfter;
+};
+
+// Splits a DOS path into the parts a file dialog returns.
+ArchiveNameChoice NameChoiceOf(const std::string& dosPath);
+
+}  // namespace kelmar

@@ -1,0 +1,171 @@
+#include "archive/widgets/simpledialogs.h"
+
+#include "engine/widgets/dialogunits.h"
+#include "shell/core/appservices.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelmar {
+
+namespace {
+
+constexpr unsigned kHelpDialogBase = 0x20000;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QDialogButtonBox* MakeButtons(QDialog* dialog, QDialogButtonBox::StandardButtons buttons) {
+    auto* box = new QDialogButtonBox(buttons, dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+}  // namespace
+
+void ResizeToTemplate(QDialog* dialog, int widthUnits, int heightUnits) {
+    dialog->resize(DialogUnitsToPixels(BaseUnitsOf(dialog->font()), widthUnits, heightUnits)
+                       .expandedTo(dialog->sizeHint()));
+}
+
+QPushButton* MakeHelpButton(QWidget* parent, int dialogNumber) {
+    auto* help = new QPushButton(QObject::tr("&Help"), parent);
+    help->setAutoDefault(false);
+    QObject::connect(help, &QPushButton::clicked, parent, [dialogNumber] {
+        if (AppServices* app = GetAppServices()) app->ShowHelpTopic(kHelpDialogBase + static_cast<unsigned>(dialogNumber));
+    });
+    return help;
+}
+
+ArchiveInformationDialog::ArchiveInformationDialog(const ArchiveInformationTexts& texts, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle("Archive Information");
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    AddRow(grid, 0, "Archive:", texts.archive, 1202);
+    AddRow(grid, 1, "Last Modified:", texts.lastModified, 1203);
+    AddRow(grid, 2, "Total Files/Directories", texts.total, 1205);
+    AddRow(grid, 3, "Compressed Size:", texts.compressedSize, 1207);
+    AddRow(grid, 4, "Uncompressed Size", texts.uncompressedSize, 1209);
+    AddRow(grid, 5, "Compression Ratio:", texts.ratio, 1211);
+    layout->addLayout(grid);
+    layout->addWidget(MakeButtons(this, QDialogButtonBox::Ok));
+    ResizeToTemplate(this, 226, 110);
+}
+
+QLabel* ArchiveInformationDialog::AddRow(QGridLayout* grid, int row, const char* label, const std::string& value,
+                                         int controlId) {
+    grid->addWidget(new QLabel(label, this), row, 0);
+    auto* field = new QLabel(Q(value), this);
+    field->setObjectName(QString("field%1").arg(controlId));
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+QString ArchiveInformationDialog::FieldText(int controlId) const {
+    auto* field = findChild<QLabel*>(QString("field%1").arg(controlId));
+    return field != nullptr ? field->text() : QString();
+}
+
+CommentDialog::CommentDialog(const std::string& text, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Comment");
+    auto* layout = new QVBoxLayout(this);
+    m_edit = new QPlainTextEdit(Q(text).left(kMaxLength), this);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, &CommentDialog::LimitLength);
+    layout->addWidget(m_edit);
+    auto* buttons = MakeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* clear = buttons->addButton("&Clear", QDialogButtonBox::ActionRole);
+    connect(clear, &QPushButton::clicked, this, &CommentDialog::Clear);
+    buttons->addButton(MakeHelpButton(this, 112), QDialogButtonBox::HelpRole);
+    layout->addWidget(buttons);
+    ResizeToTemplate(this, 234, 89);
+    m_edit->setFocus();
+}
+
+void CommentDialog::LimitLength() {
+    const QString text = m_edit->toPlainText();
+    if (text.size() <= kMaxLength) return;
+    m_edit->setPlainText(text.left(kMaxLength));
+    m_edit->moveCursor(QTextCursor::End);
+}
+
+void CommentDialog::Clear() { m_edit->clear(); }
+
+std::string CommentDialog::Text() const { return m_edit->toPlainText().left(kMaxLength).toStdString(); }
+
+PasswordsDialog::PasswordsDialog(const PasswordFields& fields, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Set Archive Passwords");
+    auto* layout = new QVBoxLayout(this);
+    auto addField = [&](const char* group, QLineEdit*& edit) {
+        auto* box = new QGroupBox(group, this);
+        auto* inner = new QVBoxLayout(box);
+        edit = new QLineEdit(box);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(kMaxLength);
+        inner->addWidget(edit);
+        layout->addWidget(box);
+    };
+    addField("&Enter encryption password", m_encryption);
+    addField("&Confirm encryption password", m_confirmation);
+    addField("&Decryption password", m_decryption);
+    auto* buttons = MakeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* clear = buttons->addButton("&Clear", QDialogButtonBox::ActionRole);
+    connect(clear, &QPushButton::clicked, this, &PasswordsDialog::Clear);
+    buttons->addButton(MakeHelpButton(this, 163), QDialogButtonBox::HelpRole);
+    layout->addWidget(buttons);
+    SetFields(fields);
+    ResizeToTemplate(this, 186, 130);
+}
+
+PasswordFields PasswordsDialog::Fields() const {
+    return {m_encryption->text().toStdString(), m_confirmation->text().toStdString(),
+            m_decryption->text().toStdString()};
+}
+
+void PasswordsDialog::SetFields(const PasswordFields& fields) {
+    m_encryption->setText(Q(fields.encryption));
+    m_confirmation->setText(Q(fields.confirmation));
+    m_decryption->setText(Q(fields.decryption));
+}
+
+void PasswordsDialog::Clear() { SetFields({}); }
+
+void PasswordsDialog::accept() {
+    if (CheckPasswordConfirmation(Fields())) QDialog::accept();
+}
+
+CreateDirectoryDialog::CreateDirectoryDialog(const std::string& currentText, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Create Directory");
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Current:", this), 0, 0);
+    auto* current = new QLabel(Q(currentText), this);
+    current->setObjectName("field1091");
+    grid->addWidget(current, 0, 1);
+    auto* newLabel = new QLabel("&New:", this);
+    m_name = new QLineEdit(this);
+    newLabel->setBuddy(m_name);
+    grid->addWidget(newLabel, 1, 0);
+    grid->addWidget(m_name, 1, 1);
+    layout->addLayout(grid);
+    auto* buttons = MakeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->addButton(MakeHelpButton(this, 166), QDialogButtonBox::HelpRole);
+    layout->addWidget(buttons);
+    ResizeToTemplate(this, 187, 83);
+    m_name->setFocus();
+}
+
+std::string CreateDirectoryDialog::NewName() const { return m_name->text().toStdString(); }
+
+void CreateDirectoryDialog::accept() {
+    if (CheckNewDirectoryName(NewName())) QDialog::accept();
+}
+
+}  // namespace kelmar

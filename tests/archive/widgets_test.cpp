@@ -1,0 +1,147 @@
+#include "archive/widgets/extractdirdialog.h"
+#include "archive/widgets/filedialogs.h"
+#include "archive/widgets/simpledialogs.h"
+#include "tests/archive/opsfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace kelmar::testing {
+namespace {
+
+class ArchiveWidgetsTest : public ArchiveOpsTest {};
+
+TEST_F(ArchiveWidgetsTest, NewArchiveWipeFollowsMultiVolumeAndFixedDrivesAreRefused) {
+    drives.MakeDirs("c:\\zips");
+    NewArchiveDialog dialog(nullptr, "c:\\zips");
+    EXPECT_EQ(dialog.windowTitle(), "New Archive");
+    EXPECT_EQ(dialog.DirectoryLabel()->text(), "C:\\zips");
+    EXPECT_FALSE(dialog.WipeDisksBox()->isEnabled());
+    dialog.MultiVolumeBox()->setChecked(true);
+    EXPECT_TRUE(dialog.WipeDisksBox()->isEnabled());
+
+    prompter.Expect(Box("Can only create multi-volume archives on unlocked, writable, removable drives.",
+                        host::Icon::Stop),
+                    host::kIdOk);
+    EXPECT_FALSE(dialog.AcceptableName("c:\\zips\\set.zip"));
+    dialog.MultiVolumeBox()->setChecked(false);
+    EXPECT_FALSE(dialog.WipeDisksBox()->isEnabled());
+    EXPECT_TRUE(dialog.AcceptableName("c:\\zips\\set.zip"));
+}
+
+TEST_F(ArchiveWidgetsTest, FileDialogsStartWhereAskedWithTheirOptions) {
+    drives.MakeDirs("d:\\in");
+    AddFilesDialog add(nullptr, {"d:\\in", true});
+    EXPECT_EQ(add.windowTitle(), "Select Files to Add");
+    EXPECT_TRUE(add.SaveFullPathBox()->isChecked());
+    EXPECT_FALSE(add.DeleteAfterBox()->isChecked());
+    EXPECT_EQ(add.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(add.DosDirectory(), "D:\\in");
+
+    RenameArchiveDialog exe(nullptr, {"Rename Archive", "TOOL.EXE", "d:\\in", true});
+    EXPECT_EQ(exe.windowTitle(), "Rename Archive");
+    EXPECT_EQ(exe.nameFilters().front(), "Self-Extracting (*.exe)");
+    EXPECT_EQ(exe.defaultSuffix(), "exe");
+    RenameArchiveDialog zip(nullptr, {"Save Copy of Archive As", "A.ZIP", "q:\\nowhere", false});
+    EXPECT_EQ(zip.nameFilters().front(), "Zip Files (*.zip)");
+    EXPECT_EQ(zip.DosDirectory(), "C:\\");  // a directory that cannot be entered gives drive C
+    EXPECT_TRUE(exe.testOption(QFileDialog::DontUseNativeDialog));
+}
+
+TEST_F(ArchiveWidgetsTest, NameChoiceSplitsThePath) {
+    ArchiveNameChoice c = NameChoiceOf("c:\\zips\\Backup.arc");
+    EXPECT_EQ(c.fileName, "Backup.arc");
+    EXPECT_EQ(c.title, "Backup");
+    EXPECT_EQ(c.extension, "arc");
+    EXPECT_EQ(NameChoiceOf("c:\\zips\\backup").extension, "");
+}
+
+TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared) {
+    CommentDialog dialog(std::string(3000, 'x'));
+    EXPECT_EQ(dialog.Text().size(), 2048u);
+    dialog.Editor()->setPlainText(QString(2100, 'y'));
+    EXPECT_EQ(dialog.Text(), std::string(2048, 'y'));
+    dialog.Clear();
+    EXPECT_EQ(dialog.Text(), "");
+    EXPECT_EQ(dialog.windowTitle(), "Comment");
+}
+
+TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
+    PasswordsDialog dialog({"Pw", "Pw", "dec"});
+    dialog.SetFields({"Pw", "pw", "dec"});
+    prompter.Expect(Box("Password does not match confirmation.", host::Icon::Stop), host::kIdOk);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.Clear();
+    EXPECT_EQ(dialog.Fields().encryption, "");
+    EXPECT_EQ(dialog.Fields().decryption, "");
+    dialog.SetFields({"Pw", "Pw", ""});
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->maxLength(), 65);
+    }
+}
+
+TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen) {
+    CreateDirectoryDialog dialog("backup.zip\\src");
+    EXPECT_EQ(dialog.findChild<QLabel*>("field1091")->text(), "backup.zip\\src");
+    dialog.NameEdit()->setText("a+b");
+    prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation), host::kIdOk);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.NameEdit()->setText("docs");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.NewName(), "docs");
+}
+
+TEST_F(ArchiveWidgetsTest, InformationShowsItsFields) {
+    ArchiveInformationDialog dialog({"c:\\a.zip", "Never", "0", "45.7K (45,678 bytes)", "123.5K (123,456 bytes)", "63%"});
+    EXPECT_EQ(dialog.FieldText(1202), "c:\\a.zip");
+    EXPECT_EQ(dialog.FieldText(1203), "Never");
+    EXPECT_EQ(dialog.FieldText(1207), "45.7K (45,678 bytes)");
+    EXPECT_EQ(dialog.FieldText(1211), "63%");
+}
+
+TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath) {
+    drives.MakeDirs("d:\\out\\one");
+    drives.MakeDirs("d:\\out\\two");
+    ExtractDirectoryDialog dialog("Select Destination Directory", "d:\\out");
+    EXPECT_EQ(dialog.windowTitle(), "Select Destination Directory");
+    EXPECT_EQ(dialog.PathEdit()->text(), "d:\\out");
+    ASSERT_EQ(dialog.DirectoryList()->count(), 3);
+    EXPECT_EQ(dialog.DirectoryList()->item(0)->text(), "..");
+    EXPECT_EQ(dialog.DirectoryList()->item(1)->text(), "one");
+    EXPECT_EQ(dialog.DriveList()->currentText(), "d:");
+    emit dialog.DirectoryList()->itemActivated(dialog.DirectoryList()->item(2));
+    EXPECT_EQ(dialog.PathEdit()->text(), "d:\\out\\two");
+    emit dialog.DirectoryList()->itemActivated(dialog.DirectoryList()->item(0));
+    EXPECT_EQ(dialog.PathEdit()->text(), "d:\\out");
+
+    dialog.PathEdit()->setText("fresh\\level");
+    dialog.DeleteOriginalsBox()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Choice().path, "d:\\fresh\\level");
+    EXPECT_TRUE(dialog.Choice().deleteOriginals);
+    EXPECT_TRUE(Exists("d:\\fresh\\level"));
+}
+
+}  // namespace
+}  // namespace kelmar::testing
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
