@@ -7,6 +7,7 @@
 #include "fakeappservices.h"
 
 #include "archivewin/hierlistbox/hierlistbox.h"
+#include "filemgr/core/diskcommands.h"
 #include "filemgr/core/fmdoc.h"
 #include "host/filestat.h"
 #include "host/ini.h"
@@ -199,6 +200,46 @@ TEST_F(FileManagerWindowTest, ActivatingAZipOpensItAsAnArchive)
     files->SetSelected(1, true);
     ASSERT_TRUE(window->filePane()->UpdateCommand(ID_LAUNCH, state));
     EXPECT_FALSE(state.enabled);  // launching programs is not there yet
+}
+
+class ScriptedNewDirectory : public CreateDirectoryAsker {
+public:
+    explicit ScriptedNewDirectory(std::string name) : m_name(std::move(name)) { SetCreateDirectoryAsker(this); }
+    ~ScriptedNewDirectory() override { SetCreateDirectoryAsker(nullptr); }
+    std::optional<std::string> Ask(const std::string&) override { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+TEST_F(FileManagerWindowTest, DiskCommandsOfThePanesUpdateTreeAndList)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* files = window->filePane()->list();
+    files->SetSelected(1, true);
+    window->filePane()->RunCommand(ID_DELETE);
+    EXPECT_FALSE(host::PathExists("c:\\zeta.txt"));
+    EXPECT_EQ(RowTexts(*files).size(), 1u);
+    EXPECT_EQ(window->StatusText(1), "Total 1 file(s) (2 bytes)");
+
+    {
+        ScriptedNewDirectory dialog("New Dir");  // refused: a blank
+        host::testing::ScriptedPrompter prompter;
+        EXPECT_FALSE(CreateDirectoryCommand(*window->document()));
+    }
+    ScriptedNewDirectory dialog("NEWDIR");
+    window->directoryPane()->RunCommand(ID_CREATE_DIRECTORY);
+    EXPECT_TRUE(host::PathExists("c:\\NEWDIR"));
+    EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"C:\\", "DOS", "NEWDIR"}));
+    EXPECT_EQ(window->document()->CurrentPath(), "c:\\NEWDIR");
+    EXPECT_EQ(window->directoryPane()->list()->currentRow(), 2);
+
+    window->directoryPane()->RunCommand(ID_DELETE);
+    EXPECT_FALSE(host::PathExists("c:\\NEWDIR"));
+    EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"C:\\", "DOS"}));
+    EXPECT_EQ(window->document()->CurrentPath(), "c:\\dos");
+    EXPECT_EQ(window->windowTitle().toStdString(), "C:\\DOS\\*.*");
 }
 
 TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
