@@ -1,0 +1,277 @@
+// The Preferences dialog on a SETTINGS record: loading, the cross-control rules, the scroll bars,
+// OK's order of storing (also when OK is refused) and LastTabUsed.
+#include "host/ini.h"
+#include "host/testing/scriptedprompter.h"
+#include "host/testing/tempdrives.h"
+#include "shell/fontdialog.h"
+#include "shell/preferences/archivefilespage.h"
+#include "shell/preferences/archivewindowpage.h"
+#include "shell/preferences/filemanagerpage.h"
+#include "shell/preferences/generalpage.h"
+#include "shell/preferences/preferencesdialog.h"
+#include "shell/preferences/valuescroller.h"
+#include "tests/shell/questions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelmar {
+namespace {
+
+class PreferencesTest : public host::testing::TempDrivesTest {
+protected:
+    void SetUp() override
+    {
+        TempDrivesTest::SetUp();
+        ASSERT_TRUE(Drives().MakeDirs("c:\\tmp"));
+        m_settings.IniPath = Drives().IniFile();
+        m_settings.General.TempFilePath = "c:\\tmp";
+    }
+
+    std::unique_ptr<PreferencesDialog> Open()
+    {
+        auto dialog = std::make_unique<PreferencesDialog>(m_settings, Drives().IniFile());
+        dialog->show();
+        return dialog;
+    }
+
+    template <class T>
+    static T* Find(PreferencePage* page, int id)
+    {
+        T* control = page->Control<T>(id);
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+
+    SETTINGS m_settings;
+};
+
+TEST_F(PreferencesTest, LastTabUsedChoosesTheFirstPage)
+{
+    const struct {
+        const char* stored;
+        int page;
+    } cases[] = {{"9", 1}, {"0", 0}, {"3", 3}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        if (c.stored != nullptr)
+            host::IniWriteString(Drives().IniFile(), "Preference", "LastTabUsed", c.stored);
+        else
+            host::IniDeleteKey(Drives().IniFile(), "Preference", "LastTabUsed");
+        auto dialog = Open();
+        EXPECT_EQ(dialog->CurrentTab(), c.page) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(dialog->TabCount(), 4);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Preferences"));
+    }
+}
+
+TEST_F(PreferencesTest, ClearingAColumnWhoseSortIsSelectedSelectsName)
+{
+    m_settings.Zip.Display = 2 + 8 + 16;  // date cleared
+    m_settings.Zip.Sort = 8;              // file size
+    auto dialog = Open();
+    ArchiveWindowPage* page = dialog->ArchiveWindow();
+    EXPECT_TRUE(Find<QRadioButton>(page, 1021)->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(page, 1020)->isEnabled());
+    Find<QCheckBox>(page, 1015)->click();  // clear File Size
+    EXPECT_TRUE(Find<QRadioButton>(page, 1018)->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(page, 1021)->isEnabled());
+    Find<QCheckBox>(page, 1014)->click();  // tick Date again
+    EXPECT_TRUE(Find<QRadioButton>(page, 1020)->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>(page, 1018)->isChecked());
+
+    page->Store(m_settings);
+    EXPECT_EQ(m_settings.Zip.Display, 1 + 8 + 16);
+    EXPECT_EQ(m_settings.Zip.Sort, 1);
+}
+
+TEST_F(PreferencesTest, AnOstrelManagerSortItDoesNotOfferIsStoredBackUnchanged)
+{
+    for (const bool reverse : {false, true}) {
+        m_settings.FileManager.Sort = 16;
+        auto dialog = Open();
+        FileManagerPage* page = dialog->FileManager();
+        for (int id : {1018, 1019, 1020, 1021})
+            EXPECT_FALSE(Find<QRadioButton>(page, id)->isChecked()) << id;
+        Find<QCheckBox>(page, 1024)->setChecked(reverse);
+        page->Store(m_settings);
+        EXPECT_EQ(m_settings.FileManager.Sort, reverse ? 48 : 16);
+    }
+}
+
+TEST_F(PreferencesTest, CompressionStaysBetweenZeroAndNine)
+{
+    m_settings.Archive.Compression = 5;
+    auto dialog = Open();
+    ArchiveFilesPage* page = dialog->ArchiveFiles();
+    auto* bar = Find<QScrollBar>(page, 1070);
+    auto* number = Find<QLabel>(page, 1025);
+    EXPECT_EQ(number->text(), QStringLiteral("5"));
+    for (int i = 0; i < 12; ++i)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);  // the up arrow
+    EXPECT_EQ(number->text(), QStringLiteral("9"));
+    EXPECT_EQ(bar->value(), 9);
+    EXPECT_EQ(bar->maximum(), 9);  // the thumb at the bottom for 9: position equals value
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(number->text(), QStringLiteral("7"));
+    for (int i = 0; i < 5; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(number->text(), QStringLiteral("0"));
+    page->Compression()->Request(ScrollRequest::ThumbPosition, 4);
+    page->Store(m_settings);
+    EXPECT_EQ(m_settings.Archive.Compression, 4);
+}
+
+TEST_F(PreferencesTest, ShowTooltipsSwitchesTheDelayControls)
+{
+    m_settings.General.ToolTips = false;
+    m_settings.General.ToolTipDelay = 7;
+    auto dialog = Open();
+    GeneralPage* page = dialog->General();
+    for (int id : {1093, 1094, 1095, 1096, 1097})
+        EXPECT_FALSE(Find<QWidget>(page, id)->isEnabled()) << id;
+    Find<QCheckBox>(page, 1035)->click();
+    for (int id : {1093, 1094, 1095, 1096, 1097})
+        EXPECT_TRUE(Find<QWidget>(page, id)->isEnabled()) << id;
+    EXPECT_EQ(Find<QLabel>(page, 1093)->text(), QStringLiteral("7"));
+    Find<QScrollBar>(page, 1094)->triggerAction(QAbstractSlider::SliderPageStepSub);
+    page->Store(m_settings);
+    EXPECT_EQ(m_settings.General.ToolTipDelay, 12);
+    EXPECT_TRUE(m_settings.General.ToolTips);
+    EXPECT_EQ(ToolTipDelayMirror(), 12);
+}
+
+TEST_F(PreferencesTest, PagesLoadAndStoreTheirSettings)
+{
+    m_settings.Archive.AddOverwrite = OverwriteMode::Never;
+    m_settings.Archive.ExtractOverwrite = OverwriteMode::Always;
+    m_settings.Archive.StoreFullPath = true;
+    m_settings.Archive.Deletion = DeletePrompt::NeverAsk;
+    m_settings.Zip.LaunchDblClk = true;
+    m_settings.FileManager.ShowHiddenFiles = true;
+    auto dialog = Open();
+    EXPECT_TRUE(Find<QRadioButton>(dialog->ArchiveFiles(), 1009)->isChecked());  // never: index 2
+    EXPECT_TRUE(Find<QRadioButton>(dialog->ArchiveFiles(), 1003)->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(dialog->ArchiveFiles(), 1084)->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(dialog->ArchiveFiles(), 1013)->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(dialog->ArchiveWindow(), 1081)->isChecked());
+    EXPECT_EQ(Find<QLabel>(dialog->ArchiveWindow(), 1032)->text(), QStringLiteral("MS Sans Serif 8pt"));
+
+    Find<QRadioButton>(dialog->ArchiveFiles(), 1011)->click();
+    Find<QRadioButton>(dialog->ArchiveFiles(), 1085)->click();
+    Find<QCheckBox>(dialog->FileManager(), 1036)->click();
+    Find<QLineEdit>(dialog->ArchiveFiles(), 1030)->setText(QStringLiteral("*.c"));
+    dialog->OnOK();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(m_settings.Archive.AddOverwrite, OverwriteMode::IfNewer);
+    EXPECT_EQ(m_settings.Archive.ExtractOverwrite, OverwriteMode::Always);
+    EXPECT_FALSE(m_settings.Archive.StoreFullPath);
+    EXPECT_EQ(m_settings.Archive.AddInclude, "*.c");
+    EXPECT_FALSE(m_settings.FileManager.ShowHiddenFiles);
+    EXPECT_EQ(m_settings.FileManager.HiddenFileMask, 0);
+    EXPECT_TRUE(m_settings.Zip.LaunchDblClk);
+}
+
+TEST_F(PreferencesTest, ARefusedOkStillChangesTheRecordAndWritesLastTabUsed)
+{
+    auto dialog = Open();
+    dialog->SetActiveTab(3);
+    Find<QLineEdit>(dialog->General(), 1098)->setText(QStringLiteral("c:\\missing"));
+    Find<QCheckBox>(dialog->General(), 1047)->setChecked(false);
+    Find<QRadioButton>(dialog->ArchiveWindow(), 1019)->click();
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect(Question("The temporary file path \"c:\\missing\", does not exist.\n\nCreate this directory?",
+                             host::Buttons::YesNo, host::Icon::Exclamation),
+                    host::kIdNo);
+    dialog->OnOK();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(m_settings.Zip.Sort, 2);  // stored before the refusal
+    EXPECT_TRUE(m_settings.General.Lowercase);  // the General page fails the quiet check: not stored
+    EXPECT_EQ(m_settings.General.TempFilePath, "c:\\tmp");
+    EXPECT_EQ(host::IniReadString(Drives().IniFile(), "Preference", "LastTabUsed", ""), "3");
+    EXPECT_EQ(dialog->CurrentTab(), 3);
+}
+
+TEST_F(PreferencesTest, LeavingTheGeneralPageChecksTheTemporaryDirectory)
+{
+    auto dialog = Open();
+    dialog->SetActiveTab(3);
+    Find<QLineEdit>(dialog->General(), 1098)->setText(QString());
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect(Question("You must specify a temporary directory.", host::Buttons::Ok, host::Icon::Exclamation),
+                    host::kIdOk);
+    dialog->SetActiveTab(0);
+    EXPECT_EQ(dialog->CurrentTab(), 3);
+    Find<QLineEdit>(dialog->General(), 1098)->setText(QStringLiteral("c:\\tmp"));
+    dialog->SetActiveTab(0);
+    EXPECT_EQ(dialog->CurrentTab(), 0);
+}
+
+TEST_F(PreferencesTest, IncludeLongerThan128CharactersKeepsThePageOkFromPosting)
+{
+    m_settings.Archive.AddInclude = std::string(130, 'a');
+    auto dialog = Open();
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect(Question("Please enter no more than 128 characters.", host::Buttons::Ok, host::Icon::Exclamation),
+                    host::kIdOk);
+    EXPECT_FALSE(dialog->ArchiveFiles()->ValidateControls());
+    Find<QLineEdit>(dialog->ArchiveFiles(), 1030)->setText(QStringLiteral("*.*"));
+    EXPECT_TRUE(dialog->ArchiveFiles()->ValidateControls());
+}
+
+// Answers the font dialog with a fixed font.
+class FixedFont : public FontChooser {
+public:
+    FontDialogResult Choose(QWidget*, const FontDescription* initial, FontDescription& chosen) override
+    {
+        seenFace = initial != nullptr ? initial->faceName : "";
+        seenHeight = initial != nullptr ? initial->height : 0;
+        if (cancel)
+            return FontDialogResult::Cancel;
+        chosen.faceName = "Arial";
+        chosen.pointSizeTenths = 105;
+        return FontDialogResult::Ok;
+    }
+    bool cancel = false;
+    std::string seenFace;
+    int seenHeight = 0;
+};
+
+TEST_F(PreferencesTest, SelectFontReplacesFaceAndTruncatedSize)
+{
+    FixedFont chooser;
+    FontChooser* previous = SetFontChooser(&chooser);
+    auto dialog = Open();
+    FileManagerPage* page = dialog->FileManager();
+    chooser.cancel = true;
+    Find<QPushButton>(page, 1034)->click();
+    EXPECT_EQ(Find<QLabel>(page, 1032)->text(), QStringLiteral("MS Sans Serif 8pt"));
+    EXPECT_EQ(chooser.seenFace, "MS Sans Serif");
+    EXPECT_EQ(chooser.seenHeight, -((8 * page->logicalDpiY() + 71) / 72));
+    chooser.cancel = false;
+    Find<QPushButton>(page, 1034)->click();
+    EXPECT_EQ(Find<QLabel>(page, 1032)->text(), QStringLiteral("Arial 10pt"));
+    page->Store(m_settings);
+    EXPECT_EQ(m_settings.FileManager.FontName, "Arial");
+    EXPECT_EQ(m_settings.FileManager.FontSize, 10);
+    SetFontChooser(previous);
+}
+
+TEST_F(PreferencesTest, EnterActsAsOkAndEscapeAsCancel)
+{
+    for (const bool enter : {true, false}) {
+        auto dialog = Open();
+        QTest::keyClick(dialog.get(), enter ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), enter ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+}  // namespace
+}  // namespace kelmar
