@@ -22,7 +22,8 @@ ZipCrypto::ZipCrypto(const std::string& password) : m_keys{0x12345678u, 0x234567
 }
 
 uint8_t ZipCrypto::streamByte() const {
-    uint16_t temp = uint16_t((m_keys[2] & 0xFFFF) | 2);
+    // Unsigned 32-bit product: two 16-bit values promoted to int would overflow.
+    uint32_t temp = (m_keys[2] & 0xFFFF) | 2;
     return uint8_t((temp * (temp ^ 1)) >> 8);
 }
 
