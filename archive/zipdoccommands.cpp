@@ -95,6 +95,9 @@ bool ZIPDOC::RunCommand(int id) {
     case ID_SAVE_COPY_AS:
         if (!existingMultiVolume) RenameOrCopy(false);
         return true;
+    case ID_ADD:
+        if (!existingMultiVolume) AddToOpenArchive(nullptr);
+        return true;
     case ID_SET_PASSWORDS: OnSetPasswords(); return true;
     case ID_FONT: OnFont(); return true;
     case ID_SORT_REVERSE: OnReverseSort(); return true;

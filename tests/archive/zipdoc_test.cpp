@@ -135,6 +135,28 @@ TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
     EXPECT_FALSE(state.enabled);
 }
 
+TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
+    WriteFile("c:\\in\\Note.txt", "note");
+    app.dropMode = true;
+    app.droppedFiles = 1;
+    asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
+                  .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,
+                  .answer = kAnswerYes});
+    dialogs.newArchive.push_back(NameChoice("c:\\zips\\notes.zip"));
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnOpenDocument("c:\\in\\Note.txt"));
+    EXPECT_EQ(app.dropAnswer, kAnswerYes);
+    EXPECT_EQ(app.newDropArchive, "c:\\zips\\notes.zip");
+    auto root = BuildFromArchive("c:\\zips\\notes.zip");
+    EXPECT_NE(root->children.Find("note.txt"), nullptr);
+
+    asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
+                  .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,
+                  .answer = kAnswerNo});
+    ZIPDOC refused;
+    EXPECT_FALSE(refused.OnOpenDocument("c:\\in\\Note.txt"));
+}
+
 TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
     WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
     int posted = 0;
