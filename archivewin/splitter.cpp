@@ -1,0 +1,236 @@
+#include "archivewin/splitter.h"
+
+#include "archivewin/dirview.h"
+#include "archivewin/panes/statusbarlayout.h"
+#include "host/inipath.h"
+#include "shell/core/appservices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace kelmar {
+
+namespace {
+
+constexpr int kInitialDirectoryWidth = 150;
+
+// Without the application object (tools, tests) the frames count themselves.
+int& OwnWindowCount() {
+    static int count = 0;
+    return count;
+}
+
+int CurrentWindowCount() {
+    if (AppServices* services = GetAppServices()) return services->ArchiveWindowCount();
+    return OwnWindowCount();
+}
+
+}  // namespace
+
+int SPLITTER::ReserveWindowNumber() {
+    if (AppServices* services = GetAppServices()) return services->IncrementArchiveWindows();
+    return ++OwnWindowCount();
+}
+
+void SPLITTER::ReleaseWindowNumber() {
+    if (AppServices* services = GetAppServices())
+        services->DecrementArchiveWindows();
+    else if (OwnWindowCount() > 0)
+        --OwnWindowCount();
+}
+
+SPLITTER* SPLITTER::OpenArchiveWindow(QMdiArea* area, std::unique_ptr<ZIPDOC> document,
+                                      const std::function<bool(ZIPDOC&)>& open) {
+    if (!document) return nullptr;
+    const int n = ReserveWindowNumber();
+    document->SetWindowNumber(n);
+    if (open && !open(*document)) {
+        ReleaseWindowNumber();
+        return nullptr;
+    }
+    auto* frame = new SPLITTER(std::move(document), n);
+    frame->Place(area);
+    return frame;
+}
+
+SPLITTER::SPLITTER(std::unique_ptr<ZIPDOC> document, int windowNumber, QWidget* parent)
+    : QMdiSubWindow(parent), m_document(std::move(document)), m_windowNumber(windowNumber) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_client = new QWidget;
+    auto* layout = new QVBoxLayout(m_client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_splitter = new QSplitter(Qt::Horizontal, m_client);
+    m_splitter->setChildrenCollapsible(true);
+    m_dirView = new DIRVIEW(*m_document, m_splitter);
+    m_fileView = new FILEVIEW(*m_document, m_splitter);
+    m_splitter->addWidget(m_dirView);
+    m_splitter->addWidget(m_fileView);
+    m_splitter->setStretchFactor(1, 1);
+    layout->addWidget(m_splitter, 1);
+
+    m_statusBar = new QStatusBar(m_client);
+    m_statusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < kStatusPanes; ++i) {
+        m_panes[i] = new QLabel(m_statusBar);
+        m_panes[i]->setFrameStyle(QFrame::Panel | (i == kStatusSeparatorPane ? QFrame::Raised : QFrame::Sunken));
+        m_statusBar->addWidget(m_panes[i], i == 0 ? 1 : 0);
+    }
+    layout->addWidget(m_statusBar);
+    setWidget(m_client);
+
+    m_fileView->SetStatusBar(this);
+    m_document->closeWindows = [this] { close(); };
+    m_dirView->titleChanged = [this] { RefreshTitle(); };
+    m_fileView->titleChanged = [this] { RefreshTitle(); };
+
+    m_activePane = m_dirView;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_fileView->isAncestorOf(now)) m_activePane = m_fileView;
+        if (now && m_dirView->isAncestorOf(now)) m_activePane = m_dirView;
+    });
+
+    const std::optional<WindowPos> saved = ReadLastWindowPos(host::IniPath(), m_windowNumber);
+    m_initialDivider = kInitialDirectoryWidth;
+    if (saved) {
+        m_initialDivider = std::max(0, saved->divider);
+    } else if (const int split = ReadDefaultSplitWidth(host::IniPath()); split != 0) {
+        m_initialDivider = split;
+    }
+    m_splitter->setSizes({m_initialDivider, 1000});
+    m_dirView->OnInitialUpdate();
+    m_fileView->OnInitialUpdate();
+    RefreshTitle();
+}
+
+SPLITTER::~SPLITTER() {
+    SaveState();
+    m_fileView->SetStatusBar(nullptr);
+    // The panes leave the document before it goes.
+    QWidget* client = widget();
+    setWidget(nullptr);
+    delete client;
+    m_document->closeWindows = nullptr;
+    m_document.reset();
+}
+
+void SPLITTER::Place(QMdiArea* area) {
+    const std::optional<WindowPos> saved = ReadLastWindowPos(host::IniPath(), m_windowNumber);
+    const int divider = m_initialDivider;
+    if (area) area->addSubWindow(this);
+    if (saved) {
+        const QSize client = area ? area->viewport()->size() : QSize();
+        if (!area || FitsArea(*saved, client.width(), client.height())) setGeometry(saved->left, saved->top, saved->width, saved->height);
+    }
+    if (saved && saved->showState == kShowMaximized)
+        showMaximized();
+    else
+        show();
+    m_normalRect = isMaximized() || isMinimized() ? (saved ? QRect(saved->left, saved->top, saved->width, saved->height) : m_normalRect)
+                                                  : geometry();
+    const int total = std::max(1, m_splitter->width());
+    m_splitter->setSizes({divider, std::max(0, total - divider)});
+    LayOutStatusPanes();
+}
+
+QString SPLITTER::paneText(int pane) const { return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->text() : QString(); }
+
+int SPLITTER::paneWidth(int pane) const { return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->width() : 0; }
+
+void SPLITTER::SetPaneText(int pane, const std::string& text) {
+    if (pane >= 0 && pane < kStatusPanes) m_panes[pane]->setText(QString::fromStdString(text));
+}
+
+void SPLITTER::ShowStatusBar(bool show) {
+    m_statusBar->setVisible(show);
+    m_client->layout()->activate();
+}
+
+void SPLITTER::RefreshTitle() { setWindowTitle(QString::fromStdString(m_document->Title())); }
+
+// Panes 0 and 1 are first set 10 wide to read the bar's gap and margin; then the widths follow
+// from the frame's width.
+void SPLITTER::LayOutStatusPanes() {
+    m_panes[0]->setFixedWidth(10);
+    m_panes[1]->setFixedWidth(10);
+    if (QLayout* layout = m_statusBar->layout()) layout->activate();
+    const QRect first = m_panes[0]->geometry();
+    const QRect second = m_panes[1]->geometry();
+    const int gap = std::max(0, second.left() - (first.right() + 1));
+    const int margin = std::max(0, first.left());
+    const int average = m_statusBar->fontMetrics().averageCharWidth();
+    const auto panes = LayoutStatusPanes(width(), gap, margin, average);
+    for (int i = 1; i < kStatusPanes; ++i) m_panes[i]->setFixedWidth(panes[i].width);
+    m_panes[0]->setMinimumWidth(panes[0].width);
+    m_panes[0]->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
+void SPLITTER::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    if (!isMaximized() && !isMinimized() && isVisible()) m_normalRect = geometry();
+    if (m_statusBar) LayOutStatusPanes();
+}
+
+void SPLITTER::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    if (!isMaximized() && !isMinimized() && isVisible()) m_normalRect = geometry();
+}
+
+int SPLITTER::ShowState() const {
+    if (isMaximized()) return kShowMaximized;
+    if (isMinimized()) return 2;
+    return 1;
+}
+
+// The section is the one of the archive window count at this moment, so that the windows open
+// when the program ends fill Zip1 to Zip<count> whatever order they close in.
+void SPLITTER::SaveState() {
+    if (m_saved || !m_document) return;
+    m_saved = true;
+    const int n = CurrentWindowCount();
+    m_document->SetWindowNumber(n);
+    m_document->SaveWindowState();
+    const QRect rect = m_normalRect.isValid() ? m_normalRect : geometry();
+    const WindowPos pos{rect.x(), rect.y(), rect.width(), rect.height(), ShowState(), m_splitter->sizes().value(0)};
+    WriteWindowPlacement(host::IniPath(), n, pos);
+    ReleaseWindowNumber();
+}
+
+void SPLITTER::closeEvent(QCloseEvent* event) {
+    SaveState();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void SPLITTER::SetActivePane(QWidget* pane) {
+    if (pane == m_fileView || pane == m_dirView) m_activePane = pane;
+}
+
+CommandTarget* SPLITTER::ActivePane() const {
+    if (m_activePane == m_fileView) return m_fileView;
+    return m_dirView;
+}
+
+bool SPLITTER::UpdateCommand(int id, CommandState& state) {
+    if (ActivePane()->UpdateCommand(id, state)) return true;
+    return m_document->UpdateCommand(id, state);
+}
+
+bool SPLITTER::RunCommand(int id) {
+    if (ActivePane()->RunCommand(id)) {
+        RefreshTitle();
+        return true;
+    }
+    CommandState state;
+    if (m_document->UpdateCommand(id, state) && !state.enabled) return true;
+    const bool handled = m_document->RunCommand(id);
+    if (handled && m_document) RefreshTitle();
+    return handled;
+}
+
+}  // namespace kelmar

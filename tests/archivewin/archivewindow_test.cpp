@@ -1,0 +1,232 @@
+#include "archivewin/dirview.h"
+#include "archivewin/fileview.h"
+#include "archivewin/panes/statusbarlayout.h"
+#include "archivewin/splitter.h"
+
+#include "host/ini.h"
+#include "host/testing/tempdrives.h"
+#include "resources/commandids.h"
+#include "shell/core/settings.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kelmar {
+namespace {
+
+std::vector<std::string> RowTexts(const HIERLISTBOX& list) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.count(); ++i) texts.push_back(list.GetItem(i)->text);
+    return texts;
+}
+
+class ArchiveWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedSettings = CurrentSettings();
+        CurrentSettings() = SETTINGS{};
+        CurrentSettings().Zip.Display = 27;
+        struct File {
+            const char* name;
+            size_t size;
+        };
+        for (const File& f : {File{"src/alpha.txt", 4000}, File{"src/beta.txt", 300}, File{"src/README", 1200},
+                              File{"src/docs/guide.txt", 5000}, File{"src/docs/old/note.txt", 10},
+                              File{"src/bin/tool.exe", 70}})
+            ASSERT_TRUE(drives.WriteFile(std::string("c:\\") + f.name, std::string(f.size, 'k')));
+        // A fixed date keeps the date column predictable: 2 January 1995, 10:30.
+        const std::string command = "cd '" + drives.HostDir('c', "src") +
+                                    "' && find . -exec touch -t 199501021030 {} + && zip -q -r ../test.zip .";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        area.resize(900, 700);
+        area.show();
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* window : area.subWindowList()) delete window;
+        CurrentSettings() = m_savedSettings;
+    }
+
+    SPLITTER* Open() {
+        return SPLITTER::OpenArchiveWindow(&area, std::make_unique<ZIPDOC>(),
+                                           [](ZIPDOC& doc) { return doc.OnOpenDocument("c:\\test.zip"); });
+    }
+    void SelectDirectory(SPLITTER* frame, const std::string& text) {
+        HIERLISTBOX* tree = frame->dirView()->list();
+        for (int row = 0; row < tree->count(); ++row)
+            if (tree->GetItem(row)->text == text) {
+                const int y = (row - tree->topIndex()) * tree->rowHeight() + tree->rowHeight() / 2;
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, y));
+                return;
+            }
+        ADD_FAILURE() << "no row " << text;
+    }
+
+    host::testing::TempDrives drives{"C;D"};
+    QMdiArea area;
+
+private:
+    SETTINGS m_savedSettings;
+};
+
+TEST_F(ArchiveWindowTest, TreeAndFileListOfTheRoot) {
+    SPLITTER* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(RowTexts(*frame->dirView()->list()), (std::vector<std::string>{"test.zip", "bin", "docs"}));
+    EXPECT_TRUE(frame->dirView()->list()->GetItem(2)->hasChildren);
+    EXPECT_FALSE(frame->dirView()->list()->GetItem(1)->hasChildren);
+    // Name order; date and time in two columns; README without extension.
+    const std::vector<std::string> rows = RowTexts(*frame->fileView()->list());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].rfind("|alpha.txt|4000|", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[2].rfind("|readme|1200|", 0), 0u) << rows[2];
+    EXPECT_NE(rows[0].find("|01/02/1995|10:30"), std::string::npos) << rows[0];
+    EXPECT_EQ(frame->paneText(0), "0 file(s) selected");
+    EXPECT_EQ(frame->paneText(3), " 0%");
+    EXPECT_EQ(frame->paneText(5), "3 total file(s)");
+    EXPECT_EQ(frame->paneText(6), " 10.6K");
+    EXPECT_EQ(frame->windowTitle().toStdString(), frame->document().Title());
+}
+
+TEST_F(ArchiveWindowTest, SelectingADirectoryListsItsFiles) {
+    SPLITTER* frame = Open();
+    SelectDirectory(frame, "docs");
+    EXPECT_EQ(FullPath(frame->document().CurrentDirectory()), "docs");
+    const std::vector<std::string> rows = RowTexts(*frame->fileView()->list());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].rfind("|guide.txt|5000|", 0), 0u);
+    // Totals count the direct files and sum everything below.
+    EXPECT_EQ(frame->paneText(5), "1 total file(s)");
+    EXPECT_EQ(frame->paneText(6), "  5.0K");
+
+    // Opening the folder puts its sub-directory below it.
+    HIERLISTBOX* tree = frame->dirView()->list();
+    const int row = tree->currentRow();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(60, (row - tree->topIndex()) * tree->rowHeight() + tree->rowHeight() / 2));
+    EXPECT_EQ(RowTexts(*tree), (std::vector<std::string>{"test.zip", "bin", "docs", "old"}));
+    EXPECT_EQ(tree->GetItem(3)->level, 2);
+}
+
+TEST_F(ArchiveWindowTest, RebuildsSelectTheCurrentDirectoryAgainByPath) {
+    SPLITTER* frame = Open();
+    ZIPDOC& doc = frame->document();
+    doc.SetCurrentDirectory(FindDirectory(doc.Root(), "docs\\old"));
+    doc.UpdateAllViews(nullptr, kHintContentsChanged);
+    HIERLISTBOX* tree = frame->dirView()->list();
+    ASSERT_NE(tree->GetSelectedItem(), nullptr);
+    EXPECT_EQ(tree->GetSelectedItem()->text, "old");
+    EXPECT_EQ(FullPath(doc.CurrentDirectory()), "docs\\old");
+    EXPECT_EQ(RowTexts(*frame->fileView()->list()).size(), 1u);
+
+    // The directory is gone from a new tree: its deepest remaining ancestor is selected.
+    doc.SetCurrentDirectory(FindDirectory(doc.Root(), "docs\\old"));
+    ZIPNODE* docs = FindDirectory(doc.Root(), "docs");
+    RemoveChild(docs, "old");
+    doc.SetCurrentDirectory(docs);
+    doc.UpdateAllViews(nullptr, 4);
+    EXPECT_EQ(tree->GetSelectedItem()->text, "docs");
+}
+
+TEST_F(ArchiveWindowTest, HeaderButtonsSortAndReverse) {
+    SPLITTER* frame = Open();
+    FILEVIEW* files = frame->fileView();
+    files->headerButton(kButtonSize)->click();
+    EXPECT_EQ(frame->document().sortKey, kSortSize);
+    std::vector<std::string> rows = RowTexts(*files->list());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].rfind("|beta.txt", 0), 0u);
+    EXPECT_EQ(rows[2].rfind("|alpha.txt", 0), 0u);
+    files->headerButton(kButtonSize)->click();
+    EXPECT_TRUE(frame->document().reverseSort);
+    rows = RowTexts(*files->list());
+    EXPECT_EQ(rows[0].rfind("|alpha.txt", 0), 0u);
+    // The buttons sit over their columns: "Size" starts half a gap before the size column.
+    const HierHeaderLayout layout = files->list()->GetHeaderLayout();
+    EXPECT_EQ(files->headerButton(kButtonSize)->x(), layout.x[1] - layout.gap / 2);
+    EXPECT_EQ(files->headerButton(kButtonFilename)->x(), 0);
+}
+
+TEST_F(ArchiveWindowTest, SelectAllShowsTheSelectionTotals) {
+    SPLITTER* frame = Open();
+    frame->SetActivePane(frame->fileView());
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(frame->paneText(0), "3 file(s) selected");
+    EXPECT_EQ(frame->paneText(1), "  5.5K");
+    CommandState state;
+    ASSERT_TRUE(frame->UpdateCommand(ID_LAUNCH, state));
+    EXPECT_FALSE(state.enabled);
+}
+
+TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
+    SPLITTER* frame = Open();
+    frame->resize(640, 400);
+    QApplication::processEvents();
+    const int average = frame->statusBar()->fontMetrics().averageCharWidth();
+    EXPECT_EQ(frame->paneWidth(kStatusSeparatorPane), kStatusSeparatorWidth);
+    EXPECT_LE(frame->paneWidth(8), 4 * average);
+    EXPECT_LE(frame->paneWidth(7), 6 * average);
+    EXPECT_EQ(frame->paneWidth(1), frame->paneWidth(6));
+    EXPECT_EQ(frame->paneWidth(3), frame->paneWidth(8));
+    EXPECT_GT(frame->paneWidth(5), frame->paneWidth(6));
+}
+
+TEST_F(ArchiveWindowTest, SavedPlacementIsRestoredAndWrittenBack) {
+    host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "10,20,400,300,3,120");
+    SPLITTER* frame = Open();
+    ASSERT_EQ(frame->windowNumber(), 1);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->splitter()->sizes().value(0), 120);
+    EXPECT_EQ(frame->normalRect(), QRect(10, 20, 400, 300));
+    delete frame;
+    EXPECT_EQ(host::IniReadString(drives.IniFile(), "Zip1", "LastWindowPos", ""), "10,20,400,300,3,120");
+    EXPECT_EQ(host::IniReadString(drives.IniFile(), "Zip", "DefaultSplitWidth", ""), "120");
+    EXPECT_EQ(host::IniReadString(drives.IniFile(), "Zip1", "ArchiveFile", ""), "c:\\test.zip");
+}
+
+TEST_F(ArchiveWindowTest, ANormalWindowWritesItsRectangleAndDivider) {
+    SPLITTER* frame = Open();
+    // No saved placement and no DefaultSplitWidth: the directory pane starts 150 wide.
+    EXPECT_EQ(frame->splitter()->sizes().value(0), 150);
+    frame->setGeometry(5, 5, 300, 200);
+    frame->splitter()->setSizes({150, 100});
+    QApplication::processEvents();
+    const int divider = frame->splitter()->sizes().value(0);
+    delete frame;
+    EXPECT_EQ(host::IniReadString(drives.IniFile(), "Zip1", "LastWindowPos", ""),
+              "5,5,300,200,1," + std::to_string(divider));
+    EXPECT_EQ(host::IniReadInt(drives.IniFile(), "Zip", "DefaultSplitWidth", 0), divider);
+}
+
+TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
+    host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "800,600,400,300,1,90");
+    SPLITTER* frame = Open();
+    EXPECT_NE(frame->geometry().topLeft(), QPoint(800, 600));
+    EXPECT_EQ(frame->splitter()->sizes().value(0), 90);
+}
+
+TEST_F(ArchiveWindowTest, WindowsAreNumberedAndWriteTheSectionsOfTheCount) {
+    SPLITTER* first = Open();
+    SPLITTER* second = Open();
+    EXPECT_EQ(first->windowNumber(), 1);
+    EXPECT_EQ(second->windowNumber(), 2);
+    // Closing the first of two writes section Zip2; the last one then writes Zip1.
+    delete first;
+    EXPECT_FALSE(host::IniReadString(drives.IniFile(), "Zip2", "LastWindowPos", "").empty());
+    EXPECT_TRUE(host::IniReadString(drives.IniFile(), "Zip1", "LastWindowPos", "").empty());
+    delete second;
+    EXPECT_FALSE(host::IniReadString(drives.IniFile(), "Zip1", "LastWindowPos", "").empty());
+    EXPECT_EQ(Open()->windowNumber(), 1);
+}
+
+}  // namespace
+}  // namespace kelmar
