@@ -18,15 +18,10 @@ bool Passes(const std::string& path) {
     return PassesAddFilter(path, a.AddInclude, a.AddExclude);
 }
 
-std::string FileNameOf(const std::string& path) {
-    std::size_t sep = path.find_last_of("\\/");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
 std::string StoredNameOf(const std::string& full, bool storeFullPath, const std::string& verifyBase) {
     std::string stored = storeFullPath && full.size() > 2 ? verifyBase + full.substr(2)
                                                           : JoinDos(verifyBase, FileNameOf(full));
-    if (!stored.empty() && stored.front() == '\\') stored.erase(0, 1);
+    stored = WithoutLeadingBackslash(stored);
     return stored.empty() ? FileNameOf(full) : stored;
 }
 

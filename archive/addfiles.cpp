@@ -53,19 +53,9 @@ bool DeleteSourceFile(const std::string& dosPath) {
     return std::filesystem::remove(*hostPath, ec) && !ec;
 }
 
-std::string FileNameOf(std::string_view name) {
-    std::size_t sep = name.find_last_of("\\/");
-    return std::string(sep == std::string_view::npos ? name : name.substr(sep + 1));
-}
-
 // The source directory without its drive and root backslash, as the engine stores it.
 std::string StoredDirectoryOf(const std::string& sourceDirectory) {
     return sourceDirectory.size() > 3 ? sourceDirectory.substr(3) : std::string();
-}
-
-std::string WithoutLeadingBackslash(std::string text) {
-    if (!text.empty() && text.front() == '\\') text.erase(0, 1);
-    return text;
 }
 
 // The entry name under which a name of the request is stored.

@@ -27,6 +27,9 @@ struct ArchiveNameChoice {
     bool wipeDisks = false;    // New Archive only
 };
 
+// Splits a DOS path into the parts a file dialog returns.
+ArchiveNameChoice NameChoiceOf(const std::string& dosPath);
+
 struct RenameDialogRequest {
     std::string caption;           // "Rename Archive" or "Save Copy of Archive As"
     std::string fileName;          // preset, upper case

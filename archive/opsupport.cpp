@@ -32,6 +32,16 @@ void OperationDialog::SetItemText(const std::string& item) const {
     if (m_dialog != nullptr) m_dialog->SetItemText(item);
 }
 
+std::string FileNameOf(std::string_view path) {
+    std::size_t sep = path.find_last_of("\\/:");
+    return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+std::string WithoutLeadingBackslash(std::string text) {
+    if (!text.empty() && text.front() == '\\') text.erase(0, 1);
+    return text;
+}
+
 std::string NumberedMessage(int id) {
     const char* text = ResourceString(id);
     return text != nullptr ? text : "";

@@ -29,6 +29,11 @@ private:
     bool m_given;
 };
 
+// The last component of a path (after its last backslash, slash or drive colon).
+std::string FileNameOf(std::string_view path);
+// The text without one leading backslash.
+std::string WithoutLeadingBackslash(std::string text);
+
 // The text of a numbered message ("" when the table has none).
 std::string NumberedMessage(int id);
 

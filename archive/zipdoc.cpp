@@ -145,7 +145,7 @@ void ZIPDOC::SetPathName(const std::string& path, bool addToRecentList) {
 
 void ZIPDOC::BuildTitle() {
     const ZipSettings& z = CurrentSettings().Zip;
-    m_title = DisplayCase(z.ShowFullPath ? m_pathName : FileTitleOf(m_pathName));
+    m_title = DisplayCase(z.ShowFullPath ? m_pathName : FileNameOf(m_pathName));
     if (root == nullptr || !(z.ShowExtractSize || z.ShowCompSize || z.ShowCompRatio)) return;
     uint64_t compressed = 0, uncompressed = 0;
     Totals(root.get(), compressed, uncompressed);

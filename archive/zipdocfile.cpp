@@ -92,7 +92,7 @@ bool ZIPDOC::RenameOrCopy(bool rename) {
     const std::string oldPath = m_pathName;
     RenameDialogRequest request;
     request.caption = rename ? "Rename Archive" : "Save Copy of Archive As";
-    request.fileName = host::AsciiUpper(FileTitleOf(oldPath));
+    request.fileName = host::AsciiUpper(FileNameOf(oldPath));
     request.initialDirectory = EnterableOr(DirectoryPartOf(oldPath));
     request.selfExtracting = selfExtracting;
     auto choice = CurrentArchiveDialogs().AskRenameArchive(request);

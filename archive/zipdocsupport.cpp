@@ -58,11 +58,6 @@ std::string EnterableOr(const std::string& directory) {
     return status && status->isDirectory ? directory : "c:\\";
 }
 
-std::string FileTitleOf(const std::string& path) {
-    std::size_t sep = path.find_last_of("\\/:");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
 std::string DirectoryPartOf(const std::string& path) {
     std::size_t sep = path.find_last_of("\\/");
     if (sep == std::string::npos) return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) + "\\" : "";

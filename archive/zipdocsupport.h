@@ -20,8 +20,6 @@ bool CreateEmptyFile(const std::string& dosPath);
 bool CanOpenForReading(const std::string& dosPath);
 // The directory when it can be entered, else the root of drive C.
 std::string EnterableOr(const std::string& directory);
-// The file name of a path without its directory.
-std::string FileTitleOf(const std::string& path);
 // Drive and directory of a path ("c:\data" or "c:\" for a drive root).
 std::string DirectoryPartOf(const std::string& path);
 

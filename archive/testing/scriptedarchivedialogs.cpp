@@ -91,15 +91,4 @@ std::optional<ListFont> ScriptedArchiveDialogs::ChooseFont(const ListFont& font)
     return Next(fonts, "Font");
 }
 
-ArchiveNameChoice NameChoice(const std::string& path) {
-    ArchiveNameChoice c;
-    c.path = path;
-    std::size_t sep = path.find_last_of("\\/:");
-    c.fileName = sep == std::string::npos ? path : path.substr(sep + 1);
-    std::size_t dot = c.fileName.find_last_of('.');
-    c.title = dot == std::string::npos ? c.fileName : c.fileName.substr(0, dot);
-    c.extension = dot == std::string::npos ? "" : c.fileName.substr(dot + 1);
-    return c;
-}
-
 }  // namespace kelmar::testing

@@ -57,7 +57,4 @@ private:
     ArchiveDialogs* m_previous;
 };
 
-// A file dialog's answer for a DOS path: path, file name, title and extension split from it.
-ArchiveNameChoice NameChoice(const std::string& path);
-
 }  // namespace kelmar::testing

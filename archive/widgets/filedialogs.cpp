@@ -34,17 +34,6 @@ QList<QUrl> DriveUrls() {
 
 }  // namespace
 
-ArchiveNameChoice NameChoiceOf(const std::string& dosPath) {
-    ArchiveNameChoice c;
-    c.path = dosPath;
-    std::size_t sep = dosPath.find_last_of("\\/:");
-    c.fileName = sep == std::string::npos ? dosPath : dosPath.substr(sep + 1);
-    std::size_t dot = c.fileName.find_last_of('.');
-    c.title = dot == std::string::npos ? c.fileName : c.fileName.substr(0, dot);
-    c.extension = dot == std::string::npos ? "" : c.fileName.substr(dot + 1);
-    return c;
-}
-
 ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, const std::string& initialDosDirectory)
     : QFileDialog(parent, caption, HostDirectoryOf(initialDosDirectory)) {
     setOption(QFileDialog::DontUseNativeDialog, true);

@@ -73,7 +73,4 @@ private:
     QCheckBox* m_deleteAfter;
 };
 
-// Splits a DOS path into the parts a file dialog returns.
-ArchiveNameChoice NameChoiceOf(const std::string& dosPath);
-
 }  // namespace kelmar

@@ -42,7 +42,7 @@ TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension) {
     drives.MakeDirs("c:\\zips");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ArchiveNameChoice typed = NameChoice(c.typed);
+        ArchiveNameChoice typed = NameChoiceOf(c.typed);
         if (c.question != nullptr) prompter.Expect(Box(c.question, host::Icon::Question, host::Buttons::YesNo), c.answer);
         std::string path = typed.path, fileName = typed.fileName, directory;
         EXPECT_EQ(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, c.wantExe), c.expectOk);
@@ -52,7 +52,7 @@ TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension) {
 }
 
 TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
-    ArchiveNameChoice typed = NameChoice("c:\\new\\deep\\a.zip");
+    ArchiveNameChoice typed = NameChoiceOf("c:\\new\\deep\\a.zip");
     std::string path = typed.path, fileName = typed.fileName, directory;
     prompter.Expect(Box("Directory 'c:\\new\\deep' does not exist.\nCreate it?", host::Icon::Question,
                         host::Buttons::YesNo),
@@ -60,7 +60,7 @@ TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
     EXPECT_TRUE(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, false));
     EXPECT_TRUE(Exists("c:\\new\\deep"));
 
-    typed = NameChoice("c:\\other\\a.zip");
+    typed = NameChoiceOf("c:\\other\\a.zip");
     path = typed.path;
     prompter.Expect(Box("Directory 'c:\\other' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdNo);
@@ -68,7 +68,7 @@ TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
     EXPECT_FALSE(Exists("c:\\other"));
 
     WriteFile("c:\\plain", "x");
-    typed = NameChoice("c:\\plain\\a.zip");
+    typed = NameChoiceOf("c:\\plain\\a.zip");
     path = typed.path;
     prompter.Expect(Box("Directory 'c:\\plain' is invalid", host::Icon::Exclamation), host::kIdOk);
     EXPECT_FALSE(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, false));
@@ -77,7 +77,7 @@ TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
 TEST_F(ArchiveDialogChecks, UpperCaseDisplayInTheQuestion) {
     CurrentSettings().General.Lowercase = false;
     drives.MakeDirs("c:\\zips");
-    ArchiveNameChoice typed = NameChoice("c:\\zips\\backup.arc");
+    ArchiveNameChoice typed = NameChoiceOf("c:\\zips\\backup.arc");
     std::string path = typed.path, fileName = typed.fileName, directory;
     prompter.Expect(Box("Filename must have 'ZIP' extension.\nChange 'BACKUP.ARC' to 'BACKUP.ZIP'?", host::Icon::Question,
                         host::Buttons::YesNo),

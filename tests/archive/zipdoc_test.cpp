@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(ZipDocTest, NewArchiveGetsItsExtensionAndLeavesNoFileUntilWritten) {
-    dialogs.newArchive.push_back(NameChoice("c:\\zips\\backup"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\backup"));
     {
         ZIPDOC doc;
         ASSERT_TRUE(doc.OnNewDocument());
@@ -69,10 +69,10 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
     WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
     ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
 
-    dialogs.newArchive.push_back(NameChoice("c:\\zips\\open.zip"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\open.zip"));
     prompter.Expect(Box("Cannot overwrite open archive.", host::Icon::Stop), host::kIdOk);
     WriteFile("c:\\zips\\old.zip", "x");
-    dialogs.newArchive.push_back(NameChoice("c:\\zips\\old"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\old"));
     prompter.Expect(Box("c:\\zips\\old.zip\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation,
                         host::Buttons::YesNo),
                     host::kIdNo);
@@ -84,7 +84,7 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
 }
 
 TEST_F(ZipDocTest, NewMultiVolumeMarksComeFromTheDialog) {
-    ArchiveNameChoice choice = NameChoice("c:\\zips\\set.zip");
+    ArchiveNameChoice choice = NameChoiceOf("c:\\zips\\set.zip");
     choice.multiVolume = true;
     choice.wipeDisks = true;
     dialogs.newArchive.push_back(choice);
@@ -142,7 +142,7 @@ TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
     asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
                   .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,
                   .answer = kAnswerYes});
-    dialogs.newArchive.push_back(NameChoice("c:\\zips\\notes.zip"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\notes.zip"));
     ZIPDOC doc;
     ASSERT_TRUE(doc.OnOpenDocument("c:\\in\\Note.txt"));
     EXPECT_EQ(app.dropAnswer, kAnswerYes);
@@ -302,7 +302,7 @@ TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
     WriteZip("c:\\zips\\Tools.zip", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\Tools.zip");
     view.hints.clear();
-    dialogs.renameArchive.push_back(NameChoice("d:\\saved\\Kit"));
+    dialogs.renameArchive.push_back(NameChoiceOf("d:\\saved\\Kit"));
     prompter.Expect(Box("Directory 'd:\\saved' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdYes);
     ASSERT_TRUE(doc->RenameOrCopy(true));
@@ -323,11 +323,11 @@ TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
 TEST_F(ZipDocTest, RenameAndCopyRefusals) {
     WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", std::string(40, 'a')}});
     auto doc = Open("c:\\zips\\TOOLS.ZIP");
-    dialogs.renameArchive.push_back(NameChoice("c:\\zips\\tools.zip"));
+    dialogs.renameArchive.push_back(NameChoiceOf("c:\\zips\\tools.zip"));
     prompter.Expect(Box("New name same as old name.", host::Icon::Exclamation), host::kIdOk);
     EXPECT_FALSE(doc->RenameOrCopy(true));
 
-    dialogs.renameArchive.push_back(NameChoice("e:\\copy.zip"));
+    dialogs.renameArchive.push_back(NameChoiceOf("e:\\copy.zip"));
     prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(doc->RenameOrCopy(false));
     EXPECT_EQ(dialogs.renameRequests.back().caption, "Save Copy of Archive As");
@@ -338,7 +338,7 @@ TEST_F(ZipDocTest, RenameAndCopyRefusals) {
 TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
     WriteZip("c:\\zips\\a.zip", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\a.zip");
-    dialogs.renameArchive.push_back(NameChoice("d:\\b.zip"));
+    dialogs.renameArchive.push_back(NameChoiceOf("d:\\b.zip"));
     ASSERT_TRUE(doc->RenameOrCopy(false));
     EXPECT_TRUE(Exists("c:\\zips\\a.zip"));
     EXPECT_TRUE(Exists("d:\\b.zip"));
@@ -369,7 +369,7 @@ TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark) {
 TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
     WriteFile("c:\\in\\a.txt", "a");
     WriteFile("c:\\in\\b.txt", "b");
-    dialogs.newArchive.push_back(NameChoice("c:\\zips\\new.zip"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\new.zip"));
     ZIPDOC doc;
     doc.AddView(&view);
     ASSERT_TRUE(doc.OnNewDocument());
@@ -395,7 +395,7 @@ TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
 
 TEST_F(ZipDocTest, AddCommandRefusals) {
     WriteFile("c:\\in\\a.txt", "a");
-    dialogs.newArchive.push_back(NameChoice("c:\\zips\\new.zip"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\new.zip"));
     ZIPDOC doc;
     ASSERT_TRUE(doc.OnNewDocument());
     CurrentSettings().Archive.AddExclude = "*.txt";
