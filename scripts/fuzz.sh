@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: scripts/fuzz.sh BUILD_DIR SECONDS}
 seconds=${2:-60}
-seeds=${KELMAR_FUZZ_SEEDS:-$top/../shared/testzips/fuzzseeds_klauspost_raw}
+seeds=${KELMAR_FUZZ_SEEDS:-$top/tests/data/testzips/fuzzseeds_klauspost_raw}
 regressions=$top/tests/vantzip/ext/data/fuzz
 
 flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g"
