@@ -54,6 +54,17 @@ bool IsWithin(const FMENTRY* entry, const FMENTRY* tree)
     return false;
 }
 
+// A removal that stopped halfway has taken part of the tree: read the directory
+// again so that the panes show what is left rather than what was.
+void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
+{
+    if (IsWithin(document.Current(), &entry))
+        document.SetCurrent(&entry);
+    entry.RemoveChildren(kReadAll);
+    entry.ReadChildren(kReadAll, true);
+    document.UpdateAllViews(nullptr, hintTree);
+}
+
 }  // namespace
 
 bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
@@ -63,6 +74,8 @@ bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* ent
     host::WaitCursor waitCursor;
     if (!RemoveTree(entry->FullPath(false))) {
         host::MessageBox("Unable to recursively remove the specified directory");
+        if (entry->parent != nullptr)
+            ShowWhatIsLeft(document, *entry);
         return false;
     }
     // The current directory may lie anywhere below the removed one.

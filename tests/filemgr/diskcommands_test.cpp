@@ -291,6 +291,33 @@ TEST_F(DiskCommandsTest, DeletingTheCurrentDirectoryOrOneAboveItMovesCurrentToTh
     EXPECT_EQ(m_document.Current(), m_document.Root());
 }
 
+TEST_F(DiskCommandsTest, ARemovalThatStopsHalfwayShowsWhatIsLeft)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    ASSERT_TRUE(m_drives.WriteFile("c:\\data\\a.txt", "a"));
+    ASSERT_EQ(::chmod(host::DosToHost("c:\\data\\sub\\keep.txt")->c_str(), 0444), 0);
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    ASSERT_TRUE(data->ReadChildren(kReadAll, false));
+    FMENTRY* sub = data->FindSubdirectory("sub");
+    ASSERT_TRUE(sub->ReadChildren(kReadAll, false));
+    m_document.SetCurrent(sub->FindSubdirectory("inner"));
+    m_view.hints.clear();
+    RecordingDirectoryRows rows;
+    ScriptedPrompter prompter;
+    prompter.Expect(YesNo("File c:\\data\\sub\\keep.txt is readonly.\nDelete anyway?"), host::kIdNo);
+    prompter.Expect(Question("Unable to recursively remove the specified directory", host::Icon::None,
+                             host::Buttons::Ok),
+                    host::kIdOk);
+    EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, data));
+    EXPECT_FALSE(Exists("c:\\data\\a.txt"));
+    EXPECT_TRUE(Exists("c:\\data\\sub\\keep.txt"));
+    EXPECT_EQ(m_document.Current(), data);
+    EXPECT_EQ(data->children.count("a.txt"), 0u);
+    EXPECT_NE(data->FindSubdirectory("sub"), nullptr);
+    EXPECT_EQ(m_view.hints, std::vector<int>{hintTree});
+    EXPECT_TRUE(rows.removed.empty());
+}
+
 TEST_F(DiskCommandsTest, TheDriveRootIsNeverEmptied)
 {
     RecordingDirectoryRows rows;
