@@ -44,16 +44,21 @@ public:
     }
 };
 
-// Stops tracking but keeps the bubble's shown flag, for moving onto another toolbar.
-void StopTrackingWithHiding()
+void ClearTracking()
 {
     auto& s = State();
     s.tracking = false;
     s.holder = nullptr;
     s.currentButton = -1;
     s.currentControl = -1;
-    if (s.bubble)
-        s.bubble->HideTip();
+}
+
+// Stops tracking but keeps the bubble's shown flag, for moving onto another toolbar.
+void StopTrackingWithHiding()
+{
+    ClearTracking();
+    if (State().bubble)
+        State().bubble->HideTip();
 }
 
 CToolBarEx* ToolbarContaining(QWidget* widget)
@@ -179,13 +184,9 @@ int CToolBarEx::ToolbarCount()
 
 void CToolBarEx::CancelTracking()
 {
-    auto& s = State();
-    s.tracking = false;
-    s.holder = nullptr;
-    s.currentButton = -1;
-    s.currentControl = -1;
-    if (s.bubble)
-        s.bubble->Reset();
+    ClearTracking();
+    if (State().bubble)
+        State().bubble->Reset();
 }
 
 QWidget* CToolBarEx::ParentFrame() const

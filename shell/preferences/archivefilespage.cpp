@@ -13,27 +13,33 @@
 #include <QVBoxLayout>
 
 namespace kelmar {
+namespace {
+
+constexpr RadioText kAddOverwrite[] = {
+    {1007, "&Always overwrite"}, {1008, "&Prompt before overwrite"}, {1009, "&Never overwrite"}, {1011, "&Overwrite if newer"}};
+constexpr RadioText kExtractOverwrite[] = {
+    {1003, "A&lways overwrite"}, {1004, "P&rompt before overwrite"}, {1005, "N&ever overwrite"}, {1006, "O&verwrite if newer"}};
+
+}  // namespace
+
+QButtonGroup* ArchiveFilesPage::AddOverwriteGroup(QGridLayout* grid, int column, const char* title,
+                                                   const RadioText (&radios)[4])
+{
+    auto* layout = new QVBoxLayout;
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i)
+        AddRadio(layout, group, radios[i].id, radios[i].text, i);
+    grid->addWidget(AddGroup(title, layout), 0, column);
+    return group;
+}
 
 ArchiveFilesPage::ArchiveFilesPage(QWidget* parent) : PreferencePage(117, parent)
 {
     auto* grid = new QGridLayout;
     Body()->addLayout(grid);
 
-    auto* add = new QVBoxLayout;
-    m_addOverwrite = new QButtonGroup(this);
-    AddRadio(add, m_addOverwrite, 1007, "&Always overwrite", 0);
-    AddRadio(add, m_addOverwrite, 1008, "&Prompt before overwrite", 1);
-    AddRadio(add, m_addOverwrite, 1009, "&Never overwrite", 2);
-    AddRadio(add, m_addOverwrite, 1011, "&Overwrite if newer", 3);
-    grid->addWidget(AddGroup("When Adding", add), 0, 0);
-
-    auto* extract = new QVBoxLayout;
-    m_extractOverwrite = new QButtonGroup(this);
-    AddRadio(extract, m_extractOverwrite, 1003, "A&lways overwrite", 0);
-    AddRadio(extract, m_extractOverwrite, 1004, "P&rompt before overwrite", 1);
-    AddRadio(extract, m_extractOverwrite, 1005, "N&ever overwrite", 2);
-    AddRadio(extract, m_extractOverwrite, 1006, "O&verwrite if newer", 3);
-    grid->addWidget(AddGroup("When Extracting", extract), 0, 1);
+    m_addOverwrite = AddOverwriteGroup(grid, 0, "When Adding", kAddOverwrite);
+    m_extractOverwrite = AddOverwriteGroup(grid, 1, "When Extracting", kExtractOverwrite);
 
     auto* files = new QGridLayout;
     auto* includeLabel = new QLabel(tr("&Include"), this);

@@ -5,6 +5,7 @@
 #include "shell/preferences/preferencepage.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QLineEdit;
 
 namespace kelmar {
@@ -28,6 +29,8 @@ protected:
     void OnPageOK() override;
 
 private:
+    QButtonGroup* AddOverwriteGroup(QGridLayout* grid, int column, const char* title, const RadioText (&radios)[4]);
+
     QButtonGroup* m_addOverwrite;
     QButtonGroup* m_extractOverwrite;
     QButtonGroup* m_deletion;

@@ -20,6 +20,12 @@ namespace kelmar {
 
 class CTabDialog;
 
+// A control number with its text, for tables of radio buttons.
+struct RadioText {
+    int id;
+    const char* text;
+};
+
 // The object name of control id, for lookups: "ctl1007".
 QString ControlName(int id);
 

@@ -55,32 +55,29 @@ const SortColumns& FileManagerSort()
     return kFileManagerSort;
 }
 
+namespace {
+
+// The first button, in order, whose code is in sort and whose column is shown; else fallback.
+int FirstSortButton(const SortColumns& columns, std::initializer_list<int> order, int sort, int display, int fallback)
+{
+    for (int button : order) {
+        const int bit = columns.columnBits[button];
+        if ((sort & columns.codes[button]) != 0 && (bit == 0 || (display & bit) != 0))
+            return button;
+    }
+    return fallback;
+}
+
+}  // namespace
+
 int ArchiveWindowSortButton(int sort, int display)
 {
-    if (sort & 2)
-        return 1;
-    if ((sort & 4) && (display & 1))
-        return 2;
-    if ((sort & 8) && (display & 2))
-        return 3;
-    if ((sort & 16) && (display & 8))
-        return 4;
-    if ((sort & 64) && (display & 16))
-        return 5;
-    return 0;
+    return FirstSortButton(kArchiveWindowSort, {1, 2, 3, 4, 5}, sort, display, 0);
 }
 
 int FileManagerSortButton(int sort, int display)
 {
-    if (sort & 1)
-        return 0;
-    if (sort & 2)
-        return 1;
-    if ((sort & 4) && (display & 1))
-        return 2;
-    if ((sort & 8) && (display & 2))
-        return 3;
-    return -1;
+    return FirstSortButton(kFileManagerSort, {0, 1, 2, 3}, sort, display, -1);
 }
 
 int SortFromButton(const SortColumns& columns, int button, int oldSort, bool reverse)
