@@ -202,6 +202,21 @@ TEST_F(FileManagerWindowTest, ActivatingAZipOpensItAsAnArchive)
     EXPECT_FALSE(state.enabled);  // launching programs is not there yet
 }
 
+TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    CurrentSettings().FileManager.Display = kColumnSize | kColumnAttributes;
+    CurrentSettings().General.Lowercase = true;
+    CurrentSettings().FileManager.ShowPath = false;
+    window->document()->OnSettingsChanged();
+    EXPECT_EQ(window->filePane()->headerText(), "|Filename|Size|Attrib");
+    EXPECT_TRUE(window->filePane()->headerButton(ID_SORT_ATTRIBUTES)->isVisible());
+    EXPECT_FALSE(window->filePane()->headerButton(ID_SORT_DATE)->isVisible());
+    EXPECT_EQ(RowTexts(*window->filePane()->list()), (std::vector<std::string>{"|alpha.zip|2|a___", "|zeta.txt|999|a___"}));
+    EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"c:\\", "dos"}));
+    EXPECT_EQ(window->windowTitle().toStdString(), "c:\\");
+}
+
 class ScriptedNewDirectory : public CreateDirectoryAsker {
 public:
     explicit ScriptedNewDirectory(std::string name) : m_name(std::move(name)) { SetCreateDirectoryAsker(this); }
