@@ -168,6 +168,21 @@ TEST_F(FileManagerWindowTest, ClosingSavesThePositionAndTheSplitter)
     EXPECT_EQ(again->splitter()->sizes().value(0), split);
 }
 
+TEST_F(FileManagerWindowTest, ARectangleOutsideTheAreaIsIgnoredButTheSplitterWidthIsTaken)
+{
+    ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager1", "LastWindowPos", "700,400,500,300,1,90"));
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    EXPECT_NE(window->geometry(), QRect(700, 400, 500, 300));
+    EXPECT_EQ(window->splitter()->sizes().value(0), 90);
+}
+
+TEST_F(FileManagerWindowTest, WithoutASavedPositionTheDefaultSplitWidthApplies)
+{
+    ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager", "DefaultSplitWidth", "111"));
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(window->splitter()->sizes().value(0), 111);
+}
+
 TEST_F(FileManagerWindowTest, TheFirstOfThreeWindowsToCloseWritesFileManager3)
 {
     FMSPLITTER* first = OpenFileManagerWindow(&m_area);
