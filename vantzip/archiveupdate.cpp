@@ -3,6 +3,7 @@
 #include "enginecall.h"
 #include "resultcodes.h"
 #include "parallel_compress.h"
+#include "volume_add.h"
 #include "zip/archivechange.h"
 #include "zip/zipwriter.h"
 
@@ -111,6 +112,10 @@ private:
 
 int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
     if (update.comment.size() > 0xFFFF) return kZipCommentFormat;
+    if (update.spanning)
+        return writeSpannedArchive(*update.spanning, reporter, [&](zip::ZipWriter& writer) {
+            return UpdateWriter(update, reporter, writer).writeAll();
+        });
     zip::ZipError e;
     auto change = zip::ArchiveChange::begin(update.archiveHostPath, update.workDirectory, e);
     if (!change) return update.workDirectory.empty() ? kZipCreateFailure : kZipTempFile;

@@ -4,6 +4,7 @@
 
 #include "archiveopen.h"
 #include "reporter.h"
+#include "volume_span.h"
 #include "zip/entrycompressor.h"
 
 #include <optional>
@@ -25,6 +26,7 @@ struct ArchiveUpdate {
     std::string workDirectory;  // host path; empty: beside the archive
     int level = 5;
     std::optional<std::string> password;
+    std::optional<SpanTarget> spanning;  // written across removable disks instead of a new file
 };
 
 // Writes and commits the update; returns a DZIP result code. The old archive stays as it was

@@ -5,6 +5,7 @@
 #include "enginecall.h"
 #include "reporter.h"
 #include "resultcodes.h"
+#include "volume_add.h"
 #include "zipcommands.h"
 
 #include <sys/stat.h>
@@ -49,7 +50,9 @@ int workDirectoryOf(const ZIPCMD& cmd, std::string& hostDir) {
 int runZip(ZIPCMD& cmd, Reporter& reporter) {
     if (cmd.function != kZipDelete && cmd.function != kZipAdd && cmd.function != kZipAddIfNewer)
         return kZipBadParameters;
-    if (cmd.multiVolumeOptions != 0) return kZipMultiVolumeParameters;
+    bool badSpanOptions = false;
+    spanTargetOf(cmd, badSpanOptions);
+    if (badSpanOptions) return kZipMultiVolumeParameters;
     OpenArchive archive;
     bool exists = false;
     int code = openForChange(cmd, archive, exists);

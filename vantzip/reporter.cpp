@@ -8,6 +8,7 @@ namespace {
 
 // Message box styles passed to the message procedure (Windows MB_ values).
 constexpr int16_t kStyleOk = 0x0000;
+constexpr int16_t kStyleOkCancel = 0x0001;
 constexpr int16_t kStyleYesNoCancel = 0x0003;
 constexpr int16_t kStyleIconStop = 0x0010;
 
@@ -91,6 +92,10 @@ int Reporter::resultNotice(int code, const std::string& text) {
 int Reporter::general(const std::string& text, int16_t detail) {
     if (m_quiet) return 1;
     return send(kMessageGeneral, kStyleOk, 0, detail, text);
+}
+
+bool Reporter::askOkCancel(const std::string& text) {
+    return send(kMessageGeneral, kStyleOkCancel, 0, 0, text) == host::kIdOk;
 }
 
 int Reporter::askOverwrite(const std::string& dosPath) {

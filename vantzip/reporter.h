@@ -37,6 +37,8 @@ public:
     int resultNotice(int code, const std::string& text);
     // Kind 0 message (not when quiet); returns the answer (1 when not asked).
     int general(const std::string& text, int16_t detail = 0);
+    // Kind 0 question with OK and Cancel, asked also in a quiet call (a disk to put in); true = OK.
+    bool askOkCancel(const std::string& text);
     // Kind 8 question for an existing file: 6 yes, 7 no, 2 cancel, 1094 yes to all.
     int askOverwrite(const std::string& dosPath);
 

@@ -4,6 +4,7 @@
 #include "archiveupdate.h"
 #include "dospaths.h"
 #include "resultcodes.h"
+#include "volume_add.h"
 #include "zip/namematch.h"
 
 #include <map>
@@ -54,6 +55,8 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
     update.workDirectory = workDirectory;
     update.level = cmd.compressionLevel > 9 ? 9 : cmd.compressionLevel;
     if (cmd.encryption && cmd.password && !cmd.password->empty()) update.password = cmd.password;
+    bool badSpanOptions = false;
+    update.spanning = spanTargetOf(cmd, badSpanOptions);
 
     std::map<std::string, std::size_t> byName;  // folded stored name -> candidate
     for (std::size_t i = 0; i < candidates.sources.size(); ++i) byName[zip::foldCase(candidates.sources[i].storedName)] = i;

@@ -263,6 +263,12 @@ ZipError ZipWriter::writeCentralRecord(const CentralRecord& rec) {
 
 ZipError ZipWriter::finish(const std::string& comment) {
     if (comment.size() > kMaxCommentLen) return ZipError::Structure;
+    // A volume output starts the central directory on a disk that holds all of it (at most
+    // 32 bytes of zip64 field per record).
+    uint64_t directoryBytes = kZip64EndOfCentralDirLen + kZip64LocatorLen + kEndOfCentralDirLen + comment.size();
+    for (const auto& rec : m_central)
+        directoryBytes += kCentralFileHeaderLen + rec.rawName.size() + rec.extra.size() + rec.comment.size() + 32;
+    if (!m_out.keepTogether(std::size_t(directoryBytes))) return failure();
     uint32_t cdDisk = m_out.disk();
     uint64_t cdOffset = m_out.offset();
     uint64_t start = cdOffset;
