@@ -32,6 +32,17 @@ std::string GroupedBytes(const char* prefix, int files, uint64_t bytes)
     return text;
 }
 
+// A '|' in a host name would start a new column: show a broken bar instead.
+std::string ColumnSafe(const std::string& name)
+{
+    if (name.find('|') == std::string::npos)
+        return name;
+    std::string out;
+    for (char c : name)
+        out += c == '|' ? std::string("\xC2\xA6") : std::string(1, c);
+    return out;
+}
+
 }  // namespace
 
 std::string AttributeText(uint16_t attributes)
@@ -90,7 +101,7 @@ std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayCol
     const std::vector<FMENTRY*> files = directory.Files();
     lines.reserve(files.size());
     for (FMENTRY* file : files) {
-        std::string line = "|" + file->name;
+        std::string line = "|" + ColumnSafe(file->name);
         if (Shown(displayColumns, kColumnSize))
             line += "|" + std::to_string(file->size);
         if (Shown(displayColumns, kColumnDate))

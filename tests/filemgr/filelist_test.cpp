@@ -61,6 +61,12 @@ TEST_F(FileLinesTest, LinesCarryTheShownColumnsInDisplayCase)
     EXPECT_EQ(Lines(0, false, kSortName), (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
 }
 
+TEST_F(FileLinesTest, ABarInANameDoesNotStartAColumn)
+{
+    Add("a|b.txt", 3, "05/17/1994 13:05", 0);
+    EXPECT_EQ(Lines(kColumnSize, true, kSortName), std::vector<std::string>{"|a\xC2\xA6" "b.txt|3"});
+}
+
 TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
 {
     Add("b.txt", 30, "12/31/1999 23:59", kAttrArchive);
