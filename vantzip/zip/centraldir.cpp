@@ -216,13 +216,21 @@ CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out
         return result;
     }
     EndRecord best;
-    bool found = false, exact = false;
+    bool found = false, exact = false, overflowSeen = false;
     for (uint64_t pos = size - kEndOfCentralDirLen + 1; pos-- > tailStart;) {
-        if (get32(tail.data() + (pos - tailStart)) != kEndOfCentralDirSignature) continue;
+        const uint8_t* p = tail.data() + (pos - tailStart);
+        if (get32(p) != kEndOfCentralDirSignature) continue;
         result.endRecordFound = true;
+        if (pos + kEndOfCentralDirLen + get16(p + 20) > size) {
+            overflowSeen = true;
+            continue;
+        }
         EndRecord rec;
         if (!parseEndRecord(input, tail, tailStart, pos, rec)) continue;
         bool atEnd = pos + kEndOfCentralDirLen + rec.commentLength == size;
+        // An end record whose comment runs past the end of the file means the archive is
+        // damaged there; an older one found further back would be a different archive.
+        if (!atEnd && overflowSeen) continue;
         if (!found || (atEnd && !exact)) {
             best = rec;
             found = true;
