@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -333,10 +334,17 @@ TEST_F(FmDocTest, FileEntriesCarryTheDiskSpellingSizeDateAndAttributes)
 
 TEST(FormatDateText, FourDigitYearsSortAcrossTheCentury)
 {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_EQ(FormatDateText(946684800), "01/01/2000 00:00");
     EXPECT_EQ(FormatDateText(769180000), "05/17/1994 13:06");
+    if (previous)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 class FileManagerHooksTest : public FmDocTest {};
