@@ -31,6 +31,20 @@ int CurrentWindowCount() {
     return OwnWindowCount();
 }
 
+constexpr int kStatusFontPoints = 8;
+
+// A new drawing context carries the bold system font, not the bar's own (the small "MS Sans
+// Serif"); its average character is what the pane widths are measured in.
+int StatusAverageCharWidth() {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).averageCharWidth();
+}
+
+// A pane's width is that of its text; its border and indent come on top, as the status bar's own
+// panes had them.
+int PaneBorder(const QLabel& pane) { return 2 * pane.frameWidth() + 2 * std::max(0, pane.indent()); }
+
 }  // namespace
 
 int SPLITTER::ReserveWindowNumber() {
@@ -77,9 +91,13 @@ SPLITTER::SPLITTER(std::unique_ptr<ZIPDOC> document, int windowNumber, QWidget* 
 
     m_statusBar = new QStatusBar(m_client);
     m_statusBar->setSizeGripEnabled(false);
+    QFont statusFont = m_statusBar->font();
+    statusFont.setPointSize(kStatusFontPoints);
+    m_statusBar->setFont(statusFont);
     for (int i = 0; i < kStatusPanes; ++i) {
         m_panes[i] = new QLabel(m_statusBar);
         m_panes[i]->setFrameStyle(QFrame::Panel | (i == kStatusSeparatorPane ? QFrame::Raised : QFrame::Sunken));
+        m_panes[i]->setIndent(1);
         m_statusBar->addWidget(m_panes[i], i == 0 ? 1 : 0);
     }
     layout->addWidget(m_statusBar);
@@ -141,7 +159,9 @@ void SPLITTER::Place(QMdiArea* area) {
 
 QString SPLITTER::paneText(int pane) const { return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->text() : QString(); }
 
-int SPLITTER::paneWidth(int pane) const { return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->width() : 0; }
+int SPLITTER::paneWidth(int pane) const {
+    return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->width() - PaneBorder(*m_panes[pane]) : 0;
+}
 
 void SPLITTER::SetPaneText(int pane, const std::string& text) {
     if (pane >= 0 && pane < kStatusPanes) m_panes[pane]->setText(QString::fromStdString(text));
@@ -157,16 +177,16 @@ void SPLITTER::RefreshTitle() { setWindowTitle(QString::fromStdString(m_document
 // Panes 0 and 1 are first set 10 wide to read the bar's gap and margin; then the widths follow
 // from the frame's width.
 void SPLITTER::LayOutStatusPanes() {
-    m_panes[0]->setFixedWidth(10);
-    m_panes[1]->setFixedWidth(10);
+    m_panes[0]->setFixedWidth(10 + PaneBorder(*m_panes[0]));
+    m_panes[1]->setFixedWidth(10 + PaneBorder(*m_panes[1]));
     if (QLayout* layout = m_statusBar->layout()) layout->activate();
     const QRect first = m_panes[0]->geometry();
     const QRect second = m_panes[1]->geometry();
     const int gap = std::max(0, second.left() - (first.right() + 1));
     const int margin = std::max(0, first.left());
-    const int average = m_statusBar->fontMetrics().averageCharWidth();
+    const int average = StatusAverageCharWidth();
     const auto panes = LayoutStatusPanes(width(), gap, margin, average);
-    for (int i = 1; i < kStatusPanes; ++i) m_panes[i]->setFixedWidth(panes[i].width);
+    for (int i = 1; i < kStatusPanes; ++i) m_panes[i]->setFixedWidth(panes[i].width + PaneBorder(*m_panes[i]));
     m_panes[0]->setMinimumWidth(panes[0].width);
     m_panes[0]->setMaximumWidth(QWIDGETSIZE_MAX);
 }

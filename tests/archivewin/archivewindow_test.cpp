@@ -171,7 +171,9 @@ TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
     SPLITTER* frame = Open();
     frame->resize(640, 400);
     QApplication::processEvents();
-    const int average = frame->statusBar()->fontMetrics().averageCharWidth();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int average = QFontMetrics(bold).averageCharWidth();
     EXPECT_EQ(frame->paneWidth(kStatusSeparatorPane), kStatusSeparatorWidth);
     EXPECT_LE(frame->paneWidth(8), 4 * average);
     EXPECT_LE(frame->paneWidth(7), 6 * average);
