@@ -1,5 +1,7 @@
 #include "fmsplitter.h"
 
+#include "filemanagers.h"
+
 #include "createdirectorydialog.h"
 #include "drivetoolbar.h"
 #include "fmdirview.h"
@@ -256,6 +258,11 @@ FMSPLITTER* OpenFileManagerWindow(QMdiArea* area)
     frame->FirstDisplay();
     frame->show();
     return frame;
+}
+
+FMSPLITTER* FileManagerWindowOf(QMdiSubWindow* window)
+{
+    return qobject_cast<FMSPLITTER*>(window);
 }
 
 }  // namespace kelmar

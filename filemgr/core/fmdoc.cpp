@@ -362,4 +362,11 @@ void RefreshFileManagerDocuments(const std::string& directory, bool reread)
     }
 }
 
+void FileManagerDocumentsSettingsChanged()
+{
+    const std::vector<FMDOC*> documents = Registry();
+    for (FMDOC* document : documents)
+        document->OnSettingsChanged();
+}
+
 }  // namespace kelmar

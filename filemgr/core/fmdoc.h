@@ -153,4 +153,7 @@ void ShowDirectoryInFileManagerDocuments(const std::string& path);
 // are read again and hintReload is sent; with reread it is first moved there.
 void RefreshFileManagerDocuments(const std::string& directory, bool reread);
 
+// Tells every open file manager document that the preferences changed.
+void FileManagerDocumentsSettingsChanged();
+
 }  // namespace kelmar
