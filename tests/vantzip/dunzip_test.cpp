@@ -209,7 +209,9 @@ TEST_F(DunzipTest, ExistingFilesAreOverwrittenOnlyAsAnswered) {
         EXPECT_EQ(extract({"readme.txt", "src\\main.c"}, c.options), c.result);
         auto questions = m_log.ofKind(8);
         EXPECT_EQ(questions.size(), c.questions);
-        if (!questions.empty()) EXPECT_EQ(questions[0].text.substr(0, questions[0].text.find(' ')), "D:\\out\\readme.txt");
+        if (!questions.empty()) {
+            EXPECT_EQ(questions[0].text.substr(0, questions[0].text.find(' ')), "D:\\out\\readme.txt");
+        }
         EXPECT_EQ(testing::readHostFile(out("readme.txt")), c.readme);
         EXPECT_EQ(testing::readHostFile(out("src/main.c")), c.main);
     }

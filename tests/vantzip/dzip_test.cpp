@@ -211,7 +211,9 @@ TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories) {
         CallbackLog log;
         attach(del, log);
         EXPECT_EQ(DZIP(del), c.result) << c.items[0];
-        if (c.result == 12) EXPECT_TRUE(log.hasMessageContaining(12, "name not matched: work\\nothing.txt"));
+        if (c.result == 12) {
+            EXPECT_TRUE(log.hasMessageContaining(12, "name not matched: work\\nothing.txt"));
+        }
         UNZIPCMD count;
         count.function = kUnzipCount;
         count.archive = kArchive;
@@ -362,7 +364,9 @@ TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword) {
         CallbackLog log;
         attach(x, log);
         EXPECT_EQ(DUNZIP(x), c.result);
-        if (c.result != 0) EXPECT_EQ(log.ofKind(11).size(), 1u);
+        if (c.result != 0) {
+            EXPECT_EQ(log.ofKind(11).size(), 1u);
+        }
     }
     EXPECT_EQ(Drives().ReadFile("d:\\enc\\work\\src\\a.c"), "int a;\n");
 }
