@@ -40,7 +40,7 @@ DocumentKind KindForFile(const std::string& path)
     return IsSelfExtractingName(path) ? DocumentKind::SelfExtracting : DocumentKind::Archive;
 }
 
-std::string DisplayCase(const std::string& text)
+std::string InDisplayCase(const std::string& text)
 {
     return CurrentSettings().General.Lowercase ? host::AsciiLower(text) : host::AsciiUpper(text);
 }
@@ -252,7 +252,7 @@ bool KelmarApplication::OpenDroppedFile(const std::string& path)
         return true;
     }
     if (m_dropAnswer != kDropAnswerYesToAll) {
-        const std::string text = "Add file:\t" + DisplayCase(path) + " to archive " + m_dropTarget->PathName() + "?";
+        const std::string text = "Add file:\t" + InDisplayCase(path) + " to archive " + m_dropTarget->PathName() + "?";
         m_dropAnswer = AskOverwriteQuestion(m_frame, true, m_droppedCount - 1 > 0, text, "Dropping Non-ZIP files");
     }
     if (m_dropAnswer == kDropAnswerYes || m_dropAnswer == kDropAnswerYesToAll)

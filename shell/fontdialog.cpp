@@ -13,7 +13,7 @@ int ScreenDpi(QWidget* owner)
     return owner != nullptr ? owner->logicalDpiY() : 96;
 }
 
-class QtFontChooser : public FontChooser {
+class QtFontChooser : public FontDialogChooser {
 public:
     FontDialogResult Choose(QWidget* owner, const FontDescription* initial, FontDescription& chosen) override
     {
@@ -47,17 +47,17 @@ public:
     }
 };
 
-FontChooser*& InstalledChooser()
+FontDialogChooser*& InstalledChooser()
 {
-    static FontChooser* chooser = nullptr;
+    static FontDialogChooser* chooser = nullptr;
     return chooser;
 }
 
 }  // namespace
 
-FontChooser* SetFontChooser(FontChooser* chooser)
+FontDialogChooser* SetFontDialogChooser(FontDialogChooser* chooser)
 {
-    FontChooser* previous = InstalledChooser();
+    FontDialogChooser* previous = InstalledChooser();
     InstalledChooser() = chooser;
     return previous;
 }
@@ -65,7 +65,7 @@ FontChooser* SetFontChooser(FontChooser* chooser)
 FontDialogResult RunFontDialog(QWidget* owner, const FontDescription* initial, FontDescription& result)
 {
     static QtFontChooser qtChooser;
-    FontChooser* chooser = InstalledChooser() != nullptr ? InstalledChooser() : &qtChooser;
+    FontDialogChooser* chooser = InstalledChooser() != nullptr ? InstalledChooser() : &qtChooser;
     FontDescription chosen = result;
     if (chooser->Choose(owner, initial, chosen) != FontDialogResult::Ok)
         return FontDialogResult::Cancel;

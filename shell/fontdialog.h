@@ -20,14 +20,14 @@ struct FontDescription {
 enum class FontDialogResult { Ok, Cancel };
 
 // Asks for a font; tests install a scripted one.
-class FontChooser {
+class FontDialogChooser {
 public:
-    virtual ~FontChooser() = default;
+    virtual ~FontDialogChooser() = default;
     virtual FontDialogResult Choose(QWidget* owner, const FontDescription* initial, FontDescription& chosen) = 0;
 };
 
 // Null restores the Qt dialog. Returns the previous chooser.
-FontChooser* SetFontChooser(FontChooser* chooser);
+FontDialogChooser* SetFontDialogChooser(FontDialogChooser* chooser);
 
 // initial may be null: the dialog opens on its own defaults. On OK result is filled; on Cancel it
 // is left as it was.

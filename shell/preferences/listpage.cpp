@@ -51,7 +51,7 @@ void ListPage::LoadList(int display, int sortButton, bool reverse, const std::st
 {
     for (const ColumnBox& box : m_boxes)
         Control<QCheckBox>(box.id)->setChecked((display & box.bit) != 0);
-    ApplyChoice(SortChoiceFor(m_columns, display, sortButton));
+    ApplyRadios(SortRadiosFor(m_columns, display, sortButton));
     Control<QCheckBox>(1024)->setChecked(reverse);
     SetFont(fontName, fontSize);
 }
@@ -76,16 +76,16 @@ int ListPage::SelectedSortButton() const
     return m_sort->checkedId();
 }
 
-SortChoice ListPage::CurrentChoice() const
+SortRadios ListPage::CurrentRadios() const
 {
-    SortChoice choice;
+    SortRadios choice;
     choice.selected = m_sort->checkedId();
     for (int i = 0; i < m_columns.buttons; ++i)
         choice.enabled[i] = m_sort->button(i)->isEnabled();
     return choice;
 }
 
-void ListPage::ApplyChoice(const SortChoice& choice)
+void ListPage::ApplyRadios(const SortRadios& choice)
 {
     CheckGroupIndex(m_sort, choice.selected);
     for (int i = 0; i < m_columns.buttons; ++i)
@@ -94,9 +94,9 @@ void ListPage::ApplyChoice(const SortChoice& choice)
 
 void ListPage::OnColumnClicked(const ColumnBox& box)
 {
-    SortChoice choice = CurrentChoice();
+    SortRadios choice = CurrentRadios();
     ColumnToggled(m_columns, box.bit, Control<QCheckBox>(box.id)->isChecked(), choice);
-    ApplyChoice(choice);
+    ApplyRadios(choice);
 }
 
 void ListPage::SetFont(const std::string& name, int size)

@@ -45,8 +45,8 @@ protected:
 
 private:
     void OnColumnClicked(const ColumnBox& box);
-    void ApplyChoice(const SortChoice& choice);
-    SortChoice CurrentChoice() const;
+    void ApplyRadios(const SortRadios& choice);
+    SortRadios CurrentRadios() const;
 
     const SortColumns& m_columns;
     std::span<const ColumnBox> m_boxes;

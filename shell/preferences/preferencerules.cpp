@@ -88,16 +88,16 @@ int SortFromButton(const SortColumns& columns, int button, int oldSort, bool rev
     return sort;
 }
 
-SortChoice SortChoiceFor(const SortColumns& columns, int display, int selected)
+SortRadios SortRadiosFor(const SortColumns& columns, int display, int selected)
 {
-    SortChoice choice;
+    SortRadios choice;
     choice.selected = selected;
     for (int i = 0; i < columns.buttons; ++i)
         choice.enabled[i] = columns.columnBits[i] == 0 || (display & columns.columnBits[i]) != 0;
     return choice;
 }
 
-void ColumnToggled(const SortColumns& columns, int columnBit, bool shown, SortChoice& choice)
+void ColumnToggled(const SortColumns& columns, int columnBit, bool shown, SortRadios& choice)
 {
     for (int i = 0; i < columns.buttons; ++i) {
         if (columns.columnBits[i] != columnBit)

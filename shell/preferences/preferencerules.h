@@ -49,17 +49,17 @@ int FileManagerSortButton(int sort, int display);
 int SortFromButton(const SortColumns& columns, int button, int oldSort, bool reverse);
 
 // A sort page's radio state.
-struct SortChoice {
+struct SortRadios {
     int selected = 0;                 // -1: none
     std::array<bool, 6> enabled{};    // per button
 };
 
 // The buttons enabled for a Display value (columns shown), with selected as given.
-SortChoice SortChoiceFor(const SortColumns& columns, int display, int selected);
+SortRadios SortRadiosFor(const SortColumns& columns, int display, int selected);
 
 // A column check box was clicked: with the column now shown its button is enabled; hidden, its
 // button is disabled and, when it was selected, Name is selected instead.
-void ColumnToggled(const SortColumns& columns, int columnBit, bool shown, SortChoice& choice);
+void ColumnToggled(const SortColumns& columns, int columnBit, bool shown, SortRadios& choice);
 
 // "MS Sans Serif 8pt".
 std::string FontLabel(const std::string& faceName, int pointSize);

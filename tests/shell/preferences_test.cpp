@@ -226,7 +226,7 @@ TEST_F(PreferencesTest, IncludeLongerThan128CharactersKeepsThePageOkFromPosting)
 }
 
 // Answers the font dialog with a fixed font.
-class FixedFont : public FontChooser {
+class FixedFont : public FontDialogChooser {
 public:
     FontDialogResult Choose(QWidget*, const FontDescription* initial, FontDescription& chosen) override
     {
@@ -246,7 +246,7 @@ public:
 TEST_F(PreferencesTest, SelectFontReplacesFaceAndTruncatedSize)
 {
     FixedFont chooser;
-    FontChooser* previous = SetFontChooser(&chooser);
+    FontDialogChooser* previous = SetFontDialogChooser(&chooser);
     auto dialog = Open();
     FileManagerPage* page = dialog->FileManager();
     chooser.cancel = true;
@@ -260,7 +260,7 @@ TEST_F(PreferencesTest, SelectFontReplacesFaceAndTruncatedSize)
     page->Store(m_settings);
     EXPECT_EQ(m_settings.FileManager.FontName, "Arial");
     EXPECT_EQ(m_settings.FileManager.FontSize, 10);
-    SetFontChooser(previous);
+    SetFontDialogChooser(previous);
 }
 
 TEST_F(PreferencesTest, EnterActsAsOkAndEscapeAsCancel)

@@ -98,7 +98,7 @@ TEST(PreferenceRules, SortStoredFromButtonAndReverse)
 
 TEST(PreferenceRules, ClearingAColumnMovesItsSortToName)
 {
-    SortChoice choice = SortChoiceFor(ArchiveWindowSort(), 2 + 8 + 16, 3);  // date hidden, size sort
+    SortRadios choice = SortRadiosFor(ArchiveWindowSort(), 2 + 8 + 16, 3);  // date hidden, size sort
     EXPECT_FALSE(choice.enabled[2]);
     EXPECT_TRUE(choice.enabled[3]);
     ColumnToggled(ArchiveWindowSort(), 2, false, choice);
