@@ -150,10 +150,7 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
         dialog->SetOperationText(operation);
         dialog->SetItemText("");
     }
-    PROGRESSINFO progress;
-    progress.bytesTotal = uncompressed;
-    progress.itemSizes = sizes;
-    progress.statusDialog = dialog.get();
+    PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(true);
     if (!ExtractEntries(target.archive.ArchivePath(), {EntrySpecification(*node)}, destination, &progress, false,
                         false, true))
@@ -185,10 +182,7 @@ bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
     const std::string operation =
         (isArchive ? "Verifying archive " : "Verifying directory ") + DisplayCase(FullPath(node));
     std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(target.window, kStatusCaption, operation);
-    PROGRESSINFO progress;
-    progress.bytesTotal = sizes[0];
-    progress.itemSizes = sizes;
-    progress.statusDialog = dialog.get();
+    PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(true);
     const bool tested = TestEntries(archivePath, {entries}, &progress, true);
     const bool cancelled = dialog && dialog->IsCancelled();

@@ -136,10 +136,7 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         dialog->SetPromptOverwrite(true);
         dialog->SetAllowYesToAll(count > 1);
     }
-    PROGRESSINFO progress;
-    progress.bytesTotal = total;
-    progress.itemSizes = sizes;
-    progress.statusDialog = dialog.get();
+    PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     bool failed = false;
     int extracted = 0;
     for (int i = 0; i < count && !(dialog && dialog->IsCancelled()); ++i) {
@@ -176,10 +173,7 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
     const std::string archivePath = target.archive.ArchivePath();
     std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(target.window, kStatusCaption, "");
     host::WaitCursor wait;
-    PROGRESSINFO progress;
-    progress.bytesTotal = total;
-    progress.itemSizes = sizes;
-    progress.statusDialog = dialog.get();
+    PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     bool failed = false;
     int i = 0;
     for (; i < count && !(dialog && dialog->IsCancelled()); ++i) {

@@ -15,19 +15,19 @@ FileColumns BuildFileColumns(int displayFlags, const std::array<int, kHeaderButt
     result.displayFlags = displayFlags;
     result.headerText = "|Filename";
     result.columns.push_back({buttonWidths[kButtonFilename] + buttonWidths[kButtonExt], 0});
-    if (displayFlags & kShowSize) {
+    if (displayFlags & kColumnSize) {
         result.headerText += "|Size";
         result.columns.push_back({buttonWidths[kButtonSize], 1});
     }
-    if (displayFlags & kShowCompressed) {
+    if (displayFlags & kColumnCompressed) {
         result.headerText += "|Comp";
         result.columns.push_back({buttonWidths[kButtonComp], 1});
     }
-    if (displayFlags & kShowRatio) {
+    if (displayFlags & kColumnRatio) {
         result.headerText += "|Ratio";
         result.columns.push_back({buttonWidths[kButtonRatio], 1});
     }
-    if (displayFlags & kShowDateTime) {
+    if (displayFlags & kColumnDate) {
         result.headerText += "|Date|Time";
         const int dateWidth = static_cast<int>(0.6 * buttonWidths[kButtonDate]);
         result.columns.push_back({dateWidth, 0});
@@ -44,43 +44,43 @@ int CompressionRatio(uint64_t compressed, uint64_t uncompressed) {
 
 std::string FileRowText(const ZIPNODE& file, int displayFlags) {
     std::string text = "|" + file.name;
-    if (displayFlags & kShowSize) text += "|" + std::to_string(file.size);
-    if (displayFlags & kShowCompressed) text += "|" + std::to_string(file.compressedSize);
-    if (displayFlags & kShowRatio) text += "|" + std::to_string(CompressionRatio(file.compressedSize, file.size)) + "%";
-    if (displayFlags & kShowDateTime) text += "|" + file.dateTime;
+    if (displayFlags & kColumnSize) text += "|" + std::to_string(file.size);
+    if (displayFlags & kColumnCompressed) text += "|" + std::to_string(file.compressedSize);
+    if (displayFlags & kColumnRatio) text += "|" + std::to_string(CompressionRatio(file.compressedSize, file.size)) + "%";
+    if (displayFlags & kColumnDate) text += "|" + file.dateTime;
     return text;
 }
 
 DisplaySortParams FileSortParams(int sortKey, bool reverse, int displayFlags) {
-    const bool size = displayFlags & kShowSize;
-    const bool compressed = displayFlags & kShowCompressed;
-    const bool ratio = displayFlags & kShowRatio;
-    const bool date = displayFlags & kShowDateTime;
+    const bool size = displayFlags & kColumnSize;
+    const bool compressed = displayFlags & kColumnCompressed;
+    const bool ratio = displayFlags & kColumnRatio;
+    const bool date = displayFlags & kColumnDate;
     DisplaySortParams params;
     params.reverse = reverse;
     switch (sortKey) {
-        case kSortByExtension:
+        case kSortExtension:
             params.extension = '.';
             break;
-        case kSortBySize:
+        case kSortSize:
             if (size) {
                 params.column = 2;
                 params.kind = DisplaySortKind::Number;
             }
             break;
-        case kSortByCompressed:
+        case kSortCompressed:
             if (compressed) {
                 params.column = size ? 3 : 2;
                 params.kind = DisplaySortKind::Number;
             }
             break;
-        case kSortByDate:
+        case kSortDate:
             if (date) {
                 params.column = 2 + int(size) + int(compressed) + int(ratio);
                 params.kind = DisplaySortKind::Date;
             }
             break;
-        case kSortByRatio:
+        case kSortRatio:
             if (ratio) {
                 params.column = (size ? 3 : 2) + int(compressed);
                 params.kind = DisplaySortKind::Number;
@@ -106,7 +106,7 @@ std::vector<DisplayLine> BuildFileRows(const ZIPNODE& directory, int displayFlag
         if (child->kind == NodeKind::File) lines.push_back({DisplayCase(FileRowText(*child, displayFlags), lowercase), child});
     });
     SortDisplayLines(lines, FileSortParams(sortKey, reverse, displayFlags));
-    if (displayFlags & kShowDateTime)
+    if (displayFlags & kColumnDate)
         for (DisplayLine& line : lines) SplitDateAndTime(line.text);
     return lines;
 }
@@ -126,14 +126,14 @@ std::array<ButtonPlace, kHeaderButtons> PlaceHeaderButtons(const HierHeaderLayou
     // Size, Comp and "%" each take the next list column when shown.
     int column = 1;
     const std::array<std::pair<HeaderButton, int>, 3> numeric = {
-        {{kButtonSize, kShowSize}, {kButtonComp, kShowCompressed}, {kButtonRatio, kShowRatio}}};
+        {{kButtonSize, kColumnSize}, {kButtonComp, kColumnCompressed}, {kButtonRatio, kColumnRatio}}};
     for (const auto& [button, flag] : numeric) {
         if (!(displayFlags & flag)) continue;
         const int width = column + 1 < columns ? start(column + 1) - start(column) : last;
         places[button] = {true, start(column) - gap / 2, width};
         ++column;
     }
-    if (displayFlags & kShowDateTime) {
+    if (displayFlags & kColumnDate) {
         places[kButtonDate] = {true, start(column) - gap / 2, start(column + 1) - start(column) + last};
     }
     return places;

@@ -1,7 +1,9 @@
 #pragma once
-// What the archive file list shows: its columns, the text of every row, the sort and the places of
+// What the archive file list shows (display flags kColumn..., sort keys kSort... of the archive
+// document): its columns, the text of every row, the sort and the places of
 // the header buttons. Plain functions, so the pane's rules are tested without a window.
 
+#include "archive/zipdoc.h"
 #include "archive/zipnode.h"
 #include "archivewin/hierlistbox/hieritem.h"
 #include "filemgr/core/displaysort.h"
@@ -12,22 +14,6 @@
 #include <vector>
 
 namespace kelmar {
-
-// Display flags of the archive file list (setting Display [Zip]).
-constexpr int kShowDateTime = 1;
-constexpr int kShowSize = 2;
-constexpr int kShowCompressed = 8;
-constexpr int kShowRatio = 16;
-
-// Sort keys of the archive document.
-enum ArchiveSortKey : int {
-    kSortByName = 0,
-    kSortByExtension = 1,
-    kSortBySize = 2,
-    kSortByCompressed = 3,
-    kSortByDate = 4,
-    kSortByRatio = 5,
-};
 
 // The six header buttons, in template order.
 enum HeaderButton : int { kButtonFilename, kButtonExt, kButtonSize, kButtonComp, kButtonRatio, kButtonDate, kHeaderButtons };

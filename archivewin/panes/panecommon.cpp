@@ -72,6 +72,14 @@ void ShowInFileManagers(const std::string& path) {
     if (AppServices* services = GetAppServices()) services->ShowDirectoryInFileManagers(path);
 }
 
+PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog) {
+    PROGRESSINFO progress;
+    for (uint64_t size : sizes) progress.bytesTotal += size;
+    progress.itemSizes = sizes;
+    progress.statusDialog = dialog;
+    return progress;
+}
+
 std::string IntegrityMessage(const std::string& path) { return "Integrity of " + DisplayCase(path); }
 
 std::string EntrySpecification(const ZIPNODE& node) {

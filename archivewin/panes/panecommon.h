@@ -5,11 +5,14 @@
 #include "archive/archivedialogs.h"
 #include "archive/archivedocument.h"
 #include "archive/zipnode.h"
+#include "engine/progressinfo.h"
 #include "engine/statusdialog.h"
 #include "host/docview.h"
 #include "host/prompter.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace kelmar {
@@ -46,6 +49,9 @@ std::optional<ExtractDirectoryChoice> ChooseExtractDestination();
 
 // Every file manager window on the destination's drive moves to it (nothing for an empty path).
 void ShowInFileManagers(const std::string& path);
+
+// A progress record over items of these sizes (the total is their sum) shown in dialog (or none).
+PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog);
 
 // "Integrity of " + the path in display case.
 std::string IntegrityMessage(const std::string& path);

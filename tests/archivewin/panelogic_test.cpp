@@ -15,7 +15,7 @@
 namespace kelmar {
 namespace {
 
-constexpr int kAllColumns = kShowDateTime | kShowSize | kShowCompressed | kShowRatio;
+constexpr int kAllColumns = kColumnDate | kColumnSize | kColumnCompressed | kColumnRatio;
 
 ZIPNODE* AddFile(ZIPNODE* parent, const std::string& name, uint64_t size, uint64_t compressed,
                  const std::string& dateTime = "01/02/1995 10:30", uint16_t flags = 0) {
@@ -45,10 +45,10 @@ TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
     };
     const Case cases[] = {
         {"a.txt", 1000, 250, kAllColumns, "|a.txt|1000|250|75%|01/02/1995 10:30"},
-        {"b.bin", 100, 100, kShowRatio, "|b.bin|0%"},      // not smaller: 0%
-        {"c.bin", 100, 120, kShowRatio, "|c.bin|0%"},      // stored bigger than the original
-        {"d.bin", 0, 0, kShowRatio | kShowSize, "|d.bin|0|0%"},
-        {"e.txt", 3, 2, kShowRatio, "|e.txt|33%"},         // truncated, not rounded
+        {"b.bin", 100, 100, kColumnRatio, "|b.bin|0%"},      // not smaller: 0%
+        {"c.bin", 100, 120, kColumnRatio, "|c.bin|0%"},      // stored bigger than the original
+        {"d.bin", 0, 0, kColumnRatio | kColumnSize, "|d.bin|0|0%"},
+        {"e.txt", 3, 2, kColumnRatio, "|e.txt|33%"},         // truncated, not rounded
         {"f.txt", 5, 1, 0, "|f.txt"},
     };
     for (const Case& c : cases) {
@@ -60,12 +60,12 @@ TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
 TEST(FileRows, DateAndTimeFallIntoTwoColumns) {
     auto root = NewArchiveRoot("c:\\", "test.zip");
     AddFile(root.get(), "my file.txt", 10, 5, "01/02/1995 10:30");
-    const auto rows = BuildFileRows(*root, kShowDateTime | kShowSize, kSortByName, false, false);
+    const auto rows = BuildFileRows(*root, kColumnDate | kColumnSize, kSortName, false, false);
     ASSERT_EQ(rows.size(), 1u);
     // The blank inside the name stays; display case upper-cases the whole row.
     EXPECT_EQ(rows[0].text, "|MY FILE.TXT|10|01/02/1995|10:30");
     EXPECT_EQ(SplitHierFields(rows[0].text).size(), 4u);
-    const auto noDate = BuildFileRows(*root, kShowSize, kSortByName, false, true);
+    const auto noDate = BuildFileRows(*root, kColumnSize, kSortName, false, true);
     EXPECT_EQ(noDate[0].text, "|my file.txt|10");
 }
 
@@ -79,20 +79,20 @@ TEST(FileRows, SortKeysFollowTheShownColumns) {
     };
     using K = DisplaySortKind;
     const Case cases[] = {
-        {kSortByName, kAllColumns, 1, '\0', K::Text},
-        {kSortByExtension, kAllColumns, 1, '.', K::Text},
-        {kSortBySize, kAllColumns, 2, '\0', K::Number},
-        {kSortBySize, kShowCompressed, 1, '\0', K::Text},  // hidden size column: by name
-        {kSortByCompressed, kAllColumns, 3, '\0', K::Number},
-        {kSortByCompressed, kShowCompressed, 2, '\0', K::Number},
-        {kSortByCompressed, kShowSize, 1, '\0', K::Text},
-        {kSortByDate, kAllColumns, 5, '\0', K::Date},
-        {kSortByDate, kShowDateTime | kShowRatio, 3, '\0', K::Date},
-        {kSortByDate, kShowSize, 1, '\0', K::Text},
-        {kSortByRatio, kAllColumns, 4, '\0', K::Number},
-        {kSortByRatio, kShowRatio, 2, '\0', K::Number},
-        {kSortByRatio, kShowRatio | kShowCompressed, 3, '\0', K::Number},
-        {kSortByRatio, kShowSize, 1, '\0', K::Text},
+        {kSortName, kAllColumns, 1, '\0', K::Text},
+        {kSortExtension, kAllColumns, 1, '.', K::Text},
+        {kSortSize, kAllColumns, 2, '\0', K::Number},
+        {kSortSize, kColumnCompressed, 1, '\0', K::Text},  // hidden size column: by name
+        {kSortCompressed, kAllColumns, 3, '\0', K::Number},
+        {kSortCompressed, kColumnCompressed, 2, '\0', K::Number},
+        {kSortCompressed, kColumnSize, 1, '\0', K::Text},
+        {kSortDate, kAllColumns, 5, '\0', K::Date},
+        {kSortDate, kColumnDate | kColumnRatio, 3, '\0', K::Date},
+        {kSortDate, kColumnSize, 1, '\0', K::Text},
+        {kSortRatio, kAllColumns, 4, '\0', K::Number},
+        {kSortRatio, kColumnRatio, 2, '\0', K::Number},
+        {kSortRatio, kColumnRatio | kColumnCompressed, 3, '\0', K::Number},
+        {kSortRatio, kColumnSize, 1, '\0', K::Text},
     };
     for (const Case& c : cases) {
         const DisplaySortParams params = FileSortParams(c.key, true, c.flags);
@@ -110,13 +110,13 @@ TEST(FileRows, EqualSizesAreOrderedByNameAndReverseTurnsTheOrder) {
     AddFile(root.get(), "alpha.txt", 500, 200);
     AddFile(root.get(), "mid.txt", 20, 10);
     AddFile(root.get(), "big.txt", 10000, 10);
-    const int flags = kShowSize;
-    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortBySize, false, true)),
+    const int flags = kColumnSize;
+    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortSize, false, true)),
               (std::vector<std::string>{"|mid.txt|20", "|alpha.txt|500", "|zeta.txt|500", "|big.txt|10000"}));
-    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortBySize, true, true)),
+    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortSize, true, true)),
               (std::vector<std::string>{"|big.txt|10000", "|zeta.txt|500", "|alpha.txt|500", "|mid.txt|20"}));
     // With the size hidden the size key sorts by name.
-    EXPECT_EQ(Texts(BuildFileRows(*root, 0, kSortBySize, false, true)),
+    EXPECT_EQ(Texts(BuildFileRows(*root, 0, kSortSize, false, true)),
               (std::vector<std::string>{"|alpha.txt", "|big.txt", "|mid.txt", "|zeta.txt"}));
 }
 
@@ -131,7 +131,7 @@ TEST(FileRows, ColumnsAndHeaderTextFromTheFlags) {
         EXPECT_EQ(all.columns[i].minWidth, expected[i].first) << i;
         EXPECT_EQ(all.columns[i].align, expected[i].second) << i;
     }
-    const FileColumns some = BuildFileColumns(kShowCompressed, buttons);
+    const FileColumns some = BuildFileColumns(kColumnCompressed, buttons);
     EXPECT_EQ(some.columnCount, 2);
     EXPECT_EQ(some.headerText, "|Filename|Comp");
 }
@@ -160,7 +160,7 @@ TEST(FileRows, HeaderButtonsSitOverTheirColumns) {
     HierHeaderLayout two;
     two.x = {18, 150};
     two.lastWidth = 30;
-    const auto some = PlaceHeaderButtons(two, kShowRatio);
+    const auto some = PlaceHeaderButtons(two, kColumnRatio);
     EXPECT_FALSE(some[kButtonSize].visible);
     EXPECT_FALSE(some[kButtonComp].visible);
     EXPECT_FALSE(some[kButtonDate].visible);
