@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <utime.h>
 #include <regex>
 #include <sys/stat.h>
@@ -370,27 +368,10 @@ TEST_F(DunzipTest, CancellingFromTheProgressProcedureEndsTheCall) {
     EXPECT_EQ(m_log.statuses.size(), 2u);
 }
 
-// Writes fail beyond this many bytes per file, as on a full disk.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, handler);
-    }
-    struct rlimit old{};
-    void (*handler)(int) = nullptr;
-};
-
 TEST_F(DunzipTest, AFullDiskEndsTheExtraction) {
     int result;
     {
-        FileSizeLimit limit(10000);
+        testing::FileSizeLimit limit(10000);
         result = extract({"*.*"});
     }
     EXPECT_EQ(result, 50);

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -251,26 +249,6 @@ TEST_F(DzipTest, ACancelledAddLeavesTheArchiveByteForByteAndNoTemporaryFile) {
     }
 }
 
-// Writes fail beyond this many bytes per file, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(DzipTest, AFailingWriteLeavesTheArchiveAsItWas) {
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     const std::string before = testing::readHostFile(archiveHost());
@@ -278,7 +256,7 @@ TEST_F(DzipTest, AFailingWriteLeavesTheArchiveAsItWas) {
     const auto dirBefore = testing::listHostDir(Drives().HostDir('C'));
     int result;
     {
-        FileSizeLimit limit(1 << 20);
+        testing::FileSizeLimit limit(1 << 20);
         result = add({"c:\\work\\big.bin"});
     }
     EXPECT_EQ(result, 14);

@@ -1,6 +1,7 @@
 #include "enginetesting.h"
 
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,19 @@ std::vector<std::string> listHostDir(const std::string& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 std::string randomBytes(std::size_t n, uint32_t seed) {

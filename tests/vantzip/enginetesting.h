@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,19 @@ std::string readHostFile(const std::string& path);
 bool hostPathExists(const std::string& path);
 // Names in a directory (not recursive), sorted.
 std::vector<std::string> listHostDir(const std::string& dir);
+// Writes fail beyond this many bytes per file while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Pseudo-random bytes from a fixed seed.
 std::string randomBytes(std::size_t n, uint32_t seed);
 
