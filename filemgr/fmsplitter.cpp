@@ -101,6 +101,8 @@ FMSPLITTER::FMSPLITTER(std::unique_ptr<FMDOC> document, QMdiArea* area)
     m_document->SetTitleListener([this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
     m_document->SetFontChooser([this](LogFont& font) { return ChooseFontWithDialog(font, m_dirView); });
     setWindowTitle(QString::fromStdString(m_document->Title()));
+    m_activePane = m_dirView;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { TrackActivePane(now); });
     if (area != nullptr)
         area->addSubWindow(this);
     if (AppServices* services = GetAppServices())
@@ -223,9 +225,18 @@ void FMSPLITTER::RunDriveCommand(int id)
 
 CommandTarget* FMSPLITTER::ActivePane() const
 {
-    if (m_fileView->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m_fileView)
+    if (m_activePane == m_fileView)
         return m_fileView;
     return m_dirView;
+}
+
+void FMSPLITTER::TrackActivePane(QWidget* focused)
+{
+    // The pane that last had the focus stays active while the menu or the toolbar has it.
+    if (focused == m_fileView || m_fileView->isAncestorOf(focused))
+        m_activePane = m_fileView;
+    else if (focused == m_dirView || m_dirView->isAncestorOf(focused))
+        m_activePane = m_dirView;
 }
 
 bool FMSPLITTER::UpdateCommand(int id, CommandState& state)

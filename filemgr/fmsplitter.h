@@ -70,6 +70,7 @@ private:
     void RestorePosition();
     void SizeStatusPanes();
     CommandTarget* ActivePane() const;
+    void TrackActivePane(QWidget* focused);
     void RunDriveCommand(int id);
 
     std::unique_ptr<FMDOC> m_document;
@@ -80,6 +81,7 @@ private:
     FMFILEVIEW* m_fileView = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusPanes[2] = {};
+    QWidget* m_activePane = nullptr;
     QRect m_normalGeometry;
     bool m_saved = false;
 };

@@ -232,6 +232,24 @@ TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
     EXPECT_EQ(window->windowTitle().toStdString(), "c:\\");
 }
 
+TEST_F(FileManagerWindowTest, CommandsGoToThePaneThatLastHadTheFocus)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    m_area.activateWindow();
+    QApplication::setActiveWindow(&m_area);
+    CommandState state;
+    window->directoryPane()->list()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->UpdateCommand(ID_CREATE_DIRECTORY, state));
+    window->filePane()->list()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->filePane()->list());
+    EXPECT_FALSE(window->UpdateCommand(ID_CREATE_DIRECTORY, state));  // a command of the directory pane
+    EXPECT_TRUE(window->UpdateCommand(ID_EDIT_SELECT_ALL, state));
+    EXPECT_TRUE(window->UpdateCommand(ID_SORT_NAME, state));           // the document's
+    EXPECT_TRUE(state.checked);
+}
+
 class ScriptedNewDirectory : public CreateDirectoryAsker {
 public:
     explicit ScriptedNewDirectory(std::string name) : m_name(std::move(name)) { SetCreateDirectoryAsker(this); }
