@@ -274,36 +274,35 @@ void FMDOC::ChangeFont()
 
 bool FMDOC::UpdateCommand(int id, CommandState& state)
 {
-    const bool sizeShown = (m_displayColumns & kColumnSize) != 0;
-    const bool dateShown = (m_displayColumns & kColumnDate) != 0;
-    const bool attributesShown = (m_displayColumns & kColumnAttributes) != 0;
+    // Each sort command: its key, the column it needs for its check mark (0: none), and
+    // whether it is disabled while that column is hidden.
+    struct SortCommand {
+        int id;
+        int key;
+        int column;
+        bool needsColumn;
+    };
+    static constexpr SortCommand kSortCommands[] = {
+        {ID_SORT_NAME, kSortName, 0, false},
+        {ID_SORT_EXTENSION, kSortExtension, 0, false},
+        {ID_SORT_SIZE, kSortSize, kColumnSize, false},
+        {ID_SORT_DATE, kSortDate, kColumnDate, true},
+        {ID_SORT_ATTRIBUTES, kSortAttributes, kColumnAttributes, true},
+    };
     state = CommandState{};
-    switch (id) {
-    case ID_SORT_NAME:
-        state.checked = m_sortKey == kSortName;
+    for (const SortCommand& command : kSortCommands) {
+        if (command.id != id)
+            continue;
+        const bool shown = command.column == 0 || (m_displayColumns & command.column) != 0;
+        state.checked = m_sortKey == command.key && shown;
+        state.enabled = shown || !command.needsColumn;
         return true;
-    case ID_SORT_EXTENSION:
-        state.checked = m_sortKey == kSortExtension;
-        return true;
-    case ID_SORT_SIZE:
-        state.checked = m_sortKey == kSortSize && sizeShown;
-        return true;
-    case ID_SORT_DATE:
-        state.checked = m_sortKey == kSortDate && dateShown;
-        state.enabled = dateShown;
-        return true;
-    case ID_SORT_ATTRIBUTES:
-        state.checked = m_sortKey == kSortAttributes && attributesShown;
-        state.enabled = attributesShown;
-        return true;
-    case ID_SORT_REVERSE:
+    }
+    if (id == ID_SORT_REVERSE) {
         state.checked = m_reverseSort;
         return true;
-    case ID_FONT:
-        return true;
-    default:
-        return false;
     }
+    return id == ID_FONT;
 }
 
 bool FMDOC::RunCommand(int id)
