@@ -107,8 +107,9 @@ public:
 
     ZipDocumentType Type() const { return m_type; }
 
-    // Hooks of the archive window. closeWindows closes every window of this document (the
-    // document is then destroyed); without it nothing closes.
+    // Hooks of the archive window. closeWindows closes every window of this document, which may
+    // destroy the document: the document calls it last and returns at once. Without it nothing
+    // closes.
     std::function<void()> closeWindows;
 
     // The command handlers, public so that the panes and tests can run them.
