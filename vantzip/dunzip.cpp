@@ -7,6 +7,7 @@
 #include "reporter.h"
 #include "resultcodes.h"
 #include "unzipcommands.h"
+#include "volume_disks.h"
 #include "zip/dostime.h"
 
 #include <cstring>
@@ -147,6 +148,7 @@ int DUNZIP(UNZIPCMD& cmd) {
     EngineCallGuard guard;
     if (!guard.entered()) return kUnzipBusy;
     Reporter reporter = Reporter::forCommand(cmd);
+    DiskQuestionScope disks([&](const std::string& text) { return reporter.askOkCancel(text); });
     int code = runUnzip(cmd, reporter);
     if (code < 0) return -code;  // the program declined the message: no further notice
     if (noticeWanted(code)) reporter.resultNotice(code, UnzipResultText(code));

@@ -1,5 +1,7 @@
 #include "volume_input.h"
 
+#include "volume_disks.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -124,6 +126,15 @@ uint32_t VolumeSetInput::lastDisk() const { return m_splitSet ? uint32_t(m_parts
 
 std::unique_ptr<ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut,
                                                bool* multiVolumeOut) {
+    bool cancelled = false;
+    if (auto spanned = SpannedDiskInput::open(hostPath, &cancelled)) {
+        if (multiVolumeOut) *multiVolumeOut = true;
+        return spanned;
+    }
+    if (cancelled) {
+        if (errorOut) *errorOut = ECANCELED;
+        return nullptr;
+    }
     bool splitSet = false;
     std::vector<std::string> files = volumeFiles(hostPath, &splitSet);
     if (multiVolumeOut) *multiVolumeOut = files.size() > 1;

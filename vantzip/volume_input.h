@@ -50,7 +50,9 @@ private:
 };
 
 // The input for an archive path: a plain FileInput for a single file, a VolumeSetInput when the
-// path names a split set or numbered pieces. multiVolumeOut is set for those.
+// path names a split set or numbered pieces, a SpannedDiskInput for one disk of a spanned set
+// on a removable drive. multiVolumeOut is set for all but the first. When the user cancels the
+// question for a disk, null with ECANCELED.
 std::unique_ptr<ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut = nullptr,
                                                bool* multiVolumeOut = nullptr);
 

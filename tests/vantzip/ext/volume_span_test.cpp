@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,38 @@ int16_t SwapDisks(int16_t kind, int16_t, int16_t, int16_t, const char* text, cha
     fs::create_directories(s->drives->HostDir('C', "shelf"));
     std::error_code ec;
     fs::rename(s->drives->HostDir('A', "BACKUP.ZIP"), s->Shelved(s->prompts.size()), ec);
+    return 1;
+}
+
+// Plays the user who puts in the disk the engine asks for while it reads the set back: the
+// disk in the drive goes back to the shelf, the one asked for comes out of it.
+struct DiskLibrary {
+    host::testing::TempDrives* drives = nullptr;
+    uint32_t inDrive = 0;
+    uint32_t disks = 0;
+    std::vector<uint32_t> asked;
+
+    std::string Shelf(uint32_t disk) const {
+        return drives->HostDir('C', "shelf/disk" + std::to_string(disk) + ".zip");
+    }
+};
+
+int16_t PutInAskedDisk(int16_t kind, int16_t, int16_t, int16_t, const char* text, char*, void* data) {
+    auto* lib = static_cast<DiskLibrary*>(data);
+    if (kind != 0) return 1;
+    const std::string t = text;
+    uint32_t wanted = lib->disks;
+    if (t.find("the last disk") == std::string::npos) {
+        std::size_t at = t.find("disk ");
+        if (at == std::string::npos) return 2;
+        wanted = uint32_t(std::stoul(t.substr(at + 5)));
+    }
+    lib->asked.push_back(wanted);
+    const std::string drive = lib->drives->HostDir('A', "BACKUP.ZIP");
+    std::error_code ec;
+    fs::rename(drive, lib->Shelf(lib->inDrive), ec);
+    fs::rename(lib->Shelf(wanted), drive, ec);
+    lib->inDrive = wanted;
     return 1;
 }
 
@@ -122,6 +155,48 @@ TEST_F(SpannedAdd, FillsThreeFloppiesAndReadsBackJoined) {
     const std::string lastDisk = ReadHostFile(m_drives.HostDir('A', "BACKUP.ZIP"));
     EXPECT_EQ(AddFiles("A:\\BACKUP.ZIP", {"C:\\src\\notes.txt"}, 6, false).result, 21);
     EXPECT_EQ(ReadHostFile(m_drives.HostDir('A', "BACKUP.ZIP")), lastDisk);
+}
+
+TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
+    ASSERT_EQ(Add(kMultiVolume), 0);
+    ASSERT_EQ(m_swapper.prompts.size(), 2u);
+    DiskLibrary library{&m_drives, 3, 3, {}};
+    auto unzip = [&](UNZIPCMD& cmd) {
+        cmd.archive = "A:\\BACKUP.ZIP";
+        cmd.messageProc = PutInAskedDisk;
+        cmd.messageUserData = &library;
+        return DUNZIP(cmd);
+    };
+
+    // The last disk holds the directory: counting and listing need no other disk.
+    UNZIPCMD count;
+    count.function = kUnzipCount;
+    ASSERT_EQ(unzip(count), 0);
+    EXPECT_EQ(count.countOrSize, 9u);
+    EXPECT_TRUE(library.asked.empty());
+
+    UNZIPCMD extract;
+    extract.function = kUnzipExtract;
+    extract.items = {"*.*"};
+    extract.destination = "C:\\out";
+    extract.overwrite = 1;
+    ASSERT_EQ(unzip(extract), 0);
+    EXPECT_EQ(CompareTrees(ReadTree(m_drives.HostDir('C', "src")), ReadTree(m_drives.HostDir('C', "out/src"))), "");
+    EXPECT_NE(std::find(library.asked.begin(), library.asked.end(), 1u), library.asked.end());
+    EXPECT_NE(std::find(library.asked.begin(), library.asked.end(), 2u), library.asked.end());
+
+    // With the first disk in the drive, the engine asks for the last one before anything else.
+    library.asked.clear();
+    if (library.inDrive != 1) PutInAskedDisk(0, 0, 0, 0, "Insert disk 1", nullptr, &library);
+    library.asked.clear();
+    UNZIPCMD test;
+    test.function = kUnzipExtract;
+    test.items = {"*.*"};
+    test.destination = "";
+    test.testOnly = 1;
+    EXPECT_EQ(unzip(test), 0);
+    ASSERT_FALSE(library.asked.empty());
+    EXPECT_EQ(library.asked.front(), 3u);
 }
 
 TEST_F(SpannedAdd, WipesEveryDiskButNothingOutsideTheDrive) {
