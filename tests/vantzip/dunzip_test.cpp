@@ -3,6 +3,7 @@
 
 #include "enginetesting.h"
 
+#include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,18 @@ TEST_F(DunzipTest, ExistingFilesAreOverwrittenOnlyAsAnswered) {
     EXPECT_EQ(extract({"readme.txt", "src\\main.c"}), 0);
     EXPECT_EQ(m_log.ofKind(8).size(), 1u);
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "int main() { return 0; }\n");
+}
+
+TEST_F(DunzipTest, AQuestionAnsweredMinusOneIsAskedByTheEngineWithTheProgramsCaption) {
+    ASSERT_TRUE(Drives().WriteFile("d:\\out\\readme.txt", "old readme"));
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect({"D:\\out\\readme.txt exists. Overwrite?", "Overwrite?", host::Buttons::YesNoCancel,
+                     host::Icon::Question},
+                    host::kIdNo);
+    m_log.caption = "Overwrite?";
+    m_log.answer = [](const testing::LoggedMessage& m) -> int16_t { return m.kind == 8 ? -1 : 1; };
+    EXPECT_EQ(extract({"readme.txt"}), 0);
+    EXPECT_EQ(testing::readHostFile(out("readme.txt")), "old readme");
 }
 
 TEST_F(DunzipTest, OnlyNewerReplacesOlderFilesAlone) {

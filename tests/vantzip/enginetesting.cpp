@@ -13,8 +13,10 @@ namespace vantzip::testing {
 
 namespace {
 
-int16_t logMessage(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text, char*, void* user) {
+int16_t logMessage(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text, char* caption,
+                   void* user) {
     auto* log = static_cast<CallbackLog*>(user);
+    log->caption.copy(caption, std::min(log->caption.size(), kCaptionSize - 1));
     LoggedMessage m{kind, style, code, detail, text ? text : ""};
     log->messages.push_back(m);
     if (log->answer) return log->answer(m);

@@ -30,6 +30,7 @@ struct CallbackLog {
     int cancelAtStatus = -1;    // answer 1 to the status call of this index (from 0)
     int cancelAtProgress = -1;  // answer 1 to the item progress call of this index
     std::function<void()> duringStatus;  // runs inside every status call
+    std::string caption;                 // copied into the caption buffer of every message
 
     std::vector<LoggedMessage> ofKind(int16_t kind) const;
     bool hasMessageContaining(int16_t kind, const std::string& part) const;
