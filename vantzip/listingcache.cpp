@@ -15,10 +15,11 @@ Listing& slot() {
     return listing;
 }
 
-// An archive of several volumes is watched through its last one, which holds the directory.
+// Numbered pieces named without their number are watched through the last piece, which holds
+// the directory (the last disk of a split set is the named file itself).
 bool statOf(const std::string& path, uint64_t& size, int64_t& mtimeNs, uint64_t& inode) {
     struct stat st{};
-    if (::stat(zip::volumeFiles(path).back().c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0 && ::stat(zip::volumeFiles(path).back().c_str(), &st) != 0) return false;
     size = uint64_t(st.st_size);
     mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     inode = uint64_t(st.st_ino);
