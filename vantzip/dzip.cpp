@@ -60,7 +60,7 @@ int runZip(ZIPCMD& cmd, Reporter& reporter) {
     std::string workDir;
     if ((code = workDirectoryOf(cmd, workDir)) != kZipOk) return code;
     if (cmd.function == kZipDelete) {
-        if (!exists) return kZipMissingOrEmpty;
+        if (!exists || archive.cd.entries.empty()) return kZipMissingOrEmpty;
         return zipDelete(cmd, reporter, archive, workDir);
     }
     return zipAdd(cmd, reporter, exists ? &archive : nullptr, archive.hostPath, workDir);
