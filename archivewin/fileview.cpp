@@ -40,6 +40,7 @@ FILEVIEW::FILEVIEW(ZIPDOC& document, QWidget* parent)
 FILEVIEW::~FILEVIEW() = default;
 
 void FILEVIEW::OnInitialUpdate() {
+    m_initialised = true;
     MeasureButtons();
     BuildColumns();
     ApplyDocumentLook(m_document, *m_list);
@@ -48,7 +49,10 @@ void FILEVIEW::OnInitialUpdate() {
     LayOut();
 }
 
+// Hints that come before the initial update (the directory pane's first rebuild) find nothing to
+// refresh: the initial update builds everything.
 void FILEVIEW::OnUpdate(host::View*, int hint, void*) {
+    if (!m_initialised) return;
     switch (hint) {
         case kHintContentsChanged:
         case 4:

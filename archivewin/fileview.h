@@ -74,6 +74,7 @@ private:
     std::optional<std::array<int, kHeaderButtons>> m_buttonWidths;
     FileColumns m_columns;
     ArchiveStatusBar* m_statusBar = nullptr;
+    bool m_initialised = false;
 };
 
 }  // namespace kelmar

@@ -12,6 +12,7 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <array>
 
 namespace kelmar {
 
@@ -156,9 +157,37 @@ void HIERLISTBOX::SetColumns(const std::vector<HierColumn>& columns, const std::
     Relayout(count(), headerText);
 }
 
+namespace {
+
+// Measures texts in the list's font. Plain ASCII adds up the characters' advances from a table
+// (shaping 100,000 rows one by one takes seconds, and kerning moves a short field by a pixel at
+// most); anything else is measured whole.
+class TextMeasurer {
+public:
+    explicit TextMeasurer(const QFontMetrics& metrics) : m_metrics(metrics) {
+        for (int c = 0; c < 128; ++c) m_advance[c] = metrics.horizontalAdvance(QChar(c));
+    }
+    int operator()(std::string_view text) const {
+        int width = 0;
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 128 || byte < 32) return m_metrics.horizontalAdvance(FromUtf8(text));
+            width += m_advance[byte];
+        }
+        return width;
+    }
+
+private:
+    const QFontMetrics& m_metrics;
+    std::array<int, 128> m_advance{};
+};
+
+}  // namespace
+
 void HIERLISTBOX::Relayout(int rowCount, const std::string* headerText) {
     const QFontMetrics metrics = fontMetrics();
-    auto measure = [&metrics](std::string_view text) { return metrics.horizontalAdvance(FromUtf8(text)); };
+    const TextMeasurer measurer(metrics);
+    auto measure = [&measurer](std::string_view text) { return measurer(text); };
     m_model.Relayout(rowCount, headerText, measure, metrics.height(), IconHeight());
     if (m_redraw) SetRedraw(true);
 }
