@@ -393,6 +393,39 @@ TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
     EXPECT_EQ(dialogs.addRequests.back().initialDirectory, "c:\\in");
 }
 
+TEST_F(ZipDocTest, CancelledMultiVolumeAddClosesTheWindowAndDeletesTheArchive) {
+    // Multi-volume archives are written to removable drives only.
+    host::testing::TempDrives floppy("A=removable,1457664;C");
+    floppy.MakeDirs("c:\\tmp");
+    ASSERT_TRUE(floppy.WriteFile("c:\\in\\a.txt", "a"));
+    ArchiveNameChoice choice = NameChoiceOf("a:\\set.zip");
+    choice.multiVolume = true;
+    dialogs.newArchive.push_back(choice);
+    auto doc = std::make_unique<ZIPDOC>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    int closed = 0;
+    doc->closeWindows = [&] { ++closed; };
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"a.txt"};
+    dialogs.filesToAdd.push_back(add);
+    // The user cancels as soon as the add starts and confirms the warning about the disk set.
+    status.onText = [](StatusDialog& dialog) {
+        if (!dialog.IsCancelled()) dialog.Cancel();
+    };
+    host::testing::ExpectedQuestion warning = Box(
+        "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar will close "
+        "the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar then restart it.\n\nAre "
+        "you sure you want to cancel?",
+        host::Icon::Exclamation, host::Buttons::YesNo);
+    prompter.Expect(warning, host::kIdYes);
+    EXPECT_FALSE(doc->AddToOpenArchive(nullptr));
+    EXPECT_TRUE(doc->deleteOnClose);
+    EXPECT_EQ(closed, 1);
+    doc.reset();
+    EXPECT_FALSE(Exists("a:\\set.zip"));
+}
+
 TEST_F(ZipDocTest, AddCommandRefusals) {
     WriteFile("c:\\in\\a.txt", "a");
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\new.zip"));
