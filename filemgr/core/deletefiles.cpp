@@ -146,12 +146,16 @@ bool DeleteFiles(FMDOC& document, FileRows& rows, std::span<const int> rowIndexe
     rows.DeselectAll();
     host::WaitCursor waitCursor;
     DeleteConfirmation confirmation(rows.Window(), entries.size());
+    // Closing an archive window may refresh file manager windows, which reads directories
+    // again and destroys entries; so the windows are closed once no entry is needed any more.
+    std::vector<std::string> archivesToClose;
     int removedRows = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    bool stopped = false;
+    for (size_t i = 0; i < entries.size() && !stopped; ++i) {
         FMENTRY* entry = entries[i];
         if (entry == nullptr) {
-            rows.SetRedraw(true);
-            return false;
+            stopped = true;
+            break;
         }
         std::vector<std::string> toClose;
         if (DeleteOne(*entry, confirmation, document, toClose) != Outcome::Deleted)
@@ -159,16 +163,16 @@ bool DeleteFiles(FMDOC& document, FileRows& rows, std::span<const int> rowIndexe
         FMENTRY* parent = entry->parent;
         const std::string name = entry->name;  // RemoveChild destroys the entry
         const int row = i < rowIndexes.size() ? rowIndexes[i] : -1;
-        if (parent == nullptr || !parent->RemoveChild(name) || !rows.RemoveRow(row - removedRows)) {
-            rows.SetRedraw(true);
-            return false;
-        }
+        if (parent == nullptr || !parent->RemoveChild(name) || !rows.RemoveRow(row - removedRows))
+            stopped = true;
         ++removedRows;
-        CloseDeletedArchives(toClose);
+        archivesToClose.insert(archivesToClose.end(), toClose.begin(), toClose.end());
     }
     rows.SetRedraw(true);
-    document.UpdateAllViews(nullptr, hintFiles);
-    return true;
+    if (!stopped)
+        document.UpdateAllViews(nullptr, hintFiles);
+    CloseDeletedArchives(archivesToClose);
+    return !stopped;
 }
 
 }  // namespace kelmar
