@@ -1,11 +1,15 @@
 #include "archiveupdate.h"
 
+#include "dospaths.h"
 #include "enginecall.h"
 #include "resultcodes.h"
 #include "parallel_compress.h"
 #include "volume_add.h"
 #include "zip/archivechange.h"
 #include "zip/zipwriter.h"
+
+#include "host/drives.h"
+#include "host/freespace.h"
 
 #include <random>
 
@@ -108,6 +112,16 @@ private:
     std::random_device m_random;
 };
 
+// A drive with a simulated capacity (a test floppy) holds no more than it says is free.
+std::optional<uint64_t> simulatedFreeSpace(const std::string& hostPath) {
+    std::string dos = dosPathOfHost(hostPath);
+    char letter = host::DriveLetterOf(dos);
+    const host::Drive* drive = letter ? host::CurrentDrives()->Find(letter) : nullptr;
+    if (!drive || !drive->capacity) return std::nullopt;
+    int64_t free = host::FreeSpace(dos);
+    return uint64_t(free < 0 ? 0 : free);
+}
+
 }  // namespace
 
 int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
@@ -119,6 +133,7 @@ int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
     zip::ZipError e;
     auto change = zip::ArchiveChange::begin(update.archiveHostPath, update.workDirectory, e);
     if (!change) return update.workDirectory.empty() ? kZipCreateFailure : kZipTempFile;
+    if (auto budget = simulatedFreeSpace(change->newFilePath())) change->limitSize(*budget);
     zip::ZipWriter writer(change->output());
     UpdateWriter updater(update, reporter, writer);
     e = updater.writeAll();

@@ -265,6 +265,29 @@ TEST_F(DzipTest, AFailingWriteLeavesTheArchiveAsItWas) {
     EXPECT_TRUE(m_log.hasMessageContaining(11, "Output file write failure"));
 }
 
+class SmallFloppyTest : public DzipTest {
+protected:
+    std::string DriveSpec() const override { return "A=removable,60000;C;D"; }
+};
+
+TEST_F(SmallFloppyTest, AnAddThatDoesNotFitLeavesTheArchiveOnTheDiskAsItWas) {
+    ZIPCMD first = testing::addCommand("a:\\backup.zip", {"c:\\work\\src\\a.c"});
+    ASSERT_EQ(DZIP(first), 0);
+    std::string archive = Drives().HostDir('A', "backup.zip");
+    const std::string before = testing::readHostFile(archive);
+    ASSERT_TRUE(Drives().WriteFile("c:\\work\\noise.bin", testing::randomBytes(80000, 9)));
+    ZIPCMD cmd = testing::addCommand("a:\\backup.zip", {"c:\\work\\noise.bin"});
+    attach(cmd, m_log);
+    EXPECT_EQ(DZIP(cmd), 14);
+    EXPECT_EQ(testing::readHostFile(archive), before);
+    EXPECT_EQ(testing::listHostDir(Drives().HostDir('A')), std::vector<std::string>{"backup.zip"});
+    // What fits still goes in.
+    ASSERT_TRUE(Drives().WriteFile("c:\\work\\small.bin", testing::randomBytes(20000, 9)));
+    ZIPCMD fits = testing::addCommand("a:\\backup.zip", {"c:\\work\\small.bin"});
+    EXPECT_EQ(DZIP(fits), 0);
+    EXPECT_EQ(testing::storedNames("a:\\backup.zip"), (std::vector<std::string>{"work/src/a.c", "work/small.bin"}));
+}
+
 TEST_F(DzipTest, TheNewArchiveIsWrittenInTheTemporaryDirectoryOnlyWhenAsked) {
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     struct Case {

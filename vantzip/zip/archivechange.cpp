@@ -103,6 +103,8 @@ std::unique_ptr<ArchiveChange> ArchiveChange::begin(const std::string& archivePa
     return change;
 }
 
+void ArchiveChange::limitSize(uint64_t maxBytes) { m_output->limitSize(maxBytes); }
+
 ArchiveChange::~ArchiveChange() {
     m_output.reset();
     if (m_fd >= 0) ::close(m_fd);

@@ -23,6 +23,8 @@ public:
     ArchiveChange& operator=(const ArchiveChange&) = delete;
 
     ArchiveOutput& output() { return *m_output; }
+    // The new file may not grow beyond this many bytes (the free space of a simulated drive).
+    void limitSize(uint64_t maxBytes);
     // Finishes the output and puts the new file in place of the archive.
     ZipError commit();
     const std::string& newFilePath() const { return m_tempPath; }
@@ -32,7 +34,7 @@ private:
     ZipError moveIntoPlace();
     std::string m_archivePath;
     std::string m_tempPath;
-    std::unique_ptr<ArchiveOutput> m_output;
+    std::unique_ptr<FileOutput> m_output;
     int m_fd = -1;
     bool m_committed = false;
     unsigned m_mode = 0644;

@@ -61,6 +61,11 @@ bool FileOutput::flushBuffer() {
 
 bool FileOutput::write(const void* data, std::size_t n) {
     if (m_error) return false;
+    if (n > m_limit - m_written) {
+        m_error = ENOSPC;
+        return false;
+    }
+    m_written += n;
     constexpr std::size_t kBufferSize = 1 << 20;
     if (m_buffer.size() + n > kBufferSize && !flushBuffer()) return false;
     if (n >= kBufferSize) {

@@ -59,6 +59,8 @@ class FileOutput final : public ArchiveOutput {
 public:
     explicit FileOutput(int fd, uint64_t startOffset = 0) : m_fd(fd), m_offset(startOffset) {}
     ~FileOutput() override;
+    // Writing more than this many bytes fails as on a full disk (a drive of simulated capacity).
+    void limitSize(uint64_t maxBytes) { m_limit = maxBytes; }
     bool write(const void* data, std::size_t n) override;
     uint64_t offset() const override { return m_offset; }
     bool finish() override;
@@ -69,6 +71,8 @@ private:
     int m_fd;
     uint64_t m_offset;
     int m_error = 0;
+    uint64_t m_written = 0;
+    uint64_t m_limit = UINT64_MAX;
     std::string m_buffer;
 };
 
