@@ -22,25 +22,32 @@ int16_t RecordMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* 
     return kind == 8 ? 6 : 1;
 }
 
+// Archive, password (its length in the record's length field) and the recording procedure.
+template <typename Command>
+void Prepare(Command& cmd, const std::string& dosArchive, uint16_t Command::*passwordLength,
+             const std::string& password, std::vector<EngineMessage>& messages) {
+    cmd.archive = dosArchive;
+    if (!password.empty()) {
+        cmd.*passwordLength = uint16_t(password.size());
+        cmd.password = password;
+    }
+    cmd.messageProc = RecordMessage;
+    cmd.messageUserData = &messages;
+}
+
 }  // namespace
 
 EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string>& items,
                     int level, bool recurse, const std::string& password) {
     EngineCall call;
     ZIPCMD cmd;
+    Prepare(cmd, dosArchive, &ZIPCMD::encryption, password, call.messages);
     cmd.function = kZipAdd;
-    cmd.archive = dosArchive;
     cmd.items = items;
     cmd.addMarker = 1;
     cmd.recurse = recurse ? 1 : 0;
     cmd.compressionLevel = uint16_t(level);
     cmd.quiet = 1;
-    if (!password.empty()) {
-        cmd.encryption = uint16_t(password.size());
-        cmd.password = password;
-    }
-    cmd.messageProc = RecordMessage;
-    cmd.messageUserData = &call.messages;
     call.result = DZIP(cmd);
     return call;
 }
@@ -48,11 +55,9 @@ EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string
 Listing ListArchive(const std::string& dosArchive) {
     Listing listing;
     UNZIPCMD count;
+    Prepare(count, dosArchive, &UNZIPCMD::decryption, {}, listing.call.messages);
     count.function = kUnzipCount;
-    count.archive = dosArchive;
     count.quiet = 1;
-    count.messageProc = RecordMessage;
-    count.messageUserData = &listing.call.messages;
     listing.call.result = DUNZIP(count);
     if (listing.call.result != 0) return listing;
     for (uint64_t i = 0; i < count.countOrSize; ++i) {
@@ -77,19 +82,13 @@ EngineCall ExtractArchive(const std::string& dosArchive, const std::string& dosD
                           const std::string& password, bool testOnly) {
     EngineCall call;
     UNZIPCMD cmd;
+    Prepare(cmd, dosArchive, &UNZIPCMD::decryption, password, call.messages);
     cmd.function = kUnzipExtract;
-    cmd.archive = dosArchive;
     cmd.items = {"*.*"};
     cmd.destination = dosDestination;
     cmd.overwrite = 1;
     cmd.testOnly = testOnly ? 1 : 0;
     cmd.recurse = 1;
-    if (!password.empty()) {
-        cmd.decryption = uint16_t(password.size());
-        cmd.password = password;
-    }
-    cmd.messageProc = RecordMessage;
-    cmd.messageUserData = &call.messages;
     call.result = DUNZIP(cmd);
     return call;
 }

@@ -167,6 +167,15 @@ TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
         cmd.messageUserData = &library;
         return DUNZIP(cmd);
     };
+    auto extractTo = [&](const char* destination, bool testOnly) {
+        UNZIPCMD cmd;
+        cmd.function = kUnzipExtract;
+        cmd.items = {"*.*"};
+        cmd.destination = destination;
+        cmd.overwrite = 1;
+        cmd.testOnly = testOnly ? 1 : 0;
+        return unzip(cmd);
+    };
 
     // The last disk holds the directory: counting and listing need no other disk.
     UNZIPCMD count;
@@ -175,12 +184,7 @@ TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
     EXPECT_EQ(count.countOrSize, 9u);
     EXPECT_TRUE(library.asked.empty());
 
-    UNZIPCMD extract;
-    extract.function = kUnzipExtract;
-    extract.items = {"*.*"};
-    extract.destination = "C:\\out";
-    extract.overwrite = 1;
-    ASSERT_EQ(unzip(extract), 0);
+    ASSERT_EQ(extractTo("C:\\out", false), 0);
     EXPECT_EQ(CompareTrees(ReadTree(m_drives.HostDir('C', "src")), ReadTree(m_drives.HostDir('C', "out/src"))), "");
     EXPECT_NE(std::find(library.asked.begin(), library.asked.end(), 1u), library.asked.end());
     EXPECT_NE(std::find(library.asked.begin(), library.asked.end(), 2u), library.asked.end());
@@ -189,12 +193,7 @@ TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
     library.asked.clear();
     if (library.inDrive != 1) PutInAskedDisk(0, 0, 0, 0, "Insert disk 1", nullptr, &library);
     library.asked.clear();
-    UNZIPCMD test;
-    test.function = kUnzipExtract;
-    test.items = {"*.*"};
-    test.destination = "";
-    test.testOnly = 1;
-    EXPECT_EQ(unzip(test), 0);
+    EXPECT_EQ(extractTo("", true), 0);
     ASSERT_FALSE(library.asked.empty());
     EXPECT_EQ(library.asked.front(), 3u);
 }
