@@ -174,6 +174,15 @@ FMENTRY* FMDIRVIEW::EntryOfRow(int row) const
     return EntryOf(m_list->GetItem(row));
 }
 
+int FMDIRVIEW::RowOfEntry(const FMENTRY* entry) const
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (EntryOfRow(row) == entry)
+            return row;
+    }
+    return -1;
+}
+
 bool FMDIRVIEW::UpdateCommand(int id, CommandState& state)
 {
     switch (id) {

@@ -31,6 +31,7 @@ public:
     int RemoveRowSelectAbove(int row) override;
     void SetRowHasSubfolders(int row, bool hasSubfolders) override;
     FMENTRY* EntryOfRow(int row) const override;
+    int RowOfEntry(const FMENTRY* entry) const override;
     void RunDirectorySelection() override;
 
     HIERLISTBOX* list() const { return m_list; }

@@ -71,6 +71,9 @@ bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* ent
 {
     if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry) || !CloseArchivesBelow(*entry))
         return false;
+    // A closed archive window may have had the tree rebuilt: find the row again.
+    if (rows.EntryOfRow(row) != entry)
+        row = rows.RowOfEntry(entry);
     host::WaitCursor waitCursor;
     if (!RemoveTree(entry->FullPath(false))) {
         host::MessageBox("Unable to recursively remove the specified directory");
@@ -86,7 +89,7 @@ bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* ent
         const std::string name = entry->name;
         parent->RemoveChild(name);
     }
-    const int above = rows.RemoveRowSelectAbove(row);
+    const int above = row >= 0 ? rows.RemoveRowSelectAbove(row) : -1;
     if (const FMENTRY* aboveEntry = rows.EntryOfRow(above))
         rows.SetRowHasSubfolders(above, aboveEntry->HasSubdirectories(kReadDirectories));
     rows.RunDirectorySelection();

@@ -31,6 +31,8 @@ public:
     virtual void SetRowHasSubfolders(int row, bool hasSubfolders) = 0;
     // The entry of a row, or null.
     virtual FMENTRY* EntryOfRow(int row) const = 0;
+    // The row of an entry, or -1.
+    virtual int RowOfEntry(const FMENTRY* entry) const = 0;
     // The pane's handling of a changed selection.
     virtual void RunDirectorySelection() = 0;
 };

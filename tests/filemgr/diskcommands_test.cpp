@@ -240,11 +240,24 @@ public:
         return row - 1;
     }
     void SetRowHasSubfolders(int row, bool has) override { subfolderMarks.push_back({row, has}); }
-    FMENTRY* EntryOfRow(int row) const override { return row == aboveRow ? aboveEntry : nullptr; }
+    FMENTRY* EntryOfRow(int row) const override
+    {
+        if (row == aboveRow)
+            return aboveEntry;
+        return row == deletedRow ? deletedEntry : nullptr;
+    }
+    int RowOfEntry(const FMENTRY* entry) const override { return entry == deletedEntry ? deletedRow : -1; }
+    void Place(int row, FMENTRY* entry)
+    {
+        deletedRow = row;
+        deletedEntry = entry;
+    }
     void RunDirectorySelection() override { ++selections; }
 
     int aboveRow = -1;
     FMENTRY* aboveEntry = nullptr;
+    int deletedRow = -1;
+    FMENTRY* deletedEntry = nullptr;
     std::vector<int> removed;
     std::vector<std::pair<int, bool>> subfolderMarks;
     int selections = 0;
@@ -262,6 +275,7 @@ TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsD
         ScriptedPrompter prompter;
         prompter.Expect(YesNo("Delete all files in \"c:\\data\"?"), host::kIdYes);
         prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdNo);
+        rows.Place(1, data);
         EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, data));
         EXPECT_TRUE(Exists("c:\\data\\sub\\inner\\backup.zip"));
         EXPECT_TRUE(Exists("c:\\data\\sub\\keep.txt"));
@@ -270,6 +284,7 @@ TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsD
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("Delete all files in \"c:\\data\"?"), host::kIdYes);
     prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdYes);
+    rows.Place(1, data);
     EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
     EXPECT_FALSE(Exists("c:\\data"));
     EXPECT_EQ(archives.closed, std::vector<std::string>{"c:\\data\\sub\\inner\\backup.zip"});
@@ -287,6 +302,7 @@ TEST_F(DiskCommandsTest, DeletingTheCurrentDirectoryOrOneAboveItMovesCurrentToTh
     m_document.SetCurrent(data->FindSubdirectory("sub"));
     RecordingDirectoryRows rows;
     ScriptedPrompter prompter;
+    rows.Place(1, data);
     EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
     EXPECT_EQ(m_document.Current(), m_document.Root());
 }
@@ -308,6 +324,7 @@ TEST_F(DiskCommandsTest, ARemovalThatStopsHalfwayShowsWhatIsLeft)
     prompter.Expect(Question("Unable to recursively remove the specified directory", host::Icon::None,
                              host::Buttons::Ok),
                     host::kIdOk);
+    rows.Place(1, data);
     EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, data));
     EXPECT_FALSE(Exists("c:\\data\\a.txt"));
     EXPECT_TRUE(Exists("c:\\data\\sub\\keep.txt"));
@@ -318,6 +335,17 @@ TEST_F(DiskCommandsTest, ARemovalThatStopsHalfwayShowsWhatIsLeft)
     EXPECT_TRUE(rows.removed.empty());
 }
 
+TEST_F(DiskCommandsTest, TheRowIsFoundAgainWhenTheTreeWasRebuiltMeanwhile)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    RecordingDirectoryRows rows;
+    rows.Place(4, data);
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
+    EXPECT_EQ(rows.removed, std::vector<int>{4});
+}
+
 TEST_F(DiskCommandsTest, TheDriveRootIsNeverEmptied)
 {
     RecordingDirectoryRows rows;
@@ -326,6 +354,7 @@ TEST_F(DiskCommandsTest, TheDriveRootIsNeverEmptied)
     prompter.Expect(Question("Unable to recursively remove the specified directory", host::Icon::None,
                              host::Buttons::Ok),
                     host::kIdOk);
+    rows.Place(0, m_document.Root());
     EXPECT_FALSE(DeleteDirectory(m_document, rows, 0, m_document.Root()));
     EXPECT_TRUE(Exists("c:\\dos\\a.txt"));
     EXPECT_TRUE(rows.removed.empty());
@@ -337,6 +366,7 @@ TEST_F(DiskCommandsTest, DirectoryWithoutSubdirectoriesGetsTheShortQuestion)
     RecordingDirectoryRows rows;
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("Delete directory \"c:\\dos\"?"), host::kIdNo);
+    rows.Place(1, dos);
     EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, dos));
     EXPECT_TRUE(Exists("c:\\dos\\a.txt"));
 }
