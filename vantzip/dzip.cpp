@@ -53,6 +53,7 @@ int runZip(ZIPCMD& cmd, Reporter& reporter) {
     bool badSpanOptions = false;
     spanTargetOf(cmd, badSpanOptions);
     if (badSpanOptions) return kZipMultiVolumeParameters;
+    if (namesSpannedVolume(cmd)) return kZipMultiVolumeMisuse;
     OpenArchive archive;
     bool exists = false;
     int code = openForChange(cmd, archive, exists);

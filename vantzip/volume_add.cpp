@@ -3,6 +3,7 @@
 #include "dospaths.h"
 #include "enginecall.h"
 #include "resultcodes.h"
+#include "volume_disks.h"
 
 #include "host/drives.h"
 
@@ -42,6 +43,12 @@ std::optional<SpanTarget> spanTargetOf(const ZIPCMD& cmd, bool& invalid) {
     target.dosArchive = *dos;
     target.wipe = cmd.multiVolumeOptions == kMultiVolumeWipe;
     return target;
+}
+
+bool namesSpannedVolume(const ZIPCMD& cmd) {
+    if (!cmd.archive) return false;
+    auto hostPath = hostPathOf(*cmd.archive);
+    return hostPath && isSpannedVolume(*hostPath);
 }
 
 int writeSpannedArchive(const SpanTarget& target, Reporter& reporter,

@@ -23,6 +23,10 @@ namespace vantzip {
 // add, or an archive that is not on a removable drive.
 std::optional<SpanTarget> spanTargetOf(const ZIPCMD& cmd, bool& invalid);
 
+// True when the record names a disk of a spanned set (whichever disk is in the drive): no
+// change can be made to it.
+bool namesSpannedVolume(const ZIPCMD& cmd);
+
 // Writes the archive across disks; body writes the entries and the central directory through
 // the writer it is given. Returns a DZIP result code.
 int writeSpannedArchive(const SpanTarget& target, Reporter& reporter,

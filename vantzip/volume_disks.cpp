@@ -75,6 +75,15 @@ std::optional<VolumeIdentity> identifyVolume(zip::FileInput& file) {
     return std::nullopt;
 }
 
+bool isSpannedVolume(const std::string& hostPath) {
+    auto dos = host::HostToDos(hostPath);
+    if (!dos || !host::IsRemovableDrive(host::DriveLetterOf(*dos))) return false;
+    auto file = zip::FileInput::open(hostPath);
+    if (!file) return false;
+    VolumeKind kind = identify(*file).kind;
+    return kind == VolumeKind::First || kind == VolumeKind::Last;
+}
+
 std::unique_ptr<SpannedDiskInput> SpannedDiskInput::open(const std::string& hostPath, bool* cancelled) {
     if (cancelled) *cancelled = false;
     auto dos = host::HostToDos(hostPath);

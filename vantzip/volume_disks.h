@@ -80,4 +80,8 @@ struct VolumeIdentity {
 };
 std::optional<VolumeIdentity> identifyVolume(zip::FileInput& file);
 
+// True when the file is the first or the last disk of a spanned set on a removable drive (a
+// middle disk cannot be told from any other file).
+bool isSpannedVolume(const std::string& hostPath);
+
 }  // namespace vantzip

@@ -151,10 +151,31 @@ TEST_F(SpannedAdd, FillsThreeFloppiesAndReadsBackJoined) {
     ASSERT_EQ(extracted.result, 0) << extracted.Describe();
     EXPECT_EQ(CompareTrees(ReadTree(m_drives.HostDir('C', "src")), ReadTree(m_drives.HostDir('C', "out/src"))), "");
 
-    // The last disk alone is recognised as part of a set: no change is made to it.
-    const std::string lastDisk = ReadHostFile(m_drives.HostDir('A', "BACKUP.ZIP"));
-    EXPECT_EQ(AddFiles("A:\\BACKUP.ZIP", {"C:\\src\\notes.txt"}, 6, false).result, 21);
-    EXPECT_EQ(ReadHostFile(m_drives.HostDir('A', "BACKUP.ZIP")), lastDisk);
+}
+
+// Whichever disk of the set is in the drive, a change (the program's multi-volume probe among
+// them) answers 21 and the disk stays as it was.
+TEST_F(SpannedAdd, RefusesChangesWhicheverDiskIsIn) {
+    ASSERT_EQ(Add(kMultiVolume), 0);
+    ASSERT_EQ(m_swapper.prompts.size(), 2u);
+    const std::string drive = m_drives.HostDir('A', "BACKUP.ZIP");
+    for (int disk : {3, 1}) {
+        if (disk == 1) {
+            fs::rename(drive, m_drives.HostDir('C', "shelf/disk3.zip"));
+            fs::rename(m_swapper.Shelved(1), drive);
+        }
+        const std::string before = ReadHostFile(drive);
+        EXPECT_EQ(AddFiles("A:\\BACKUP.ZIP", {"C:\\src\\notes.txt"}, 6, false).result, 21) << "disk " << disk;
+        ZIPCMD probe;
+        probe.function = kZipAdd;
+        probe.archive = "A:\\BACKUP.ZIP";
+        probe.items = {"x.x"};
+        probe.excludeGiven = 1;
+        probe.excludeList = "x.x";
+        probe.quiet = 1;
+        EXPECT_EQ(DZIP(probe), 21) << "disk " << disk;
+        EXPECT_EQ(ReadHostFile(drive), before) << "disk " << disk;
+    }
 }
 
 TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
