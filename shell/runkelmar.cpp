@@ -4,6 +4,7 @@
 #include "host/drives.h"
 #include "host/inipath.h"
 #include "host/prompter.h"
+#include "resources/pictures.h"
 #include "shell/application.h"
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPalette>
 
 namespace kelmar {
@@ -56,6 +58,7 @@ int RunKelmar(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmar"));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kProgramIconPath)));
     const std::string iniPath = host::IniPath();
     const std::string file = CommandLineFile(argc, argv);
 
@@ -71,9 +74,9 @@ int RunKelmar(int argc, char** argv)
 
     KelmarApplication kelmar(iniPath, QCoreApplication::applicationFilePath().toStdString());
     kelmar.SetArchiveTest([](const std::string& path) { return CountEntries(path, false) >= 0; });
-    WindowKinds kinds;
-    kinds.Install(kelmar);
     MAINFRAME* frame = kelmar.CreateMainFrame();
+    WindowKinds kinds;
+    kinds.Install(kelmar, frame);
     QtPrompter prompter(frame);
     host::Prompter* previousPrompter = host::SetPrompter(&prompter);
     InstallEngineWidgets(frame);

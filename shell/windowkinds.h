@@ -1,7 +1,13 @@
 #pragma once
 
-// The window kinds the shell can open, installed as factories of the document types. A kind that
-// is not built yet installs nothing, so that its commands stay disabled.
+// The window kinds the shell opens, installed as the factories of the document types: archive and
+// self-extracting archive windows (ZIPDOC in a SPLITTER), file manager windows (FMDOC in an
+// FMSPLITTER), with the Qt dialogs those windows ask through. A build without those layers
+// installs nothing, so that their commands stay disabled.
+
+#include <memory>
+
+class QWidget;
 
 namespace kelmar {
 
@@ -14,7 +20,12 @@ public:
     WindowKinds(const WindowKinds&) = delete;
     WindowKinds& operator=(const WindowKinds&) = delete;
 
-    void Install(KelmarApplication& app);
+    // mainWindow: the owner of the dialogs.
+    void Install(KelmarApplication& app, QWidget* mainWindow);
+
+private:
+    struct Kinds;
+    std::unique_ptr<Kinds> m_kinds;
 };
 
 }  // namespace kelmar

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts kelmar under Xvfb with a temporary KELMAR.INI and drive table, and saves a screenshot of
-# the screen (the main window with its menu, toolbar and status bar).
+# the screen (the main window with its menu, toolbar and status bar). With KELMAR_SCREENSHOT_ARCHIVE=1
+# a small archive made with Python's zipfile is opened from the command line.
 #   tests/shell/screenshot.sh [out.png] [build dir]     (default: kelmar-screenshot.png, build/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -38,7 +39,19 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-"$kelmar" >/dev/null 2>&1 &
+args=()
+if [ "${KELMAR_SCREENSHOT_ARCHIVE:-0}" = 1 ]; then
+  python3 - "$work/c/demo.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("readme.txt", "Kelmar screenshot archive\n" * 40)
+    z.writestr("docs/guide.txt", "guide\n" * 300)
+    z.writestr("docs/notes.txt", "notes\n" * 20)
+    z.writestr("src/main.c", "int main(void) { return 0; }\n")
+PY
+  args=("c:\\demo.zip")
+fi
+"$kelmar" "${args[@]}" >/dev/null 2>&1 &
 kelmar_pid=$!
 sleep "${KELMAR_SCREENSHOT_WAIT:-3}"
 kill -0 "$kelmar_pid" 2>/dev/null || { echo "kelmar ended early" >&2; exit 1; }
