@@ -33,6 +33,8 @@ std::string joinDos(const std::string& dir, const std::string& name) {
 
 bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
+uint8_t hiddenBit(const std::string& name) { return isHiddenName(name) ? zip::kDosAttrHidden : 0; }
+
 class Collector {
 public:
     explicit Collector(const CandidateOptions& options) : m_options(options) {}
@@ -123,7 +125,7 @@ private:
         src.isDirectory = true;
         src.mtime = st.st_mtime;
         src.unixMode = st.st_mode;
-        src.dosAttributes = zip::kDosAttrDirectory;
+        src.dosAttributes = uint8_t(zip::kDosAttrDirectory | hiddenBit(lastComponent(dos)));
         push(std::move(src));
     }
 
@@ -142,7 +144,8 @@ private:
         src.mtime = st.st_mtime;
         src.unixMode = st.st_mode;
         src.isSymlink = S_ISLNK(st.st_mode);
-        src.dosAttributes = uint8_t(zip::kDosAttrArchive | ((st.st_mode & 0222) == 0 ? zip::kDosAttrReadOnly : 0));
+        src.dosAttributes = uint8_t(zip::kDosAttrArchive | hiddenBit(lastComponent(dos)) |
+                                    ((st.st_mode & 0222) == 0 ? zip::kDosAttrReadOnly : 0));
         push(std::move(src));
     }
 
