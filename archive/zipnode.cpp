@@ -10,36 +10,41 @@ int ZipChildren::BucketOf(std::string_view name) {
 
 ZipChildren::~ZipChildren() {
     // Destroy children explicitly so their bucket links never point into a half-destroyed map.
-    m_heads.fill(nullptr);
-    m_byName.clear();
+    if (m_storage) {
+        m_storage->heads.fill(nullptr);
+        m_storage->byName.clear();
+    }
 }
 
 ZIPNODE* ZipChildren::NextInBucket(const ZIPNODE* node) { return node->bucketNext; }
 
 ZIPNODE* ZipChildren::Find(std::string_view name) const {
-    auto it = m_byName.find(name);
-    return it == m_byName.end() ? nullptr : it->second.get();
+    if (!m_storage) return nullptr;
+    auto it = m_storage->byName.find(name);
+    return it == m_storage->byName.end() ? nullptr : it->second.get();
 }
 
 void ZipChildren::Unlink(ZIPNODE* node) {
     if (node->bucketPrev != nullptr)
         node->bucketPrev->bucketNext = node->bucketNext;
     else
-        m_heads[BucketOf(node->name)] = node->bucketNext;
+        m_storage->heads[BucketOf(node->name)] = node->bucketNext;
     if (node->bucketNext != nullptr) node->bucketNext->bucketPrev = node->bucketPrev;
     node->bucketPrev = node->bucketNext = nullptr;
 }
 
 void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
+    if (!m_storage) m_storage = std::make_unique<Storage>();
     ZIPNODE* raw = child.get();
-    auto it = m_byName.find(std::string_view(raw->name));
-    if (it != m_byName.end()) {
+    auto& byName = m_storage->byName;
+    auto it = byName.find(std::string_view(raw->name));
+    if (it != byName.end()) {
         Unlink(it->second.get());
         it->second = std::move(child);
     } else {
-        m_byName.emplace(raw->name, std::move(child));
+        byName.emplace(raw->name, std::move(child));
     }
-    ZIPNODE*& head = m_heads[BucketOf(raw->name)];
+    ZIPNODE*& head = m_storage->heads[BucketOf(raw->name)];
     raw->bucketPrev = nullptr;
     raw->bucketNext = head;
     if (head != nullptr) head->bucketPrev = raw;
@@ -47,20 +52,21 @@ void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
 }
 
 std::unique_ptr<ZIPNODE> ZipChildren::Take(std::string_view name, ChildCursor& a, ChildCursor& b) {
-    auto it = m_byName.find(name);
-    if (it == m_byName.end()) return nullptr;
+    if (!m_storage) return nullptr;
+    auto it = m_storage->byName.find(name);
+    if (it == m_storage->byName.end()) return nullptr;
     ZIPNODE* raw = it->second.get();
     for (ChildCursor* cursor : {&a, &b})
         if (cursor->next == raw) cursor->next = raw->bucketNext;
     Unlink(raw);
     std::unique_ptr<ZIPNODE> taken = std::move(it->second);
-    m_byName.erase(it);
+    m_storage->byName.erase(it);
     return taken;
 }
 
 void ZipChildren::Restart(ChildCursor& cursor) const {
     cursor.bucket = 0;
-    cursor.next = m_heads[0];
+    cursor.next = m_storage ? m_storage->heads[0] : nullptr;
 }
 
 ZIPNODE* ZipChildren::Advance(ChildCursor& cursor) const {
@@ -70,7 +76,7 @@ ZIPNODE* ZipChildren::Advance(ChildCursor& cursor) const {
             return nullptr;
         }
         ++cursor.bucket;
-        cursor.next = m_heads[cursor.bucket];
+        cursor.next = m_storage ? m_storage->heads[cursor.bucket] : nullptr;
     }
     ZIPNODE* result = cursor.next;
     cursor.next = result->bucketNext;

@@ -45,8 +45,8 @@ public:
     // Unlinks the child of that name and hands it back (null if there is none). Cursors that
     // pointed at it move on to the following child.
     std::unique_ptr<ZIPNODE> Take(std::string_view name, ChildCursor& a, ChildCursor& b);
-    std::size_t Size() const { return m_byName.size(); }
-    bool Empty() const { return m_byName.empty(); }
+    std::size_t Size() const { return m_storage ? m_storage->byName.size() : 0; }
+    bool Empty() const { return Size() == 0; }
 
     // Enumeration in bucket order; the cursor is advanced past the returned child.
     void Restart(ChildCursor& cursor) const;
@@ -54,7 +54,8 @@ public:
 
     template <typename Fn>
     void ForEach(Fn&& fn) const {
-        for (ZIPNODE* head : m_heads)
+        if (!m_storage) return;
+        for (ZIPNODE* head : m_storage->heads)
             for (ZIPNODE* c = head; c != nullptr;) {
                 ZIPNODE* following = NextInBucket(c);
                 fn(c);
@@ -67,11 +68,15 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    // Only directories get children, so the storage is made on the first insertion.
+    struct Storage {
+        std::unordered_map<std::string, std::unique_ptr<ZIPNODE>, Hash, std::equal_to<>> byName;
+        std::array<ZIPNODE*, kBuckets> heads{};
+    };
     static ZIPNODE* NextInBucket(const ZIPNODE* node);
     void Unlink(ZIPNODE* node);
 
-    std::unordered_map<std::string, std::unique_ptr<ZIPNODE>, Hash, std::equal_to<>> m_byName;
-    std::array<ZIPNODE*, kBuckets> m_heads{};
+    std::unique_ptr<Storage> m_storage;
 };
 
 struct ZIPNODE {
