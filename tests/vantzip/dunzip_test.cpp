@@ -85,6 +85,14 @@ protected:
     CallbackLog m_log;
 };
 
+UNZIPCMD nextEntryCommand(ZIPENTRYINFO& info) {
+    UNZIPCMD next;
+    next.function = kUnzipNextEntry;
+    next.archive = "c:\\a.zip";
+    next.info = &info;
+    return next;
+}
+
 TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
     UNZIPCMD count;
     count.function = kUnzipCount;
@@ -93,12 +101,9 @@ TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
     ASSERT_EQ(count.countOrSize, 4u);
     const char* names[] = {"readme.txt", "src/", "src/main.c", "src/util/io.c"};
     const std::regex dateText(R"(\d\d/\d\d/\d{4} \d\d:\d\d)");
+    ZIPENTRYINFO info;
     for (const char* name : names) {
-        ZIPENTRYINFO info;
-        UNZIPCMD next;
-        next.function = kUnzipNextEntry;
-        next.archive = "c:\\a.zip";
-        next.info = &info;
+        UNZIPCMD next = nextEntryCommand(info);
         ASSERT_EQ(DUNZIP(next), 0);
         EXPECT_EQ(info.name, name);
         EXPECT_TRUE(std::regex_match(info.dateText, dateText)) << info.dateText;
@@ -108,11 +113,7 @@ TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
             EXPECT_LT(info.compressedSize, 1000u);
         }
     }
-    ZIPENTRYINFO info;
-    UNZIPCMD past;
-    past.function = kUnzipNextEntry;
-    past.archive = "c:\\a.zip";
-    past.info = &info;
+    UNZIPCMD past = nextEntryCommand(info);
     EXPECT_EQ(DUNZIP(past), 25);
     past.entryIndex = 2;
     EXPECT_EQ(DUNZIP(past), 0);
