@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 
 namespace vantzip::exttest {
 namespace {
+
+constexpr long kMaxResidentMiB = 256;
 
 std::string TestzipsDir() {
     if (const char* dir = std::getenv("KELMAR_TESTZIPS")) return dir;
@@ -202,6 +205,7 @@ public:
         }
         EXPECT_EQ(ReadHostFile(copy), original) << "the archive was changed";
         CheckConfinement();
+        CheckMemory();
         Clean();
         return o;
     }
@@ -245,6 +249,16 @@ private:
                                  p == root / "c" || p == root / "KELMAR.INI";
             EXPECT_TRUE(allowed) << "written outside the destination: " << p;
         }
+    }
+
+    // Declared sizes are never a reason to allocate: the process stays small whatever the
+    // archive claims. (The sanitizers' own bookkeeping makes the figure meaningless there.)
+    static void CheckMemory() {
+#if !defined(__SANITIZE_ADDRESS__)
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        EXPECT_LT(usage.ru_maxrss / 1024, kMaxResidentMiB) << "peak resident memory in MiB";
+#endif
     }
 
     void Clean() {
