@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QMdiArea>
 #include <QSplitter>
@@ -95,6 +96,7 @@ FMSPLITTER::FMSPLITTER(std::unique_ptr<FMDOC> document, QMdiArea* area)
     }
     m_statusBar->addWidget(m_statusPanes[0]);
     m_statusBar->addWidget(m_statusPanes[1], 1);
+    m_statusBar->installEventFilter(this);
     layout->addWidget(m_statusBar);
     setWidget(client);
 
@@ -187,12 +189,22 @@ void FMSPLITTER::resizeEvent(QResizeEvent* event)
     SizeStatusPanes();
 }
 
+bool FMSPLITTER::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_statusBar && event->type() == QEvent::Resize)
+        SizeStatusPanes();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
 void FMSPLITTER::SizeStatusPanes()
 {
     if (m_statusPanes[0] == nullptr)
         return;
+    // Pane 0 takes half of what is left after its left edge and the gap; pane 1 the rest.
     const int cx = m_statusBar->width();
-    m_statusPanes[0]->setFixedWidth(std::max(10, (cx - 4) / 2));
+    const int left = m_statusPanes[0]->x();
+    const int gap = m_statusBar->layout() ? m_statusBar->layout()->spacing() : 4;
+    m_statusPanes[0]->setFixedWidth(std::max(10, (cx - gap - left) / 2));
 }
 
 void FMSPLITTER::ShowDriveOf(char rootLetter)
