@@ -228,8 +228,10 @@ TEST_F(DunzipTest, ExistingFilesAreOverwrittenOnlyAsAnswered) {
 TEST_F(DunzipTest, AQuestionAnsweredMinusOneIsAskedByTheEngineWithTheProgramsCaption) {
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\readme.txt", "old readme"));
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect({"D:\\out\\readme.txt exists. Overwrite?", "Overwrite?", host::Buttons::YesNoCancel,
-                     host::Icon::Question},
+    prompter.Expect({.text = "D:\\out\\readme.txt exists. Overwrite?",
+                     .caption = "Overwrite?",
+                     .buttons = host::Buttons::YesNoCancel,
+                     .icon = host::Icon::Question},
                     host::kIdNo);
     m_log.caption = "Overwrite?";
     m_log.answer = [](const testing::LoggedMessage& m) -> int16_t { return m.kind == 8 ? -1 : 1; };
