@@ -231,7 +231,8 @@ TEST_F(DunzipTest, AQuestionAnsweredMinusOneIsAskedByTheEngineWithTheProgramsCap
     prompter.Expect({.text = "D:\\out\\readme.txt exists. Overwrite?",
                      .caption = "Overwrite?",
                      .buttons = host::Buttons::YesNoCancel,
-                     .icon = host::Icon::Question},
+                     .icon = host::Icon::Question,
+                     .defaultButton = std::nullopt},
                     host::kIdNo);
     m_log.caption = "Overwrite?";
     m_log.answer = [](const testing::LoggedMessage& m) -> int16_t { return m.kind == 8 ? -1 : 1; };
