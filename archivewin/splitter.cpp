@@ -141,7 +141,13 @@ SPLITTER::~SPLITTER() {
 void SPLITTER::Place(QMdiArea* area) {
     const std::optional<WindowPos> saved = ReadLastWindowPos(host::IniPath(), m_windowNumber);
     const int divider = m_initialDivider;
-    if (area) area->addSubWindow(this);
+    if (area) {
+        area->addSubWindow(this);
+        // Where no saved placement applies, the window takes three quarters of the area, as a
+        // new child window of the platform did.
+        const QSize client = area->viewport()->size();
+        resize(std::max(client.width() * 3 / 4, 200), std::max(client.height() * 3 / 4, 150));
+    }
     if (saved) {
         const QSize client = area ? area->viewport()->size() : QSize();
         if (!area || FitsArea(*saved, client.width(), client.height())) setGeometry(saved->left, saved->top, saved->width, saved->height);

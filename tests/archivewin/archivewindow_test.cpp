@@ -4,6 +4,7 @@
 #include "archivewin/splitter.h"
 
 #include "host/ini.h"
+#include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "resources/commandids.h"
 #include "shell/core/settings.h"
@@ -65,7 +66,9 @@ protected:
         for (int row = 0; row < tree->count(); ++row)
             if (tree->GetItem(row)->text == text) {
                 const int y = (row - tree->topIndex()) * tree->rowHeight() + tree->rowHeight() / 2;
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, y));
+                // Far enough apart in time that two clicks never make a double-click.
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, y),
+                                  QApplication::doubleClickInterval() + 10);
                 return;
             }
         ADD_FAILURE() << "no row " << text;
@@ -228,6 +231,42 @@ TEST_F(ArchiveWindowTest, WindowsAreNumberedAndWriteTheSectionsOfTheCount) {
     delete second;
     EXPECT_FALSE(host::IniReadString(drives.IniFile(), "Zip1", "LastWindowPos", "").empty());
     EXPECT_EQ(Open()->windowNumber(), 1);
+}
+
+class HintRecorder : public host::View {
+public:
+    std::vector<int> hints;
+    void OnUpdate(host::View*, int hint, void*) override { hints.push_back(hint); }
+};
+
+TEST_F(ArchiveWindowTest, SelectingTheCurrentDirectoryAgainSendsNothing) {
+    SPLITTER* frame = Open();
+    HintRecorder recorder;
+    frame->document().AddView(&recorder);
+    SelectDirectory(frame, "docs");
+    EXPECT_EQ(recorder.hints, std::vector<int>{0});
+    SelectDirectory(frame, "docs");
+    EXPECT_EQ(recorder.hints, std::vector<int>{0});
+    SelectDirectory(frame, "test.zip");
+    EXPECT_EQ(recorder.hints, (std::vector<int>{0, 0}));
+    frame->document().RemoveView(&recorder);
+}
+
+TEST_F(ArchiveWindowTest, AnEmptyNewArchiveShowsOneRowAndDeletesNothing) {
+    SPLITTER* frame = SPLITTER::OpenArchiveWindow(&area, std::make_unique<ZIPDOC>(), [](ZIPDOC& doc) {
+        doc.root = NewArchiveRoot("c:\\", "fresh.zip");
+        doc.SetPathName("c:\\fresh.zip", false);
+        return true;
+    });
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(RowTexts(*frame->dirView()->list()), std::vector<std::string>{"fresh.zip"});
+    EXPECT_EQ(frame->fileView()->list()->count(), 0);
+    EXPECT_EQ(frame->paneText(5), "0 total file(s)");
+    host::testing::ScriptedPrompter prompter;  // any question would fail the test
+    frame->SetActivePane(frame->dirView());
+    EXPECT_TRUE(frame->RunCommand(ID_DELETE));
+    EXPECT_EQ(prompter.Asked().size(), 0u);
+    EXPECT_EQ(frame->dirView()->list()->count(), 1);
 }
 
 }  // namespace

@@ -333,5 +333,64 @@ TEST_F(PaneCommandsTest, VerifyingSelectedFiles) {
     EXPECT_FALSE(VerifySelectedFiles(Target(), nothing));
 }
 
+// An archive whose second entry fails its CRC check: stored entries, one byte of bad.txt changed.
+class DamagedArchiveTest : public PaneCommandsTest {
+protected:
+    void SetUp() override {
+        PaneCommandsTest::SetUp();
+        ASSERT_TRUE(drives.WriteFile("c:\\bad\\good.txt", std::string(300, 'G')));
+        ASSERT_TRUE(drives.WriteFile("c:\\bad\\bad.txt", std::string(300, 'B')));
+        const std::string zip = "cd '" + drives.HostDir('c', "bad") + "' && zip -q -0 ../bad.zip good.txt bad.txt";
+        ASSERT_EQ(std::system(zip.c_str()), 0);
+        std::string bytes = drives.ReadFile("c:\\bad.zip");
+        const size_t at = bytes.find(std::string(300, 'B'));
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 10] = 'X';
+        ASSERT_TRUE(drives.WriteFile("c:\\bad.zip", bytes));
+        ASSERT_TRUE(RebuildTree(damaged, damaged.ArchivePath()));
+    }
+    FileSelection Files(const std::vector<std::string>& names) {
+        FileSelection selection;
+        for (const std::string& name : names) {
+            selection.rows.push_back(static_cast<int>(selection.rows.size()));
+            selection.nodes.push_back(damaged.Root()->children.Find(name));
+        }
+        return selection;
+    }
+
+    // What the engine itself says about the damaged entry before the pane reports.
+    void ExpectEngineMessages(ScriptedPrompter& prompter) {
+        host::testing::ExpectedQuestion named = Box("Bad CRC: bad.txt", host::Icon::Information);
+        named.caption = "Kelmar Message";
+        prompter.Expect(named, host::kIdOk);
+        prompter.Expect(Box("Bad CRC", host::Icon::Stop), host::kIdOk);
+    }
+
+    TestDocument damaged{"c:\\bad.zip"};
+};
+
+TEST_F(DamagedArchiveTest, AFailureBeforeTheLastEntryAsksWhetherToGoOn) {
+    ScriptedPrompter prompter;
+    ExpectEngineMessages(prompter);
+    prompter.Expect(Box("Integrity of bad.txt compromised.\nContinue verifying files?", host::Icon::Stop,
+                        host::Buttons::YesNo),
+                    host::kIdYes);
+    // Yes goes on to good.txt; the command has failed, so no "verified" follows.
+    EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"bad.txt", "good.txt"})));
+    EXPECT_EQ(prompter.Remaining(), 0u);
+    ExpectEngineMessages(prompter);
+    prompter.Expect(Box("Integrity of bad.txt compromised.\nContinue verifying files?", host::Icon::Stop,
+                        host::Buttons::YesNo),
+                    host::kIdNo);
+    EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"bad.txt", "good.txt"})));
+}
+
+TEST_F(DamagedArchiveTest, AFailureOfTheLastEntryIsReportedAlone) {
+    ScriptedPrompter prompter;
+    ExpectEngineMessages(prompter);
+    prompter.Expect(Box("Integrity of bad.txt compromised.", host::Icon::Stop), host::kIdOk);
+    EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"good.txt", "bad.txt"})));
+}
+
 }  // namespace
 }  // namespace kelmar
