@@ -1,3 +1,4 @@
+#include "filemgr/createdirectorydialog.h"
 #include "filemgr/drivebutton.h"
 #include "filemgr/drivetoolbar.h"
 #include "filemgr/fmdirview.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSplitter>
@@ -288,6 +290,27 @@ TEST_F(FileManagerWindowTest, DiskCommandsOfThePanesUpdateTreeAndList)
     EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"C:\\", "DOS"}));
     EXPECT_EQ(window->document()->CurrentPath(), "c:\\dos");
     EXPECT_EQ(window->windowTitle().toStdString(), "C:\\DOS\\*.*");
+}
+
+TEST(CreateDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
+{
+    CreateDirectoryDialog dialog(QStringLiteral("C:\\DOS"), nullptr);
+    dialog.show();
+    dialog.nameEdit()->setText(QStringLiteral("bad name"));
+    {
+        host::testing::ScriptedPrompter prompter;
+        host::testing::ExpectedQuestion invalid;
+        invalid.text = "Invalid directory name";
+        invalid.icon = host::Icon::Exclamation;
+        prompter.Expect(invalid, host::kIdOk);
+        dialog.accept();
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    dialog.nameEdit()->setText(QStringLiteral("good"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.newName().toStdString(), "good");
 }
 
 TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
