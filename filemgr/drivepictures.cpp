@@ -32,6 +32,12 @@ void DrawBevel(QPainter& p, const QRect& r, bool pressed)
     p.setPen(dark);
     p.drawLine(1, r.height() - 2, r.width() - 2, r.height() - 2);
     p.drawLine(r.width() - 2, 1, r.width() - 2, r.height() - 2);
+    if (pressed) {
+        // Sunken: a second shadow line along the top and the left.
+        p.setPen(kDarkGrey);
+        p.drawLine(2, 2, r.width() - 3, 2);
+        p.drawLine(2, 2, 2, r.height() - 3);
+    }
 }
 
 // The drive itself, drawn in the left part of the face (the letter takes the right).
