@@ -45,18 +45,6 @@ std::string InDisplayCase(const std::string& text)
     return CurrentSettings().General.Lowercase ? host::AsciiLower(text) : host::AsciiUpper(text);
 }
 
-// "c:\dir\file" -> drive and directory without a trailing backslash ("c:\" stays).
-std::string DriveAndDirectory(const std::string& dosPath)
-{
-    const auto slash = dosPath.find_last_of('\\');
-    if (slash == std::string::npos)
-        return dosPath.substr(0, 2);
-    std::string dir = dosPath.substr(0, slash);
-    if (dir.size() == 2 && dir[1] == ':')
-        dir += '\\';
-    return dir;
-}
-
 }  // namespace
 
 KelmarApplication::KelmarApplication(std::string iniPath, std::string programPath)
@@ -437,7 +425,7 @@ void KelmarApplication::FileOpen()
     const auto dosPath = host::HostToDos(dialog.selectedFiles().first().toStdString());
     if (!dosPath)
         return;
-    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectory(*dosPath));
+    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*dosPath));
     OpenDocument(*dosPath);
 }
 

@@ -37,6 +37,16 @@ bool IsWindowCommand(int command)
 
 }  // namespace
 
+QStringList LocalFilesOf(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
 MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
     : CMDIFrameWndEx(parent), m_app(app), m_iniPath(std::move(iniPath))
 {
@@ -342,11 +352,7 @@ void MAINFRAME::dragEnterEvent(QDragEnterEvent* event)
 
 void MAINFRAME::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
+    const QStringList paths = LocalFilesOf(*event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

@@ -17,11 +17,15 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMimeData;
 class QTimer;
 
 namespace kelmar {
 
 class CToolBarEx;
+
+// The local files of a drop, as host paths; other URLs are left out.
+QStringList LocalFilesOf(const QMimeData& data);
 
 class MAINFRAME : public CMDIFrameWndEx {
     Q_OBJECT

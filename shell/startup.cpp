@@ -67,6 +67,17 @@ std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
     return archives;
 }
 
+std::string DriveAndDirectoryOf(const std::string& dosPath)
+{
+    const auto slash = dosPath.find_last_of('\\');
+    if (slash == std::string::npos)
+        return dosPath.substr(0, 2);
+    std::string directory = dosPath.substr(0, slash);
+    if (directory.size() == 2 && directory[1] == ':')
+        directory += '\\';
+    return directory;
+}
+
 bool ShouldShowWelcome(const std::string& iniPath)
 {
     return host::AsciiLower(host::IniReadString(iniPath, "General", "ShowWelcome", "TRUE")) == "true";

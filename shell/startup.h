@@ -32,6 +32,10 @@ std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
                                           const std::function<bool(char)>& isRemovableDrive,
                                           const std::function<bool(const std::string&)>& exists);
 
+// The drive and directory of a chosen file, as LastOpenDirectory [Zip] keeps them: "c:\\data" for
+// "c:\\data\\a.zip", "c:\\" for a file in the root.
+std::string DriveAndDirectoryOf(const std::string& dosPath);
+
 // The welcome dialog is shown when ShowWelcome [General] equals "TRUE" without regard to case.
 bool ShouldShowWelcome(const std::string& iniPath);
 

@@ -258,6 +258,8 @@ TEST(Startup, WindowPlacementText)
     EXPECT_EQ(ParseWindowPlacement("1,2,3,4,1,150")->extra.value_or(0), 150);
     EXPECT_FALSE(ParseWindowPlacement(""));
     EXPECT_FALSE(ParseWindowPlacement("1,2,3"));
+    EXPECT_EQ(DriveAndDirectoryOf("c:\\data\\a.zip"), "c:\\data");
+    EXPECT_EQ(DriveAndDirectoryOf("c:\\a.zip"), "c:\\");
     EXPECT_TRUE(IsSelfExtractingName("c:\\SETUP.EXE"));
     EXPECT_FALSE(IsSelfExtractingName("c:\\setup.exe.zip"));
     EXPECT_FALSE(IsSelfExtractingName("exe"));

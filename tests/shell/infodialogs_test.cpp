@@ -1,0 +1,79 @@
+// The welcome dialog, the About box, help without a help file, and files dropped on the main
+// window.
+#include "host/ini.h"
+#include "host/testing/scriptedprompter.h"
+#include "host/testing/tempdrives.h"
+#include "shell/help.h"
+#include "shell/infodialogs.h"
+#include "shell/mainframe.h"
+#include "tests/shell/questions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace kelmar {
+namespace {
+
+class WelcomeTest : public host::testing::TempDrivesTest {};
+
+TEST_F(WelcomeTest, TickedCheckBoxTurnsTheWelcomeOff)
+{
+    const std::string ini = Drives().IniFile();
+    for (const bool tick : {false, true}) {
+        QTimer::singleShot(0, [tick] {
+            auto* dialog = qobject_cast<WelcomeDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kelmar"));
+            dialog->findChild<QCheckBox*>(QStringLiteral("ctl1200"))->setChecked(tick);
+            dialog->accept();
+        });
+        RunWelcome(nullptr, ini);
+        EXPECT_EQ(host::IniReadString(ini, "General", "ShowWelcome", "<none>"), tick ? "FALSE" : "<none>");
+    }
+    // Now "FALSE": no dialog at all (a dialog would wait here for an answer that never comes).
+    RunWelcome(nullptr, ini);
+    host::IniWriteString(ini, "General", "ShowWelcome", "true");
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    RunWelcome(nullptr, ini);
+}
+
+TEST(AboutBox, VersionAndRule)
+{
+    AboutDialog about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Kelmar"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("ctl1099"))->text(), QStringLiteral("Version 1.2"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("ctl1201"))->text(), QString(40, QLatin1Char('-')));
+}
+
+TEST(Help, WithoutAHelpFileTheUserIsTold)
+{
+    QTemporaryDir dir;
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect(Question(kNoHelpMessage, host::Buttons::Ok, host::Icon::Information), host::kIdOk);
+    EXPECT_FALSE(ShowHelp(dir.path().toStdString(), 0x10000 + 32793));
+    const auto candidates = HelpFileCandidates("/opt/kelmar/bin");
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0], "/opt/kelmar/bin/kelmar-help.html");
+}
+
+TEST(MainFrameDrop, OnlyLocalFilesAreTaken)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.zip")), QUrl(QStringLiteral("http://example.invalid/x")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+    EXPECT_EQ(LocalFilesOf(data), (QStringList{QStringLiteral("/tmp/a.zip"), QStringLiteral("/tmp/b.txt")}));
+    QTemporaryDir dir;
+    MAINFRAME frame(nullptr, (dir.path() + "/KELMAR.INI").toStdString());
+    EXPECT_TRUE(frame.acceptDrops());
+}
+
+}  // namespace
+}  // namespace kelmar
