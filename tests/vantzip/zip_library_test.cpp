@@ -246,6 +246,12 @@ TEST(ZipNames, NamesThatAreNotUtf8AreReadAsCodePage437) {
     EXPECT_EQ(decodeEntryName(std::string("a\0b", 3), 0), "a_b");
 }
 
+TEST(ZipNames, OnlyNamesThatAreUtf8GetTheUtf8Flag) {
+    EXPECT_TRUE(needsUtf8Flag("caf\xc3\xa9"));
+    EXPECT_FALSE(needsUtf8Flag("caf\xe9"));  // a Latin-1 host name: readers would take it for code page 437
+    EXPECT_FALSE(needsUtf8Flag("plain/ascii.txt"));
+}
+
 // Raw archive bytes for the hostile cases the writer would never produce.
 struct RawEntry {
     std::string name;

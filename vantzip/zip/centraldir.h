@@ -40,4 +40,7 @@ CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out
 // Decodes a stored name: UTF-8 when it is valid UTF-8 (flag set or not), otherwise code page 437.
 std::string decodeEntryName(const std::string& raw, uint16_t flags);
 
+// Whether a new entry of this name gets the UTF-8 flag: it has non-ASCII bytes that are UTF-8.
+bool needsUtf8Flag(const std::string& name);
+
 }  // namespace vantzip::zip

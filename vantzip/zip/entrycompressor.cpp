@@ -1,5 +1,6 @@
 #include "entrycompressor.h"
 
+#include "centraldir.h"
 #include "codec.h"
 #include "crc32.h"
 #include "dostime.h"
@@ -15,12 +16,6 @@
 namespace vantzip::zip {
 
 namespace {
-
-bool needsUtf8Flag(const std::string& name) {
-    for (unsigned char c : name)
-        if (c >= 0x80) return true;
-    return false;
-}
 
 // Reads at most limit + 1 bytes, so that a file that grew past the limit is noticed.
 ZipError readWholeFile(const std::string& path, uint64_t expected, uint64_t limit, std::string& out) {

@@ -54,6 +54,12 @@ bool isValidUtf8(const std::string& s) {
 
 }  // namespace
 
+bool needsUtf8Flag(const std::string& name) {
+    for (unsigned char c : name)
+        if (c >= 0x80) return isValidUtf8(name);
+    return false;
+}
+
 std::string decodeEntryName(const std::string& raw, uint16_t flags) {
     (void)flags;  // names that are valid UTF-8 are read as UTF-8 whether the flag says so or not
     std::string out;

@@ -1,5 +1,6 @@
 #include "zipwriter.h"
 
+#include "centraldir.h"
 #include "codec.h"
 #include "crc32.h"
 #include "dostime.h"
@@ -74,8 +75,7 @@ ZipWriter::CentralRecord ZipWriter::recordFor(const EntrySource& source) const {
     rec.externalAttributes = (source.unixMode << 16) | source.dosAttributes;
     rec.localHeaderOffset = m_out.offset();
     rec.disk = m_out.disk();
-    for (unsigned char c : source.storedName)
-        if (c >= 0x80) rec.flags |= kFlagUtf8;
+    if (needsUtf8Flag(source.storedName)) rec.flags |= kFlagUtf8;
     return rec;
 }
 
