@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kelmar {
@@ -25,19 +24,11 @@ std::string DosOf(const QString& hostPath) {
     return dos.value_or(hostPath.toStdString());
 }
 
-QList<QUrl> DriveUrls() {
-    QList<QUrl> urls;
-    for (const host::Drive& d : host::CurrentDrives()->Drives())
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(d.hostDir)));
-    return urls;
-}
-
 }  // namespace
 
 ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, const std::string& initialDosDirectory)
     : QFileDialog(parent, caption, HostDirectoryOf(initialDosDirectory)) {
     setOption(QFileDialog::DontUseNativeDialog, true);
-    setSidebarUrls(DriveUrls());
     m_directoryLabel = new QLabel(this);
     m_directoryLabel->setObjectName("directoryLabel");
     AddExtraWidget(m_directoryLabel);

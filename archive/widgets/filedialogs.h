@@ -1,8 +1,8 @@
 #pragma once
 // The archive file dialogs: Qt's own (non-native) QFileDialog with the templates' extra check
 // boxes, titles, filters and starting directories. They start in and return DOS paths through
-// the drive table; a label shows the current directory in its DOS form, and the sidebar lists the
-// drives.
+// the drive table; a label shows the current directory in its DOS form. (The sidebar is left
+// alone: Qt keeps it in the user's settings shared with other programs.)
 
 #include "archive/archivedialogs.h"
 
