@@ -87,9 +87,11 @@ int RunKelmar(int argc, char** argv)
     QObject::connect(&server, &InstanceServer::openRequested, &kelmar, &KelmarApplication::OpenFromShell);
     server.Listen(serverName);
     kelmar.RegisterDocumentTypes();
-    kelmar.OpenStartupWindows(file);
-
+    // Shown before the windows of the last run open: an MDI area that was never shown has no size
+    // yet, and the new windows take their size from it.
     frame->show();
+    QApplication::processEvents();
+    kelmar.OpenStartupWindows(file);
     splash.close();
     RunWelcome(frame, iniPath);
 
