@@ -1,5 +1,6 @@
 #include "archive/addchecks.h"
 
+
 #include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/opsupport.h"

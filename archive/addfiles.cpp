@@ -1,4 +1,3 @@
-#include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
@@ -6,6 +5,7 @@
 #include "engine/enginestate.h"
 #include "engine/overwritequestion.h"
 #include "filemgr/core/diskqueries.h"
+#include "filemgr/core/displaycase.h"
 #include "filemgr/core/fileops.h"
 #include "host/dirsearch.h"
 #include "host/drives.h"

@@ -1,5 +1,6 @@
 #include "archive/archivename.h"
 
+
 #include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/zipnode.h"

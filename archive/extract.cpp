@@ -1,9 +1,9 @@
-#include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "engine/bridge.h"
 #include "engine/enginestate.h"
+#include "filemgr/core/displaycase.h"
 #include "host/freespace.h"
 #include "shell/core/settings.h"
 

@@ -1,10 +1,10 @@
-#include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/treebuild.h"
 #include "engine/bridge.h"
 #include "engine/enginestate.h"
+#include "filemgr/core/displaycase.h"
 #include "shell/core/settings.h"
 #include "vantzip/vantzip.h"
 

@@ -1,5 +1,6 @@
 #include "archive/zipdoc.h"
 
+
 #include "archive/archiveinfo.h"
 #include "archive/archivename.h"
 #include "filemgr/core/displaycase.h"
