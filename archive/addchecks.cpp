@@ -1,6 +1,5 @@
 #include "archive/addchecks.h"
 
-
 #include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/opsupport.h"

@@ -1,6 +1,5 @@
 #include "archive/archivename.h"
 
-
 #include "filemgr/core/displaycase.h"
 #include "archive/messages.h"
 #include "archive/zipnode.h"

@@ -1,6 +1,5 @@
 #include "archive/zipdoc.h"
 
-
 #include "archive/archiveinfo.h"
 #include "archive/archivename.h"
 #include "filemgr/core/displaycase.h"
