@@ -33,6 +33,36 @@ std::string joinDos(const std::string& dir, const std::string& name) {
 
 bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
+// The DOS path with the spelling the disk gives each level (stored names keep it); the drive
+// stays the one the path names.
+std::string diskSpelling(const std::string& dos) {
+    auto hostPath = hostPathOf(dos);
+    if (!hostPath || dos.size() < 3) return dos;
+    std::vector<std::string> levels;
+    std::string cur;
+    for (char c : dos.substr(3) + "\\") {
+        if (c != '\\') {
+            cur.push_back(c);
+            continue;
+        }
+        if (cur == "." || cur == "..") return dos;
+        if (!cur.empty()) levels.push_back(cur);
+        cur.clear();
+    }
+    std::vector<std::string> hostLevels;
+    for (std::size_t pos = 0; pos < hostPath->size();) {
+        std::size_t slash = hostPath->find('/', pos);
+        if (slash == std::string::npos) slash = hostPath->size();
+        if (slash > pos) hostLevels.push_back(hostPath->substr(pos, slash - pos));
+        pos = slash + 1;
+    }
+    if (hostLevels.size() < levels.size()) return dos;
+    std::string out = dos.substr(0, 3);
+    for (std::size_t i = hostLevels.size() - levels.size(); i < hostLevels.size(); ++i)
+        out += hostLevels[i] + (i + 1 < hostLevels.size() ? "\\" : "");
+    return out;
+}
+
 uint8_t hiddenBit(const std::string& name) { return isHiddenName(name) ? zip::kDosAttrHidden : 0; }
 
 class Collector {
@@ -47,7 +77,7 @@ public:
         }
         std::string last = lastComponent(*dos);
         if (hasWildcard(last)) {
-            std::string dir = parentOf(*dos);
+            std::string dir = diskSpelling(parentOf(*dos));
             m_relativeBase = storedNameOfDos(dir);
             std::size_t before = m_list.sources.size();
             bool excludedBefore = m_list.excludedAny;
@@ -65,6 +95,7 @@ public:
             m_list.unmatched.push_back(item);
             return;
         }
+        dos = diskSpelling(*dos);
         std::string parent = parentOf(*dos);
         m_relativeBase = storedNameOfDos(parent);
         if (S_ISDIR(st.st_mode)) {

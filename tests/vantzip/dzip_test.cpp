@@ -52,6 +52,8 @@ struct NamingCase {
 TEST_F(DzipTest, StoredNamesDeriveFromTheDosPathAndTheOptions) {
     const NamingCase cases[] = {
         {"a file with its path", "c:\\work\\src\\a.c", {}, {"work/src/a.c"}},
+        {"the disk's spelling, not the item's", "C:\\WORK\\Src\\A.C", {}, {"work/src/a.c"}},
+        {"a pattern in a directory spelled otherwise", "c:\\Work\\SRC\\*.C", {}, {"work/src/a.c"}},
         {"without paths", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.noPaths = 1; }, {"a.c"}},
         {"relative to its directory", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.subOptions = 1; }, {"a.c"}},
         {"pattern without recursion", "c:\\work\\src\\*.*", {}, {"work/src/a.c"}},
