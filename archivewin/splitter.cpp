@@ -19,6 +19,8 @@ namespace kelmar {
 namespace {
 
 constexpr int kInitialDirectoryWidth = 150;
+constexpr int kDefaultWidth = 480;
+constexpr int kDefaultHeight = 300;
 
 // Without the application object (tools, tests) the frames count themselves.
 int& OwnWindowCount() {
@@ -144,9 +146,10 @@ void SPLITTER::Place(QMdiArea* area) {
     if (area) {
         area->addSubWindow(this);
         // Where no saved placement applies, the window takes three quarters of the area, as a
-        // new child window of the platform did.
+        // new child window of the platform did (at least 480 by 300 while the area is not laid
+        // out yet).
         const QSize client = area->viewport()->size();
-        resize(std::max(client.width() * 3 / 4, 200), std::max(client.height() * 3 / 4, 150));
+        resize(std::max(client.width() * 3 / 4, kDefaultWidth), std::max(client.height() * 3 / 4, kDefaultHeight));
     }
     if (saved) {
         const QSize client = area ? area->viewport()->size() : QSize();
