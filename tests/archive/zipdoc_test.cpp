@@ -470,6 +470,54 @@ TEST_F(ZipDocTest, SettingsChangedSendsItsHints) {
     EXPECT_EQ(doc.logFont.height, -((10 * 96 + 71) / 72));
 }
 
+TEST_F(ZipDocTest, FontChoiceReachesTheViewsButNotTheSettings) {
+    ZIPDOC doc;
+    doc.AddView(&view);
+    const ListFont before = doc.logFont;
+    EXPECT_EQ(before.faceName, "MS Sans Serif");
+    dialogs.fonts.push_back(ListFont{-20, "Arial"});
+    doc.RunCommand(ID_FONT);
+    EXPECT_EQ(dialogs.fontsShown.back(), before);
+    EXPECT_EQ(doc.logFont, (ListFont{-20, "Arial"}));
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintFontChanged}));
+    EXPECT_EQ(CurrentSettings().Zip.FontName, "MS Sans Serif");
+    dialogs.fonts.push_back(std::nullopt);
+    doc.RunCommand(ID_FONT);
+    EXPECT_EQ(view.hints.size(), 1u);
+}
+
+TEST_F(ZipDocTest, CommentsNeedARootAndAnUnfinishedSetRefusesThem) {
+    ZIPDOC none;
+    none.OnComments();  // no tree: no dialog
+    EXPECT_TRUE(dialogs.commentsShown.empty());
+
+    WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
+    auto doc = Open("c:\\zips\\c.zip");
+    doc->newMultiVolume = doc->existingMultiVolume = true;
+    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
+    doc->OnComments();
+    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
+    EXPECT_FALSE(doc->RenameOrCopy(true));
+    EXPECT_TRUE(dialogs.commentsShown.empty());
+    EXPECT_TRUE(dialogs.renameRequests.empty());
+    doc->newMultiVolume = doc->existingMultiVolume = false;
+}
+
+TEST_F(ZipDocTest, ForgettingTheCurrentDirectoryMovesUp) {
+    WriteZip("c:\\zips\\f.zip", {{"a/b/c.txt", "c"}});
+    auto doc = Open("c:\\zips\\f.zip");
+    ZIPNODE* a = FindDirectory(doc->root.get(), "a");
+    ZIPNODE* b = FindDirectory(doc->root.get(), "a\\b");
+    doc->currentDir = b;
+    doc->ForgetNode(a, doc->root.get());
+    EXPECT_EQ(doc->currentDir, b);
+    doc->ForgetNode(b, a);
+    EXPECT_EQ(doc->currentDir, a);
+    EXPECT_EQ(doc->CurrentDirectoryPath(), "a");
+    doc->currentDir = doc->root.get();
+    EXPECT_EQ(doc->CurrentDirectoryPath(), "");
+}
+
 TEST_F(ZipDocTest, ArchiveInformationIsShownForTheRoot) {
     WriteZip("c:\\zips\\i.zip", {{"a.txt", "abc"}});
     auto doc = Open("c:\\zips\\i.zip");
