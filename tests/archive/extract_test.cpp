@@ -98,6 +98,13 @@ TEST_F(ExtractTest, SelectedFilesWithAndWithoutPaths) {
     EXPECT_TRUE(Exists("d:\\bare\\u.c"));
 }
 
+TEST_F(ExtractTest, ANullNodeEndsTheExtractionAsAFailure) {
+    EXPECT_EQ(Extract("d:\\out", {Node("readme.txt"), nullptr, Node("src\\main.c")}, true), kOperationFailed);
+    EXPECT_TRUE(Exists("d:\\out\\Readme.txt"));
+    EXPECT_FALSE(Exists("d:\\out\\main.c"));
+    EXPECT_EQ(status.alive, 0);
+}
+
 TEST_F(ExtractTest, NothingToExtractAsksNoEngine) {
     const int before = EngineCalls();
     prompter.Expect(Box("No files to extract!", host::Icon::Exclamation), host::kIdOk);
