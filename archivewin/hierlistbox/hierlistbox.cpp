@@ -164,29 +164,29 @@ namespace {
 // most); anything else is measured whole.
 class TextMeasurer {
 public:
-    explicit TextMeasurer(const QFontMetrics& metrics) : m_metrics(metrics) {
-        for (int c = 0; c < 128; ++c) m_advance[c] = metrics.horizontalAdvance(QChar(c));
+    explicit TextMeasurer(const QFont& font) : m_metrics(font) {
+        for (int c = 0; c < 128; ++c) m_advance[c] = m_metrics.horizontalAdvance(QChar(c));
     }
     int operator()(std::string_view text) const {
-        int width = 0;
+        qreal width = 0;
         for (char c : text) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 128 || byte < 32) return m_metrics.horizontalAdvance(FromUtf8(text));
+            if (byte >= 128 || byte < 32) return qRound(m_metrics.horizontalAdvance(FromUtf8(text)));
             width += m_advance[byte];
         }
-        return width;
+        return qRound(width);
     }
 
 private:
-    const QFontMetrics& m_metrics;
-    std::array<int, 128> m_advance{};
+    QFontMetricsF m_metrics;
+    std::array<qreal, 128> m_advance{};
 };
 
 }  // namespace
 
 void HIERLISTBOX::Relayout(int rowCount, const std::string* headerText) {
     const QFontMetrics metrics = fontMetrics();
-    const TextMeasurer measurer(metrics);
+    const TextMeasurer measurer(font());
     auto measure = [&measurer](std::string_view text) { return measurer(text); };
     m_model.Relayout(rowCount, headerText, measure, metrics.height(), IconHeight());
     if (m_redraw) SetRedraw(true);

@@ -196,10 +196,11 @@ TEST_F(HierListBoxTest, HeaderLayoutFollowsTheIconWidth) {
     list->SetColumns({{10, 0}, {5, 1}}, &header);
     const HierHeaderLayout layout = list->GetHeaderLayout();
     ASSERT_EQ(layout.x.size(), 2u);
+    // Columns are measured from the characters' advances, so a pixel of kerning may differ.
     const int nameWidth = list->fontMetrics().horizontalAdvance("Filename");
     EXPECT_EQ(layout.x[0], 16 + 2);
-    EXPECT_EQ(layout.x[1], 16 + 2 + std::max(21, nameWidth + 10));
-    EXPECT_EQ(layout.lastWidth, std::max(5, list->fontMetrics().horizontalAdvance("Size")));
+    EXPECT_NEAR(layout.x[1], 16 + 2 + std::max(21, nameWidth + 10), 1);
+    EXPECT_NEAR(layout.lastWidth, std::max(5, list->fontMetrics().horizontalAdvance("Size")), 1);
     EXPECT_EQ(layout.gap, 10);
     EXPECT_EQ(list->rowHeight(), std::max(16, list->fontMetrics().height() + 2));
 }
