@@ -2,10 +2,14 @@
 
 #include "enginetesting.h"
 
+#include "vantzip/zip/centraldir.h"
+#include "vantzip/zip/entryreader.h"
+
 #include "host/testing/tempdrives.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -357,8 +361,9 @@ TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword) {
     struct Case {
         std::optional<std::string> password;
         int result;
+        int otherResult;  // a wrong password passes the check byte once in 256 times; the CRC fails then
     };
-    for (const Case& c : {Case{std::nullopt, 41}, Case{"wrong!", 44}, Case{"geheim", 0}}) {
+    for (const Case& c : {Case{std::nullopt, 41, 41}, Case{"wrong!", 44, 39}, Case{"geheim", 0, 0}}) {
         UNZIPCMD x = testing::extractCommand(kArchive, {"*.*"}, "d:\\enc");
         x.recurse = 1;
         x.overwrite = 1;
@@ -366,12 +371,60 @@ TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword) {
         x.decryption = c.password ? uint16_t(c.password->size()) : 0;
         CallbackLog log;
         attach(x, log);
-        EXPECT_EQ(DUNZIP(x), c.result);
+        int result = DUNZIP(x);
+        EXPECT_TRUE(result == c.result || result == c.otherResult) << result;
         if (c.result != 0) {
-            EXPECT_EQ(log.ofKind(11).size(), 1u);
+            EXPECT_FALSE(testing::hostPathExists(Drives().HostDir('D', "enc/work/src/a.c")));
+            EXPECT_EQ(log.ofKind(result == 41 || result == 44 ? 11 : 0).size(), 1u);
         }
     }
     EXPECT_EQ(Drives().ReadFile("d:\\enc\\work\\src\\a.c"), "int a;\n");
+}
+
+// The compressed bytes of each entry, as the archive holds them.
+std::vector<std::string> rawEntryData(const std::string& hostPath) {
+    auto input = zip::FileInput::open(hostPath);
+    zip::CentralDirectory cd;
+    if (!input || zip::readCentralDirectory(*input, cd).error != zip::ZipError::None) return {};
+    std::vector<std::string> out;
+    for (const auto& e : cd.entries) {
+        zip::LocalHeaderInfo local;
+        if (zip::readLocalHeader(*input, e, local) != zip::ZipError::None) return {};
+        std::string data(e.compressedSize, '\0');
+        if (!input->readAt(local.dataOffset, data.data(), data.size())) return {};
+        out.push_back(data);
+    }
+    return out;
+}
+
+TEST_F(DzipTest, ChangingAnotherToolsArchiveCopiesItsEntriesRawAndKeepsItsPrefix) {
+    if (std::system("command -v python3 >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs python3 and unzip";
+    // Python writing to a stream it cannot seek puts every entry's sizes in a data descriptor.
+    std::string archive = Drives().HostDir('C', "tool.zip");
+    std::string script = "python3 -c \"import zipfile,io,sys\n"
+                         "class W(io.RawIOBase):\n"
+                         "  def writable(s): return True\n"
+                         "  def write(s,b): return sys.stdout.buffer.write(b)\n"
+                         "sys.stdout.buffer.write(b'#!stub before the archive\\n')\n"
+                         "with zipfile.ZipFile(W(),'w',zipfile.ZIP_DEFLATED) as z:\n"
+                         "  z.writestr('one.txt','one '*500)\n"
+                         "  z.writestr('two.txt','two')\n"
+                         "\" > '" + archive + "'";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::vector<std::string> before = rawEntryData(archive);
+    ASSERT_EQ(before.size(), 2u);
+    ZIPCMD cmd = testing::addCommand("c:\\tool.zip", {"c:\\work\\src\\a.c"});
+    ASSERT_EQ(DZIP(cmd), 0);
+    const std::vector<std::string> after = rawEntryData(archive);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(testing::readHostFile(archive).substr(0, 26), "#!stub before the archive\n");
+    EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null 2>&1").c_str()), 0);
+    std::string check = "python3 -c \"import zipfile,sys; sys.exit(zipfile.ZipFile('" + archive +
+                        "').testzip() is not None)\"";
+    EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 TEST_F(DzipTest, TheArchiveIsNotAddedToItself) {

@@ -78,7 +78,9 @@ TEST_F(VzipTest, OptionsAndExitStatus) {
     EXPECT_NE(list.out.find("* a.txt\n"), std::string::npos) << list.out;  // encrypted, no path
     EXPECT_EQ(list.out.find("b.bin"), std::string::npos);
     EXPECT_EQ(vzip("t flat.zip").status, 41);
-    EXPECT_EQ(vzip("t -P wrong flat.zip").status, 44);
+    // A wrong password: 44, or 39 the one time in 256 that it passes the check byte.
+    int wrong = vzip("t -P wrong flat.zip").status;
+    EXPECT_TRUE(wrong == 44 || wrong == 39) << wrong;
     EXPECT_EQ(vzip("t -P pw flat.zip").status, 0);
     EXPECT_EQ(vzip("t missing.zip").status, 9);
     EXPECT_EQ(vzip("a x.zip nothing-here").status, 12);
