@@ -2,7 +2,9 @@
 
 #include "host/drives.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,9 +33,26 @@ ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, co
     setOption(QFileDialog::DontUseNativeDialog, true);
     m_directoryLabel = new QLabel(this);
     m_directoryLabel->setObjectName("directoryLabel");
-    AddExtraWidget(m_directoryLabel);
+    PlaceDirectoryLabel();
     connect(this, &QFileDialog::directoryEntered, this, &ArchiveFileDialog::ShowDirectory);
     ShowDirectory(directory().absolutePath());
+}
+
+// The DOS form of the directory takes the place of Qt's host-path "Look in" box, which sits in a
+// row layout of the dialog's grid.
+void ArchiveFileDialog::PlaceDirectoryLabel() {
+    auto* lookIn = findChild<QComboBox*>("lookInCombo");
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (lookIn != nullptr && grid != nullptr)
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* row = qobject_cast<QBoxLayout*>(grid->itemAt(i)->layout());
+            const int at = row != nullptr ? row->indexOf(lookIn) : -1;
+            if (at < 0) continue;
+            lookIn->hide();
+            row->insertWidget(at, m_directoryLabel, 1);
+            return;
+        }
+    AddExtraWidget(m_directoryLabel);
 }
 
 void ArchiveFileDialog::AddExtraWidget(QWidget* widget) {

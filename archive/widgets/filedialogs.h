@@ -1,8 +1,8 @@
 #pragma once
 // The archive file dialogs: Qt's own (non-native) QFileDialog with the templates' extra check
 // boxes, titles, filters and starting directories. They start in and return DOS paths through
-// the drive table; a label shows the current directory in its DOS form. (The sidebar is left
-// alone: Qt keeps it in the user's settings shared with other programs.)
+// the drive table; a label in place of Qt's "Look in" box shows the current directory in its DOS
+// form. (The sidebar is left alone: Qt keeps it in the user's settings shared with other programs.)
 
 #include "archive/archivedialogs.h"
 
@@ -29,6 +29,7 @@ protected:
     void AddExtraWidget(QWidget* widget);
 
 private:
+    void PlaceDirectoryLabel();
     void ShowDirectory(const QString& hostDirectory);
     QLabel* m_directoryLabel;
 };
