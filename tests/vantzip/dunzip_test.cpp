@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <utime.h>
 #include <regex>
 #include <sys/stat.h>
@@ -309,6 +310,49 @@ TEST_F(DunzipTest, ABadCrcIsReportedAndLeavesNoFile) {
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "int main() { return 0; }\n");
     EXPECT_TRUE(m_log.hasMessageContaining(0, "readme.txt"));
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D', "out")), (std::vector<std::string>{"src"}));
+}
+
+TEST_F(DunzipTest, ArchivesCutShortOrWithBytesMissingFailCleanly) {
+    const std::string good = testing::readHostFile(Drives().HostDir('C', "a.zip"));
+    const std::size_t cd = good.rfind(std::string("PK\x01\x02", 4), good.size());
+    const std::size_t firstCd = good.find(std::string("PK\x01\x02", 4));
+    const std::size_t mainHeader = good.find(std::string("PK\x03\x04", 4), 60);
+    ASSERT_NE(cd, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut inside the end record", good.substr(0, good.size() - 10)},
+        {"cut inside the central directory", good.substr(0, cd + 20)},
+        {"cut at the central directory", good.substr(0, firstCd)},
+        {"a local header's bytes missing", good.substr(0, mainHeader + 10) + good.substr(mainHeader + 30)},
+        {"data bytes missing", good.substr(0, firstCd - 200) + good.substr(firstCd - 100)},
+        {"central directory bytes missing", good.substr(0, cd + 10) + good.substr(cd + 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Drives().WriteFile("c:\\cut.zip", c.bytes));
+        UNZIPCMD cmd = testing::extractCommand("c:\\cut.zip", {"*.*"}, "d:\\cut\\out");
+        cmd.recurse = 1;
+        cmd.overwrite = 1;
+        cmd.quiet = 1;
+        EXPECT_NE(DUNZIP(cmd), 0);
+        for (const auto& name : testing::listHostDir(Drives().HostDir('D'))) EXPECT_EQ(name, "cut");
+        // Whatever was written is whole.
+        const std::pair<const char*, std::string> members[] = {
+            {"readme.txt", "read me\n"},
+            {"src/main.c", "int main() { return 0; }\n"},
+            {"src/util/io.c", std::string(20000, 'x')},
+        };
+        for (const auto& [rel, contents] : members) {
+            std::string path = Drives().HostDir('D', std::string("cut/out/") + rel);
+            if (testing::hostPathExists(path)) {
+                EXPECT_EQ(testing::readHostFile(path), contents) << rel;
+            }
+        }
+        std::filesystem::remove_all(Drives().HostDir('D', "cut"));
+    }
 }
 
 TEST_F(DunzipTest, WarningsForPreambleGarbageAndEmptyArchives) {
