@@ -3,6 +3,7 @@
 #include "archivewin/dirview.h"
 #include "archivewin/panes/statusbarlayout.h"
 #include "host/inipath.h"
+#include "resources/commandids.h"
 #include "shell/core/appservices.h"
 
 #include <QApplication>
@@ -246,11 +247,26 @@ CommandTarget* SPLITTER::ActivePane() const {
 }
 
 bool SPLITTER::UpdateCommand(int id, CommandState& state) {
+    if (id == ID_NEXT_PANE || id == ID_PREV_PANE) return true;
     if (ActivePane()->UpdateCommand(id, state)) return true;
     return m_document->UpdateCommand(id, state);
 }
 
+// With two panes the next and the previous pane are the same: the other one.
+void SPLITTER::SwitchPane() {
+    QWidget* next = m_activePane == m_fileView ? static_cast<QWidget*>(m_dirView) : m_fileView;
+    m_activePane = next;
+    if (next == m_fileView)
+        m_fileView->list()->setFocus(Qt::OtherFocusReason);
+    else
+        m_dirView->list()->setFocus(Qt::OtherFocusReason);
+}
+
 bool SPLITTER::RunCommand(int id) {
+    if (id == ID_NEXT_PANE || id == ID_PREV_PANE) {
+        SwitchPane();
+        return true;
+    }
     if (ActivePane()->RunCommand(id)) {
         RefreshTitle();
         return true;

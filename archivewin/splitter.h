@@ -77,6 +77,7 @@ private:
     void LayOutStatusPanes();
     void SaveState();
     CommandTarget* ActivePane() const;
+    void SwitchPane();
     int ShowState() const;
 
     std::unique_ptr<ZIPDOC> m_document;

@@ -96,6 +96,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -123,6 +124,7 @@ private:
     bool m_hasFocus = false;
     bool m_redraw = true;
     int m_lastKey = 0;
+    bool m_tracking = false;
     QColor m_textColour;
     QPixmap m_icons;
 };

@@ -119,6 +119,9 @@ void HIERLISTBOX::mousePressEvent(QMouseEvent* event) {
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
     const std::vector<int> before = m_model.SelectedRows();
+    // After the list's own click processing (a row not yet selected, or Shift) the selection
+    // follows the mouse while the button stays down.
+    m_tracking = !ctrl && (!m_model.IsSelected(row) || shift);
     auto askOwner = [&] {
         // The owner may run a drag loop of its own: show the selection that it drags first.
         viewport()->update();
@@ -133,7 +136,22 @@ void HIERLISTBOX::mousePressEvent(QMouseEvent* event) {
     emit selChanged();
 }
 
-void HIERLISTBOX::mouseReleaseEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
+void HIERLISTBOX::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_tracking || !(event->buttons() & Qt::LeftButton) || count() == 0) return;
+    const int height = std::max(1, rowHeight());
+    const int y = static_cast<int>(event->position().y());
+    const int row = std::clamp(topIndex() + (y < 0 ? y / height - 1 : y / height), 0, count() - 1);
+    const std::vector<int> before = m_model.SelectedRows();
+    m_model.TrackTo(row);
+    EnsureVisible(row);
+    viewport()->update();
+    if (m_model.SelectedRows() != before) emit selectionChanged();
+}
+
+void HIERLISTBOX::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_tracking = false;
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
 
 void HIERLISTBOX::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;

@@ -236,6 +236,17 @@ bool HierListModel::ButtonDown(int row, bool shift, bool ctrl, const std::functi
     return true;
 }
 
+void HierListModel::TrackTo(int row) {
+    if (count() == 0) return;
+    row = std::clamp(row, 0, count() - 1);
+    if (!m_multiSelect) {
+        SetCurrentRow(row);
+        return;
+    }
+    SelectRange(ValidRow(m_clickAnchor) ? m_clickAnchor : row, row);
+    m_caret = row;
+}
+
 HierListModel::DoubleClickResult HierListModel::DoubleClick() {
     HIERITEM* item = GetItem(m_caret);
     if (!item) return DoubleClickResult::None;

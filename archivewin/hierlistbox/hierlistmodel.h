@@ -75,6 +75,10 @@ public:
     // taken (HLN_SELCHANGED follows).
     bool ButtonDown(int row, bool shift, bool ctrl, const std::function<bool()>& askOwner);
 
+    // The list box's own tracking while the button stays down after its click processing: the
+    // selection follows the row under the cursor (from the click anchor in an extended list).
+    void TrackTo(int row);
+
     DoubleClickResult DoubleClick();
 
     // Keyboard. `visibleRows` is the number of whole rows that fit the client height.

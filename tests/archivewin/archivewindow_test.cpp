@@ -170,6 +170,23 @@ TEST_F(ArchiveWindowTest, SelectAllShowsTheSelectionTotals) {
     EXPECT_FALSE(state.enabled);
 }
 
+TEST_F(ArchiveWindowTest, CommandsGoToTheActivePaneAndF6SwitchesIt) {
+    SPLITTER* frame = Open();
+    EXPECT_EQ(frame->activePane(), frame->dirView());
+    CommandState state;
+    // Select All belongs to the file list only.
+    EXPECT_FALSE(frame->UpdateCommand(ID_EDIT_SELECT_ALL, state));
+    ASSERT_TRUE(frame->RunCommand(ID_NEXT_PANE));
+    EXPECT_EQ(frame->activePane(), frame->fileView());
+    state = CommandState{};
+    EXPECT_TRUE(frame->UpdateCommand(ID_EDIT_SELECT_ALL, state));
+    ASSERT_TRUE(frame->RunCommand(ID_PREV_PANE));
+    EXPECT_EQ(frame->activePane(), frame->dirView());
+    // Sorting is the document's, whichever pane is active.
+    ASSERT_TRUE(frame->RunCommand(ID_SORT_SIZE));
+    EXPECT_EQ(frame->document().sortKey, kSortSize);
+}
+
 TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
     SPLITTER* frame = Open();
     frame->resize(640, 400);

@@ -97,6 +97,24 @@ TEST_F(HierListBoxTest, ButtonDownAsksTheOwnerWhoMayKeepTheSelectionByDragging) 
     EXPECT_EQ(list->SelectedRows(), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(HierListBoxTest, DraggingFromAnUnselectedRowSelectsTheRowsPassed) {
+    AddLeaves({"|a", "|b", "|c", "|d", "|e", "|f"});
+    QSignalSpy selection(list.get(), &HIERLISTBOX::selectionChanged);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(RowPoint(4)), list->viewport()->mapToGlobal(QPointF(RowPoint(4))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(4));
+    EXPECT_EQ(list->SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(list->caretRow(), 4);
+    EXPECT_GE(selection.count(), 2);
+    // Moving without the button held after the release selects nothing more.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(RowPoint(5)), list->viewport()->mapToGlobal(QPointF(RowPoint(5))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(list->SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(HierListBoxTest, DoubleClickAndEnterOpenFoldersOrActivate) {
     list->AddItem(std::make_unique<HIERITEM>("ROOT", 0, nullptr, true, true, false));
     list->AddItem(std::make_unique<HIERITEM>("EMPTY", 0, nullptr, true, false, false));

@@ -308,6 +308,20 @@ TEST(HierListModelMouse, ShiftAndCtrlClicksExtendTheSelection) {
     EXPECT_EQ(model.caret(), 3);
 }
 
+TEST(HierListModelMouse, TrackingFollowsTheCursorFromTheClickAnchor) {
+    HierListModel model = FlatList(8);
+    model.DefaultClick(5, false, false);
+    model.TrackTo(2);
+    EXPECT_EQ(model.SelectedRows(), (std::vector<int>{2, 3, 4, 5}));
+    model.TrackTo(99);
+    EXPECT_EQ(model.SelectedRows(), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(model.caret(), 7);
+    HierListModel single = FlatList(4, false);
+    single.DefaultClick(0, false, false);
+    single.TrackTo(2);
+    EXPECT_EQ(single.SelectedRows(), std::vector<int>{2});
+}
+
 // A directory tree the way a pane fills it: children inserted when a folder opens.
 struct TreeOwner {
     std::map<std::string, std::vector<std::pair<std::string, bool>>> children;  // name -> (child, has sub-folders)
