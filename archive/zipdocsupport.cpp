@@ -48,7 +48,9 @@ bool CreateEmptyFile(const std::string& dosPath) {
 
 bool CanOpenForReading(const std::string& dosPath) {
     auto hostPath = host::DosToHost(dosPath);
-    if (!hostPath) return false;
+    std::error_code ec;
+    // A directory opens as a stream here but never reads as a file.
+    if (!hostPath || std::filesystem::is_directory(*hostPath, ec)) return false;
     std::ifstream in(*hostPath, std::ios::binary);
     return static_cast<bool>(in);
 }

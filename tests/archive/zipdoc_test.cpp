@@ -118,6 +118,10 @@ TEST_F(ZipDocTest, OpenFailures) {
     EXPECT_FALSE(missing.OnOpenDocument("c:\\zips\\none.zip"));
     EXPECT_EQ(app.removedFromRecent, (std::vector<std::string>{"c:\\zips\\none.zip"}));
 
+    prompter.Expect(Box("Unable to open file c:\\zips", host::Icon::Stop), host::kIdOk);
+    ZIPDOC directory;
+    EXPECT_FALSE(directory.OnOpenDocument("c:\\zips"));
+
     WriteZip("c:\\zips\\bad.zip", {{"a", "1"}, {"a/b", "2"}});
     ZIPDOC incomplete;
     EXPECT_FALSE(incomplete.OnOpenDocument("c:\\zips\\bad.zip"));
