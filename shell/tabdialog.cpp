@@ -211,8 +211,14 @@ bool CTabDialog::event(QEvent* event)
 
 void CTabDialog::keyPressEvent(QKeyEvent* event)
 {
+    auto* page = dynamic_cast<TabPage*>(Page(m_current));
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OnOK();
+        if (page == nullptr || page->AcceptsOk())
+            OnOK();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && page != nullptr) {
+        page->Help();
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -22,6 +22,10 @@ public:
     virtual void SwitchTo() {}
     // Takes the controls' values into the page's working copy (the page's data exchange).
     virtual void TakeControls() {}
+    // The page's own OK check before OK reaches the dialog (Enter, the page's OK button).
+    virtual bool AcceptsOk() { return true; }
+    // F1 on the page.
+    virtual void Help() {}
 };
 
 // Layout of style 0 (tabs along the top): where the pages go for a client size.

@@ -139,10 +139,4 @@ bool ArchiveFilesPage::ValidateControls()
     return true;
 }
 
-void ArchiveFilesPage::OnPageOK()
-{
-    if (ValidateControls())
-        PreferencePage::OnPageOK();
-}
-
 }  // namespace kelmar

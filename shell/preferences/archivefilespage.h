@@ -24,9 +24,7 @@ public:
     ValueScroller* Compression() const { return m_compression; }
     // The Include and Exclude lengths are within bounds, else the platform's length message.
     bool ValidateControls();
-
-protected:
-    void OnPageOK() override;
+    bool AcceptsOk() override { return ValidateControls(); }
 
 private:
     QButtonGroup* AddOverwriteGroup(QGridLayout* grid, int column, const char* title, const RadioText (&radios)[4]);

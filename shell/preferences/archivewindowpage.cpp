@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
@@ -30,13 +31,13 @@ ArchiveWindowPage::ArchiveWindowPage(QWidget* parent)
     AddCheck(title, 1038, "Show Uncompressed Size");
     AddCheck(title, 1037, "Show Compressed Size");
     AddCheck(title, 1040, "Show Compression Ratio");
-    Body()->addWidget(AddGroup("Title Bar", title));
+    Grid()->addWidget(AddGroup("Title Bar", title), 2, 1);
 
     auto* action = new QVBoxLayout;
     m_doubleClick = new QButtonGroup(this);
     AddRadio(action, m_doubleClick, 1080, "E&xtract File", 0);
     AddRadio(action, m_doubleClick, 1081, "&Launch Application", 1);
-    Body()->addWidget(AddGroup("Double-Click Action", action));
+    Grid()->addWidget(AddGroup("Double-Click Action", action), 2, 0);
 }
 
 void ArchiveWindowPage::Load(const SETTINGS& settings)

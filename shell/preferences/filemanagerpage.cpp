@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
@@ -27,12 +28,12 @@ FileManagerPage::FileManagerPage(QWidget* parent)
     m_deletion = new QButtonGroup(this);
     AddRadio(deletion, m_deletion, 1012, "Always &prompt", 0);
     AddRadio(deletion, m_deletion, 1013, "Ne&ver prompt", 1);
-    Body()->addWidget(AddGroup("Deleting", deletion));
+    Grid()->addWidget(AddGroup("Deleting", deletion), 2, 0);
 
     auto* options = new QVBoxLayout;
     AddCheck(options, 1033, "Show Path on Title &Bar");
     AddCheck(options, 1036, "Show &Hidden and System Files");
-    Body()->addWidget(AddGroup("Options", options));
+    Grid()->addWidget(AddGroup("Options", options), 2, 1);
 }
 
 void FileManagerPage::Load(const SETTINGS& settings)

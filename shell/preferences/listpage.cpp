@@ -17,7 +17,8 @@ ListPage::ListPage(int resource, const SortColumns& columns, std::span<const Col
                    std::span<const SortButton> buttons, const char* reverseText, QWidget* parent)
     : PreferencePage(resource, parent), m_columns(columns), m_boxes(boxes)
 {
-    auto* grid = new QGridLayout;
+    m_grid = new QGridLayout;
+    QGridLayout* grid = m_grid;
     Body()->addLayout(grid);
 
     auto* display = new QVBoxLayout;
@@ -33,7 +34,7 @@ ListPage::ListPage(int resource, const SortColumns& columns, std::span<const Col
     for (const SortButton& b : buttons)
         AddRadio(sort, m_sort, b.id, b.text, index++);
     AddCheck(sort, 1024, reverseText);
-    grid->addWidget(AddGroup("Sort", sort), 0, 1);
+    grid->addWidget(AddGroup("Sort", sort), 0, 1, 2, 1);
 
     auto* font = new QVBoxLayout;
     m_fontLabel = new QLabel(this);

@@ -10,6 +10,7 @@
 #include <string>
 
 class QButtonGroup;
+class QGridLayout;
 class QLabel;
 
 namespace kelmar {
@@ -39,6 +40,8 @@ public:
     void SetFont(const std::string& name, int size);
 
 protected:
+    // Display at (0, 0), Sort at (0, 1) over two rows, Font at (1, 0); pages add from row 2.
+    QGridLayout* Grid() const { return m_grid; }
     void LoadList(int display, int sortButton, bool reverse, const std::string& fontName, int fontSize);
     int DisplayFromBoxes() const;
     bool ReverseChecked() const;
@@ -50,6 +53,7 @@ private:
 
     const SortColumns& m_columns;
     std::span<const ColumnBox> m_boxes;
+    QGridLayout* m_grid;
     QButtonGroup* m_sort;
     QLabel* m_fontLabel;
     std::string m_fontName;

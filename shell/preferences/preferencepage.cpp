@@ -45,15 +45,18 @@ PreferencePage::PreferencePage(int resource, QWidget* parent) : QWidget(parent),
         if (m_dialog)
             m_dialog->PostCancel();
     });
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (AppServices* app = GetAppServices())
-            app->ShowHelpTopic(kHelpContextDialog + static_cast<unsigned>(m_resource));
-    });
+    connect(help, &QPushButton::clicked, this, &PreferencePage::Help);
+}
+
+void PreferencePage::Help()
+{
+    if (AppServices* app = GetAppServices())
+        app->ShowHelpTopic(kHelpContextDialog + static_cast<unsigned>(m_resource));
 }
 
 void PreferencePage::OnPageOK()
 {
-    if (m_dialog)
+    if (m_dialog && AcceptsOk())
         m_dialog->PostOK();
 }
 

@@ -37,6 +37,8 @@ public:
     int Resource() const { return m_resource; }
     void SetTabDialog(CTabDialog* dialog) { m_dialog = dialog; }
 
+    void Help() override;
+
     virtual void Load(const SETTINGS& settings) = 0;
     virtual void Store(SETTINGS& settings) = 0;
 
@@ -47,8 +49,8 @@ public:
     }
 
 protected:
-    // Page OK: posts OK to the tab dialog (a page may validate first).
-    virtual void OnPageOK();
+    // Page OK: posts OK to the tab dialog once AcceptsOk agrees.
+    void OnPageOK();
     // The layout the page puts its controls into (left of the buttons).
     QVBoxLayout* Body() const { return m_body; }
 

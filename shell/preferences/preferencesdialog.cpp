@@ -31,7 +31,10 @@ PreferencesDialog::PreferencesDialog(SETTINGS& settings, std::string iniPath, QW
     m_lastTabUsed = host::IniReadInt(m_iniPath, "Preference", "LastTabUsed", 0);
     for (PreferencePage* page : std::initializer_list<PreferencePage*>{m_archiveFiles, m_archiveWindow, m_fileManager, m_general})
         page->SetTabDialog(this);
-    resize(2 * kMargin + 10 + 4 * kTabWidth + 60, 420);
+    QSize page(4 * kTabWidth, 0);
+    for (PreferencePage* p : std::initializer_list<PreferencePage*>{m_archiveFiles, m_archiveWindow, m_fileManager, m_general})
+        page = page.expandedTo(p->sizeHint());
+    resize(page.width() + 2 * kMargin + 10, page.height() + 2 * kMargin + 10 + kTabHeight);
 }
 
 PreferencesDialog::~PreferencesDialog()

@@ -213,16 +213,21 @@ TEST_F(PreferencesTest, LeavingTheGeneralPageChecksTheTemporaryDirectory)
     EXPECT_EQ(dialog->CurrentTab(), 0);
 }
 
-TEST_F(PreferencesTest, IncludeLongerThan128CharactersKeepsThePageOkFromPosting)
+TEST_F(PreferencesTest, IncludeLongerThan128CharactersKeepsOkFromClosing)
 {
     m_settings.Archive.AddInclude = std::string(130, 'a');
     auto dialog = Open();
     host::testing::ScriptedPrompter prompter;
     prompter.Expect(Question("Please enter no more than 128 characters.", host::Buttons::Ok, host::Icon::Exclamation),
                     host::kIdOk);
-    EXPECT_FALSE(dialog->ArchiveFiles()->ValidateControls());
+    dialog->SetActiveTab(0);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);  // Enter is the page's OK
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(prompter.Remaining(), 0u);
     Find<QLineEdit>(dialog->ArchiveFiles(), 1030)->setText(QStringLiteral("*.*"));
-    EXPECT_TRUE(dialog->ArchiveFiles()->ValidateControls());
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(m_settings.Archive.AddInclude, "*.*");
 }
 
 // Answers the font dialog with a fixed font.
