@@ -23,13 +23,23 @@ std::string ReplaceFirst(std::string text, const std::string& what, const std::s
     return text;
 }
 
-bool RenameOnDisk(const std::string& from, const std::string& to) {
+std::error_code RenameOnDisk(const std::string& from, const std::string& to) {
     auto hostFrom = host::DosToHost(from);
     auto hostTo = host::DosToHost(to);
-    if (!hostFrom || !hostTo) return false;
+    if (!hostFrom || !hostTo) return std::make_error_code(std::errc::no_such_file_or_directory);
     std::error_code ec;
     std::filesystem::rename(*hostFrom, *hostTo, ec);
-    return !ec;
+    return ec;
+}
+
+// Copies the archive, then deletes the old file when renaming.
+bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string& newPath) {
+    if (!CopyOneFile(oldPath, newPath)) return false;
+    if (rename && !RemoveArchiveFile(oldPath)) {
+        StopBox(NumberedMessage(181));
+        return false;
+    }
+    return true;
 }
 
 // Renames or copies the archive file; every failure is reported.
@@ -50,18 +60,16 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
             StopBox(NumberedMessage(176));
             return false;
         }
-        if (!CopyOneFile(oldPath, newPath)) return false;
-        if (rename && !RemoveArchiveFile(oldPath)) {
-            StopBox(NumberedMessage(181));
-            return false;
-        }
-        return true;
+        return CopyArchiveFile(rename, oldPath, newPath);
     }
     if (host::PathExists(newPath) && !RemoveArchiveFile(newPath)) {
         StopBox("Unable to overwrite " + newPath);
         return false;
     }
-    if (!RenameOnDisk(oldPath, newPath)) {
+    const std::error_code ec = RenameOnDisk(oldPath, newPath);
+    // One DOS drive may span several host file systems, which rename cannot cross.
+    if (ec == std::errc::cross_device_link) return CopyArchiveFile(true, oldPath, newPath);
+    if (ec) {
         ExclamationBox("Unable to rename archive from '" + oldPath + "' to '" + newPath + "'");
         return false;
     }

@@ -324,6 +324,17 @@ TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
     EXPECT_EQ(app.rereads, (std::vector<bool>{false, true}));
 }
 
+TEST_F(ZipDocTest, RenameOnTheSameDriveRenamesTheFile) {
+    WriteZip("c:\\zips\\old.zip", {{"a.txt", "a"}});
+    auto doc = Open("c:\\zips\\old.zip");
+    dialogs.renameArchive.push_back(NameChoiceOf("c:\\zips\\New.zip"));
+    ASSERT_TRUE(doc->RenameOrCopy(true));
+    EXPECT_FALSE(Exists("c:\\zips\\old.zip"));
+    EXPECT_TRUE(Exists("c:\\zips\\New.zip"));
+    EXPECT_EQ(doc->PathName(), "c:\\zips\\New.zip");
+    EXPECT_EQ(CountEntries("c:\\zips\\New.zip", false), 1);
+}
+
 TEST_F(ZipDocTest, RenameAndCopyRefusals) {
     WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", std::string(40, 'a')}});
     auto doc = Open("c:\\zips\\TOOLS.ZIP");
