@@ -269,7 +269,9 @@ TEST_F(DunzipTest, ResultCodesAndNotices) {
         {"not a zip file", "c:\\text.zip", {"*.*"}, 3, 3},
         {"truncated", "c:\\short.zip", {"*.*"}, 3, 3},
         {"nothing matched", "c:\\a.zip", {"nothing.txt"}, 11, 11},
+        {"a directory, not a file", "c:\\folder.zip", {"*.*"}, 29, 29},
     };
+    ASSERT_TRUE(Drives().MakeDirs("c:\\folder.zip"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_log = CallbackLog{};
