@@ -3,6 +3,8 @@
 #include "archivewin/panes/statusbarlayout.h"
 #include "archivewin/splitter.h"
 
+#include "archive/testing/scriptedarchivedialogs.h"
+#include "engine/testing/scriptedoverwriteasker.h"
 #include "host/ini.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
@@ -185,6 +187,33 @@ TEST_F(ArchiveWindowTest, CommandsGoToTheActivePaneAndF6SwitchesIt) {
     // Sorting is the document's, whichever pane is active.
     ASSERT_TRUE(frame->RunCommand(ID_SORT_SIZE));
     EXPECT_EQ(frame->document().sortKey, kSortSize);
+}
+
+TEST_F(ArchiveWindowTest, DoubleClickOnAnEntryExtractsIt) {
+    SPLITTER* frame = Open();
+    HIERLISTBOX* files = frame->fileView()->list();
+    testing::ScriptedArchiveDialogs dialogs;
+    dialogs.extractDirectories.push_back(std::nullopt);
+    const QPoint row0(60, files->rowHeight() / 2);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    EXPECT_EQ(dialogs.extractCaptions, std::vector<std::string>{"Select Destination Directory"});
+}
+
+TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals) {
+    SPLITTER* frame = Open();
+    HIERLISTBOX* files = frame->fileView()->list();
+    files->SetSelected(1, true);
+    frame->SetActivePane(frame->fileView());
+    ScriptedOverwriteAsker asker;
+    asker.Expect({"Delete file:\tbeta.txt?", "Confirm File Delete", false, false, kAnswerYes});
+    ASSERT_TRUE(frame->RunCommand(ID_DELETE));
+    ASSERT_EQ(files->count(), 2);
+    EXPECT_EQ(files->GetItem(0)->text.rfind("|alpha.txt", 0), 0u);
+    EXPECT_EQ(files->GetItem(1)->text.rfind("|readme", 0), 0u);
+    EXPECT_EQ(files->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(frame->paneText(5), "2 total file(s)");
+    EXPECT_EQ(frame->paneText(0), "1 file(s) selected");
 }
 
 TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
