@@ -13,7 +13,7 @@
 
 namespace kelmar {
 
-CreateDirectoryDialog::CreateDirectoryDialog(const QString& currentText, QWidget* parent)
+NewDirectoryDialog::NewDirectoryDialog(const QString& currentText, QWidget* parent)
     : QDialog(parent), m_current(new QLabel(currentText, this)), m_name(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Create Directory"));
@@ -39,12 +39,12 @@ CreateDirectoryDialog::CreateDirectoryDialog(const QString& currentText, QWidget
     grid->addWidget(buttons, 0, 2, 2, 1);
 }
 
-QString CreateDirectoryDialog::newName() const
+QString NewDirectoryDialog::newName() const
 {
     return m_name->text();
 }
 
-void CreateDirectoryDialog::accept()
+void NewDirectoryDialog::accept()
 {
     if (!CheckDirectoryName(newName().toStdString()))
         return;
@@ -53,7 +53,7 @@ void CreateDirectoryDialog::accept()
 
 std::optional<std::string> QtCreateDirectoryAsker::Ask(const std::string& currentText)
 {
-    CreateDirectoryDialog dialog(QString::fromStdString(currentText), QApplication::activeWindow());
+    NewDirectoryDialog dialog(QString::fromStdString(currentText), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.newName().toStdString();

@@ -10,10 +10,10 @@ class QLineEdit;
 namespace kelmar {
 
 // Dialog 166 "Create Directory": the directory it is made in, the new name, OK, Cancel, Help.
-class CreateDirectoryDialog : public QDialog {
+class NewDirectoryDialog : public QDialog {
     Q_OBJECT
 public:
-    CreateDirectoryDialog(const QString& currentText, QWidget* parent);
+    NewDirectoryDialog(const QString& currentText, QWidget* parent);
     QString newName() const;
     QLineEdit* nameEdit() const { return m_name; }
 
@@ -24,7 +24,7 @@ private:
     QLineEdit* m_name;
 };
 
-// Asks with CreateDirectoryDialog over the active window.
+// Asks with NewDirectoryDialog over the active window.
 class QtCreateDirectoryAsker : public CreateDirectoryAsker {
 public:
     std::optional<std::string> Ask(const std::string& currentText) override;

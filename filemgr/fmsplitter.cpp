@@ -43,7 +43,7 @@ std::string WindowSection()
 
 }  // namespace
 
-std::optional<WindowPos> ParseWindowPos(const std::string& text)
+std::optional<FileManagerWindowPos> ParseFileManagerWindowPos(const std::string& text)
 {
     if (text.empty())
         return std::nullopt;
@@ -56,10 +56,10 @@ std::optional<WindowPos> ParseWindowPos(const std::string& text)
             break;
         pos = comma + 1;
     }
-    return WindowPos{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+    return FileManagerWindowPos{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
 }
 
-std::string FormatWindowPos(const WindowPos& p)
+std::string FormatFileManagerWindowPos(const FileManagerWindowPos& p)
 {
     std::ostringstream out;
     out << p.left << ',' << p.top << ',' << p.width << ',' << p.height << ',' << p.showState << ',' << p.splitWidth;
@@ -129,7 +129,7 @@ void FMSPLITTER::RestorePosition()
     const std::string text = host::IniReadString(host::IniPath(), WindowSection(), "LastWindowPos", "");
     QList<int> sizes = m_splitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const std::optional<WindowPos> pos = ParseWindowPos(text);
+    const std::optional<FileManagerWindowPos> pos = ParseFileManagerWindowPos(text);
     int splitWidth = 0;
     if (pos) {
         splitWidth = std::max(0, pos->splitWidth);
@@ -161,8 +161,8 @@ void FMSPLITTER::SaveWindowState()
     const QRect normal = m_normalGeometry.isValid() ? m_normalGeometry : geometry();
     const int showState = isMaximized() ? 3 : (isMinimized() ? 2 : 1);
     const int splitWidth = m_splitter->sizes().value(0);
-    const WindowPos pos{normal.x(), normal.y(), normal.width(), normal.height(), showState, splitWidth};
-    host::IniWriteString(host::IniPath(), WindowSection(), "LastWindowPos", FormatWindowPos(pos));
+    const FileManagerWindowPos pos{normal.x(), normal.y(), normal.width(), normal.height(), showState, splitWidth};
+    host::IniWriteString(host::IniPath(), WindowSection(), "LastWindowPos", FormatFileManagerWindowPos(pos));
     host::IniWriteString(host::IniPath(), "FileManager", "DefaultSplitWidth", std::to_string(splitWidth));
     if (AppServices* services = GetAppServices())
         services->DecrementFileManagerWindows();

@@ -292,9 +292,9 @@ TEST_F(FileManagerWindowTest, DiskCommandsOfThePanesUpdateTreeAndList)
     EXPECT_EQ(window->windowTitle().toStdString(), "C:\\DOS\\*.*");
 }
 
-TEST(CreateDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
+TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
 {
-    CreateDirectoryDialog dialog(QStringLiteral("C:\\DOS"), nullptr);
+    NewDirectoryDialog dialog(QStringLiteral("C:\\DOS"), nullptr);
     dialog.show();
     dialog.nameEdit()->setText(QStringLiteral("bad name"));
     {
@@ -342,15 +342,15 @@ TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
     EXPECT_EQ(a.shownState(), DriveButtonState::Down);
 }
 
-TEST(WindowPosText, MissingNumbersCountAsZero)
+TEST(FileManagerWindowPosText, MissingNumbersCountAsZero)
 {
-    const std::optional<WindowPos> pos = ParseWindowPos("10,20,300");
+    const std::optional<FileManagerWindowPos> pos = ParseFileManagerWindowPos("10,20,300");
     ASSERT_TRUE(pos);
     EXPECT_EQ(pos->width, 300);
     EXPECT_EQ(pos->height, 0);
     EXPECT_EQ(pos->splitWidth, 0);
-    EXPECT_FALSE(ParseWindowPos(""));
-    EXPECT_EQ(FormatWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
+    EXPECT_FALSE(ParseFileManagerWindowPos(""));
+    EXPECT_EQ(FormatFileManagerWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
 }
 
 }  // namespace
