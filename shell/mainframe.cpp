@@ -218,8 +218,21 @@ CommandState MAINFRAME::StateOf(int command) const
     return CommandState{false, false};
 }
 
+void MAINFRAME::UpdateTitle()
+{
+    // The frame's title carries the active document's title, as "Kelmar - c:\\demo.zip".
+    const QString app = QString::fromStdString(ResourceString(IDS_APP_TITLE));
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    const QString title = active != nullptr && !active->windowTitle().isEmpty()
+                              ? app + QStringLiteral(" - ") + active->windowTitle()
+                              : app;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
 void MAINFRAME::UpdateCommands()
 {
+    UpdateTitle();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const CommandState state = StateOf(it.key());
         it.value()->setEnabled(state.enabled);

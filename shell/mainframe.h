@@ -46,6 +46,8 @@ public:
     // Updates every action's enabled and checked state from the active child, the frame and the
     // application (also done on a timer and before a menu opens).
     void UpdateCommands();
+    // "Kelmar", or "Kelmar - " and the active window's title.
+    void UpdateTitle();
     // Runs a command as the menu would.
     bool RunCommand(int command);
 

@@ -200,6 +200,7 @@ public:
 TEST_F(MainFrameTest, CommandsAreEnabledOnlyWhereAWindowHandlesThem)
 {
     m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar"));
     for (int id : {ID_ADD, ID_COMMENTS, ID_SET_PASSWORDS, ID_WINDOW_CASCADE, ID_CLOSE_ALL_ARCHIVES, ID_FILE_NEW})
         EXPECT_FALSE(m_frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(m_frame->Action(ID_COMMENTS)->isChecked());
@@ -208,8 +209,10 @@ TEST_F(MainFrameTest, CommandsAreEnabledOnlyWhereAWindowHandlesThem)
     child->setWidget(new QWidget);
     m_frame->MdiArea()->addSubWindow(child);
     child->show();
+    child->setWindowTitle(QStringLiteral("c:\\demo.zip"));
     m_frame->MdiArea()->setActiveSubWindow(child);
     m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar - c:\\demo.zip"));
     EXPECT_TRUE(m_frame->Action(ID_ADD)->isEnabled());
     EXPECT_TRUE(m_frame->Action(ID_COMMENTS)->isChecked());
     EXPECT_TRUE(m_frame->Action(ID_WINDOW_CASCADE)->isEnabled());
