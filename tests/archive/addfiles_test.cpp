@@ -187,6 +187,25 @@ TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked) {
               status.operationTexts.end());
 }
 
+TEST_F(AddFilesTest, WholeDirectoryIsVerifiedWhenAsked) {
+    WriteFile("c:\\in\\sub\\d.txt", "d");
+    CurrentSettings().Archive.VerifyFiles = true;
+    AddFilesRequest r = Request({});
+    r.addWholeDirectory = true;
+    int tests = 0;
+    FailTestsWhere([&](const std::vector<std::string>& items) {
+        ++tests;
+        EXPECT_EQ(items, (std::vector<std::string>{"in\\*.*"}));
+        return tests > 1;  // the second run of the add fails its test
+    });
+    EXPECT_EQ(AddFiles(r), kOperationDone);
+    EXPECT_NE(std::find(status.operationTexts.begin(), status.operationTexts.end(), "Verifying Directory in"),
+              status.operationTexts.end());
+    prompter.Expect(Box("Integrity of in\\*.* compromised.", host::Icon::Stop), host::kIdOk);
+    EXPECT_EQ(AddFiles(r), kOperationFailed);
+    EXPECT_EQ(tests, 2);
+}
+
 TEST_F(AddFilesTest, GivenDialogCountsTheSecondHalfOfTheGauge) {
     StatusLog own;
     RecordingStatusDialog dialog(own, nullptr, "Kelmar Status", "");

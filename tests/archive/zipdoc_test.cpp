@@ -83,6 +83,18 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
     EXPECT_EQ(drives.ReadFile("c:\\zips\\old.zip"), "x");
 }
 
+TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
+    WriteFile("c:\\zips\\old.zip", "not an archive");
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\old"));
+    prompter.Expect(Box("c:\\zips\\old.zip\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation,
+                        host::Buttons::YesNo),
+                    host::kIdYes);
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.PathName(), "c:\\zips\\old.zip");
+    EXPECT_FALSE(Exists("c:\\zips\\old.zip"));  // the new archive appears with the first add
+}
+
 TEST_F(ZipDocTest, NewMultiVolumeMarksComeFromTheDialog) {
     ArchiveNameChoice choice = NameChoiceOf("c:\\zips\\set.zip");
     choice.multiVolume = true;
