@@ -486,6 +486,12 @@ TEST_F(ZipDocTest, SettingsChangedSendsItsHints) {
     EXPECT_EQ(view.hints, (std::vector<int>{kHintColumnsChanged, kHintFontChanged}));
 
     view.hints.clear();
+    s.Zip.Sort = 2;
+    doc.SettingsChanged();
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintSortChanged, kHintFontChanged}));
+    EXPECT_EQ(doc.sortKey, kSortExtension);
+
+    view.hints.clear();
     s.Zip.Sort = 8 + 32;
     s.General.Lowercase = false;
     s.General.ChildStatusBar = false;
