@@ -50,6 +50,10 @@ std::string InDisplayCase(const std::string& text)
 KelmarApplication::KelmarApplication(std::string iniPath, std::string programPath)
     : m_iniPath(std::move(iniPath)), m_programPath(std::move(programPath)), m_types(StandardDocumentTypes())
 {
+    m_qtOpenFileChooser = [this](const std::string& title, const std::string& directory,
+                                 const std::vector<std::string>& filters) {
+        return AskOpenFileWithQt(title, directory, filters);
+    };
     m_recent.Load(m_iniPath);
     SetAppServices(this);
 }
@@ -405,28 +409,39 @@ bool KelmarApplication::RunCommand(int id)
 
 void KelmarApplication::FileOpen()
 {
-    const std::string lastDir = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
-    QString startDir;
-    if (!lastDir.empty()) {
-        if (auto hostDir = host::DosToHost(lastDir))
-            startDir = QString::fromStdString(*hostDir);
-    }
-    QStringList filters;
+    std::vector<std::string> filters;
     for (const DocumentType& type : m_types) {
         if (!type.strings.filterName.empty() && !type.strings.filterExtension.empty())
-            filters << QString::fromStdString(type.strings.filterName);
+            filters.push_back(type.strings.filterName);
     }
-    QFileDialog dialog(m_frame, QString::fromStdString(ResourceString(IDS_OPEN_FILE_TITLE)), startDir);
+    const std::string lastDirectory = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
+    const OpenFileChooser& choose = m_chooseOpenFile ? m_chooseOpenFile : m_qtOpenFileChooser;
+    const auto path = choose(ResourceString(IDS_OPEN_FILE_TITLE), lastDirectory, filters);
+    if (!path)
+        return;
+    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
+    OpenDocument(*path);
+}
+
+std::optional<std::string> KelmarApplication::AskOpenFileWithQt(const std::string& title,
+                                                                  const std::string& initialDirectory,
+                                                                  const std::vector<std::string>& filters)
+{
+    QString startDir;
+    if (!initialDirectory.empty()) {
+        if (auto hostDir = host::DosToHost(initialDirectory))
+            startDir = QString::fromStdString(*hostDir);
+    }
+    QStringList nameFilters;
+    for (const std::string& filter : filters)
+        nameFilters << QString::fromStdString(filter);
+    QFileDialog dialog(m_frame, QString::fromStdString(title), startDir);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(nameFilters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const auto dosPath = host::HostToDos(dialog.selectedFiles().first().toStdString());
-    if (!dosPath)
-        return;
-    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*dosPath));
-    OpenDocument(*dosPath);
+        return std::nullopt;
+    return host::HostToDos(dialog.selectedFiles().first().toStdString());
 }
 
 void KelmarApplication::About()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     std::vector<DocumentType>& DocumentTypes() { return m_types; }
     void SetFactory(DocumentKind kind, ChildWindowFactory* factory);
     const DocumentType* TypeOf(DocumentKind kind) const;
+
+    // The File Open dialog: title, initial directory (DOS, may be empty) and the filters
+    // ("ZIP Files (*.zip)"); the chosen file as a DOS path, or nothing.
+    using OpenFileChooser = std::function<std::optional<std::string>(const std::string& title,
+                                                                      const std::string& initialDirectory,
+                                                                      const std::vector<std::string>& filters)>;
+    void SetOpenFileChooser(OpenFileChooser chooser) { m_chooseOpenFile = std::move(chooser); }
 
     // Decides whether the engine reads a file as an archive (drop mode).
     void SetArchiveTest(std::function<bool(const std::string&)> test) { m_isArchiveFile = std::move(test); }
@@ -116,6 +124,8 @@ private:
     ChildDocument* FindOpenArchive(const std::string& path) const;
     bool OpenDroppedFile(const std::string& path);
     void FileOpen();
+    std::optional<std::string> AskOpenFileWithQt(const std::string& title, const std::string& initialDirectory,
+                                                 const std::vector<std::string>& filters);
     void About();
     void RecentFilesChanged();
     std::vector<ChildDocument*> DocumentsOf(std::initializer_list<DocumentKind> kinds) const;
@@ -128,6 +138,8 @@ private:
     RecentFileList m_recent;
     LaunchWatcher* m_launchWatcher = nullptr;
     std::function<bool(const std::string&)> m_isArchiveFile;
+    OpenFileChooser m_chooseOpenFile;
+    OpenFileChooser m_qtOpenFileChooser;
 
     int m_archiveWindows = 0;
     int m_fileManagerWindows = 0;

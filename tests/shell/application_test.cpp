@@ -230,6 +230,28 @@ TEST_F(ApplicationTest, RecentFilesRemovalReachesTheMenu)
     EXPECT_EQ(m_archives.opened, std::vector<std::string>{"c:\\c.zip"});
 }
 
+TEST_F(ApplicationTest, FileOpenStartsInTheLastDirectoryAndRemembersTheNewOne)
+{
+    host::IniWriteString(Drives().IniFile(), "Zip", "LastOpenDirectory", "c:\\old");
+    std::vector<std::string> seen;
+    m_app->SetOpenFileChooser([&seen](const std::string& title, const std::string& directory,
+                                      const std::vector<std::string>& filters) -> std::optional<std::string> {
+        seen = {title, directory};
+        seen.insert(seen.end(), filters.begin(), filters.end());
+        return std::string("d:\\new\\x.zip");
+    });
+    EXPECT_TRUE(m_app->RunCommand(ID_FILE_OPEN));
+    EXPECT_EQ(seen, (std::vector<std::string>{"File Open", "c:\\old", "ZIP Files (*.zip)", "Self-extract Files (*.exe)"}));
+    EXPECT_EQ(host::IniReadString(Drives().IniFile(), "Zip", "LastOpenDirectory", ""), "d:\\new");
+    EXPECT_EQ(m_archives.opened, std::vector<std::string>{"d:\\new\\x.zip"});
+
+    m_app->SetOpenFileChooser([](const std::string&, const std::string&, const std::vector<std::string>&) {
+        return std::optional<std::string>();
+    });
+    EXPECT_TRUE(m_app->RunCommand(ID_FILE_OPEN));
+    EXPECT_EQ(m_archives.opened.size(), 1u);
+}
+
 TEST_F(ApplicationTest, ShowDirectoryMovesFileManagersOnThatDriveOnly)
 {
     ASSERT_TRUE(m_app->NewDocument(DocumentKind::FileManager));
