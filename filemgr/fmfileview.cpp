@@ -146,8 +146,8 @@ void FMFILEVIEW::Refill()
 void FMFILEVIEW::PlaceHeader()
 {
     const HierHeaderLayout layout = m_list->GetHeaderLayout();
-    const HeaderPlacement place = PlaceHeaderButtons(m_displayColumns, layout.x, layout.lastWidth, layout.gap);
-    const ButtonPlace* places[] = {&place.name, &place.ext, &place.size, &place.date, &place.attrib};
+    const HeaderPlacement place = PlaceFileHeaderButtons(m_displayColumns, layout.x, layout.lastWidth, layout.gap);
+    const HeaderButtonPlace* places[] = {&place.name, &place.ext, &place.size, &place.date, &place.attrib};
     const int offset = m_list->x();
     for (int i = 0; i < 5; ++i) {
         QPushButton* button = m_buttons[i];

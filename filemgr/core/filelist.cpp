@@ -64,26 +64,26 @@ DisplaySortParams FileSortParams(int sortKey, int displayColumns, bool reverse)
     DisplaySortParams params;
     params.separator = '|';
     params.reverse = reverse;
-    const bool size = Shown(displayColumns, kColumnSize);
-    const bool date = Shown(displayColumns, kColumnDate);
-    const bool attributes = Shown(displayColumns, kColumnAttributes);
+    const bool size = Shown(displayColumns, kFmColumnSize);
+    const bool date = Shown(displayColumns, kFmColumnDate);
+    const bool attributes = Shown(displayColumns, kFmColumnAttributes);
     switch (sortKey) {
-    case kSortExtension:
+    case kFmSortExtension:
         params.extension = '.';
         break;
-    case kSortSize:
+    case kFmSortSize:
         if (size) {
             params.column = 2;
             params.kind = DisplaySortKind::Number;
         }
         break;
-    case kSortDate:
+    case kFmSortDate:
         if (date) {
             params.column = size ? 3 : 2;
             params.kind = DisplaySortKind::Date;
         }
         break;
-    case kSortAttributes:
+    case kFmSortAttributes:
         if (attributes)
             params.column = 2 + (size ? 1 : 0) + (date ? 1 : 0);
         break;
@@ -102,17 +102,17 @@ std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayCol
     lines.reserve(files.size());
     for (FMENTRY* file : files) {
         std::string line = "|" + ColumnSafe(file->name);
-        if (Shown(displayColumns, kColumnSize))
+        if (Shown(displayColumns, kFmColumnSize))
             line += "|" + std::to_string(file->size);
-        if (Shown(displayColumns, kColumnDate))
+        if (Shown(displayColumns, kFmColumnDate))
             line += "|" + file->dateText;
-        if (Shown(displayColumns, kColumnAttributes))
+        if (Shown(displayColumns, kFmColumnAttributes))
             line += "|" + AttributeText(file->attributes);
         lines.push_back({DisplayCase(line, lowercase), file});
         totalBytes += file->size;
     }
     SortDisplayLines(lines, FileSortParams(sortKey, displayColumns, reverse));
-    if (Shown(displayColumns, kColumnDate)) {
+    if (Shown(displayColumns, kFmColumnDate)) {
         // The date text becomes a date column and a time column.
         for (DisplayLine& line : lines) {
             const FMENTRY* file = static_cast<const FMENTRY*>(line.item);
@@ -141,12 +141,12 @@ FileHeader BuildFileHeader(int displayColumns, const HeaderButtonWidths& widths)
     header.text = "|Filename";
     header.minWidths.push_back(widths.name + widths.ext);
     header.aligns.push_back(0);
-    if (Shown(displayColumns, kColumnSize)) {
+    if (Shown(displayColumns, kFmColumnSize)) {
         header.text += "|Size";
         header.minWidths.push_back(widths.size);
         header.aligns.push_back(1);
     }
-    if (Shown(displayColumns, kColumnDate)) {
+    if (Shown(displayColumns, kFmColumnDate)) {
         const int dateWidth = static_cast<int>(widths.date * 0.6);
         header.text += "|Date|Time";
         header.minWidths.push_back(dateWidth);
@@ -154,7 +154,7 @@ FileHeader BuildFileHeader(int displayColumns, const HeaderButtonWidths& widths)
         header.minWidths.push_back(widths.date - dateWidth);
         header.aligns.push_back(0);
     }
-    if (Shown(displayColumns, kColumnAttributes)) {
+    if (Shown(displayColumns, kFmColumnAttributes)) {
         header.text += "|Attrib";
         header.minWidths.push_back(widths.attrib);
         header.aligns.push_back(0);
@@ -163,7 +163,7 @@ FileHeader BuildFileHeader(int displayColumns, const HeaderButtonWidths& widths)
     return header;
 }
 
-HeaderPlacement PlaceHeaderButtons(int displayColumns, const std::vector<int>& columnX, int lastWidth, int gap)
+HeaderPlacement PlaceFileHeaderButtons(int displayColumns, const std::vector<int>& columnX, int lastWidth, int gap)
 {
     HeaderPlacement place;
     lastWidth += gap;
@@ -180,15 +180,15 @@ HeaderPlacement PlaceHeaderButtons(int displayColumns, const std::vector<int>& c
         return columnX[count - 1] + lastWidth - columnX[i];
     };
     int i = 1;
-    if (Shown(displayColumns, kColumnSize) && i < count) {
+    if (Shown(displayColumns, kFmColumnSize) && i < count) {
         place.size = {true, columnX[i] - gap / 2, spanWidth(i, 1)};
         i += 1;
     }
-    if (Shown(displayColumns, kColumnDate) && i < count) {
+    if (Shown(displayColumns, kFmColumnDate) && i < count) {
         place.date = {true, columnX[i] - gap / 2, spanWidth(i, 2)};
         i += 2;
     }
-    if (Shown(displayColumns, kColumnAttributes) && i < count)
+    if (Shown(displayColumns, kFmColumnAttributes) && i < count)
         place.attrib = {true, columnX[i] - gap / 2, spanWidth(i, 1)};
     return place;
 }

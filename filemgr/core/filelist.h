@@ -44,15 +44,15 @@ FileHeader BuildFileHeader(int displayColumns, const HeaderButtonWidths& widths)
 
 // Where the header buttons go for a laid-out list: x and width of each, or
 // hidden. Order: name, ext, size, date, attrib.
-struct ButtonPlace {
+struct HeaderButtonPlace {
     bool visible = false;
     int x = 0;
     int width = 0;
 };
 struct HeaderPlacement {
-    ButtonPlace name, ext, size, date, attrib;
+    HeaderButtonPlace name, ext, size, date, attrib;
 };
 // columnX: text start of every column, lastWidth: width of the last column, gap between columns.
-HeaderPlacement PlaceHeaderButtons(int displayColumns, const std::vector<int>& columnX, int lastWidth, int gap);
+HeaderPlacement PlaceFileHeaderButtons(int displayColumns, const std::vector<int>& columnX, int lastWidth, int gap);
 
 }  // namespace kelmar

@@ -39,15 +39,15 @@ int KeyOfCommand(int id)
 {
     switch (id) {
     case ID_SORT_NAME:
-        return kSortName;
+        return kFmSortName;
     case ID_SORT_EXTENSION:
-        return kSortExtension;
+        return kFmSortExtension;
     case ID_SORT_SIZE:
-        return kSortSize;
+        return kFmSortSize;
     case ID_SORT_DATE:
-        return kSortDate;
+        return kFmSortDate;
     case ID_SORT_ATTRIBUTES:
-        return kSortAttributes;
+        return kFmSortAttributes;
     default:
         return -1;
     }
@@ -99,13 +99,13 @@ void FMDOC::TakeSortFromSettings(int& key, bool& reverse) const
 {
     const int sort = CurrentSettings().FileManager.Sort;
     if (sort & 0x02)
-        key = kSortExtension;
+        key = kFmSortExtension;
     else if (sort & 0x04)
-        key = kSortDate;
+        key = kFmSortDate;
     else if (sort & 0x08)
-        key = kSortSize;
+        key = kFmSortSize;
     else
-        key = kSortName;
+        key = kFmSortName;
     reverse = (sort & 0x20) != 0;
 }
 
@@ -283,11 +283,11 @@ bool FMDOC::UpdateCommand(int id, CommandState& state)
         bool needsColumn;
     };
     static constexpr SortCommand kSortCommands[] = {
-        {ID_SORT_NAME, kSortName, 0, false},
-        {ID_SORT_EXTENSION, kSortExtension, 0, false},
-        {ID_SORT_SIZE, kSortSize, kColumnSize, false},
-        {ID_SORT_DATE, kSortDate, kColumnDate, true},
-        {ID_SORT_ATTRIBUTES, kSortAttributes, kColumnAttributes, true},
+        {ID_SORT_NAME, kFmSortName, 0, false},
+        {ID_SORT_EXTENSION, kFmSortExtension, 0, false},
+        {ID_SORT_SIZE, kFmSortSize, kFmColumnSize, false},
+        {ID_SORT_DATE, kFmSortDate, kFmColumnDate, true},
+        {ID_SORT_ATTRIBUTES, kFmSortAttributes, kFmColumnAttributes, true},
     };
     state = CommandState{};
     for (const SortCommand& command : kSortCommands) {

@@ -27,10 +27,10 @@ enum FmHint : int {
 };
 
 // Sort keys of the file list.
-enum FmSortKey : int { kSortName = 0, kSortExtension = 1, kSortSize = 2, kSortDate = 4, kSortAttributes = 6 };
+enum FmSortKey : int { kFmSortName = 0, kFmSortExtension = 1, kFmSortSize = 2, kFmSortDate = 4, kFmSortAttributes = 6 };
 
 // Column bits of Display [FileManager].
-enum FmColumn : int { kColumnDate = 0x01, kColumnSize = 0x02, kColumnAttributes = 0x04 };
+enum FmColumn : int { kFmColumnDate = 0x01, kFmColumnSize = 0x02, kFmColumnAttributes = 0x04 };
 
 // The platform's font description, as the font dialog edits it.
 struct LogFont {
@@ -126,7 +126,7 @@ private:
     std::unique_ptr<FMENTRY> m_root;
     FMENTRY* m_current = nullptr;
     bool m_dragBusy = false;
-    int m_sortKey = kSortName;
+    int m_sortKey = kFmSortName;
     bool m_reverseSort = false;
     LogFont m_logFont;
     int32_t m_textColour = 0;

@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     }
     const auto read = Clock::now();
     uint64_t total = 0;
-    const auto lines = kelmar::BuildFileLines(*many, kelmar::kColumnDate | kelmar::kColumnSize, true,
-                                              kelmar::kSortDate, false, total);
+    const auto lines = kelmar::BuildFileLines(*many, kelmar::kFmColumnDate | kelmar::kFmColumnSize, true,
+                                              kelmar::kFmSortDate, false, total);
     const auto listed = Clock::now();
     const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::printf("%zu files: read %.1f ms, lines sorted by date %.1f ms, total %.1f ms\n", lines.size(),

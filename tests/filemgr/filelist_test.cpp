@@ -51,20 +51,20 @@ TEST_F(FileLinesTest, LinesCarryTheShownColumnsInDisplayCase)
 {
     Add("Read Me.txt", 5, "05/17/1994 13:05", kAttrArchive);
     Add("hidden.sys", 7, "01/02/2000 08:00", kAttrHidden | kAttrReadOnly);
-    constexpr int all = kColumnDate | kColumnSize | kColumnAttributes;
-    EXPECT_EQ(Lines(all, false, kSortName),
+    constexpr int all = kFmColumnDate | kFmColumnSize | kFmColumnAttributes;
+    EXPECT_EQ(Lines(all, false, kFmSortName),
               (std::vector<std::string>{"|HIDDEN.SYS|7|01/02/2000|08:00|_HR_", "|READ ME.TXT|5|05/17/1994|13:05|A___"}));
     EXPECT_EQ(m_total, 12u);
-    EXPECT_EQ(Lines(all, true, kSortName),
+    EXPECT_EQ(Lines(all, true, kFmSortName),
               (std::vector<std::string>{"|hidden.sys|7|01/02/2000|08:00|_hr_", "|read me.txt|5|05/17/1994|13:05|a___"}));
-    EXPECT_EQ(Lines(kColumnSize, false, kSortName), (std::vector<std::string>{"|HIDDEN.SYS|7", "|READ ME.TXT|5"}));
-    EXPECT_EQ(Lines(0, false, kSortName), (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
+    EXPECT_EQ(Lines(kFmColumnSize, false, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS|7", "|READ ME.TXT|5"}));
+    EXPECT_EQ(Lines(0, false, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
 }
 
 TEST_F(FileLinesTest, ABarInANameDoesNotStartAColumn)
 {
     Add("a|b.txt", 3, "05/17/1994 13:05", 0);
-    EXPECT_EQ(Lines(kColumnSize, true, kSortName), std::vector<std::string>{"|a\xC2\xA6" "b.txt|3"});
+    EXPECT_EQ(Lines(kFmColumnSize, true, kFmSortName), std::vector<std::string>{"|a\xC2\xA6" "b.txt|3"});
 }
 
 TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
@@ -72,23 +72,23 @@ TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
     Add("b.txt", 30, "12/31/1999 23:59", kAttrArchive);
     Add("a.doc", 200, "02/01/2000 00:00", 0);
     Add("c", 4, "00/00/0000 00:00", kAttrArchive | kAttrSystem);
-    constexpr int all = kColumnDate | kColumnSize | kColumnAttributes;
+    constexpr int all = kFmColumnDate | kFmColumnSize | kFmColumnAttributes;
     struct Case {
         int columns;
         int key;
         bool reverse;
         std::vector<std::string> firstColumn;
     } cases[] = {
-        {all, kSortName, false, {"a.doc", "b.txt", "c"}},
-        {all, kSortName, true, {"c", "b.txt", "a.doc"}},
-        {all, kSortExtension, false, {"c", "a.doc", "b.txt"}},
-        {all, kSortSize, false, {"c", "b.txt", "a.doc"}},
-        {all, kSortDate, false, {"c", "b.txt", "a.doc"}},
-        {all, kSortAttributes, false, {"a.doc", "b.txt", "c"}},
-        {kColumnSize | kColumnAttributes, kSortDate, false, {"a.doc", "b.txt", "c"}},
-        {kColumnDate, kSortSize, false, {"a.doc", "b.txt", "c"}},
-        {kColumnDate | kColumnAttributes, kSortAttributes, true, {"c", "b.txt", "a.doc"}},
-        {kColumnDate, kSortDate, false, {"c", "b.txt", "a.doc"}},
+        {all, kFmSortName, false, {"a.doc", "b.txt", "c"}},
+        {all, kFmSortName, true, {"c", "b.txt", "a.doc"}},
+        {all, kFmSortExtension, false, {"c", "a.doc", "b.txt"}},
+        {all, kFmSortSize, false, {"c", "b.txt", "a.doc"}},
+        {all, kFmSortDate, false, {"c", "b.txt", "a.doc"}},
+        {all, kFmSortAttributes, false, {"a.doc", "b.txt", "c"}},
+        {kFmColumnSize | kFmColumnAttributes, kFmSortDate, false, {"a.doc", "b.txt", "c"}},
+        {kFmColumnDate, kFmSortSize, false, {"a.doc", "b.txt", "c"}},
+        {kFmColumnDate | kFmColumnAttributes, kFmSortAttributes, true, {"c", "b.txt", "a.doc"}},
+        {kFmColumnDate, kFmSortDate, false, {"c", "b.txt", "a.doc"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> names;
@@ -131,7 +131,7 @@ TEST(FileListTexts, AttributeLettersInOrderAHRS)
 TEST(FileHeader, ColumnsFollowTheDisplayBits)
 {
     const HeaderButtonWidths widths{60, 25, 33, 70, 33};
-    const FileHeader all = BuildFileHeader(kColumnDate | kColumnSize | kColumnAttributes, widths);
+    const FileHeader all = BuildFileHeader(kFmColumnDate | kFmColumnSize | kFmColumnAttributes, widths);
     EXPECT_EQ(all.columnCount, 5);
     EXPECT_EQ(all.text, "|Filename|Size|Date|Time|Attrib");
     EXPECT_EQ(all.minWidths, (std::vector<int>{85, 33, 42, 28, 33}));
@@ -144,7 +144,7 @@ TEST(FileHeader, ColumnsFollowTheDisplayBits)
 TEST(FileHeader, ButtonsSpanTheirColumns)
 {
     const HeaderPlacement all =
-        PlaceHeaderButtons(kColumnDate | kColumnSize | kColumnAttributes, {20, 120, 180, 250, 300}, 40, 10);
+        PlaceFileHeaderButtons(kFmColumnDate | kFmColumnSize | kFmColumnAttributes, {20, 120, 180, 250, 300}, 40, 10);
     // d = 120 - 5; name 0.7 of it less one, ext the rest.
     EXPECT_EQ(all.name.x, 0);
     EXPECT_EQ(all.name.width, 79);
@@ -157,13 +157,13 @@ TEST(FileHeader, ButtonsSpanTheirColumns)
     EXPECT_EQ(all.attrib.x, 295);
     EXPECT_EQ(all.attrib.width, 50);
 
-    const HeaderPlacement dateLast = PlaceHeaderButtons(kColumnDate, {20, 150, 230}, 40, 10);
+    const HeaderPlacement dateLast = PlaceFileHeaderButtons(kFmColumnDate, {20, 150, 230}, 40, 10);
     EXPECT_FALSE(dateLast.size.visible);
     EXPECT_FALSE(dateLast.attrib.visible);
     EXPECT_EQ(dateLast.date.x, 145);
     EXPECT_EQ(dateLast.date.width, 230 + 50 - 150);
 
-    const HeaderPlacement nameOnly = PlaceHeaderButtons(0, {20}, 200, 10);
+    const HeaderPlacement nameOnly = PlaceFileHeaderButtons(0, {20}, 200, 10);
     EXPECT_EQ(nameOnly.name.width + nameOnly.ext.width, 205);
     EXPECT_FALSE(nameOnly.date.visible);
 }

@@ -198,10 +198,10 @@ TEST_F(FmDocTest, SortCommandsToggleAndKeepTheDirection)
         int key;
         bool reverse;
     } steps[] = {
-        {ID_SORT_NAME, kSortName, true},      {ID_SORT_NAME, kSortName, false},
-        {ID_SORT_REVERSE, kSortName, true},   {ID_SORT_DATE, kSortDate, true},
-        {ID_SORT_SIZE, kSortSize, true},      {ID_SORT_EXTENSION, kSortExtension, true},
-        {ID_SORT_ATTRIBUTES, kSortAttributes, true}, {ID_SORT_ATTRIBUTES, kSortAttributes, false},
+        {ID_SORT_NAME, kFmSortName, true},      {ID_SORT_NAME, kFmSortName, false},
+        {ID_SORT_REVERSE, kFmSortName, true},   {ID_SORT_DATE, kFmSortDate, true},
+        {ID_SORT_SIZE, kFmSortSize, true},      {ID_SORT_EXTENSION, kFmSortExtension, true},
+        {ID_SORT_ATTRIBUTES, kFmSortAttributes, true}, {ID_SORT_ATTRIBUTES, kFmSortAttributes, false},
     };
     for (const Step& step : steps) {
         EXPECT_TRUE(document.RunCommand(step.command));
@@ -221,22 +221,22 @@ TEST_F(FmDocTest, SortCommandStatesFollowTheShownColumns)
         bool enabled;
         bool checked;
     } cases[] = {
-        {kColumnDate | kColumnSize, ID_SORT_SIZE, kSortSize, true, true},
-        {kColumnDate, ID_SORT_SIZE, kSortSize, true, false},
-        {kColumnDate, ID_SORT_DATE, kSortDate, true, true},
-        {kColumnSize, ID_SORT_DATE, kSortDate, false, false},
-        {kColumnAttributes, ID_SORT_ATTRIBUTES, kSortAttributes, true, true},
-        {kColumnDate, ID_SORT_ATTRIBUTES, kSortName, false, false},
-        {0, ID_SORT_NAME, kSortName, true, true},
-        {0, ID_SORT_EXTENSION, kSortName, true, false},
+        {kFmColumnDate | kFmColumnSize, ID_SORT_SIZE, kFmSortSize, true, true},
+        {kFmColumnDate, ID_SORT_SIZE, kFmSortSize, true, false},
+        {kFmColumnDate, ID_SORT_DATE, kFmSortDate, true, true},
+        {kFmColumnSize, ID_SORT_DATE, kFmSortDate, false, false},
+        {kFmColumnAttributes, ID_SORT_ATTRIBUTES, kFmSortAttributes, true, true},
+        {kFmColumnDate, ID_SORT_ATTRIBUTES, kFmSortName, false, false},
+        {0, ID_SORT_NAME, kFmSortName, true, true},
+        {0, ID_SORT_EXTENSION, kFmSortName, true, false},
     };
     for (const Case& c : cases) {
         CurrentSettings().FileManager.Display = static_cast<int16_t>(c.display);
         FMDOC document;
         while (document.SortKey() != c.key)
-            document.RunCommand(c.key == kSortAttributes ? ID_SORT_ATTRIBUTES
-                                : c.key == kSortDate     ? ID_SORT_DATE
-                                : c.key == kSortSize     ? ID_SORT_SIZE
+            document.RunCommand(c.key == kFmSortAttributes ? ID_SORT_ATTRIBUTES
+                                : c.key == kFmSortDate     ? ID_SORT_DATE
+                                : c.key == kFmSortSize     ? ID_SORT_SIZE
                                                          : ID_SORT_NAME);
         CommandState state;
         ASSERT_TRUE(document.UpdateCommand(c.command, state));
@@ -251,9 +251,9 @@ TEST_F(FmDocTest, SortComesFromTheSettingsBits)
         int16_t sort;
         int key;
         bool reverse;
-    } cases[] = {{1, kSortName, false}, {2, kSortExtension, false}, {4, kSortDate, false},
-                 {8, kSortSize, false}, {6, kSortExtension, false}, {12, kSortDate, false},
-                 {33, kSortName, true}, {40, kSortSize, true}};
+    } cases[] = {{1, kFmSortName, false}, {2, kFmSortExtension, false}, {4, kFmSortDate, false},
+                 {8, kFmSortSize, false}, {6, kFmSortExtension, false}, {12, kFmSortDate, false},
+                 {33, kFmSortName, true}, {40, kFmSortSize, true}};
     for (const Case& c : cases) {
         CurrentSettings().FileManager.Sort = c.sort;
         FMDOC document;

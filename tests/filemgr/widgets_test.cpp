@@ -118,7 +118,7 @@ TEST_F(FileManagerWindowTest, HeaderButtonsSortTheFileList)
     ASSERT_NE(size, nullptr);
     EXPECT_TRUE(size->isVisible());
     size->click();
-    EXPECT_EQ(window->document()->SortKey(), kSortSize);
+    EXPECT_EQ(window->document()->SortKey(), kFmSortSize);
     EXPECT_EQ(window->filePane()->list()->GetItem(0)->text.rfind("|ALPHA.ZIP", 0), 0u);
     size->click();
     EXPECT_TRUE(window->document()->ReverseSort());
@@ -222,7 +222,7 @@ TEST_F(FileManagerWindowTest, ActivatingAZipOpensItAsAnArchive)
 TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
 {
     FMSPLITTER* window = OpenFileManagerWindow(&m_area);
-    CurrentSettings().FileManager.Display = kColumnSize | kColumnAttributes;
+    CurrentSettings().FileManager.Display = kFmColumnSize | kFmColumnAttributes;
     CurrentSettings().General.Lowercase = true;
     CurrentSettings().FileManager.ShowPath = false;
     window->document()->OnSettingsChanged();
