@@ -78,6 +78,9 @@ NewArchiveDialog::NewArchiveDialog(QWidget* parent, const std::string& initialDo
     setAcceptMode(QFileDialog::AcceptSave);
     setNameFilter("Zip Files (*.zip)");
     setDefaultSuffix("zip");
+    // The New Archive template has no file type list.
+    for (const char* name : {"fileTypeCombo", "fileTypeLabel"})
+        if (auto* widget = findChild<QWidget*>(name)) widget->hide();
     m_multiVolume = new QCheckBox("&Multi-volume archive", this);
     m_wipeDisks = new QCheckBox("&Wipe disks of all files", this);
     m_wipeDisks->setEnabled(false);

@@ -25,6 +25,8 @@ TEST_F(ArchiveWidgetsTest, NewArchiveWipeFollowsMultiVolumeAndFixedDrivesAreRefu
     EXPECT_EQ(dialog.windowTitle(), "New Archive");
     EXPECT_EQ(dialog.DirectoryLabel()->text(), "C:\\zips");
     EXPECT_FALSE(dialog.WipeDisksBox()->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QComboBox*>("fileTypeCombo")->isHidden());
+    EXPECT_TRUE(dialog.findChild<QComboBox*>("lookInCombo")->isHidden());
     dialog.MultiVolumeBox()->setChecked(true);
     EXPECT_TRUE(dialog.WipeDisksBox()->isEnabled());
 
