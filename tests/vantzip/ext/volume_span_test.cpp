@@ -241,6 +241,21 @@ TEST_F(SpannedAdd, WipesEveryDiskButNothingOutsideTheDrive) {
     EXPECT_EQ(left, std::vector<std::string>{"BACKUP.ZIP"});
 }
 
+// The entries of an ordinary archive already on the first disk go into the set, even when
+// the disk is wiped first.
+TEST_F(SpannedAdd, TakesTheEntriesOfTheArchiveAlreadyOnTheDisk) {
+    ASSERT_TRUE(WriteHostFile(m_drives.HostDir('C', "old/kept.txt"), GeneratedText(3000, 4)));
+    ToolResult made = RunTool({"zip", "-q", "-r", m_drives.HostDir('A', "BACKUP.ZIP"), "old"}, m_drives.HostDir('C'));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    ASSERT_EQ(Add(kMultiVolumeWipe), 0);
+    ASSERT_EQ(m_swapper.prompts.size(), 2u);
+    JoinAsSplitSet();
+    ASSERT_EQ(ExtractArchive("C:\\split\\backup.zip", "C:\\out").result, 0);
+    EXPECT_EQ(ReadHostFile(m_drives.HostDir('C', "out/old/kept.txt")), GeneratedText(3000, 4));
+    EXPECT_EQ(CompareTrees(ReadTree(m_drives.HostDir('C', "src")), ReadTree(m_drives.HostDir('C', "out/src"))), "");
+}
+
 TEST_F(SpannedAdd, CancelAtADiskPromptEndsWithNineAndLeavesNoPartialVolume) {
     m_swapper.cancelAtPrompt = 2;
     EXPECT_EQ(Add(kMultiVolume), 9);
