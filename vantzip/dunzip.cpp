@@ -16,8 +16,17 @@ namespace vantzip {
 
 namespace {
 
-// Opens the archive, or tells why not; returns 0 or the result code.
+// Opens the archive, or tells why not; returns 0 or the result code. The directory kept for
+// listing is used when it is still current, so that calls for one entry after another (as the
+// program extracts a selection) do not read it again each time.
 int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<OpenArchive>& out) {
+    std::string dosPath, hostPath;
+    if (resolveArchivePath(cmd.archive, dosPath, hostPath)) {
+        if (Listing* listing = currentListing(hostPath)) {
+            out = listing->archive;
+            return kUnzipOk;
+        }
+    }
     auto archive = std::make_shared<OpenArchive>();
     OpenFailure f = openArchive(cmd.archive, *archive);
     switch (f) {

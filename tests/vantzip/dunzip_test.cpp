@@ -121,6 +121,26 @@ TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
     EXPECT_EQ(info.name, "src/main.c");
 }
 
+TEST_F(DunzipTest, AnArchiveChangedBetweenCallsIsReadAgain) {
+    UNZIPCMD count;
+    count.function = kUnzipCount;
+    count.archive = "c:\\a.zip";
+    ASSERT_EQ(DUNZIP(count), 0);
+    ASSERT_EQ(count.countOrSize, 4u);
+    writeArchive("c:\\a.zip", {{"only.txt", "only"}});
+    UNZIPCMD matching;
+    matching.function = kUnzipCountMatching;
+    matching.archive = "c:\\a.zip";
+    matching.items = {"*.*"};
+    matching.recurse = 1;
+    ASSERT_EQ(DUNZIP(matching), 0);
+    EXPECT_EQ(matching.countOrSize, 1u);
+    ZIPENTRYINFO info;
+    UNZIPCMD next = nextEntryCommand(info);
+    ASSERT_EQ(DUNZIP(next), 0);
+    EXPECT_EQ(info.name, "only.txt");
+}
+
 TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
     struct Case {
         const char* pattern;
