@@ -41,6 +41,9 @@ std::string WindowSection()
     return FileManagerSection(WindowCount());
 }
 
+constexpr int kDefaultWidth = 520;
+constexpr int kDefaultHeight = 320;
+
 }  // namespace
 
 std::optional<FileManagerWindowPos> ParseFileManagerWindowPos(const std::string& text)
@@ -131,14 +134,21 @@ void FMSPLITTER::RestorePosition()
     const int total = sizes.value(0) + sizes.value(1);
     const std::optional<FileManagerWindowPos> pos = ParseFileManagerWindowPos(text);
     int splitWidth = 0;
+    bool placed = false;
     if (pos) {
         splitWidth = std::max(0, pos->splitWidth);
         const QSize client = m_area ? m_area->viewport()->size() : QSize();
         if (client.width() >= pos->left + pos->width && client.height() >= pos->top + pos->height &&
-            pos->width > 0 && pos->height > 0)
+            pos->width > 0 && pos->height > 0) {
             setGeometry(pos->left, pos->top, pos->width, pos->height);
+            placed = true;
+        }
     } else {
         splitWidth = host::IniReadInt(host::IniPath(), "FileManager", "DefaultSplitWidth", 0);
+    }
+    if (!placed) {
+        // Where the area has not been laid out yet its children come out tiny: a usable size.
+        resize(std::max(width(), kDefaultWidth), std::max(height(), kDefaultHeight));
     }
     if (pos || splitWidth != 0)
         m_splitter->setSizes({splitWidth, std::max(total - splitWidth, 1)});
