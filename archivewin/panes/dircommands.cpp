@@ -71,6 +71,12 @@ private:
     std::string m_exclude;
 };
 
+int RowOfNode(const PaneList& tree, const ZIPNODE* node) {
+    for (int row = 0; row < tree.Count(); ++row)
+        if (HIERITEM* item = tree.Item(row); item && item->data == node) return row;
+    return -1;
+}
+
 }  // namespace
 
 bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
@@ -84,20 +90,24 @@ bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
     host::WaitCursor wait;
     const std::string archivePath = target.archive.ArchivePath();
     if (!DeleteEntries(archivePath, {EntrySpecification(*node)}, nullptr)) return false;
-    if (node->kind == NodeKind::Archive) {
+    // From here on the node is gone: rebuilding drops the whole tree, removing drops the node.
+    const bool isArchive = node->kind == NodeKind::Archive;
+    if (isArchive) {
         RebuildTree(target.archive, archivePath);
     } else {
         ZIPNODE* parent = node->parent;
         if (!parent) return false;
         ForgetCurrentDirectory(target.archive, node, parent);
-        RemoveChild(parent, node->name);
+        const std::string name = node->name;
+        RemoveChild(parent, name);
     }
+    node = nullptr;
     // The rows below still point at removed nodes: every view rebuilds before it looks at them.
     if (!VerifyArchive(target.archive)) {
         target.views.UpdateAllViews(nullptr, 4);
         return false;
     }
-    if (node->kind != NodeKind::Archive && row > 0) {
+    if (!isArchive && row > 0) {
         if (HIERITEM* above = tree.Item(row - 1)) {
             auto* aboveNode = static_cast<ZIPNODE*>(above->data);
             tree.SetCurrentRow(row - 1);
@@ -109,6 +119,8 @@ bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
     return true;
 }
 
+// Extracting refreshes every view, so the tree's rows are new afterwards: the directory to
+// delete is looked up again by its node, never by its old row number.
 bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
     const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination();
     if (!choice) return false;
@@ -117,7 +129,10 @@ bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
         auto* node = item ? static_cast<ZIPNODE*>(item->data) : nullptr;
         if (!node) return false;
         if (!ExtractDirectoryNode(target, node, choice->path)) return false;
-        if (choice->deleteOriginals) DeleteDirectoryCommand(target, tree, row);
+        if (choice->deleteOriginals) {
+            const int rowNow = RowOfNode(tree, node);
+            if (rowNow >= 0) DeleteDirectoryCommand(target, tree, rowNow);
+        }
     }
     ShowInFileManagers(choice->path);
     return true;

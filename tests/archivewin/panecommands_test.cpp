@@ -319,6 +319,46 @@ TEST_F(PaneCommandsTest, ExtractingADirectoryKeepsItsPaths) {
     EXPECT_EQ(recorder.hints, std::vector<int>{0});
 }
 
+// A tree pane whose rows change on a general refresh: before it a row stands above "docs", after
+// it "docs" follows the archive row directly.
+class RefillingTree : public host::View {
+public:
+    RefillingTree(HierListModel& model, ZIPNODE* root, ZIPNODE* extra, ZIPNODE* docs)
+        : m_model(model), m_root(root), m_docs(docs) {
+        Fill({m_root, extra, m_docs});
+    }
+    void OnUpdate(host::View*, int hint, void*) override {
+        if (hint == 0) Fill({m_root, m_docs});
+    }
+
+private:
+    void Fill(std::initializer_list<ZIPNODE*> nodes) {
+        m_model.Clear();
+        for (ZIPNODE* node : nodes)
+            m_model.AddItem(std::make_unique<HIERITEM>(node->name, node == m_root ? 0 : 1, node, true));
+    }
+    HierListModel& m_model;
+    ZIPNODE* m_root;
+    ZIPNODE* m_docs;
+};
+
+TEST_F(PaneCommandsTest, ExtractingWithDeleteOriginalsDeletesTheExtractedDirectory) {
+    ASSERT_TRUE(drives.MakeDirs("d:\\out"));
+    const std::unique_ptr<ZIPNODE> extra = MakeChildNode(*document.Root(), NodeKind::Directory, "aaa");
+    HierListModel model;
+    RefillingTree pane(model, document.Root(), extra.get(), Dir("docs"));
+    document.AddView(&pane);
+    ModelPaneList tree(model);
+    testing::ScriptedArchiveDialogs dialogs;
+    dialogs.extractDirectories.push_back(ExtractDirectoryChoice{"d:\\out", true});
+    ScriptedPrompter prompter;
+    prompter.Expect(Box("Delete all files in \"docs\"?", host::Icon::Question, host::Buttons::YesNo), host::kIdYes);
+    EXPECT_TRUE(ExtractDirectoryCommand(Target(), tree, 2));
+    EXPECT_EQ(drives.ReadFile("d:\\out\\docs\\x.txt"), std::string(300, 'q'));
+    for (const std::string& name : Entries()) EXPECT_NE(name.rfind("docs/", 0), 0u) << name;
+    document.RemoveView(&pane);
+}
+
 TEST_F(PaneCommandsTest, VerifyingSelectedFiles) {
     HierListModel model(true);
     const FileSelection one = RootFiles(model, {"a.txt"});
