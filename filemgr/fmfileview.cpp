@@ -46,17 +46,23 @@ FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     : QWidget(parent), m_document(document), m_frame(frame), m_list(new HIERLISTBOX(kHierIconsFileManager, true, this))
 {
     const QFontMetrics metrics(font());
-    const int unitX = std::max(1, metrics.averageCharWidth()) ;
+    const int unitX = std::max(1, metrics.averageCharWidth());
     const int buttonHeight = std::max(metrics.height() + 4, (11 * metrics.height()) / 8);
     for (int i = 0; i < 5; ++i) {
         const HeaderButtonSpec& spec = kHeaderButtons[i];
         auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
-        button->setGeometry(spec.x * unitX / 4, 0, spec.width * unitX / 4, buttonHeight);
+        // The host's fonts are wider than the one the template was laid out for: never
+        // narrower than the caption.
+        const int width = std::max(spec.width * unitX / 4, button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        button->setGeometry(spec.x * unitX / 4, 0, width, buttonHeight);
         button->setFocusPolicy(Qt::NoFocus);
         const int id = spec.id;
         connect(button, &QPushButton::clicked, this, [this, id] { m_document->RunCommand(id); });
         m_buttons[i] = button;
     }
+    // The widths the column minimums come from; taken before anything moves the buttons.
+    m_widths = {m_buttons[0]->width(), m_buttons[1]->width(), m_buttons[2]->width(), m_buttons[3]->width(),
+                m_buttons[4]->width()};
     m_document->AddView(this);
     connect(m_list, &HIERLISTBOX::selChanged, this, [this] { RefreshSelectionSummary(); });
     connect(m_list, &HIERLISTBOX::selectionChanged, this, [this] { RefreshSelectionSummary(); });
@@ -83,11 +89,7 @@ void FMFILEVIEW::ApplyFont()
 
 void FMFILEVIEW::BuildHeader()
 {
-    if (!m_measured) {
-        m_widths = {m_buttons[0]->width(), m_buttons[1]->width(), m_buttons[2]->width(), m_buttons[3]->width(),
-                    m_buttons[4]->width()};
-        m_measured = true;
-    }
+    m_headerBuilt = true;
     m_displayColumns = m_document->DisplayColumns();
     m_header = BuildFileHeader(m_displayColumns, m_widths);
     std::vector<HierColumn> columns;
@@ -115,7 +117,7 @@ void FMFILEVIEW::OnUpdate(host::View*, int hint, void*)
         ApplyFont();
         LayoutList();
     } else {
-        if (hint == hintColumns)
+        if (hint == hintColumns || !m_headerBuilt)
             BuildHeader();
         Refill();
     }
@@ -176,11 +178,6 @@ void FMFILEVIEW::LayoutList()
 
 void FMFILEVIEW::resizeEvent(QResizeEvent*)
 {
-    if (!m_measured) {
-        m_widths = {m_buttons[0]->width(), m_buttons[1]->width(), m_buttons[2]->width(), m_buttons[3]->width(),
-                    m_buttons[4]->width()};
-        m_measured = true;
-    }
     LayoutList();
 }
 

@@ -61,7 +61,7 @@ private:
     HIERLISTBOX* m_list;
     QPushButton* m_buttons[5] = {};
     HeaderButtonWidths m_widths;
-    bool m_measured = false;
+    bool m_headerBuilt = false;
     int m_displayColumns = 0;
     FileHeader m_header;
 };

@@ -83,6 +83,12 @@ TEST_F(FileManagerWindowTest, OpensOnDriveCWithTheTreeFilesAndTotals)
     EXPECT_EQ(window->StatusText(1), "Total 2 file(s) (1,001 bytes)");
     EXPECT_EQ(window->StatusText(0), "Selected 0 file(s) (0 bytes)");
     EXPECT_EQ(window->filePane()->headerText(), "|Filename|Size|Date|Time");
+    // The name column is at least as wide as the two buttons above it were made.
+    QPushButton* name = window->filePane()->headerButton(ID_SORT_NAME);
+    ASSERT_FALSE(window->filePane()->list()->model().columns().empty());
+    EXPECT_GE(window->filePane()->list()->model().columns()[0].minWidth,
+              name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
 
     window->filePane()->RunCommand(ID_EDIT_SELECT_ALL);
     EXPECT_EQ(window->StatusText(0), "Selected 2 file(s) (1,001 bytes)");
