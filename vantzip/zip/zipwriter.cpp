@@ -1,5 +1,7 @@
 #include "zipwriter.h"
 
+#include "vantzip/parallel_deflate.h"
+
 #include "centraldir.h"
 #include "codec.h"
 #include "crc32.h"
@@ -181,9 +183,10 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
         if ((e = writeBytes(header)) != ZipError::None) return e;
         written += header.size();
     }
-    std::unique_ptr<DeflateStream> deflater;
+    // Large entries are deflated block by block on worker threads, in one stream.
+    std::unique_ptr<ParallelDeflateStream> deflater;
     if (rec.method == kMethodDeflated) {
-        deflater = std::make_unique<DeflateStream>(options.level);
+        deflater = std::make_unique<ParallelDeflateStream>(options.level);
         if (!deflater->ok()) return ZipError::Memory;
     }
     std::vector<uint8_t> in(1 << 20);

@@ -87,8 +87,6 @@ struct Change {
     std::function<void(ZIPCMD&)> fill;
 };
 
-void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
-
 const std::vector<Change>& Changes() {
     static const std::vector<Change> changes = {
         {"add", [](ZIPCMD& c) {
