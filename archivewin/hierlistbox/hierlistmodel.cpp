@@ -40,23 +40,57 @@ int HierListModel::InsertChildSorted(std::unique_ptr<HIERITEM> item, int parent)
     return Insert(std::move(item), parent, true);
 }
 
+// The scan from the row after the parent stops at the first row whose text is greater or whose
+// level is smaller; over a block of rows of the new row's level in order that is a binary search.
+int HierListModel::SortedPosition(const HIERITEM& item, int parent) {
+    const int n = count();
+    if (n - parent - 1 == 0) return n;
+    if (m_childBlock && m_childBlock->parent == parent && m_childBlock->level == item.level) {
+        const auto first = m_rows.begin() + parent + 1;
+        const auto last = m_rows.begin() + m_childBlock->end;
+        return static_cast<int>(
+            std::upper_bound(first, last, item.text, [](const std::string& text, const Row& row) { return row.item->text > text; }) -
+            m_rows.begin());
+    }
+    int pos = parent + 1;
+    while (pos < n) {
+        const HIERITEM& other = *m_rows[pos].item;
+        if (other.text > item.text || other.level < item.level) break;
+        ++pos;
+    }
+    return pos;
+}
+
+void HierListModel::RememberChildBlock(int parent) {
+    m_childBlock.reset();
+    if (!ValidRow(parent + 1)) return;
+    const int level = m_rows[parent + 1].item->level;
+    int end = parent + 1;
+    while (end < count() && m_rows[end].item->level == level) {
+        if (end > parent + 1 && m_rows[end - 1].item->text > m_rows[end].item->text) return;
+        ++end;
+    }
+    // A deeper row inside would end the scan differently: only a flat block is remembered.
+    if (end < count() && m_rows[end].item->level > level) return;
+    m_childBlock = ChildBlock{parent, end, level};
+}
+
 int HierListModel::Insert(std::unique_ptr<HIERITEM> item, int parent, bool sorted) {
     if (!item) return -1;
     m_insertLevel = item->level;
-    const int n = count();
-    int pos = n;
-    if (sorted && n - parent - 1 != 0) {
-        pos = parent + 1;
-        while (pos < n) {
-            const HIERITEM& other = *m_rows[pos].item;
-            if (other.text > item->text || other.level < item->level) break;
-            ++pos;
-        }
-    }
+    const bool childOfRow = sorted && parent >= 0;
+    if (!childOfRow || !m_childBlock || m_childBlock->parent != parent) m_childBlock.reset();
+    const int pos = sorted ? SortedPosition(*item, parent) : count();
     m_rows.insert(m_rows.begin() + pos, Row{std::move(item), false});
     if (m_caret >= pos) ++m_caret;
     if (m_clickAnchor >= pos) ++m_clickAnchor;
     ApplyNeighbourRules(pos);
+    if (childOfRow) {
+        if (m_childBlock && pos <= m_childBlock->end && m_rows[pos].item->level == m_childBlock->level)
+            ++m_childBlock->end;
+        else
+            RememberChildBlock(parent);
+    }
     return pos;
 }
 
@@ -104,6 +138,7 @@ void HierListModel::DeleteChildren(int row) {
 
 void HierListModel::EraseRows(int first, int last) {
     if (first >= last) return;
+    m_childBlock.reset();
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + last);
     const int removed = last - first;
     auto shift = [&](int& index, bool keepInRange) {
@@ -120,6 +155,7 @@ void HierListModel::EraseRows(int first, int last) {
 }
 
 void HierListModel::Clear() {
+    m_childBlock.reset();
     m_rows.clear();
     m_caret = -1;
     m_anchor = -1;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,8 @@ private:
     };
 
     int Insert(std::unique_ptr<HIERITEM> item, int parent, bool sorted);
+    int SortedPosition(const HIERITEM& item, int parent);
+    void RememberChildBlock(int parent);
     void ApplyNeighbourRules(int row);
     void EraseRows(int first, int last);
     void SelectRange(int from, int to);
@@ -146,6 +149,14 @@ private:
     int m_clickAnchor = -1;  // the list box's own anchor for Shift ranges
     int m_dropTarget = -1;
     int m_insertLevel = 0;
+    // The rows below the last parent that children were inserted under, while they are all of one
+    // level and in order: further children of it are placed by binary search.
+    struct ChildBlock {
+        int parent = -1;
+        int end = 0;
+        int level = 0;
+    };
+    std::optional<ChildBlock> m_childBlock;
     std::vector<HierColumnState> m_columns;
     std::vector<int> m_columnX;
     int m_rowHeight = 0;

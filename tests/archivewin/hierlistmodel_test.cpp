@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,45 @@ TEST(HierListModelInsert, SortIsCaseSensitiveAndStopsAtAShallowerRow) {
     // Byte order: upper case sorts before lower case.
     EXPECT_EQ(model.InsertChildSorted(Folder("R", 1, false), 0), 1);
     EXPECT_EQ(Texts(model), (std::vector<std::string>{"P", "R", "q", "r", "Z"}));
+}
+
+// The position rule written out plainly: scan from the row after the parent, stop at a greater text
+// or a smaller level. The model places long runs of children faster; the rows must come out the same.
+struct ReferenceRow {
+    std::string text;
+    int level;
+    bool operator==(const ReferenceRow&) const = default;
+};
+
+int ReferencePosition(const std::vector<ReferenceRow>& rows, int parent, const ReferenceRow& row) {
+    int pos = parent + 1;
+    while (pos < static_cast<int>(rows.size()) && !(rows[pos].text > row.text || rows[pos].level < row.level)) ++pos;
+    return pos;
+}
+
+TEST(HierListModelInsert, ManyChildrenLandWhereTheScanPutsThem) {
+    std::mt19937 random(7);
+    HierListModel model;
+    std::vector<ReferenceRow> reference;
+    model.AddItem(Folder("ROOT", 0, true, true));
+    reference.push_back({"ROOT", 0});
+    for (int step = 0; step < 600; ++step) {
+        // Mostly children of one folder in a row, now and then a child of another row.
+        const int parent = random() % 5 == 0 ? static_cast<int>(random() % reference.size()) : 0;
+        const ReferenceRow row{"N" + std::to_string(random() % 150), reference[parent].level + 1};
+        const int expected = ReferencePosition(reference, parent, row);
+        ASSERT_EQ(model.InsertChildSorted(Folder(row.text, row.level, false), parent), expected) << step;
+        reference.insert(reference.begin() + expected, row);
+        if (step % 97 == 96) {
+            model.DeleteItem(1);
+            reference.erase(reference.begin() + 1);
+        }
+    }
+    ASSERT_EQ(model.count(), static_cast<int>(reference.size()));
+    for (int i = 0; i < model.count(); ++i) {
+        EXPECT_EQ(model.GetItem(i)->text, reference[i].text) << i;
+        EXPECT_EQ(model.GetItem(i)->level, reference[i].level) << i;
+    }
 }
 
 TEST(HierListModelInsert, RefusesNullItemsAndBadParents) {
