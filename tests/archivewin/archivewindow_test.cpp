@@ -1,5 +1,6 @@
 #include "archivewin/dirview.h"
 #include "archivewin/fileview.h"
+#include "archivewin/paneshared.h"
 #include "archivewin/panes/statusbarlayout.h"
 #include "archivewin/splitter.h"
 
@@ -214,6 +215,39 @@ TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals) {
     EXPECT_EQ(files->SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(frame->paneText(5), "2 total file(s)");
     EXPECT_EQ(frame->paneText(0), "1 file(s) selected");
+}
+
+TEST_F(ArchiveWindowTest, ColumnAndStatusBarHints) {
+    SPLITTER* frame = Open();
+    ZIPDOC& doc = frame->document();
+    doc.displayColumns = kColumnCompressed;
+    doc.UpdateAllViews(nullptr, kHintColumnsChanged);
+    FILEVIEW* files = frame->fileView();
+    EXPECT_EQ(files->columns().headerText, "|Filename|Comp");
+    EXPECT_FALSE(files->headerButton(kButtonSize)->isVisible());
+    EXPECT_FALSE(files->headerButton(kButtonDate)->isVisible());
+    EXPECT_TRUE(files->headerButton(kButtonComp)->isVisible());
+    const std::vector<std::string> rows = RowTexts(*files->list());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(SplitHierFields(rows[0]).size(), 2u);
+
+    doc.childStatusBar = false;
+    doc.UpdateAllViews(nullptr, kHintStatusBarChanged);
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    doc.childStatusBar = true;
+    doc.UpdateAllViews(nullptr, kHintStatusBarChanged);
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+}
+
+TEST(ArchiveIconSets, FollowTheKindOfArchive) {
+    ZIPDOC plain;
+    EXPECT_EQ(IconSetFor(plain), kHierIconsArchive);
+    ZIPDOC selfExtracting(ZipDocumentType::SelfExtracting);
+    EXPECT_EQ(IconSetFor(selfExtracting), kHierIconsSelfExtracting);
+    selfExtracting.existingMultiVolume = true;
+    EXPECT_EQ(IconSetFor(selfExtracting), kHierIconsMultiVolume);
+    plain.newMultiVolume = true;  // not yet on disk: still the ordinary set
+    EXPECT_EQ(IconSetFor(plain), kHierIconsArchive);
 }
 
 TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
