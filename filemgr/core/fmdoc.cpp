@@ -35,6 +35,16 @@ std::string RememberedDirectory()
     return services ? services->NextFileManagerDirectory() : std::string();
 }
 
+// Copies a setting into the document's field; true when it changed.
+template <typename Field, typename Value>
+bool Take(Field& field, const Value& value)
+{
+    if (field == static_cast<Field>(value))
+        return false;
+    field = static_cast<Field>(value);
+    return true;
+}
+
 int KeyOfCommand(int id)
 {
     switch (id) {
@@ -226,24 +236,15 @@ void FMDOC::OnSettingsChanged()
         m_textColour = settings.FileManager.FontColor;
         UpdateAllViews(nullptr, hintFont);
     }
-    if (m_displayColumns != settings.FileManager.Display) {
-        m_displayColumns = settings.FileManager.Display;
+    if (Take(m_displayColumns, settings.FileManager.Display))
         UpdateAllViews(nullptr, hintColumns);
-    }
-    if (m_childStatusBar != settings.General.ChildStatusBar) {
-        m_childStatusBar = settings.General.ChildStatusBar;
+    if (Take(m_childStatusBar, settings.General.ChildStatusBar))
         UpdateAllViews(nullptr, hintStatusBar);
-    }
-    if (m_lowercase != settings.General.Lowercase) {
-        m_lowercase = settings.General.Lowercase;
+    if (Take(m_lowercase, settings.General.Lowercase))
         UpdateAllViews(nullptr, hintCase);
-    }
-    if (m_showPath != settings.FileManager.ShowPath) {
-        m_showPath = settings.FileManager.ShowPath;
+    if (Take(m_showPath, settings.FileManager.ShowPath))
         UpdateTitle();
-    }
-    if (m_showHidden != settings.FileManager.ShowHiddenFiles) {
-        m_showHidden = settings.FileManager.ShowHiddenFiles;
+    if (Take(m_showHidden, settings.FileManager.ShowHiddenFiles)) {
         if (m_current != nullptr) {
             m_current->RemoveChildren(kReadFiles);
             if (m_current->ReadChildren(kReadFiles, false))
