@@ -103,7 +103,7 @@ constexpr StringEntry kStrings[] = {
     {57345, "For Help, press F1"},
     {57600, "Create a new archive\nNew Archive"},
     {57601, "Open an existing archive\nOpen"},
-    {57602, "Close the active archive\nClose"},
+    {57602, "Close the active window\nClose"},
     {57616, "Open this archive"},
     {57617, "Open this archive"},
     {57618, "Open this archive"},

@@ -29,9 +29,10 @@ namespace {
 constexpr int kButtonSize = 38;
 constexpr int kUpdateIntervalMs = 250;
 
+// Commands about the active child window: enabled while there is one.
 bool IsWindowCommand(int command)
 {
-    return command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ || command == ID_WINDOW_TILE_VERT ||
+    return command == ID_FILE_CLOSE || command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ || command == ID_WINDOW_TILE_VERT ||
            command == ID_WINDOW_ARRANGE;
 }
 
@@ -250,6 +251,11 @@ void MAINFRAME::UpdateCommands()
 bool MAINFRAME::FrameRun(int command)
 {
     switch (command) {
+    case ID_FILE_CLOSE:
+        // The document's own close (each document has one window): the window's close query
+        // and state saving run as for its close box.
+        m_mdi->activeSubWindow()->close();
+        return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE_HORZ: TileHorizontally(); return true;
     case ID_WINDOW_TILE_VERT: TileVertically(); return true;

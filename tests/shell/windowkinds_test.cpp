@@ -1,0 +1,116 @@
+// The real window kinds behind the document types: an archive written by Info-ZIP zip opens in an
+// archive window, a file manager window opens on drive C, and the application reaches both.
+#include "host/testing/scriptedprompter.h"
+#include "host/testing/tempdrives.h"
+#include "host/textcase.h"
+#include "resources/commandids.h"
+#include "shell/application.h"
+#include "shell/mainframe.h"
+#include "shell/windowkinds.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace kelmar {
+namespace {
+
+class WindowKindsTest : public host::testing::TempDrivesTest {
+protected:
+    void SetUp() override
+    {
+        TempDrivesTest::SetUp();
+        CurrentSettings() = LoadSettings(Drives().IniFile());
+        m_app = std::make_unique<KelmarApplication>(Drives().IniFile(), "/opt/kelmar");
+        m_frame = m_app->CreateMainFrame();
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_kinds.Install(*m_app, m_frame);
+    }
+
+    void TearDown() override
+    {
+        m_frame->MdiArea()->closeAllSubWindows();
+        delete m_frame;
+        m_app.reset();
+        CurrentSettings() = SETTINGS{};
+        TempDrivesTest::TearDown();
+    }
+
+    // An archive made by Info-ZIP zip from a few small files, at c:\<name>.
+    bool MakeArchive(const std::string& name)
+    {
+        if (!Drives().WriteFile("c:\\src\\readme.txt", std::string(500, 'r')) ||
+            !Drives().WriteFile("c:\\src\\docs\\guide.txt", std::string(300, 'g')))
+            return false;
+        QProcess zip;
+        zip.setWorkingDirectory(QString::fromStdString(Drives().HostDir('C', "src")));
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"),
+                                          QString::fromStdString(Drives().HostDir('C', name)), QStringLiteral(".")});
+        return zip.waitForFinished(10000) && zip.exitCode() == 0;
+    }
+
+    std::unique_ptr<KelmarApplication> m_app;
+    MAINFRAME* m_frame = nullptr;
+    WindowKinds m_kinds;
+};
+
+TEST_F(WindowKindsTest, ArchivesOpenInArchiveWindowsOnce)
+{
+    ASSERT_TRUE(MakeArchive("demo.zip"));
+    host::testing::ScriptedPrompter prompter;  // no question expected
+    ASSERT_TRUE(m_app->OpenDocument("c:\\demo.zip"));
+    ASSERT_EQ(m_app->Documents().size(), 1u);
+    ChildDocument* doc = m_app->Documents()[0].get();
+    EXPECT_EQ(doc->Kind(), DocumentKind::Archive);
+    EXPECT_EQ(host::AsciiLower(doc->PathName()), "c:\\demo.zip");
+    EXPECT_EQ(m_app->ArchiveWindowCount(), 1);
+    EXPECT_EQ(host::AsciiLower(m_app->RecentFiles().Entries()[0]), "c:\\demo.zip");
+
+    EXPECT_FALSE(m_app->OpenDocument("C:\\DEMO.ZIP"));
+    EXPECT_EQ(m_app->Documents().size(), 1u);
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->Action(ID_ADD)->isEnabled());
+    EXPECT_TRUE(m_frame->Action(ID_FILE_CLOSE)->isEnabled());
+    EXPECT_TRUE(m_frame->RunCommand(ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_app->Documents().empty());
+    EXPECT_EQ(m_app->ArchiveWindowCount(), 0);
+}
+
+TEST_F(WindowKindsTest, FileManagerWindowsFollowShownDirectories)
+{
+    ASSERT_TRUE(Drives().MakeDirs("c:\\data"));
+    host::testing::ScriptedPrompter prompter;
+    ASSERT_TRUE(m_app->NewDocument(DocumentKind::FileManager));
+    ASSERT_EQ(m_app->Documents().size(), 1u);
+    ChildDocument* fm = m_app->Documents()[0].get();
+    EXPECT_EQ(fm->Kind(), DocumentKind::FileManager);
+    EXPECT_EQ(m_app->FileManagerWindowCount(), 1);
+    m_app->ShowDirectoryInFileManagers("c:\\data");
+    EXPECT_EQ(host::AsciiLower(fm->CurrentPath()), "c:\\data");
+    m_app->ShowDirectoryInFileManagers("d:\\");  // another drive: stays
+    EXPECT_EQ(host::AsciiLower(fm->CurrentPath()), "c:\\data");
+}
+
+TEST_F(WindowKindsTest, CloseAllArchivesLeavesTheFileManagerWindow)
+{
+    ASSERT_TRUE(MakeArchive("one.zip"));
+    ASSERT_TRUE(MakeArchive("two.zip"));
+    host::testing::ScriptedPrompter prompter;
+    ASSERT_TRUE(m_app->OpenDocument("c:\\one.zip"));
+    ASSERT_TRUE(m_app->NewDocument(DocumentKind::FileManager));
+    ASSERT_TRUE(m_app->OpenDocument("c:\\two.zip"));
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList().size(), 3);
+    EXPECT_TRUE(m_frame->RunCommand(ID_CLOSE_ALL_ARCHIVES));
+    ASSERT_EQ(m_frame->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(m_app->Documents().size(), 1u);
+    EXPECT_EQ(m_app->Documents()[0]->Kind(), DocumentKind::FileManager);
+    EXPECT_EQ(m_app->ArchiveWindowCount(), 0);
+}
+
+}  // namespace
+}  // namespace kelmar
