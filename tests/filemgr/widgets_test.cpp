@@ -117,6 +117,24 @@ TEST_F(FileManagerWindowTest, SelectingADirectoryListsItsFiles)
     EXPECT_EQ(m_services.nextDirectory, "c:\\dos");
 }
 
+TEST_F(FileManagerWindowTest, DoubleClickingAFolderOpensItAndAgainReadsItAnew)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* tree = window->directoryPane()->list();
+    const auto doubleClickRow = [tree](int row) {
+        const QPoint at(40, row * tree->rowHeight() + tree->rowHeight() / 2);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    doubleClickRow(1);
+    EXPECT_EQ(RowTexts(*tree), (std::vector<std::string>{"C:\\", "DOS", "UTIL"}));
+    ASSERT_TRUE(m_drives.MakeDirs("c:\\dos\\later"));
+    doubleClickRow(1);  // closes without reading
+    EXPECT_EQ(RowTexts(*tree), (std::vector<std::string>{"C:\\", "DOS"}));
+    doubleClickRow(1);
+    EXPECT_EQ(RowTexts(*tree), (std::vector<std::string>{"C:\\", "DOS", "LATER", "UTIL"}));
+}
+
 TEST_F(FileManagerWindowTest, HeaderButtonsSortTheFileList)
 {
     FMSPLITTER* window = OpenFileManagerWindow(&m_area);
