@@ -144,6 +144,20 @@ TEST_F(FmDocTest, AFailedDriveChangeKeepsTheModel)
     EXPECT_EQ(document.Current(), document.Root());
 }
 
+TEST_F(FmDocTest, ADirectoryRemovedBehindTheProgramsBackIsReportedNotShownEmpty)
+{
+    FMDOC document;
+    document.OnNewDocument();
+    FMENTRY* dos = document.Root()->FindSubdirectory("dos");
+    ASSERT_NE(dos, nullptr);
+    std::filesystem::remove_all(m_drives.HostDir('C', "dos"));
+    ScriptedPrompter prompter;
+    prompter.Expect(UnreadableDrive(), host::kIdOk);
+    EXPECT_FALSE(dos->ReadChildren(kReadFiles, false));
+    EXPECT_FALSE(dos->ReadChildren(kReadFiles, true));  // quiet: no second message
+    EXPECT_FALSE(dos->HasSubdirectories(kReadAll));
+}
+
 TEST_F(FmDocTest, TheLastWindowOfThreeWritesFileManager3)
 {
     m_services.fileManagerWindows = 3;
