@@ -278,8 +278,7 @@ bool CToolBarEx::event(QEvent* event)
         CancelTracking();
         break;
     case QEvent::Leave:
-        if (State().holder == this && !rect().contains(mapFromGlobal(QCursor::pos())))
-            CancelTracking();
+        CancelWhenLeft();
         break;
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
@@ -314,13 +313,18 @@ bool CToolBarEx::eventFilter(QObject* watched, QEvent* event)
             CancelTracking();
         break;
     case QEvent::Leave:
-        if (State().holder == this && !rect().contains(mapFromGlobal(QCursor::pos())))
-            CancelTracking();
+        CancelWhenLeft();
         break;
     default:
         break;
     }
     return false;
+}
+
+void CToolBarEx::CancelWhenLeft()
+{
+    if (State().holder == this && !rect().contains(mapFromGlobal(QCursor::pos())))
+        CancelTracking();
 }
 
 }  // namespace kelmar

@@ -45,6 +45,8 @@ protected:
 private:
     void ShowTooltipForButton(int index);
     void TrackControl(QWidget* control, int controlId);
+    // The mouse left a button or the toolbar: tracking ends unless it is still over the toolbar.
+    void CancelWhenLeft();
     QWidget* ParentFrame() const;
     bool MayTrack() const;
 };
