@@ -316,6 +316,39 @@ TEST_F(FileManagerWindowTest, DiskCommandsOfThePanesUpdateTreeAndList)
     EXPECT_EQ(window->windowTitle().toStdString(), "C:\\DOS\\*.*");
 }
 
+TEST_F(FileManagerWindowTest, OpeningAsksForExactlyOneFileWithAnExtension)
+{
+    ASSERT_TRUE(m_drives.WriteFile("c:\\makefile", "all:"));
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* files = window->filePane()->list();
+    ASSERT_EQ(files->count(), 3);
+    const auto expectMessage = [](host::testing::ScriptedPrompter& prompter, const char* text) {
+        host::testing::ExpectedQuestion question;
+        question.text = text;
+        prompter.Expect(question, host::kIdOk);
+    };
+    {
+        host::testing::ScriptedPrompter prompter;
+        expectMessage(prompter, "A file must be selected to perform this operation.");
+        window->filePane()->RunCommand(ID_LAUNCH);
+    }
+    {
+        files->SetSelected(0, true);
+        files->SetSelected(1, true);
+        host::testing::ScriptedPrompter prompter;
+        expectMessage(prompter, "Only one file may be selected for this operation.");
+        window->filePane()->RunCommand(ID_LAUNCH);
+    }
+    files->DeselectAll();
+    files->SetCurrentRow(1);
+    files->SetSelected(1, true);
+    ASSERT_EQ(files->GetItem(1)->text.rfind("|MAKEFILE", 0), 0u);
+    host::testing::ScriptedPrompter prompter;
+    expectMessage(prompter, "Cannot launch files that do not have an extension.");
+    window->filePane()->RunCommand(ID_LAUNCH);
+    EXPECT_TRUE(m_services.opened.empty());
+}
+
 TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
 {
     NewDirectoryDialog dialog(QStringLiteral("C:\\DOS"), nullptr);
