@@ -196,6 +196,29 @@ TEST_F(TooltipTest, MouseMovesOverAButtonStartTracking)
     EXPECT_EQ(m_clock->timers, std::vector<int>{1000});
 }
 
+TEST_F(TooltipTest, AControlOnTheToolbarGetsItsTooltipCentredBelowIt)
+{
+    auto* edit = new QLineEdit;
+    m_frame->ToolBar()->AddControl(edit, ID_FILE_OPEN);
+    m_frame->ToolBar()->show();
+    QApplication::processEvents();
+    QCursor::setPos(edit->mapToGlobal(edit->rect().center()));
+    QTest::mouseMove(edit, edit->rect().center());
+    EXPECT_TRUE(CToolBarEx::Tracking());
+    EXPECT_EQ(CToolBarEx::CurrentControl(), ID_FILE_OPEN);
+    EXPECT_EQ(CToolBarEx::CurrentButton(), -1);
+    m_bubble->TimerFired();
+    ASSERT_TRUE(m_bubble->isVisible());
+    EXPECT_EQ(m_bubble->Text(), QStringLiteral("Open"));
+    const QRect frame = edit->frameGeometry();
+    const QPoint topLeft = edit->parentWidget()->mapToGlobal(frame.topLeft());
+    EXPECT_EQ(m_bubble->x(), topLeft.x() + frame.width() / 2 - m_bubble->width() / 2);
+    EXPECT_EQ(m_bubble->y(), topLeft.y() + frame.height());
+    QTest::mousePress(edit, Qt::LeftButton);
+    EXPECT_FALSE(CToolBarEx::Tracking());
+    EXPECT_FALSE(m_bubble->isVisible());
+}
+
 TEST(Bubble, ATextWithoutLineFeedIsShownWholeAndXCentres)
 {
     CBubble bubble;
