@@ -293,6 +293,18 @@ TEST_F(ApplicationTest, NoFileManagerWindowWhenTheCountIsZero)
     EXPECT_TRUE(m_fileManagers.opened.empty());
 }
 
+TEST_F(ApplicationTest, AcceleratorsRunTheirCommands)
+{
+    MAINFRAME* frame = m_app->MainFrame();
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame, Qt::Key_F9);
+    EXPECT_EQ(m_fileManagers.opened.size(), 1u);
+    QTest::keyClick(frame, Qt::Key_F9);
+    EXPECT_EQ(m_fileManagers.opened.size(), 2u);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+}
+
 TEST_F(ApplicationTest, ClosingWritesTheWindowCounts)
 {
     m_app->IncrementArchiveWindows();

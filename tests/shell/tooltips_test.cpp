@@ -7,6 +7,7 @@
 #include "shell/toolbarex.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -217,6 +218,23 @@ TEST_F(TooltipTest, AControlOnTheToolbarGetsItsTooltipCentredBelowIt)
     QTest::mousePress(edit, Qt::LeftButton);
     EXPECT_FALSE(CToolBarEx::Tracking());
     EXPECT_FALSE(m_bubble->isVisible());
+}
+
+TEST(BubbleRealClock, TheTimerShowsTheTooltipAfterTheShortestDelay)
+{
+    CBubble bubble;
+    SetToolTipsEnabled(true);
+    SetToolTipDelayMirror(0);
+    QElapsedTimer clock;
+    clock.start();
+    bubble.ShowTip(QPoint(10, 10), QStringLiteral("Add"), 32772);
+    EXPECT_GE(clock.elapsed(), 100);  // the fixed wait holds the thread
+    EXPECT_TRUE(bubble.TimerPending());
+    EXPECT_FALSE(bubble.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bubble.isVisible(), 2000);
+    EXPECT_GE(clock.elapsed(), 160);
+    EXPECT_TRUE(bubble.TipShown());
+    SetToolTipDelayMirror(10);
 }
 
 TEST(Bubble, ATextWithoutLineFeedIsShownWholeAndXCentres)
