@@ -3,6 +3,7 @@
 #include "dospaths.h"
 #include "enginecall.h"
 #include "itemspec.h"
+#include "parallel_test.h"
 #include "resultcodes.h"
 #include "zip/entryreader.h"
 #include "zip/extracttarget.h"
@@ -50,14 +51,12 @@ public:
         }
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (sel.selected[i]) m_total += entries[i].uncompressedSize;
+        if (m_cmd.testOnly && zip::readsConcurrently(*m_archive.input)) return testInParallel(sel);
         std::size_t index = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!sel.selected[i]) continue;
             const zip::ZipEntry& entry = entries[i];
-            m_done += entry.uncompressedSize;
-            ++index;
-            int percent = m_total ? int(m_done * 100 / m_total) : int(index * 100 / sel.count);
-            if (m_reporter.status(entry.name, percent)) return kUnzipCancelled;
+            if (startEntry(entry, ++index, sel.count) != kUnzipOk) return kUnzipCancelled;
             int stop = m_cmd.testOnly ? testEntry(entry) : extractEntry(entry);
             if (stop != kUnzipOk) return stop;
         }
@@ -68,6 +67,33 @@ public:
     }
 
 private:
+    // Counts the entry in and reports its name with the share of the call done once it is.
+    int startEntry(const zip::ZipEntry& entry, std::size_t index, std::size_t count) {
+        m_done += entry.uncompressedSize;
+        int percent = m_total ? int(m_done * 100 / m_total) : int(index * 100 / count);
+        return m_reporter.status(entry.name, percent) ? kUnzipCancelled : kUnzipOk;
+    }
+
+    // Testing reads the entries on worker threads; their outcomes are reported here, in order.
+    int testInParallel(const ItemSelection& sel) {
+        const auto& entries = m_archive.cd.entries;
+        std::vector<const zip::ZipEntry*> chosen;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (sel.selected[i]) chosen.push_back(&entries[i]);
+        int stop = kUnzipOk;
+        zip::ZipError e = zip::testInOrder(
+            *m_archive.input, chosen, password(),
+            [&](std::size_t i, zip::ZipError error) {
+                stop = startEntry(*chosen[i], i + 1, chosen.size());
+                if (stop == kUnzipOk && m_reporter.itemProgress(100)) stop = kUnzipCancelled;
+                if (stop == kUnzipOk && error != zip::ZipError::None) stop = entryFailed(*chosen[i], error);
+                return stop == kUnzipOk;
+            },
+            [&] { return !m_reporter.poll(); });
+        if (stop == kUnzipOk && e == zip::ZipError::Cancelled) stop = kUnzipCancelled;
+        return stop != kUnzipOk ? stop : m_result;
+    }
+
     int openDestination() {
         std::string dest;
         if (m_cmd.destination && !m_cmd.destination->empty()) {

@@ -1,13 +1,10 @@
 #include "parallel_compress.h"
 
+#include "parallel_pool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace vantzip::zip {
@@ -23,92 +20,6 @@ CompressOptions optionsForIndex(const CompressOptions& base, std::size_t index) 
     o.seed = base.seed + index;
     return o;
 }
-
-// A pool of workers compressing sources by index; results are collected by index.
-class CompressPool {
-public:
-    CompressPool(const std::vector<EntrySource>& sources, const CompressOptions& options)
-        : m_sources(sources), m_options(options) {}
-    ~CompressPool() { stop(); }
-    CompressPool(const CompressPool&) = delete;
-    CompressPool& operator=(const CompressPool&) = delete;
-
-    // Starts up to count workers; false when not even one could be started.
-    bool start(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) {
-            try {
-                m_threads.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        return !m_threads.empty();
-    }
-
-    void submit(std::size_t index) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_pending.push_back(index);
-        }
-        m_workAvailable.notify_one();
-    }
-
-    // Moves the result of index into out once it is there; false when the wait timed out.
-    bool take(std::size_t index, PreparedEntry& out) {
-        std::unique_lock lock(m_mutex);
-        if (!m_resultReady.wait_for(lock, kIdleInterval, [&] { return m_results.count(index) != 0; }))
-            return false;
-        auto it = m_results.find(index);
-        out = std::move(it->second);
-        m_results.erase(it);
-        return true;
-    }
-
-    void stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-            m_pending.clear();
-        }
-        m_cancelled = true;
-        m_workAvailable.notify_all();
-        for (std::thread& t : m_threads) t.join();
-        m_threads.clear();
-    }
-
-private:
-    void work() {
-        while (true) {
-            std::size_t index = 0;
-            {
-                std::unique_lock lock(m_mutex);
-                m_workAvailable.wait(lock, [&] { return m_stopping || !m_pending.empty(); });
-                if (m_stopping) return;
-                index = m_pending.front();
-                m_pending.pop_front();
-            }
-            CompressOptions options = optionsForIndex(m_options, index);
-            options.progress = [this](int) { return !m_cancelled.load(); };
-            PreparedEntry entry = prepareEntry(m_sources[index], options);
-            {
-                std::lock_guard lock(m_mutex);
-                m_results.emplace(index, std::move(entry));
-            }
-            m_resultReady.notify_all();
-        }
-    }
-
-    const std::vector<EntrySource>& m_sources;
-    const CompressOptions& m_options;
-    std::mutex m_mutex;
-    std::condition_variable m_workAvailable;
-    std::condition_variable m_resultReady;
-    std::deque<std::size_t> m_pending;
-    std::map<std::size_t, PreparedEntry> m_results;
-    bool m_stopping = false;
-    std::atomic<bool> m_cancelled{false};
-    std::vector<std::thread> m_threads;
-};
 
 uint64_t weightOf(const EntrySource& source) { return source.isDirectory ? 0 : source.size; }
 
@@ -137,7 +48,11 @@ ZipError compressInOrder(const std::vector<EntrySource>& sources, const Compress
                          ParallelStats* stats) {
     unsigned workers = parallel.workers ? parallel.workers : defaultWorkerCount();
     workers = unsigned(std::min<std::size_t>(workers, std::max<std::size_t>(1, sources.size())));
-    CompressPool pool(sources, options);
+    OrderedPool<PreparedEntry> pool([&](std::size_t index, const std::atomic<bool>& stopping) {
+        CompressOptions o = optionsForIndex(options, index);
+        o.progress = [&stopping](int) { return !stopping.load(); };
+        return prepareEntry(sources[index], o);
+    });
     if (!pool.start(workers)) {
         if (stats) stats->workers = 0;
         return compressSerially(sources, options, ready, idle, stats);
@@ -167,7 +82,7 @@ ZipError compressInOrder(const std::vector<EntrySource>& sources, const Compress
             continue;
         }
         PreparedEntry entry;
-        while (!pool.take(next, entry)) {
+        while (!pool.take(next, entry, kIdleInterval)) {
             if (idle && !idle()) return ZipError::Cancelled;
         }
         bytesInFlight -= weightOf(sources[next]);
