@@ -201,6 +201,20 @@ ChildDocument* KelmarApplication::FindOpenArchive(const std::string& path) const
     return nullptr;
 }
 
+std::vector<std::string> KelmarApplication::OpenArchivePaths() const
+{
+    std::vector<std::string> paths;
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::Archive, DocumentKind::SelfExtracting}))
+        paths.push_back(doc->PathName());
+    return paths;
+}
+
+void KelmarApplication::CloseArchiveWindow(const std::string& path)
+{
+    if (ChildDocument* doc = FindOpenArchive(path))
+        delete doc->Window();
+}
+
 bool KelmarApplication::OpenDocument(const std::string& path)
 {
     if (m_frame != nullptr && m_frame->isMinimized())

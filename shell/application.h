@@ -66,6 +66,11 @@ public:
     // At exit: forget launches and save the recent file list.
     void ExitInstance();
 
+    // The open archives as the file operations see them: paths, archives first, then
+    // self-extracting ones; closing the window of one (without a close query).
+    std::vector<std::string> OpenArchivePaths() const;
+    void CloseArchiveWindow(const std::string& path);
+
     RecentFileList& RecentFiles() { return m_recent; }
     const std::vector<std::unique_ptr<ChildDocument>>& Documents() const { return m_documents; }
     ChildDocument* DocumentOf(QMdiSubWindow* window) const;

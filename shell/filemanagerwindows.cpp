@@ -1,7 +1,9 @@
 #include "shell/filemanagerwindows.h"
 
 #include "filemgr/core/fmdoc.h"
+#include "filemgr/core/openarchives.h"
 #include "filemgr/fmsplitter.h"
+#include "shell/application.h"
 
 #include <QPointer>
 
@@ -59,6 +61,25 @@ public:
 std::unique_ptr<ChildWindowFactory> MakeFileManagerWindowFactory()
 {
     return std::make_unique<FileManagerFactory>();
+}
+
+struct FileManagerWindowServices::Archives : OpenArchives {
+    explicit Archives(KelmarApplication& application) : app(application) {}
+    std::vector<std::string> OpenArchivePaths() const override { return app.OpenArchivePaths(); }
+    void CloseArchive(const std::string& path) override { app.CloseArchiveWindow(path); }
+    KelmarApplication& app;
+};
+
+FileManagerWindowServices::FileManagerWindowServices(KelmarApplication& app)
+    : m_archives(std::make_unique<Archives>(app))
+{
+    SetOpenArchives(m_archives.get());
+}
+
+FileManagerWindowServices::~FileManagerWindowServices()
+{
+    if (GetOpenArchives() == m_archives.get())
+        SetOpenArchives(nullptr);
 }
 
 }  // namespace kelmar

@@ -9,6 +9,22 @@
 
 namespace kelmar {
 
+class KelmarApplication;
+
 std::unique_ptr<ChildWindowFactory> MakeFileManagerWindowFactory();
+
+// Lets the file operations see and close the open archives (before deleting their files);
+// installed for its lifetime.
+class FileManagerWindowServices {
+public:
+    explicit FileManagerWindowServices(KelmarApplication& app);
+    ~FileManagerWindowServices();
+    FileManagerWindowServices(const FileManagerWindowServices&) = delete;
+    FileManagerWindowServices& operator=(const FileManagerWindowServices&) = delete;
+
+private:
+    struct Archives;
+    std::unique_ptr<Archives> m_archives;
+};
 
 }  // namespace kelmar

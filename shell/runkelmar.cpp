@@ -1,6 +1,7 @@
 #include "engine/bridge.h"
 #include "engine/widgets/enginewidgets.h"
 #include "engine/widgets/qtprompter.h"
+#include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/inipath.h"
 #include "host/prompter.h"
@@ -81,6 +82,8 @@ int RunKelmar(int argc, char** argv)
     host::Prompter* previousPrompter = host::SetPrompter(&prompter);
     InstallEngineWidgets(frame);
     InstallQtDispatchHook();
+    host::SetWaitCursorHooks({[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                              [] { QApplication::restoreOverrideCursor(); }});
 
     InstanceServer server;
     QObject::connect(&server, &InstanceServer::activateRequested, &kelmar, &KelmarApplication::BringToFront);
@@ -98,6 +101,7 @@ int RunKelmar(int argc, char** argv)
     const int result = app.exec();
     kelmar.ExitInstance();
     delete frame;
+    host::SetWaitCursorHooks({});
     host::SetPrompter(previousPrompter);
     return result;
 }

@@ -17,6 +17,7 @@ struct WindowKinds::Kinds {
 #endif
 #if KELMAR_SHELL_FILE_MANAGER_WINDOWS
     std::unique_ptr<ChildWindowFactory> fileManagers = MakeFileManagerWindowFactory();
+    std::unique_ptr<FileManagerWindowServices> fileManagerServices;
 #endif
 };
 
@@ -31,6 +32,7 @@ void WindowKinds::Install([[maybe_unused]] KelmarApplication& app, QWidget* main
     app.SetFactory(DocumentKind::SelfExtracting, m_kinds->selfExtracting.get());
 #endif
 #if KELMAR_SHELL_FILE_MANAGER_WINDOWS
+    m_kinds->fileManagerServices = std::make_unique<FileManagerWindowServices>(app);
     app.SetFactory(DocumentKind::FileManager, m_kinds->fileManagers.get());
 #endif
 }

@@ -4,6 +4,7 @@
 #include "host/testing/tempdrives.h"
 #include "host/textcase.h"
 #include "resources/commandids.h"
+#include "filemgr/core/openarchives.h"
 #include "shell/application.h"
 #include "shell/mainframe.h"
 #include "shell/windowkinds.h"
@@ -110,6 +111,20 @@ TEST_F(WindowKindsTest, CloseAllArchivesLeavesTheFileManagerWindow)
     ASSERT_EQ(m_app->Documents().size(), 1u);
     EXPECT_EQ(m_app->Documents()[0]->Kind(), DocumentKind::FileManager);
     EXPECT_EQ(m_app->ArchiveWindowCount(), 0);
+}
+
+TEST_F(WindowKindsTest, TheFileOperationsSeeAndCloseOpenArchives)
+{
+    ASSERT_TRUE(MakeArchive("one.zip"));
+    host::testing::ScriptedPrompter prompter;
+    ASSERT_TRUE(m_app->OpenDocument("c:\\one.zip"));
+    OpenArchives* archives = GetOpenArchives();
+    ASSERT_NE(archives, nullptr);
+    ASSERT_EQ(archives->OpenArchivePaths().size(), 1u);
+    EXPECT_EQ(host::AsciiLower(archives->OpenArchivePaths()[0]), "c:\\one.zip");
+    archives->CloseArchive("C:\\ONE.ZIP");
+    EXPECT_TRUE(m_app->Documents().empty());
+    EXPECT_TRUE(archives->OpenArchivePaths().empty());
 }
 
 }  // namespace
