@@ -2,12 +2,16 @@
 
 #include "host/drives.h"
 
+#include <cctype>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace kelmar {
@@ -66,6 +70,51 @@ void ArchiveFileDialog::ShowDirectory(const QString& hostDirectory) {
     m_directoryLabel->setText(QString::fromStdString(DosOf(hostDirectory)));
 }
 
+std::optional<std::string> HostPathOfTypedDosName(const std::string& typed, const std::string& dosDirectory) {
+    if (typed.empty() || typed.find('"') != std::string::npos) return std::nullopt;
+    const bool hasDrive = typed.size() >= 2 && typed[1] == ':' && std::isalpha(static_cast<unsigned char>(typed[0]));
+    if (!hasDrive && typed.find('\\') == std::string::npos) return std::nullopt;
+    std::string dos;
+    if (hasDrive)
+        dos = typed.size() == 2 || typed[2] != '\\' ? typed.substr(0, 2) + "\\" + typed.substr(2) : typed;
+    else if (typed.front() == '\\')
+        dos = dosDirectory.substr(0, 2) + typed;
+    else
+        dos = dosDirectory + (!dosDirectory.empty() && dosDirectory.back() == '\\' ? "" : "\\") + typed;
+    return host::DosToHost(dos);
+}
+
+void ArchiveFileDialog::accept() {
+    if (EnterTypedDosName()) return;
+    const QStringList files = selectedFiles();
+    const std::string typed = files.isEmpty() ? std::string() : DosOf(files.front());
+    if (AcceptableName(typed)) QFileDialog::accept();
+}
+
+bool ArchiveFileDialog::AcceptableName(const std::string&) const { return true; }
+
+bool ArchiveFileDialog::EnterTypedDosName() {
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    if (edit == nullptr) return false;
+    auto host = HostPathOfTypedDosName(edit->text().trimmed().toStdString(), DosDirectory());
+    if (!host) return false;
+    const QFileInfo info(QString::fromStdString(*host));
+    if (info.isDir()) {
+        setDirectory(info.absoluteFilePath());
+        ShowDirectory(info.absoluteFilePath());
+        edit->clear();
+        return true;
+    }
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        edit->setText(info.absoluteFilePath());
+        return false;
+    }
+    setDirectory(info.absolutePath());
+    ShowDirectory(info.absolutePath());
+    edit->setText(info.fileName());
+    return false;
+}
+
 std::string ArchiveFileDialog::DosDirectory() const { return DosOf(directory().absolutePath()); }
 
 std::string ArchiveFileDialog::DosSelectedPath() const {
@@ -91,12 +140,6 @@ NewArchiveDialog::NewArchiveDialog(QWidget* parent, const std::string& initialDo
 
 bool NewArchiveDialog::AcceptableName(const std::string& typedName) const {
     return !m_multiVolume->isChecked() || CheckNewArchiveDrive(typedName, DirectoryLabel()->text().toStdString());
-}
-
-void NewArchiveDialog::accept() {
-    const QStringList files = selectedFiles();
-    const std::string typed = files.isEmpty() ? std::string() : DosOf(files.front());
-    if (AcceptableName(typed)) QFileDialog::accept();
 }
 
 ArchiveNameChoice NewArchiveDialog::Choice() const {

@@ -8,10 +8,17 @@
 
 #include <QFileDialog>
 
+#include <optional>
+#include <string>
+
 class QCheckBox;
 class QLabel;
 
 namespace kelmar {
+
+// The host path of a name typed in its DOS form ("d:\out\a.zip", "sub\a.zip", "\top"), taken
+// against the dialog's DOS directory; nothing for a plain name or a quoted list, which Qt reads.
+std::optional<std::string> HostPathOfTypedDosName(const std::string& typed, const std::string& dosDirectory);
 
 class ArchiveFileDialog : public QFileDialog {
     Q_OBJECT
@@ -23,6 +30,11 @@ public:
     // The DOS path of the first selected file ("" when none).
     std::string DosSelectedPath() const;
     QLabel* DirectoryLabel() const { return m_directoryLabel; }
+    // A name typed in its DOS form (a drive or a backslash in it) is taken through the drive
+    // table: a directory is entered, a file is selected in its own directory.
+    void accept() override;
+    // Checks the name before the dialog closes; true lets it close.
+    virtual bool AcceptableName(const std::string& typedName) const;
 
 protected:
     // Adds a row of extra controls below the dialog's own.
@@ -31,6 +43,8 @@ protected:
 private:
     void PlaceDirectoryLabel();
     void ShowDirectory(const QString& hostDirectory);
+    // True when a typed DOS directory was entered and the dialog stays open.
+    bool EnterTypedDosName();
     QLabel* m_directoryLabel;
 };
 
@@ -43,8 +57,7 @@ public:
     QCheckBox* MultiVolumeBox() const { return m_multiVolume; }
     QCheckBox* WipeDisksBox() const { return m_wipeDisks; }
     // Runs the removable-drive check for the name typed; true when OK may close the dialog.
-    bool AcceptableName(const std::string& typedName) const;
-    void accept() override;
+    bool AcceptableName(const std::string& typedName) const override;
     ArchiveNameChoice Choice() const;
 
 private:

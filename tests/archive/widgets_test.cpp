@@ -66,6 +66,49 @@ TEST_F(ArchiveWidgetsTest, NameChoiceSplitsThePath) {
     EXPECT_EQ(NameChoiceOf("c:\\zips\\backup").extension, "");
 }
 
+// A user types names in their DOS form; Qt alone would take "c:\\data" as a file in the directory shown.
+TEST_F(ArchiveWidgetsTest, NamesTypedInDosFormGoThroughTheDriveTable) {
+    drives.MakeDirs("c:\\zips");
+    drives.MakeDirs("d:\\out\\sub");
+    WriteFile("d:\\out\\a.txt", "a");
+    struct Case {
+        std::string typed;
+        std::optional<std::string> host;
+    } cases[] = {
+        {"d:\\out\\a.txt", drives.HostDir('D', "out/a.txt")},
+        {"D:out", drives.HostDir('D', "out")},
+        {"\\zips", drives.HostDir('C', "zips")},
+        {"sub\\x.zip", drives.HostDir('D', "out/sub/x.zip")},
+        {"plain.zip", std::nullopt},
+        {"\"a.txt\" \"b.txt\"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string directory = c.typed == "\\zips" ? "C:\\other" : "D:\\out";
+        EXPECT_EQ(HostPathOfTypedDosName(c.typed, directory), c.host) << c.typed;
+    }
+
+    NewArchiveDialog created(nullptr, "c:\\zips");
+    auto* edit = created.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("d:\\out");
+    created.accept();
+    EXPECT_EQ(created.result(), QDialog::Rejected);  // a directory is entered, the dialog stays
+    EXPECT_EQ(created.DosDirectory(), "D:\\out");
+    EXPECT_EQ(created.DirectoryLabel()->text(), "D:\\out");
+    edit->setText("c:\\zips\\new.zip");
+    created.accept();
+    EXPECT_EQ(created.result(), QDialog::Accepted);
+    EXPECT_EQ(created.Choice().path, "C:\\zips\\new.zip");
+
+    AddFilesDialog add(nullptr, {"c:\\zips", false});
+    add.findChild<QLineEdit*>("fileNameEdit")->setText("d:\\out\\a.txt");
+    add.accept();
+    ASSERT_EQ(add.result(), QDialog::Accepted);
+    const AddDialogChoice choice = add.Choice();
+    EXPECT_EQ(choice.directory, "D:\\out");
+    EXPECT_EQ(choice.names, std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared) {
     CommentDialog dialog(std::string(3000, 'x'));
     EXPECT_EQ(dialog.Text().size(), 2048u);
