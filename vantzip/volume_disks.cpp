@@ -91,7 +91,9 @@ std::unique_ptr<SpannedDiskInput> SpannedDiskInput::open(const std::string& host
     auto file = zip::FileInput::open(hostPath);
     if (!file) return nullptr;
     Identity id = identify(*file);
-    if (id.kind == VolumeKind::None) return nullptr;
+    // Only the first disk says so at its start; any other file without an end record of a set
+    // is no archive of ours to ask disks for.
+    if (id.kind == VolumeKind::None || id.kind == VolumeKind::Middle) return nullptr;
     std::unique_ptr<SpannedDiskInput> input(new SpannedDiskInput(hostPath, *dos));
     for (int asked = 0; id.kind != VolumeKind::Last; ++asked) {
         file.reset();

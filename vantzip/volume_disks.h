@@ -42,9 +42,10 @@ private:
 
 class SpannedDiskInput final : public zip::ArchiveInput {
 public:
-    // For an archive on a removable drive that is one disk of a spanned set: asks for the last
-    // disk when another one is in the drive. Null when the path is not such an archive, or the
-    // user cancelled (cancelled is then set).
+    // For an archive on a removable drive that is the first or the last disk of a spanned set:
+    // asks for the last disk when the first one is in the drive. Null when the path is not such
+    // a disk (a middle disk cannot be told from any other file), or the user cancelled
+    // (cancelled is then set).
     static std::unique_ptr<SpannedDiskInput> open(const std::string& hostPath, bool* cancelled = nullptr);
 
     uint64_t size() const override { return m_lastDisk * kDiskWindow + m_lastSize; }

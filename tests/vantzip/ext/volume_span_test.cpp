@@ -219,6 +219,20 @@ TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
     EXPECT_EQ(library.asked.front(), 3u);
 }
 
+// A file on a removable drive that is no disk of a set is not taken for one: no disk is asked for.
+TEST_F(SpannedAdd, AFileThatIsNoDiskOfASetAsksForNoDisk) {
+    ASSERT_TRUE(WriteHostFile(m_drives.HostDir('A', "NOTES.TXT"), GeneratedText(4000, 3)));
+    DiskLibrary library{&m_drives, 0, 0, {}};
+    UNZIPCMD count;
+    count.function = kUnzipCount;
+    count.archive = "A:\\NOTES.TXT";
+    count.quiet = 1;
+    count.messageProc = PutInAskedDisk;
+    count.messageUserData = &library;
+    EXPECT_NE(DUNZIP(count), 0);
+    EXPECT_TRUE(library.asked.empty());
+}
+
 TEST_F(SpannedAdd, WipesEveryDiskButNothingOutsideTheDrive) {
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('A', "old.txt"), "old"));
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('A', "dir/inner.txt"), "inner"));
