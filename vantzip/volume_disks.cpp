@@ -64,17 +64,6 @@ DiskQuestionScope::DiskQuestionScope(DiskQuestion ask) : m_ask(std::move(ask)), 
 
 DiskQuestionScope::~DiskQuestionScope() { g_question = m_previous; }
 
-std::optional<VolumeIdentity> identifyVolume(zip::FileInput& file) {
-    Identity id = identify(file);
-    switch (id.kind) {
-    case VolumeKind::None: return std::nullopt;
-    case VolumeKind::First: return VolumeIdentity{0, false, 0};
-    case VolumeKind::Middle: return VolumeIdentity{UINT32_MAX, false, 0};
-    case VolumeKind::Last: return VolumeIdentity{id.lastDisk, true, id.lastDisk};
-    }
-    return std::nullopt;
-}
-
 bool isSpannedVolume(const std::string& hostPath) {
     auto dos = host::HostToDos(hostPath);
     if (!dos || !host::IsRemovableDrive(host::DriveLetterOf(*dos))) return false;

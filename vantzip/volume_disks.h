@@ -71,16 +71,6 @@ private:
     std::optional<uint32_t> m_currentDisk;
 };
 
-// Which disk of a spanned set a volume file is, read from the file alone: the number its end
-// record gives, 0 for a file that starts with the spanning signature and has no end record;
-// nullopt when it is not a volume of a spanned set (an ordinary archive, or no archive).
-struct VolumeIdentity {
-    uint32_t disk = 0;
-    bool last = false;  // it holds the end record
-    uint32_t lastDisk = 0;
-};
-std::optional<VolumeIdentity> identifyVolume(zip::FileInput& file);
-
 // True when the file is the first or the last disk of a spanned set on a removable drive (a
 // middle disk cannot be told from any other file).
 bool isSpannedVolume(const std::string& hostPath);
