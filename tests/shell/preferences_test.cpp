@@ -13,12 +13,15 @@
 #include "tests/shell/questions.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,37 @@ TEST_F(PreferencesTest, SelectFontReplacesFaceAndTruncatedSize)
     EXPECT_EQ(m_settings.FileManager.FontName, "Arial");
     EXPECT_EQ(m_settings.FileManager.FontSize, 10);
     SetFontDialogChooser(previous);
+}
+
+TEST(FontDialog, TheQtDialogOffersNoEffectsAndCancelChangesNothing)
+{
+    bool effectsHidden = false;
+    bool sawDialog = false;
+    int effectsGroups = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        sawDialog = dialog != nullptr;
+        if (dialog == nullptr)
+            return;
+        effectsHidden = true;
+        for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+            if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) {
+                ++effectsGroups;
+                effectsHidden = effectsHidden && group->isHidden();
+            }
+        }
+        dialog->reject();
+    });
+    FontDescription initial;
+    initial.faceName = "MS Sans Serif";
+    initial.height = -11;
+    FontDescription result;
+    result.faceName = "unchanged";
+    EXPECT_EQ(RunFontDialog(nullptr, &initial, result), FontDialogResult::Cancel);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(effectsGroups, 1);
+    EXPECT_TRUE(effectsHidden);
+    EXPECT_EQ(result.faceName, "unchanged");
 }
 
 TEST_F(PreferencesTest, EnterActsAsOkAndEscapeAsCancel)
