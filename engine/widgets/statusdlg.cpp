@@ -33,6 +33,22 @@ QLabel* CentredStatic(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
+// Disabling a window clears its keyboard focus. The widget that had it gets it back when the
+// window is enabled again, so that the child window that ran the operation stays the active one.
+void EnableKeepingFocus(QWidget& window, bool enabled)
+{
+    static QPointer<QWidget> focusBefore;
+    if (!enabled && window.isEnabled())
+        focusBefore = window.focusWidget();
+    window.setEnabled(enabled);
+    if (!enabled)
+        return;
+    QWidget* focus = focusBefore;
+    focusBefore = nullptr;
+    if (focus != nullptr && focus->window() == &window && focus->isEnabled() && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 void SetStatusDialogMainWindow(QWidget* mainWindow)
@@ -40,7 +56,7 @@ void SetStatusDialogMainWindow(QWidget* mainWindow)
     MainWindowPointer() = mainWindow;
     InstallMainWindowEnabler([](bool enabled) {
         if (QWidget* window = MainWindowPointer())
-            window->setEnabled(enabled);
+            EnableKeepingFocus(*window, enabled);
     });
 }
 

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -153,6 +154,35 @@ TEST_F(WidgetsTest, GaugeBeyondItsRangeIsFullAndBottomToTopFillsFromBelow)
     const QImage image = Render(vertical, "gaugevertical.png");
     EXPECT_EQ(image.pixelColor(3, 98), kBlue);
     EXPECT_EQ(image.pixelColor(3, 3), kWhite);
+}
+
+// Disabling the main window takes the keyboard focus away; without giving it back the window that
+// ran the operation would lose its activation to whichever child window comes first.
+TEST_F(WidgetsTest, MainWindowGetsItsFocusWidgetBackAfterTheStatusDialog)
+{
+    auto* first = new QLineEdit(&mainWindow);
+    auto* second = new QLineEdit(&mainWindow);
+    second->move(0, 40);
+    first->show();
+    second->show();
+    second->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(mainWindow.focusWidget(), second);
+    {
+        auto outer = CreateStatusDialog(nullptr, "Kelmar Status", "Extracting");
+        auto inner = CreateStatusDialog(nullptr, "Kelmar Status", "Testing");
+        EXPECT_FALSE(mainWindow.isEnabled());
+    }
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(mainWindow.focusWidget(), second);
+
+    auto gone = std::make_unique<QLineEdit>(&mainWindow);
+    gone->show();
+    gone->setFocus(Qt::OtherFocusReason);
+    {
+        auto dialog = CreateStatusDialog(nullptr, "Kelmar Status", "Deleting");
+        gone.reset();
+    }
+    EXPECT_TRUE(mainWindow.isEnabled());
 }
 
 TEST_F(WidgetsTest, StatusDialogOnTemplateGeometryHoldsTheMainWindow)
