@@ -66,7 +66,8 @@ int listingArchive(const UNZIPCMD& cmd, Reporter& reporter, bool restart, Listin
 void fillEntryInfo(const zip::ZipEntry& e, ZIPENTRYINFO& info) {
     info.uncompressedSize = e.uncompressedSize;
     info.compressedSize = e.compressedSize;
-    info.dateText = zip::formatDateText(e.mtime());
+    info.dateText = e.modificationTime ? zip::formatDateText(*e.modificationTime)
+                                       : zip::formatDosDateText(e.dosDate, e.dosTime);
     info.name = e.name;
     uint16_t attrs = e.dosAttributes() & 0x3F;
     if (e.isDirectory()) attrs |= 0x10;

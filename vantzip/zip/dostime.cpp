@@ -30,13 +30,28 @@ std::time_t fromDosDateTime(uint16_t date, uint16_t time) {
     return std::mktime(&tm);
 }
 
+namespace {
+
+std::string dateText(int month, int day, int year, int hour, int minute) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", month, day, year, hour, minute);
+    return buf;
+}
+
+}  // namespace
+
 std::string formatDateText(std::time_t t) {
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return "01/01/1980 00:00";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
-    return buf;
+    return dateText(tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
+}
+
+std::string formatDosDateText(uint16_t date, uint16_t time) {
+    int month = (date >> 5) & 0x0F;
+    int day = date & 0x1F;
+    // An all-zero date (some writers leave it so) reads as the first DOS day, as above.
+    if (month < 1 || month > 12 || day < 1) return formatDateText(fromDosDateTime(date, time));
+    return dateText(month, day, ((date >> 9) & 0x7F) + 1980, (time >> 11) & 0x1F, (time >> 5) & 0x3F);
 }
 
 }  // namespace vantzip::zip

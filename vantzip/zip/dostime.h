@@ -16,5 +16,8 @@ DosDateTime toDosDateTime(std::time_t t);
 std::time_t fromDosDateTime(uint16_t date, uint16_t time);
 // "mm/dd/yyyy hh:mm" in local time.
 std::string formatDateText(std::time_t t);
+// The same text straight from DOS fields (already local time), without a time zone lookup:
+// listing many entries then costs no system call per entry.
+std::string formatDosDateText(uint16_t date, uint16_t time);
 
 }  // namespace vantzip::zip
