@@ -43,15 +43,6 @@ bool PassesMask(uint16_t attributes, uint16_t mask)
     return (special & ~mask) == 0;
 }
 
-std::string JoinHost(const std::string& dir, std::string_view name)
-{
-    std::string path = dir;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
-
 }  // namespace
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern)
@@ -81,16 +72,17 @@ std::optional<std::vector<DirEntry>> FindHostFiles(const std::string& hostDir, s
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(hostDir.c_str()), &::closedir);
     if (!dir)
         return std::nullopt;
+    // Entries are examined relative to the open directory, without looking its path up each time.
+    const int dirFd = ::dirfd(dir.get());
     std::vector<DirEntry> entries;
     while (const dirent* item = ::readdir(dir.get())) {
         const std::string_view name = item->d_name;
         if (name == "." || name == ".." || !MatchesWildcard(name, pattern))
             continue;
-        const std::string path = JoinHost(hostDir, name);
         struct stat st {};
-        if (!StatFollowing(path, st))
+        if (!StatFollowingAt(dirFd, item->d_name, st))
             continue;
-        const uint16_t attributes = AttributesFromStat(st, name, path);
+        const uint16_t attributes = AttributesFromStatAt(st, dirFd, item->d_name);
         if (!PassesMask(attributes, attributeMask))
             continue;
         DirEntry entry;
