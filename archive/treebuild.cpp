@@ -53,16 +53,26 @@ std::string SqueezeBlanks(std::string_view text) {
     return out;
 }
 
-bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
-                 std::string_view dateText, uint16_t flags) {
-    SplitName split = SplitAtLastSeparator(entryName, false);
-    std::string_view dir = split.directory;
+namespace {
+
+// The directory that the previous entry went into, so that the entries of one directory, which
+// archives list one after another, do not walk the tree from the root each time. Inserting never
+// destroys the directory an entry went into (a replaced child is one of its children), so the
+// node stays valid for the next entry.
+struct LastDirectory {
+    std::string text;  // the directory part of the entry name, as listed
+    ZIPNODE* node = nullptr;
+};
+
+// The directory node for an entry's directory part ("a/b/"), made where missing; null after the
+// message for a part without "/" between its directories.
+ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view dateText) {
     ZIPNODE* cur = root;
     while (!dir.empty()) {
         std::size_t slash = dir.find('/');
         if (slash == std::string_view::npos) {
             StopBox("Unable to find directory delineator");
-            return false;
+            return nullptr;
         }
         std::string_view segSpelling = dir.substr(0, slash);
         if (ZIPNODE* existing = cur->children.Find(LowerName(segSpelling))) {
@@ -71,10 +81,25 @@ bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint6
             auto node = MakeChildNode(*cur, NodeKind::Directory, segSpelling);
             node->dateTime = std::string(dateText);
             ZIPNODE* raw = node.get();
-            if (!AddChild(cur, std::move(node))) return false;
+            if (!AddChild(cur, std::move(node))) return nullptr;
             cur = raw;
         }
         dir.remove_prefix(slash + 1);
+    }
+    return cur;
+}
+
+bool InsertEntryAt(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
+                   std::string_view dateText, uint16_t flags, LastDirectory& last) {
+    SplitName split = SplitAtLastSeparator(entryName, false);
+    ZIPNODE* cur = nullptr;
+    if (last.node != nullptr && split.directory == last.text) {
+        cur = last.node;
+    } else {
+        cur = DirectoryFor(root, split.directory, dateText);
+        if (cur == nullptr) return false;
+        last.text = std::string(split.directory);
+        last.node = cur;
     }
     if (split.file.empty()) return true;
     auto node = MakeChildNode(*cur, NodeKind::File, split.file);
@@ -83,6 +108,14 @@ bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint6
     node->dateTime = std::string(dateText);
     node->flags = flags;
     return AddChild(cur, std::move(node));
+}
+
+}  // namespace
+
+bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
+                 std::string_view dateText, uint16_t flags) {
+    LastDirectory none;
+    return InsertEntryAt(root, entryName, size, compressedSize, dateText, flags, none);
 }
 
 std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath) {
@@ -98,6 +131,7 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
         return root;
     }
     vantzip::ZIPENTRYINFO info;
+    LastDirectory last;
     for (int64_t i = 0; i < count; ++i) {
         info = vantzip::ZIPENTRYINFO{};
         if (!listing.NextEntryInfo(archivePath, info)) {
@@ -105,8 +139,8 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
             return root;
         }
         std::string date = SqueezeBlanks(info.dateText);
-        if (!InsertEntry(root.get(), info.name, info.uncompressedSize, info.compressedSize, date,
-                         info.attributes & kNodeEncrypted)) {
+        if (!InsertEntryAt(root.get(), info.name, info.uncompressedSize, info.compressedSize, date,
+                           info.attributes & kNodeEncrypted, last)) {
             root->complete = 0;
             return root;
         }

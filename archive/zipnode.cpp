@@ -36,14 +36,9 @@ void ZipChildren::Unlink(ZIPNODE* node) {
 void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
     if (!m_storage) m_storage = std::make_unique<Storage>();
     ZIPNODE* raw = child.get();
-    auto& byName = m_storage->byName;
-    auto it = byName.find(std::string_view(raw->name));
-    if (it != byName.end()) {
-        Unlink(it->second.get());
-        it->second = std::move(child);
-    } else {
-        byName.emplace(raw->name, std::move(child));
-    }
+    auto [it, added] = m_storage->byName.try_emplace(raw->name);
+    if (!added) Unlink(it->second.get());
+    it->second = std::move(child);
     ZIPNODE*& head = m_storage->heads[BucketOf(raw->name)];
     raw->bucketPrev = nullptr;
     raw->bucketNext = head;

@@ -133,6 +133,46 @@ TEST(ArchiveTree, LaterDuplicateReplacesEarlierAndDirectoryEntryDoesNotChangeDir
     EXPECT_EQ(d->children.Find("x.txt")->flags, 0);
 }
 
+// Every node below `node` as "path|kind|size|date|parent ok", in a fixed order.
+void Describe(const ZIPNODE* node, std::vector<std::string>& out) {
+    node->children.ForEach([&](const ZIPNODE* c) {
+        out.push_back(FullPath(c) + "|" + std::to_string(static_cast<int>(c->kind)) + "|" + std::to_string(c->size) +
+                      "|" + c->dateTime + "|" + c->spelling + (c->parent == node ? "" : "|wrong parent"));
+        Describe(c, out);
+    });
+}
+
+TEST(ArchiveTree, ListingBuildsTheSameTreeAsInsertingEachEntryOnItsOwn) {
+    // Runs of one directory, a directory replaced by a file of its name (and entries below it
+    // afterwards), a file replaced by a directory entry's walk, spelling changes between runs.
+    const std::vector<std::vector<FakeEntry>> listings = {
+        {{"d/a", 1, 1, "1"}, {"d/b", 2, 2, "2"}, {"d/sub/c", 3, 3, "3"}, {"d/d", 4, 4, "4"}, {"e/f", 5, 5, "5"}},
+        {{"d/sub/x", 1, 1, "1"}, {"d/sub/y", 2, 2, "2"}, {"d/sub", 3, 3, "3"}, {"d/z", 4, 4, "4"}},
+        {{"d/sub/x", 1, 1, "1"}, {"d/sub", 3, 3, "3"}, {"d/sub/y", 2, 2, "2"}},
+        {{"D/One", 1, 1, "1"}, {"d/two", 2, 2, "2"}, {"D/three", 3, 3, "3"}, {"d/", 0, 0, "4"}, {"d/four", 4, 4, "5"}},
+        {{"a/b/", 0, 0, "1"}, {"a/b/c", 1, 1, "2"}, {"a/", 0, 0, "3"}, {"a/b/c", 9, 9, "4"}, {"top", 7, 7, "5"}},
+    };
+    for (const auto& entries : listings) {
+        SCOPED_TRACE(entries.front().name + " ... " + entries.back().name);
+        FakeListing listing(entries);
+        auto built = BuildFromArchive("c:\\x.zip", listing);
+        auto inserted = NewArchiveRoot("c:\\", "x.zip");
+        bool allInserted = true;
+        for (const FakeEntry& e : entries) {
+            if (!InsertEntry(inserted.get(), e.name, e.size, e.compressedSize, e.date, 0)) {
+                allInserted = false;
+                break;
+            }
+        }
+        EXPECT_EQ(built->complete, allInserted ? 1 : 0);
+        std::vector<std::string> fromListing, oneByOne;
+        Describe(built.get(), fromListing);
+        Describe(inserted.get(), oneByOne);
+        EXPECT_EQ(fromListing, oneByOne);
+        EXPECT_FALSE(fromListing.empty());
+    }
+}
+
 TEST(ArchiveTree, KeepsOnlyTheEncryptedBit) {
     FakeListing listing({{"e.txt", 1, 1, "", 0xFFFF}, {"p.txt", 1, 1, "", 0x7FFF}});
     auto root = BuildFromArchive("c:\\x.zip", listing);
