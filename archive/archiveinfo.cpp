@@ -3,9 +3,11 @@
 #include "engine/bridge.h"
 #include "host/filestat.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace kelmar {
 
@@ -52,7 +54,9 @@ std::string FormatInformationSize(uint64_t n) {
 std::string FormatInformationRatio(uint64_t compressed, uint64_t uncompressed) {
     if (uncompressed < 1) return "0%";
     const double saving = (1.0 - static_cast<double>(compressed) / static_cast<double>(uncompressed)) * 100.0;
-    return Format("%d%%", static_cast<int>(saving));
+    // An archive may claim vastly more compressed than uncompressed bytes; the saving is held
+    // within an int so that converting it stays defined.
+    return Format("%d%%", static_cast<int>(std::max(saving, static_cast<double>(std::numeric_limits<int>::min()))));
 }
 
 std::string FormatTitleSize(uint64_t n) {

@@ -8,6 +8,7 @@
 #include "host/dispatch.h"
 #include "vantzip/vantzip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -181,7 +182,8 @@ int16_t ItemProgressProc(int32_t /*first*/, int32_t percent, void* userData)
                                 ? 1.0
                                 : (static_cast<double>(progress.bytesDone) + counted) /
                                       static_cast<double>(progress.bytesTotal);
-    dialog->SetGauge(static_cast<int>(std::trunc(100.0 * fraction)));
+    // Sizes from an archive can add up past what the total says (or wrap); the gauge reads full then.
+    dialog->SetGauge(static_cast<int>(std::trunc(100.0 * std::clamp(fraction, 0.0, 1.0))));
     return kContinue;
 }
 

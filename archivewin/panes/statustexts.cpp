@@ -1,10 +1,14 @@
 #include "archivewin/panes/statustexts.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace kelmar {
 
 namespace {
+
+constexpr double kLowestRatio = static_cast<double>(std::numeric_limits<long long>::min());
 
 std::string Format(const char* format, double value) {
     char buffer[64];
@@ -27,7 +31,10 @@ std::string SizeStatusText(double bytes) {
 
 std::string RatioStatusText(double uncompressed, double compressed) {
     if (uncompressed == 0.0) return " 0%";
-    return FormatInt("%2lld%%", static_cast<long long>((1.0 - compressed / uncompressed) * 100.0));
+    // Sizes read from an archive may claim vastly more compressed than uncompressed bytes; the
+    // ratio is held within a long long so that converting it stays defined.
+    const double ratio = (1.0 - compressed / uncompressed) * 100.0;
+    return FormatInt("%2lld%%", static_cast<long long>(std::max(ratio, kLowestRatio)));
 }
 
 std::array<std::string, 4> SelectionStatusTexts(const std::vector<const ZIPNODE*>& selectedFiles) {

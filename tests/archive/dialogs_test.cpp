@@ -172,6 +172,9 @@ TEST(ArchiveInformationFormat, SizesAndRatio) {
     EXPECT_EQ(FormatInformationRatio(45678, 123456), "63%");
     EXPECT_EQ(FormatInformationRatio(0, 0), "0%");
     EXPECT_EQ(FormatInformationRatio(10, 10), "0%");
+    EXPECT_EQ(FormatInformationRatio(13, 1), "-1200%");  // a one-byte file behind an encryption header
+    // Sizes from a hostile archive: the saving bottoms out instead of overflowing the conversion.
+    EXPECT_EQ(FormatInformationRatio(UINT64_MAX, 1), "-2147483648%");
     EXPECT_EQ(FormatTitleSize(1234567), "1.23M");
     EXPECT_EQ(FormatTitleSize(450000), "450.0K");
 }

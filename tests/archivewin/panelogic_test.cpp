@@ -199,6 +199,9 @@ TEST(StatusTexts, RatioOfTheSelection) {
     // The ratio is computed in floating point and truncated: 1 - 0.9 is a hair below 0.1.
     EXPECT_EQ(RatioStatusText(1000, 900), " 9%");
     EXPECT_EQ(RatioStatusText(3, 2), "33%");
+    EXPECT_EQ(RatioStatusText(1, 13), "-1200%");
+    // Sizes from a hostile archive: the ratio bottoms out instead of overflowing the conversion.
+    EXPECT_EQ(RatioStatusText(1, 1e30), "-9223372036854775808%");
 }
 
 TEST(StatusTexts, SelectionAndDirectoryPanes) {

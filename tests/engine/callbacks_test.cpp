@@ -70,6 +70,7 @@ TEST_F(CallbacksTest, OrdinaryProgressCountsTheItemsShare)
         {1000, 3000, 1, 0, 33},
         {123, 0, 0, 10, 100},       // nothing to do reads full
         {500, 1000, 7, 50, 50},     // an index past the sizes counts nothing
+        {UINT64_MAX, 1000, 0, 50, 100},  // sizes that add up past the total read full
     };
     for (const Case& c : cases) {
         progress.bytesDone = c.done;
