@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <sstream>
 
 namespace kelmar {
@@ -281,6 +282,25 @@ bool FMSPLITTER::RunCommand(int id)
     return m_document->RunCommand(id);
 }
 
+namespace {
+
+// The area places a new child beside the others even where it then reaches past the area's
+// edge. A window that does not fit is moved back inside, and shrunk only where it is larger.
+void KeepInsideArea(QMdiSubWindow& window, const QMdiArea& area)
+{
+    const QSize client = area.viewport()->size();
+    if (window.isMaximized() || window.isMinimized() || client.isEmpty())
+        return;
+    QRect rect = window.geometry();
+    rect.setSize(rect.size().boundedTo(client));
+    rect.moveLeft(std::clamp(rect.left(), 0, client.width() - rect.width()));
+    rect.moveTop(std::clamp(rect.top(), 0, client.height() - rect.height()));
+    if (rect != window.geometry())
+        window.setGeometry(rect);
+}
+
+}  // namespace
+
 FMSPLITTER* OpenFileManagerWindow(QMdiArea* area)
 {
     InstallFileManagerDialogs();
@@ -290,6 +310,8 @@ FMSPLITTER* OpenFileManagerWindow(QMdiArea* area)
     frame->document()->OnNewDocument();
     frame->FirstDisplay();
     frame->show();
+    if (area != nullptr)
+        KeepInsideArea(*frame, *area);
     return frame;
 }
 

@@ -202,6 +202,18 @@ TEST_F(FileManagerWindowTest, ARectangleOutsideTheAreaIsIgnoredButTheSplitterWid
     EXPECT_EQ(window->splitter()->sizes().value(0), 90);
 }
 
+// The area puts each new child beside the others; three default-sized windows do not fit side by
+// side in 900 pixels, and none may reach past the area's edge where it cannot be grabbed.
+TEST_F(FileManagerWindowTest, WindowsWithoutASavedPositionStayInsideTheArea)
+{
+    const QRect client(QPoint(0, 0), m_area.viewport()->size());
+    for (int i = 0; i < 3; ++i) {
+        FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+        EXPECT_TRUE(client.contains(window->geometry())) << "window " << i + 1;
+        EXPECT_GE(window->width(), 400);
+    }
+}
+
 TEST_F(FileManagerWindowTest, WithoutASavedPositionTheDefaultSplitWidthApplies)
 {
     ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager", "DefaultSplitWidth", "111"));
