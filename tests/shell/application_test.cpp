@@ -8,16 +8,20 @@
 #include "shell/application.h"
 #include "shell/core/settingstable.h"
 #include "shell/mainframe.h"
+#include "shell/preferences/generalpage.h"
+#include "shell/preferences/preferencesdialog.h"
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
 #include "shell/toolbarex.h"
 #include "tests/shell/questions.h"
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,30 @@ TEST_F(ApplicationTest, ResetPreferencesYesWritesEveryKey)
     EXPECT_EQ(host::IniReadString(Drives().IniFile(), "General", "TempFilePath", ""), "C:\\tmp");
     EXPECT_EQ(host::IniReadString(Drives().IniFile(), "FileManager", "FontColor", ""), "-1");
     EXPECT_TRUE(m_app->MainFrame()->ToolBar()->isVisibleTo(m_app->MainFrame()));
+}
+
+TEST_F(ApplicationTest, PreferencesSavesWhicheverButtonClosedItAndApplies)
+{
+    ASSERT_TRUE(Drives().MakeDirs("c:\\tmp"));
+    CurrentSettings().General.TempFilePath = "c:\\tmp";
+    MAINFRAME* frame = m_app->MainFrame();
+    frame->show();
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->General()->Control<QCheckBox>(1043)->setChecked(false);  // Show Toolbar
+            if (ok)
+                dialog->OnOK();
+            else
+                dialog->OnCancel();
+        });
+        EXPECT_TRUE(m_app->RunCommand(ID_PREFERENCES));
+        // Saved either way; Cancel keeps the record as it was.
+        EXPECT_EQ(host::IniReadString(Drives().IniFile(), "General", "ToolBar", "<none>"), ok ? "FALSE" : "TRUE");
+        EXPECT_EQ(CurrentSettings().General.ToolBar, !ok);
+        EXPECT_EQ(frame->ToolBar()->isVisibleTo(frame), !ok);
+    }
 }
 
 TEST_F(ApplicationTest, OpeningAnOpenArchiveActivatesItsWindow)
