@@ -20,12 +20,17 @@ fuzzer=$(find "$build" -type f -name fuzz_vantzip_reader -perm -u+x | head -n 1)
 
 corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
-mkdir -p "$corpus" "$artifacts"
+scratch=$build/fuzz-tmp
+rm -rf "$scratch"
+mkdir -p "$corpus" "$artifacts" "$scratch"
 inputs=("$corpus")
 [ -d "$seeds" ] && inputs+=("$seeds") || echo "fuzz: no seeds at $seeds" >&2
 [ -d "$regressions" ] && inputs+=("$regressions")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 echo "fuzz: running $fuzzer for $seconds s"
-"$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=131072 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 "${inputs[@]}"
+status=0
+TMPDIR=$scratch "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=131072 \
+  -artifact_prefix="$artifacts/" -print_final_stats=1 "${inputs[@]}" || status=$?
+rm -rf "$scratch"
+exit $status

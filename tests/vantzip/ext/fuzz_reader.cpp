@@ -22,14 +22,17 @@ namespace {
 // Counting a hostile archive may claim billions of entries; listing stops well before that.
 constexpr uint64_t kMaxListed = 4096;
 
-// F: is a fixed drive, R: a removable one, each a directory of its own.
+// F: is a fixed drive, R: a removable one, each a directory of its own, below TMPDIR
+// (scripts/fuzz.sh points it into the build directory: libFuzzer may end the process without
+// running this destructor).
 struct Workspace {
     std::string dir;
 
     Workspace() {
-        char name[] = "/tmp/kelmar-fuzz-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        dir = name;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelmar-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
         mkdir((dir + "/f").c_str(), 0700);
         mkdir((dir + "/r").c_str(), 0700);
         setenv("KELMAR_DRIVES", ("*=none;F=" + dir + "/f;R=" + dir + "/r,removable").c_str(), 1);
