@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -99,6 +100,44 @@ TEST_F(FilesTest, SearchReportsSizeTimeAndAttributes)
     EXPECT_EQ((*entries)[2].name, "sub");
     EXPECT_EQ((*entries)[2].attributes, kAttrDirectory);
     EXPECT_EQ((*entries)[2].size, 0u);
+}
+
+TEST_F(FilesTest, LargeDirectorySearchAgreesWithExaminingEachEntry)
+{
+    // Large enough to be shared out among worker threads; every kind of entry in every share.
+    constexpr int kNames = 3000;
+    std::set<std::string> expected;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string name = (i % 11 == 0 ? "." : "") + std::string("n") + std::to_string(i) + (i % 3 ? ".txt" : "");
+        const std::string path = Drives().HostDir('D', name);
+        if (i % 13 == 0) {
+            ASSERT_TRUE(fs::create_directory(path));
+        } else if (i % 97 == 0) {
+            fs::create_symlink(Drives().HostDir('D', "missing"), path);
+        } else {
+            std::ofstream(path) << std::string(static_cast<std::size_t>(i % 50), 'x');
+            if (i % 7 == 0) {
+                ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            }
+        }
+        expected.insert(name);
+    }
+    const uint16_t all = kAttrHidden | kAttrSystem | kAttrDirectory;
+    auto entries = FindFiles("d:\\*.*", all);
+    ASSERT_TRUE(entries);
+    const std::vector<std::string> names = Names(entries);
+    EXPECT_EQ(names, std::vector<std::string>(expected.begin(), expected.end())) << "all names, in byte order";
+    int plain = 0;
+    for (const DirEntry& entry : *entries) {
+        const std::string path = Drives().HostDir('D', entry.name);
+        ASSERT_EQ(HostAttributes(path), entry.attributes) << entry.name;
+        if ((entry.attributes & kAttrDirectory) == 0 && !fs::is_symlink(path)) {
+            ASSERT_EQ(entry.size, fs::file_size(path)) << entry.name;
+        }
+        plain += (entry.attributes & all) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(Names(FindFiles("d:\\*.*", 0)).size(), static_cast<std::size_t>(plain));
+    EXPECT_GT(plain, kNames / 2);
 }
 
 TEST_F(FilesTest, SearchFailuresAndEmptyResults)
