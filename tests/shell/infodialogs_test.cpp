@@ -6,6 +6,7 @@
 #include "shell/help.h"
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
+#include "shell/splash.h"
 #include "tests/shell/questions.h"
 
 #include <QCheckBox>
@@ -43,6 +44,16 @@ TEST_F(WelcomeTest, TickedCheckBoxTurnsTheWelcomeOff)
     host::IniWriteString(ini, "General", "ShowWelcome", "true");
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     RunWelcome(nullptr, ini);
+}
+
+TEST(Splash, ShowsTheBitmapAtItsSizeAndHidesOnAClick)
+{
+    SplashWindow splash;
+    EXPECT_EQ(splash.size(), QSize(320, 160));
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    splash.show();
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    EXPECT_FALSE(splash.isVisible());
 }
 
 TEST(AboutBox, VersionAndRule)
