@@ -79,6 +79,9 @@ CommentDialog::CommentDialog(const std::string& text, QWidget* parent) : QDialog
     auto* layout = new QVBoxLayout(this);
     m_edit = new QPlainTextEdit(Q(text).left(kMaxLength), this);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &CommentDialog::LimitLength);
+    // As in a dialog's multi-line edit of the platform, Tab goes on to the buttons (Ctrl+Tab
+    // inserts a tab), so that OK can be reached from the keyboard.
+    m_edit->setTabChangesFocus(true);
     layout->addWidget(m_edit);
     auto* buttons = MakeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QPushButton* clear = buttons->addButton("&Clear", QDialogButtonBox::ActionRole);

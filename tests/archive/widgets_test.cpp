@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,20 @@ TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared) {
     dialog.Clear();
     EXPECT_EQ(dialog.Text(), "");
     EXPECT_EQ(dialog.windowTitle(), "Comment");
+}
+
+TEST_F(ArchiveWidgetsTest, CommentOkIsReachedFromTheKeyboard) {
+    CommentDialog dialog("first line");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.Editor()->setFocus();
+    QTest::keyClick(dialog.Editor(), Qt::Key_Tab);
+    EXPECT_EQ(dialog.Text(), "first line");
+    auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(ok, nullptr) << "Tab leaves the edit for a button";
+    EXPECT_EQ(ok->text(), "OK");
+    QTest::keyClick(ok, Qt::Key_Space);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
