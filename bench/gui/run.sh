@@ -7,18 +7,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${1:-$top/build-gui-bench}")
-# While bench/CMakeLists.txt does not add this folder, the project include adds it.
-options=()
-if ! grep -qs 'add_subdirectory(gui)' "$top/bench/CMakeLists.txt"; then
-  options+=("-DCMAKE_PROJECT_Kelmar_INCLUDE=$top/bench/gui/addgui.cmake")
-fi
-cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
+cmake -S "$top" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target bench_gui_open_archive bench_gui_list_directory >/dev/null
-find_bench() {
-  find "$build" -type f -name "$1" -perm -u+x | head -n 1
-}
-archive=$(find_bench bench_gui_open_archive)
-directory=$(find_bench bench_gui_list_directory)
+archive=$build/bench/gui/bench_gui_open_archive
+directory=$build/bench/gui/bench_gui_list_directory
 [ -x "$archive" ] && [ -x "$directory" ] || { echo "benchmarks not built" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
