@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <climits>
+
 namespace kelmar {
 
 namespace {
@@ -122,7 +124,7 @@ SPLITTER::SPLITTER(std::unique_ptr<ZIPDOC> document, int windowNumber, QWidget* 
     if (saved) {
         m_initialDivider = std::max(0, saved->divider);
     } else if (const int split = ReadDefaultSplitWidth(host::IniPath()); split != 0) {
-        m_initialDivider = split;
+        m_initialDivider = std::max(0, split);
     }
     m_splitter->setSizes({m_initialDivider, 1000});
     m_dirView->OnInitialUpdate();
@@ -153,15 +155,18 @@ void SPLITTER::Place(QMdiArea* area) {
         resize(std::max(client.width() * 3 / 4, kDefaultWidth), std::max(client.height() * 3 / 4, kDefaultHeight));
     }
     if (saved) {
-        const QSize client = area ? area->viewport()->size() : QSize();
-        if (!area || FitsArea(*saved, client.width(), client.height())) setGeometry(saved->left, saved->top, saved->width, saved->height);
+        // Without an area any rectangle Qt can hold is taken.
+        const QSize client = area ? area->viewport()->size() : QSize(INT_MAX, INT_MAX);
+        if (FitsArea(*saved, client.width(), client.height())) setGeometry(saved->left, saved->top, saved->width, saved->height);
     }
     if (saved && saved->showState == kShowMaximized)
         showMaximized();
     else
         show();
-    m_normalRect = isMaximized() || isMinimized() ? (saved ? QRect(saved->left, saved->top, saved->width, saved->height) : m_normalRect)
-                                                  : geometry();
+    const bool representable = saved && FitsArea(*saved, INT_MAX, INT_MAX);
+    m_normalRect = isMaximized() || isMinimized()
+                       ? (representable ? QRect(saved->left, saved->top, saved->width, saved->height) : m_normalRect)
+                       : geometry();
     const int total = std::max(1, m_splitter->width());
     m_splitter->setSizes({divider, std::max(0, total - divider)});
     LayOutStatusPanes();

@@ -45,6 +45,14 @@ std::string WindowSection()
 constexpr int kDefaultWidth = 520;
 constexpr int kDefaultHeight = 320;
 
+// Whether a saved rectangle has a size and lies within the area's client size. The edges are
+// summed in 64 bits: the numbers come from the INI file and may be anything.
+bool FitsClient(const FileManagerWindowPos& pos, const QSize& client)
+{
+    return pos.width > 0 && pos.height > 0 && int64_t{pos.left} + pos.width <= client.width() &&
+           int64_t{pos.top} + pos.height <= client.height();
+}
+
 }  // namespace
 
 std::optional<FileManagerWindowPos> ParseFileManagerWindowPos(const std::string& text)
@@ -139,8 +147,7 @@ void FMSPLITTER::RestorePosition()
     if (pos) {
         splitWidth = std::max(0, pos->splitWidth);
         const QSize client = m_area ? m_area->viewport()->size() : QSize();
-        if (client.width() >= pos->left + pos->width && client.height() >= pos->top + pos->height &&
-            pos->width > 0 && pos->height > 0) {
+        if (FitsClient(*pos, client)) {
             setGeometry(pos->left, pos->top, pos->width, pos->height);
             placed = true;
         }

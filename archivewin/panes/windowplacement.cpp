@@ -47,7 +47,9 @@ void WriteWindowPlacement(const std::string& iniFile, int windowNumber, const Wi
 }
 
 bool FitsArea(const WindowPos& pos, int areaWidth, int areaHeight) {
-    return areaWidth >= pos.left + pos.width && areaHeight >= pos.top + pos.height;
+    // The numbers come from the INI file and may be anything: edges are summed in 64 bits.
+    return pos.width > 0 && pos.height > 0 && int64_t{pos.left} + pos.width <= areaWidth &&
+           int64_t{pos.top} + pos.height <= areaHeight;
 }
 
 }  // namespace kelmar

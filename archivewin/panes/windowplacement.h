@@ -33,7 +33,7 @@ std::optional<WindowPos> ReadLastWindowPos(const std::string& iniFile, int windo
 int ReadDefaultSplitWidth(const std::string& iniFile);
 void WriteWindowPlacement(const std::string& iniFile, int windowNumber, const WindowPos& pos);
 
-// Whether a saved rectangle fits the multiple-document area's client size.
+// Whether a saved rectangle has a size and fits the multiple-document area's client size.
 bool FitsArea(const WindowPos& pos, int areaWidth, int areaHeight);
 
 }  // namespace kelmar

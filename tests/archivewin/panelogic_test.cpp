@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,11 @@ TEST(WindowPlacement, ParseAndFormat) {
     EXPECT_TRUE(FitsArea({10, 20, 400, 300, 3, 120}, 410, 320));
     EXPECT_FALSE(FitsArea({10, 20, 400, 300, 3, 120}, 409, 320));
     EXPECT_FALSE(FitsArea({10, 20, 400, 300, 3, 120}, 410, 319));
+    // Numbers from a damaged INI file: edges past the end of int and sizes of nothing never fit.
+    EXPECT_FALSE(FitsArea({5, 5, INT_MAX, 100, 1, 0}, 640, 480));
+    EXPECT_FALSE(FitsArea({5, 5, 100, INT_MAX, 1, 0}, 640, 480));
+    EXPECT_FALSE(FitsArea({10, 10, -400, -300, 1, 0}, 640, 480));
+    EXPECT_FALSE(FitsArea({10, 10, 0, 300, 1, 0}, 640, 480));
 }
 
 TEST(WindowPlacement, RoundTripThroughTheIniFile) {

@@ -202,6 +202,20 @@ TEST_F(FileManagerWindowTest, ARectangleOutsideTheAreaIsIgnoredButTheSplitterWid
     EXPECT_EQ(window->splitter()->sizes().value(0), 90);
 }
 
+TEST_F(FileManagerWindowTest, RectanglesFromADamagedIniFileAreIgnored)
+{
+    const QRect client(QPoint(0, 0), m_area.viewport()->size());
+    for (const char* text : {"2147483647,2147483647,2147483647,2147483647,1,90", "10,10,-500,-300,1,90",
+                             "20,20,2147483647,300,1,90"}) {
+        ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager1", "LastWindowPos", text));
+        FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+        EXPECT_TRUE(client.contains(window->geometry())) << text;
+        EXPECT_GE(window->width(), 400) << text;
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
 // The area puts each new child beside the others; three default-sized windows do not fit side by
 // side in 900 pixels, and none may reach past the area's edge where it cannot be grabbed.
 TEST_F(FileManagerWindowTest, WindowsWithoutASavedPositionStayInsideTheArea)
