@@ -152,7 +152,7 @@ void FMSPLITTER::RestorePosition()
             placed = true;
         }
     } else {
-        splitWidth = host::IniReadInt(host::IniPath(), "FileManager", "DefaultSplitWidth", 0);
+        splitWidth = std::max(0, host::IniReadInt(host::IniPath(), "FileManager", "DefaultSplitWidth", 0));
     }
     if (!placed) {
         // Where the area has not been laid out yet its children come out tiny: a usable size.

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -297,6 +298,20 @@ TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
     SPLITTER* frame = Open();
     EXPECT_NE(frame->geometry().topLeft(), QPoint(800, 600));
     EXPECT_EQ(frame->splitter()->sizes().value(0), 90);
+}
+
+TEST_F(ArchiveWindowTest, NumbersFromADamagedIniFileAreNotTaken) {
+    host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "2147483647,2147483647,2147483647,2147483647,3,0");
+    SPLITTER* frame = Open();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_NE(frame->normalRect().topLeft(), QPoint(INT_MAX, INT_MAX));
+    delete frame;
+
+    host::IniDeleteSection(drives.IniFile(), "Zip1");
+    host::IniWriteString(drives.IniFile(), "Zip", "DefaultSplitWidth", "-2147483648");
+    frame = Open();
+    EXPECT_EQ(frame->splitter()->sizes().value(0), 0);
+    EXPECT_GT(frame->splitter()->sizes().value(1), 0);
 }
 
 TEST_F(ArchiveWindowTest, WindowsAreNumberedAndWriteTheSectionsOfTheCount) {

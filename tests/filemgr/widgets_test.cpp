@@ -235,6 +235,19 @@ TEST_F(FileManagerWindowTest, WithoutASavedPositionTheDefaultSplitWidthApplies)
     EXPECT_EQ(window->splitter()->sizes().value(0), 111);
 }
 
+TEST_F(FileManagerWindowTest, ANegativeDefaultSplitWidthLeavesBothPanes)
+{
+    for (const char* width : {"-2147483648", "-40"}) {
+        ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager", "DefaultSplitWidth", width));
+        FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+        const QList<int> sizes = window->splitter()->sizes();
+        EXPECT_GE(sizes.value(0), 0) << width;
+        EXPECT_GT(sizes.value(1), 0) << width;
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(FileManagerWindowTest, TheFirstOfThreeWindowsToCloseWritesFileManager3)
 {
     FMSPLITTER* first = OpenFileManagerWindow(&m_area);
