@@ -3,6 +3,7 @@
 #include "host/ini.h"
 #include "host/textcase.h"
 
+#include <cstdint>
 #include <sstream>
 
 namespace kelmar {
@@ -21,6 +22,11 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
         start = comma + 1;
     }
     if (numbers.size() < 4)
+        return std::nullopt;
+    constexpr int64_t kLimit = 32767;
+    const auto outside = [](int64_t v) { return v < -kLimit || v > kLimit; };
+    if (numbers[2] <= 0 || numbers[3] <= 0 || outside(numbers[0]) || outside(numbers[1]) ||
+        outside(int64_t{numbers[0]} + numbers[2]) || outside(int64_t{numbers[1]} + numbers[3]))
         return std::nullopt;
     WindowPlacement p;
     p.left = numbers[0];

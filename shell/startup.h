@@ -20,6 +20,8 @@ struct WindowPlacement {
 };
 
 // "left,top,width,height,show[,extra]"; nullopt for an empty text or fewer than four numbers.
+// A damaged one (a size of nothing or less, edges beyond the 16-bit range of window positions)
+// is refused too, so that the window keeps its default placement.
 std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text);
 std::string FormatWindowPlacement(const WindowPlacement& placement);
 

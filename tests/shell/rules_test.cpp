@@ -256,8 +256,10 @@ TEST(Startup, WindowPlacementText)
     EXPECT_FALSE(p->extra);
     EXPECT_EQ(FormatWindowPlacement(*p), "10,20,640,480,3");
     EXPECT_EQ(ParseWindowPlacement("1,2,3,4,1,150")->extra.value_or(0), 150);
-    EXPECT_FALSE(ParseWindowPlacement(""));
-    EXPECT_FALSE(ParseWindowPlacement("1,2,3"));
+    for (const char* damaged : {"", "1,2,3", "0,0,0,480,1", "0,0,640,-5,1", "2147483647,0,640,480,1", "32000,0,1000,480,1",
+                                "0,-40000,640,480,1"})
+        EXPECT_FALSE(ParseWindowPlacement(damaged)) << damaged;
+    EXPECT_TRUE(ParseWindowPlacement("-20,-10,640,480,1"));
     EXPECT_EQ(DriveAndDirectoryOf("c:\\data\\a.zip"), "c:\\data");
     EXPECT_EQ(DriveAndDirectoryOf("c:\\a.zip"), "c:\\");
     EXPECT_TRUE(IsSelfExtractingName("c:\\SETUP.EXE"));
