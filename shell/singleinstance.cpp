@@ -12,6 +12,8 @@ namespace kelmar {
 namespace {
 
 constexpr int kTimeoutMs = 2000;
+// Longer than any path a request carries; a peer that sends more without a line end is dropped.
+constexpr qint64 kMaxLine = 64 * 1024;
 const QByteArray kActivate = QByteArrayLiteral("activate");
 
 }  // namespace
@@ -69,6 +71,8 @@ void InstanceServer::OnConnection()
                 if (!path.empty())
                     emit openRequested(QString::fromStdString(path));
             }
+            if (socket->bytesAvailable() > kMaxLine)
+                socket->abort();
         });
     }
 }
