@@ -28,8 +28,17 @@ void RecentFileList::Load(const std::string& iniPath)
 
 void RecentFileList::Save(const std::string& iniPath) const
 {
-    for (int i = 0; i < kSize && !m_entries[i].empty(); ++i)
-        host::IniWriteString(iniPath, kSection, RecentFileKey(i), m_entries[i]);
+    // The list ends at its first empty entry. The keys from there on are deleted: Remove moves a
+    // later entry into the hole it makes, and that entry's old key would otherwise bring a deleted
+    // archive back at the next start.
+    bool ended = false;
+    for (int i = 0; i < kSize; ++i) {
+        ended = ended || m_entries[i].empty();
+        if (ended)
+            host::IniDeleteKey(iniPath, kSection, RecentFileKey(i));
+        else
+            host::IniWriteString(iniPath, kSection, RecentFileKey(i), m_entries[i]);
+    }
 }
 
 void RecentFileList::Add(const std::string& path)

@@ -38,6 +38,9 @@ void SetLook(QApplication& app)
     palette.setColor(QPalette::Light, Qt::white);
     palette.setColor(QPalette::Dark, QColor(128, 128, 128));
     palette.setColor(QPalette::Shadow, Qt::black);
+    // setColor above sets every colour group; disabled items must still read grey.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     app.setPalette(palette);
 }
 

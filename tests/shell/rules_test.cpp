@@ -177,6 +177,19 @@ TEST_F(RecentFiles, RemovingFillsTheHoleFromTheEnd)
     EXPECT_EQ(list.Entries(), (std::array<std::string, 4>{"y", "", "", ""}));
 }
 
+TEST_F(RecentFiles, ARemovedEntryStaysGoneAfterSaveAndLoad)
+{
+    const std::string ini = Drives().IniFile();
+    RecentFileList list;
+    list.SetEntries({"d:\\b.zip", "c:\\a.zip", "", ""});
+    list.Save(ini);
+    list.Remove("d:\\b.zip", ini);
+    list.Save(ini);
+    RecentFileList loaded;
+    loaded.Load(ini);
+    EXPECT_EQ(loaded.Entries(), (std::array<std::string, 4>{"c:\\a.zip", "", "", ""}));
+}
+
 TEST_F(RecentFiles, AddMovesAnEntryFirstAndSaveStopsAtTheFirstEmpty)
 {
     const std::string ini = Drives().IniFile();
