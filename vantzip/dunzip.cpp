@@ -16,16 +16,22 @@ namespace vantzip {
 
 namespace {
 
+// The kept listing when the record names its archive and the file is unchanged: quickly when
+// the record spells the path as it was kept (one listing call after another), else by resolving
+// the path on the disk. A listing that is continuing looks at the file only now and then.
+Listing* keptListing(const UNZIPCMD& cmd, bool continuing = false) {
+    if (Listing* listing = currentListingOfRecord(cmd.archive, continuing)) return listing;
+    std::string dosPath, hostPath;
+    return resolveArchivePath(cmd.archive, dosPath, hostPath) ? currentListing(hostPath) : nullptr;
+}
+
 // Opens the archive, or tells why not; returns 0 or the result code. The directory kept for
 // listing is used when it is still current, so that calls for one entry after another (as the
 // program extracts a selection) do not read it again each time.
 int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<OpenArchive>& out) {
-    std::string dosPath, hostPath;
-    if (resolveArchivePath(cmd.archive, dosPath, hostPath)) {
-        if (Listing* listing = currentListing(hostPath)) {
-            out = listing->archive;
-            return kUnzipOk;
-        }
+    if (Listing* listing = keptListing(cmd)) {
+        out = listing->archive;
+        return kUnzipOk;
     }
     auto archive = std::make_shared<OpenArchive>();
     OpenFailure f = openArchive(cmd.archive, *archive);
@@ -51,9 +57,8 @@ int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<Open
 
 // The archive for a listing call: the kept listing when it is current, else read afresh.
 int listingArchive(const UNZIPCMD& cmd, Reporter& reporter, bool restart, Listing*& listing) {
-    std::string dosPath, hostPath;
-    if (!restart && resolveArchivePath(cmd.archive, dosPath, hostPath)) {
-        listing = currentListing(hostPath);
+    if (!restart) {
+        listing = keptListing(cmd, cmd.function == kUnzipNextEntry && cmd.entryIndex < 0);
         if (listing) return kUnzipOk;
     }
     std::shared_ptr<OpenArchive> archive;

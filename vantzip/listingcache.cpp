@@ -1,7 +1,10 @@
 #include "listingcache.h"
 
+#include "dospaths.h"
 #include "enginecall.h"
 #include "volume_input.h"
+
+#include "host/drives.h"
 
 #include <sys/stat.h>
 
@@ -37,7 +40,17 @@ Listing* currentListing(const std::string& hostPath) {
         l = Listing{};
         return nullptr;
     }
+    l.checkedAt = std::chrono::steady_clock::now();
     return &l;
+}
+
+Listing* currentListingOfRecord(const std::optional<std::string>& recordPath, bool continuing) {
+    Listing& l = slot();
+    if (!l.archive || !recordPath || recordPath->empty()) return nullptr;
+    const auto dos = absoluteDosPath(*recordPath);
+    if (!dos || *dos != l.archive->dosPath || host::DosToHost(*dos) != l.hostPath) return nullptr;
+    if (continuing && std::chrono::steady_clock::now() - l.checkedAt < kListingRecheck) return &l;
+    return currentListing(l.hostPath);
 }
 
 Listing& keepListing(std::shared_ptr<OpenArchive> archive) {
@@ -45,6 +58,7 @@ Listing& keepListing(std::shared_ptr<OpenArchive> archive) {
     l = Listing{};
     l.hostPath = archive->hostPath;
     statOf(l.hostPath, l.size, l.mtimeNs, l.inode);
+    l.checkedAt = std::chrono::steady_clock::now();
     l.archive = std::move(archive);
     return l;
 }

@@ -1,8 +1,10 @@
+#include "vantzip/listingcache.h"
 #include "vantzip/vantzip.h"
 #include "vantzip/zip/zipwriter.h"
 
 #include "enginetesting.h"
 
+#include "host/drives.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 
@@ -13,6 +15,7 @@
 #include <utime.h>
 #include <regex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vantzip {
@@ -139,6 +142,34 @@ TEST_F(DunzipTest, AnArchiveChangedBetweenCallsIsReadAgain) {
     UNZIPCMD next = nextEntryCommand(info);
     ASSERT_EQ(DUNZIP(next), 0);
     EXPECT_EQ(info.name, "only.txt");
+}
+
+TEST_F(DunzipTest, AListingGoingOnFollowsTheArchiveAndTheDriveItIsOn) {
+    UNZIPCMD count;
+    count.function = kUnzipCount;
+    count.archive = "c:\\a.zip";
+    ZIPENTRYINFO info;
+    const auto nextName = [&] {
+        UNZIPCMD next = nextEntryCommand(info);
+        return DUNZIP(next) == 0 ? info.name : std::string("(failed)");
+    };
+
+    // Changed by someone else while the listing goes on: seen at the next look at the file,
+    // and listed from its first entry.
+    ASSERT_EQ(DUNZIP(count), 0);
+    EXPECT_EQ(nextName(), "readme.txt");
+    writeArchive("c:\\a.zip", {{"only.txt", "only"}, {"second.txt", "2"}});
+    std::this_thread::sleep_for(kListingRecheck * 2);
+    EXPECT_EQ(nextName(), "only.txt");
+    EXPECT_EQ(nextName(), "second.txt");
+
+    // The drive now maps another directory: its archive is listed at once.
+    writeArchive("d:\\a.zip", {{"other.txt", "o"}});
+    ASSERT_EQ(DUNZIP(count), 0);
+    EXPECT_EQ(nextName(), "only.txt");
+    ::setenv("KELMAR_DRIVES", ("*=none;C=" + Drives().HostDir('D')).c_str(), 1);
+    host::ReloadDrives();
+    EXPECT_EQ(nextName(), "other.txt");
 }
 
 TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
