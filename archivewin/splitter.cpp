@@ -1,6 +1,7 @@
 #include "archivewin/splitter.h"
 
 #include "archivewin/dirview.h"
+#include "archivewin/mdichild/keepinside.h"
 #include "archivewin/panes/statusbarlayout.h"
 #include "host/inipath.h"
 #include "resources/commandids.h"
@@ -154,15 +155,18 @@ void SPLITTER::Place(QMdiArea* area) {
         const QSize client = area->viewport()->size();
         resize(std::max(client.width() * 3 / 4, kDefaultWidth), std::max(client.height() * 3 / 4, kDefaultHeight));
     }
+    bool placedFromSaved = false;
     if (saved) {
         // Without an area any rectangle Qt can hold is taken.
         const QSize client = area ? area->viewport()->size() : QSize(INT_MAX, INT_MAX);
-        if (FitsArea(*saved, client.width(), client.height())) setGeometry(saved->left, saved->top, saved->width, saved->height);
+        placedFromSaved = FitsArea(*saved, client.width(), client.height());
+        if (placedFromSaved) setGeometry(saved->left, saved->top, saved->width, saved->height);
     }
     if (saved && saved->showState == kShowMaximized)
         showMaximized();
     else
         show();
+    if (area && !placedFromSaved) KeepInsideArea(*this, *area);
     const bool representable = saved && FitsArea(*saved, INT_MAX, INT_MAX);
     m_normalRect = isMaximized() || isMinimized()
                        ? (representable ? QRect(saved->left, saved->top, saved->width, saved->height) : m_normalRect)

@@ -8,6 +8,8 @@
 #include "fmfileview.h"
 #include "fmfont.h"
 
+#include "archivewin/mdichild/keepinside.h"
+
 #include "filemgr/core/fmdoc.h"
 #include "host/ini.h"
 #include "host/inipath.h"
@@ -288,25 +290,6 @@ bool FMSPLITTER::RunCommand(int id)
         return true;
     return m_document->RunCommand(id);
 }
-
-namespace {
-
-// The area places a new child beside the others even where it then reaches past the area's
-// edge. A window that does not fit is moved back inside, and shrunk only where it is larger.
-void KeepInsideArea(QMdiSubWindow& window, const QMdiArea& area)
-{
-    const QSize client = area.viewport()->size();
-    if (window.isMaximized() || window.isMinimized() || client.isEmpty())
-        return;
-    QRect rect = window.geometry();
-    rect.setSize(rect.size().boundedTo(client));
-    rect.moveLeft(std::clamp(rect.left(), 0, client.width() - rect.width()));
-    rect.moveTop(std::clamp(rect.top(), 0, client.height() - rect.height()));
-    if (rect != window.geometry())
-        window.setGeometry(rect);
-}
-
-}  // namespace
 
 FMSPLITTER* OpenFileManagerWindow(QMdiArea* area)
 {

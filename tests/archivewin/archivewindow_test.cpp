@@ -300,6 +300,17 @@ TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
     EXPECT_EQ(frame->splitter()->sizes().value(0), 90);
 }
 
+TEST_F(ArchiveWindowTest, WindowsWithoutASavedPlacementStayInsideTheArea) {
+    // The area puts a second child beside the first, where three quarters of its width would
+    // reach past the right edge.
+    const QRect client(QPoint(0, 0), area.viewport()->size());
+    for (int i = 0; i < 3; ++i) {
+        SPLITTER* frame = Open();
+        EXPECT_TRUE(client.contains(frame->geometry())) << "window " << i + 1;
+        EXPECT_GE(frame->width(), client.width() / 2);
+    }
+}
+
 TEST_F(ArchiveWindowTest, NumbersFromADamagedIniFileAreNotTaken) {
     host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "2147483647,2147483647,2147483647,2147483647,3,0");
     SPLITTER* frame = Open();
