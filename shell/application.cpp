@@ -120,8 +120,12 @@ void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
 {
     if (HasFactory(DocumentKind::FileManager)) {
         const int count = host::IniReadInt(m_iniPath, "General", "FileManagers", 1);
-        for (int i = 0; i < count; ++i)
+        // Each restored window reads the directory of its own section; the directory the
+        // previous one showed would otherwise take precedence.
+        for (int i = 0; i < count; ++i) {
+            m_nextFileManagerDirectory.clear();
             NewDocument(DocumentKind::FileManager);
+        }
     }
     if (CurrentSettings().General.OpenArchs) {
         const auto archives = ArchivesToReopen(

@@ -42,6 +42,9 @@ public:
                                                                       const std::string& initialDirectory,
                                                                       const std::vector<std::string>& filters)>;
     void SetOpenFileChooser(OpenFileChooser chooser) { m_chooseOpenFile = std::move(chooser); }
+    // The program's own dialog, used when no chooser was set: a plain Qt file dialog unless the
+    // archive windows install theirs, which shows and takes DOS paths.
+    void SetDialogOpenFileChooser(OpenFileChooser chooser) { m_qtOpenFileChooser = std::move(chooser); }
 
     // Decides whether the engine reads a file as an archive (drop mode).
     void SetArchiveTest(std::function<bool(const std::string&)> test) { m_isArchiveFile = std::move(test); }

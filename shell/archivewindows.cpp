@@ -1,6 +1,7 @@
 #include "shell/archivewindows.h"
 
 #include "archive/operations.h"
+#include "archive/widgets/filedialogs.h"
 #include "archive/widgets/qtarchivedialogs.h"
 #include "archive/zipdoc.h"
 #include "archivewin/splitter.h"
@@ -89,6 +90,24 @@ std::unique_ptr<ChildWindowFactory> MakeArchiveWindowFactory(DocumentKind kind)
     const ZipDocumentType type = kind == DocumentKind::SelfExtracting ? ZipDocumentType::SelfExtracting
                                                                       : ZipDocumentType::Archive;
     return std::make_unique<ArchiveFactory>(kind, type);
+}
+
+std::optional<std::string> ChooseFileToOpen(QWidget* parent, const std::string& title,
+                                            const std::string& initialDosDirectory,
+                                            const std::vector<std::string>& filters)
+{
+    ArchiveFileDialog dialog(parent, QString::fromStdString(title), initialDosDirectory);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList nameFilters;
+    for (const std::string& filter : filters)
+        nameFilters << QString::fromStdString(filter);
+    dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::string path = dialog.DosSelectedPath();
+    if (path.empty())
+        return std::nullopt;
+    return path;
 }
 
 struct ArchiveWindowServices::Dialogs {

@@ -7,12 +7,21 @@
 #include "shell/childwindows.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
 namespace kelmar {
 
 std::unique_ptr<ChildWindowFactory> MakeArchiveWindowFactory(DocumentKind kind);
+
+// The File Open dialog on the archive file dialog: it starts in initialDosDirectory, shows the DOS
+// directory, takes a typed DOS name and returns the chosen file's DOS path.
+std::optional<std::string> ChooseFileToOpen(QWidget* parent, const std::string& title,
+                                            const std::string& initialDosDirectory,
+                                            const std::vector<std::string>& filters);
 
 // Installed for its lifetime.
 class ArchiveWindowServices {

@@ -30,6 +30,10 @@ void WindowKinds::Install([[maybe_unused]] KelmarApplication& app, QWidget* main
 #if KELMAR_SHELL_ARCHIVE_WINDOWS
     app.SetFactory(DocumentKind::Archive, m_kinds->archives.get());
     app.SetFactory(DocumentKind::SelfExtracting, m_kinds->selfExtracting.get());
+    app.SetDialogOpenFileChooser([mainWindow](const std::string& title, const std::string& directory,
+                                              const std::vector<std::string>& filters) {
+        return ChooseFileToOpen(mainWindow, title, directory, filters);
+    });
 #endif
 #if KELMAR_SHELL_FILE_MANAGER_WINDOWS
     m_kinds->fileManagerServices = std::make_unique<FileManagerWindowServices>(app);

@@ -2,14 +2,20 @@
 // archive window, a file manager window opens on drive C, and the application reaches both.
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
+#include "host/ini.h"
 #include "host/textcase.h"
 #include "resources/commandids.h"
 #include "filemgr/core/openarchives.h"
 #include "shell/application.h"
 #include "shell/mainframe.h"
 #include "shell/windowkinds.h"
+#include "archive/widgets/filedialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -82,6 +88,39 @@ TEST_F(WindowKindsTest, ArchivesOpenInArchiveWindowsOnce)
     EXPECT_EQ(m_app->ArchiveWindowCount(), 0);
 }
 
+// Types name into the file dialog once it is up and accepts it; the label in place of "Look in"
+// is recorded as it was before.
+void TypeIntoFileDialog(const QString& name, QString* shownDirectory)
+{
+    QTimer::singleShot(0, [name, shownDirectory] {
+        auto* dialog = qobject_cast<ArchiveFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            TypeIntoFileDialog(name, shownDirectory);
+            return;
+        }
+        *shownDirectory = dialog->DirectoryLabel()->text();
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        dialog->accept();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+TEST_F(WindowKindsTest, FileOpenTakesATypedDosName)
+{
+    ASSERT_TRUE(MakeArchive("demo.zip"));
+    ASSERT_TRUE(Drives().MakeDirs("d:\\start"));
+    host::IniWriteString(Drives().IniFile(), "Zip", "LastOpenDirectory", "d:\\start");
+    host::testing::ScriptedPrompter prompter;  // no "File not found"
+    QString shown;
+    TypeIntoFileDialog("c:\\demo.zip", &shown);
+    EXPECT_TRUE(m_frame->RunCommand(ID_FILE_OPEN));
+    EXPECT_EQ(shown.toLower(), "d:\\start");
+    ASSERT_EQ(m_app->Documents().size(), 1u);
+    EXPECT_EQ(host::AsciiLower(m_app->Documents()[0]->PathName()), "c:\\demo.zip");
+    EXPECT_EQ(host::AsciiLower(host::IniReadString(Drives().IniFile(), "Zip", "LastOpenDirectory", "")), "c:\\");
+}
+
 TEST_F(WindowKindsTest, FileManagerWindowsFollowShownDirectories)
 {
     ASSERT_TRUE(Drives().MakeDirs("c:\\data"));
@@ -95,6 +134,30 @@ TEST_F(WindowKindsTest, FileManagerWindowsFollowShownDirectories)
     EXPECT_EQ(host::AsciiLower(fm->CurrentPath()), "c:\\data");
     m_app->ShowDirectoryInFileManagers("d:\\");  // another drive: stays
     EXPECT_EQ(host::AsciiLower(fm->CurrentPath()), "c:\\data");
+}
+
+TEST_F(WindowKindsTest, RestoredFileManagerWindowsShowTheirOwnDirectories)
+{
+    ASSERT_TRUE(Drives().MakeDirs("c:\\one"));
+    ASSERT_TRUE(Drives().MakeDirs("d:\\two"));
+    const std::string ini = Drives().IniFile();
+    host::IniWriteString(ini, "General", "FileManagers", "3");
+    host::IniWriteString(ini, "FileManager1", "LastDirectory", "d:\\two");
+    host::IniWriteString(ini, "FileManager2", "LastDirectory", "c:\\one");
+    host::IniWriteString(ini, "FileManager3", "LastDirectory", "d:\\");
+    CurrentSettings().General.OpenArchs = false;
+    host::testing::ScriptedPrompter prompter;
+    m_app->OpenStartupWindows("");
+    ASSERT_EQ(m_app->Documents().size(), 3u);
+    EXPECT_EQ(host::AsciiLower(m_app->Documents()[0]->CurrentPath()), "d:\\two");
+    EXPECT_EQ(host::AsciiLower(m_app->Documents()[1]->CurrentPath()), "c:\\one");
+    EXPECT_EQ(host::AsciiLower(m_app->Documents()[2]->CurrentPath()), "d:\\");
+
+    // A window opened afterwards (no section of its own) starts on the directory the
+    // application remembered last, that of the last window shown, not on drive C.
+    ASSERT_TRUE(m_app->NewDocument(DocumentKind::FileManager));
+    ASSERT_EQ(m_app->Documents().size(), 4u);
+    EXPECT_EQ(host::AsciiLower(m_app->Documents()[3]->CurrentPath()), "d:\\");
 }
 
 TEST_F(WindowKindsTest, CloseAllArchivesLeavesTheFileManagerWindow)
