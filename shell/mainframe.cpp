@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -104,7 +105,12 @@ void MAINFRAME::BuildMenus()
         connect(menu, &QMenu::aboutToShow, this, &MAINFRAME::UpdateCommands);
         if (m_fileMenu == nullptr)
             m_fileMenu = menu;
+        if (m_windowMenu == nullptr && m_actions.contains(ID_WINDOW_CASCADE))
+            m_windowMenu = menu;
     }
+    if (m_windowMenu != nullptr)
+        connect(m_windowMenu, &QMenu::aboutToShow, this, &MAINFRAME::ListChildWindows);
+    AddChildWindowKeys();
     m_exitAction = m_actions.value(ID_APP_EXIT);
     for (const MenuItem& item : ExtraAccelerators()) {
         QAction* action = m_actions.value(item.id);
@@ -115,6 +121,50 @@ void MAINFRAME::BuildMenus()
             keys.append(QKeySequence(QString::fromLatin1(item.accelerator)));
             action->setShortcuts(keys);
         }
+    }
+}
+
+// Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous child window.
+void MAINFRAME::AddChildWindowKeys()
+{
+    auto* next = new QAction(this);
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    next->setShortcutContext(Qt::WindowShortcut);
+    connect(next, &QAction::triggered, m_mdi, &QMdiArea::activateNextSubWindow);
+    addAction(next);
+    auto* previous = new QAction(this);
+    previous->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
+    previous->setShortcutContext(Qt::WindowShortcut);
+    connect(previous, &QAction::triggered, m_mdi, &QMdiArea::activatePreviousSubWindow);
+    addAction(previous);
+}
+
+// The Window menu ends with the child windows in the order they were opened, numbered, the
+// active one checked; choosing one activates it.
+void MAINFRAME::ListChildWindows()
+{
+    for (QAction* action : std::as_const(m_windowListActions)) {
+        m_windowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions.append(m_windowMenu->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+        action->setCheckable(true);
+        action->setChecked(window == m_mdi->activeSubWindow());
+        QPointer<QMdiSubWindow> target(window);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_mdi->setActiveSubWindow(target);
+        });
+        m_windowListActions.append(action);
     }
 }
 

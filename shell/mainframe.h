@@ -8,6 +8,7 @@
 #include "shell/mdiframeex.h"
 
 #include <QHash>
+#include <QList>
 
 #include <array>
 #include <functional>
@@ -84,6 +85,8 @@ protected:
 private:
     void BuildMenus();
     void BuildToolBar();
+    void AddChildWindowKeys();
+    void ListChildWindows();
     QAction* MakeAction(int command, const char* text, const char* accelerator);
     bool FrameUpdate(int command, CommandState& state) const;
     bool FrameRun(int command);
@@ -95,6 +98,8 @@ private:
     CToolBarEx* m_toolBar = nullptr;
     QHash<int, QAction*> m_actions;
     QMenu* m_fileMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
     QAction* m_exitAction = nullptr;
     QAction* m_recentSeparator = nullptr;
     QTimer* m_updateTimer = nullptr;

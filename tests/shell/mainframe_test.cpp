@@ -7,6 +7,7 @@
 #include "shell/toolbarex.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,75 @@ TEST_F(MainFrameTest, CommandsAreEnabledOnlyWhereAWindowHandlesThem)
     EXPECT_TRUE(m_frame->RunCommand(ID_ADD));
     EXPECT_FALSE(m_frame->RunCommand(ID_EXTRACT));
     EXPECT_EQ(child->ran, std::vector<int>{ID_ADD});
+}
+
+// The Window menu's items after its fixed ones: the child window list.
+QList<QAction*> WindowListOf(QMenu* windowMenu)
+{
+    QList<QAction*> listed;
+    for (QAction* a : windowMenu->actions()) {
+        if (!a->isSeparator() && a->data().toInt() == 0)
+            listed.append(a);
+    }
+    return listed;
+}
+
+TEST_F(MainFrameTest, WindowMenuListsAndActivatesTheChildWindows)
+{
+    QMenu* windowMenu = m_frame->Popup(4);
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    EXPECT_TRUE(WindowListOf(windowMenu).isEmpty());
+
+    m_frame->show();
+    std::vector<QMdiSubWindow*> windows;
+    for (const char* title : {"c:\\one.zip", "C:\\*.*", "d:\\R&D.zip"}) {
+        QMdiSubWindow* w = m_frame->MdiArea()->addSubWindow(new QWidget);
+        w->setWindowTitle(QString::fromLatin1(title));
+        w->show();
+        windows.push_back(w);
+    }
+    m_frame->MdiArea()->setActiveSubWindow(windows[1]);
+    emit windowMenu->aboutToShow();
+    emit windowMenu->aboutToShow();  // shown again: listed once
+    QList<QAction*> listed = WindowListOf(windowMenu);
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0]->text(), QStringLiteral("&1 c:\\one.zip"));
+    EXPECT_EQ(listed[1]->text(), QStringLiteral("&2 C:\\*.*"));
+    EXPECT_EQ(listed[2]->text(), QStringLiteral("&3 d:\\R&&D.zip"));
+    EXPECT_FALSE(listed[0]->isChecked());
+    EXPECT_TRUE(listed[1]->isChecked());
+    EXPECT_FALSE(listed[2]->isChecked());
+    EXPECT_EQ(windowMenu->actions().first()->data().toInt(), 32784);  // the fixed items stay first
+
+    listed[2]->trigger();
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows[2]);
+
+    delete windows[0];
+    emit windowMenu->aboutToShow();
+    listed = WindowListOf(windowMenu);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0]->text(), QStringLiteral("&1 C:\\*.*"));
+    EXPECT_TRUE(listed[1]->isChecked());
+}
+
+TEST_F(MainFrameTest, CtrlF6GoesToTheNextAndThePreviousChildWindow)
+{
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame.get());
+    std::vector<QMdiSubWindow*> windows;
+    for (int i = 0; i < 3; ++i) {
+        QMdiSubWindow* w = m_frame->MdiArea()->addSubWindow(new QWidget);
+        w->show();
+        windows.push_back(w);
+    }
+    m_frame->MdiArea()->setActiveSubWindow(windows[0]);
+    QTest::keyClick(m_frame.get(), Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows[1]);
+    QTest::keyClick(m_frame.get(), Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows[2]);
+    QTest::keyClick(m_frame.get(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows[1]);
 }
 
 TEST_F(MainFrameTest, TilingPlacesWindowsInRowsOrColumns)
