@@ -14,6 +14,14 @@ import time
 import corpus
 
 
+def usable_cores():
+    """Cores this process may run on (taskset and cgroups limit them), not all of the machine's."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
 GNU_TIME = "/usr/bin/time"
 
 
@@ -99,7 +107,7 @@ def bench_tree(table, vzip, work, name):
             seven = os.path.join(work, name + "-7zz.zip")
             if os.path.exists(seven):
                 os.remove(seven)
-            ref = run(["7zz", "a", "-bd", "-tzip", "-mx=5", "-mmt=%d" % os.cpu_count(), seven,
+            ref = run(["7zz", "a", "-bd", "-tzip", "-mx=5", "-mmt=%d" % usable_cores(), seven,
                        name], work)
             table.add("%s add -6" % name, ours, ref, "7zz", size_of(ours_zip), size_of(seven))
     # Extraction and testing read the same archive, Info-ZIP's, so only the reader differs.
@@ -140,7 +148,7 @@ def main():
         small_bytes = int(200e6 * scale)
         mixed_bytes = int(200e6 * scale)
         entries = max(1000, int(100000 * scale))
-        print("cores: %d   scale: %g   work: %s" % (os.cpu_count(), scale, work))
+        print("cores: %d   scale: %g   work: %s" % (usable_cores(), scale, work))
         print("corpus small: %d files, %.0f MB; mixed: 4 files of %.0f MB; listing: %d entries"
               % (small_count, small_bytes / 1e6, mixed_bytes / 1e6, entries))
         t = time.monotonic()
