@@ -64,8 +64,15 @@ struct LastDirectory {
     ZIPNODE* node = nullptr;
 };
 
-// The directory node for an entry's directory part ("a/b/"), made where missing; null after the
-// message for a part without "/" between its directories.
+// How an entry went into the tree.
+enum class Insertion {
+    Inserted,
+    Refused,          // after the message for a part without "/" between its directories
+    FileAsDirectory,  // a part of its directory is a file of the archive ("a" and "a/b.txt")
+};
+
+// The directory node for an entry's directory part ("a/b/"), made where missing; the file node
+// where a part names a file; null after the message for a part without "/" between its directories.
 ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view dateText) {
     ZIPNODE* cur = root;
     while (!dir.empty()) {
@@ -76,6 +83,7 @@ ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view date
         }
         std::string_view segSpelling = dir.substr(0, slash);
         if (ZIPNODE* existing = cur->children.Find(LowerName(segSpelling))) {
+            if (existing->kind == NodeKind::File) return existing;
             cur = existing;
         } else {
             auto node = MakeChildNode(*cur, NodeKind::Directory, segSpelling);
@@ -89,25 +97,26 @@ ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view date
     return cur;
 }
 
-bool InsertEntryAt(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
-                   std::string_view dateText, uint16_t flags, LastDirectory& last) {
+Insertion InsertEntryAt(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
+                        std::string_view dateText, uint16_t flags, LastDirectory& last) {
     SplitName split = SplitAtLastSeparator(entryName, false);
     ZIPNODE* cur = nullptr;
     if (last.node != nullptr && split.directory == last.text) {
         cur = last.node;
     } else {
         cur = DirectoryFor(root, split.directory, dateText);
-        if (cur == nullptr) return false;
+        if (cur == nullptr) return Insertion::Refused;
+        if (cur->kind == NodeKind::File) return Insertion::FileAsDirectory;
         last.text = std::string(split.directory);
         last.node = cur;
     }
-    if (split.file.empty()) return true;
+    if (split.file.empty()) return Insertion::Inserted;
     auto node = MakeChildNode(*cur, NodeKind::File, split.file);
     node->size = size;
     node->compressedSize = compressedSize;
     node->dateTime = std::string(dateText);
     node->flags = flags;
-    return AddChild(cur, std::move(node));
+    return AddChild(cur, std::move(node)) ? Insertion::Inserted : Insertion::Refused;
 }
 
 }  // namespace
@@ -115,7 +124,7 @@ bool InsertEntryAt(ZIPNODE* root, std::string_view entryName, uint64_t size, uin
 bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
                  std::string_view dateText, uint16_t flags) {
     LastDirectory none;
-    return InsertEntryAt(root, entryName, size, compressedSize, dateText, flags, none);
+    return InsertEntryAt(root, entryName, size, compressedSize, dateText, flags, none) == Insertion::Inserted;
 }
 
 std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath) {
@@ -139,8 +148,11 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
             return root;
         }
         std::string date = SqueezeBlanks(info.dateText);
-        if (!InsertEntryAt(root.get(), info.name, info.uncompressedSize, info.compressedSize, date,
-                           info.attributes & kNodeEncrypted, last)) {
+        const Insertion insertion = InsertEntryAt(root.get(), info.name, info.uncompressedSize,
+                                                  info.compressedSize, date, info.attributes & kNodeEncrypted, last);
+        if (insertion != Insertion::Inserted) {
+            // The tree has no place for such an entry; the user learns why the archive does not open.
+            if (insertion == Insertion::FileAsDirectory) StopBox("Unable to open file " + archivePath);
             root->complete = 0;
             return root;
         }

@@ -27,12 +27,13 @@ public:
 // The listing of the engine bridge.
 ArchiveListing& EngineListing();
 
-// The root of the archive's tree; `complete` is 0 when the listing stopped early.
+// The root of the archive's tree; `complete` is 0 when the listing stopped early or an entry
+// had no place in the tree (its directory is a file of the archive: "Unable to open file ...").
 std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath);
 std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, ArchiveListing& listing);
 
-// Inserts one listed entry below root; false when it cannot be placed (after the message for a
-// name without "/" between its directories).
+// Inserts one listed entry below root; false when it cannot be placed: a part of its directory
+// is a file, or (after the message) a name without "/" between its directories.
 bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
                  std::string_view dateText, uint16_t flags);
 

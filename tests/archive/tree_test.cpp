@@ -1,5 +1,6 @@
 #include "archive/treebuild.h"
 #include "archive/zipnode.h"
+#include "host/testing/scriptedprompter.h"
 #include "tests/archive/fakelisting.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,37 @@ TEST(ArchiveTree, ListingOutcomesSetComplete) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->complete, c.expectComplete);
         EXPECT_EQ(root->children.Size(), c.expectChildren);
+    }
+}
+
+// An entry below a file of the archive has no place in the tree: the archive does not open, and
+// the user is told so once; a name the tree refuses with its own message gets no second one.
+TEST(ArchiveTree, AnEntryBelowAFileIsReportedOnce) {
+    struct Case {
+        const char* label;
+        std::vector<FakeEntry> entries;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"file then a child", {{"a", 1, 1, ""}, {"a/b.txt", 1, 1, ""}}, "Unable to open file c:\\x.zip"},
+        {"dot entries", {{".", 1, 1, ""}, {"./x.txt", 1, 1, ""}}, "Unable to open file c:\\x.zip"},
+        {"deeper below a file", {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"D/F/g/h.txt", 1, 1, ""}},
+         "Unable to open file c:\\x.zip"},
+        {"a file replacing a directory, then a child", {{"d/sub/x", 1, 1, ""}, {"d/sub", 1, 1, ""}, {"d/sub/y", 1, 1, ""}},
+         "Unable to open file c:\\x.zip"},
+        {"backslash between directories", {{"a\\b.txt", 1, 1, ""}}, "Unable to find directory delineator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::testing::ScriptedPrompter prompter;
+        host::testing::ExpectedQuestion question;
+        question.text = c.message;
+        question.icon = host::Icon::Stop;
+        prompter.Expect(question, host::kIdOk);
+        FakeListing listing(c.entries);
+        auto root = BuildFromArchive("c:\\x.zip", listing);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->complete, 0);
     }
 }
 
