@@ -134,6 +134,7 @@ TEST_F(VerifyTest, RebuildFindsTheCurrentDirectoryAgainByPath) {
 
 TEST_F(VerifyTest, RebuildKeepsAnIncompleteTree) {
     WriteZip(doc.path, {{"a", "1"}, {"a/b", "2"}});
+    prompter.Expect(Box("Unable to open file " + doc.path, host::Icon::Stop), host::kIdOk);
     ASSERT_TRUE(RebuildTree(doc, doc.path));
     EXPECT_EQ(doc.root->complete, 0);
     EXPECT_EQ(doc.current, doc.root.get());

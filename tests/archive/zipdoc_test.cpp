@@ -135,9 +135,11 @@ TEST_F(ZipDocTest, OpenFailures) {
     EXPECT_FALSE(directory.OnOpenDocument("c:\\zips"));
 
     WriteZip("c:\\zips\\bad.zip", {{"a", "1"}, {"a/b", "2"}});
+    prompter.Expect(Box("Unable to open file c:\\zips\\bad.zip", host::Icon::Stop), host::kIdOk);
     ZIPDOC incomplete;
     EXPECT_FALSE(incomplete.OnOpenDocument("c:\\zips\\bad.zip"));
     EXPECT_EQ(incomplete.root, nullptr);
+    EXPECT_EQ(app.removedFromRecent.back(), "c:\\zips\\bad.zip");
 }
 
 TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
