@@ -119,7 +119,9 @@ void KelmarApplication::RegisterDocumentTypes()
 void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
 {
     if (HasFactory(DocumentKind::FileManager)) {
-        const int count = host::IniReadInt(m_iniPath, "General", "FileManagers", 1);
+        // A damaged count must not open windows until memory runs out.
+        constexpr int kMostFileManagers = 64;
+        const int count = std::min(host::IniReadInt(m_iniPath, "General", "FileManagers", 1), kMostFileManagers);
         // Each restored window reads the directory of its own section; the directory the
         // previous one showed would otherwise take precedence.
         for (int i = 0; i < count; ++i) {
@@ -143,9 +145,12 @@ bool KelmarApplication::Adopt(std::unique_ptr<ChildDocument> document)
     if (!document)
         return false;
     if (QMdiSubWindow* window = document->Window()) {
-        connect(window, &QObject::destroyed, this, [this, window] {
+        // Found by identity: while the window is being destroyed it is no longer its frame
+        // class, so asking the documents for their windows would downcast a dying object.
+        ChildDocument* child = document.get();
+        connect(window, &QObject::destroyed, this, [this, child] {
             auto it = std::find_if(m_documents.begin(), m_documents.end(),
-                                   [window](const auto& d) { return d->Window() == window; });
+                                   [child](const auto& d) { return d.get() == child; });
             if (it != m_documents.end()) {
                 if (m_dropTarget == it->get())
                     m_dropTarget = nullptr;

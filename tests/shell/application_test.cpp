@@ -321,6 +321,14 @@ TEST_F(ApplicationTest, NoFileManagerWindowWhenTheCountIsZero)
     EXPECT_TRUE(m_fileManagers.opened.empty());
 }
 
+TEST_F(ApplicationTest, ADamagedFileManagerCountOpensABoundedNumberOfWindows)
+{
+    host::IniWriteString(Drives().IniFile(), "General", "FileManagers", "2000000000");
+    CurrentSettings().General.OpenArchs = false;
+    m_app->OpenStartupWindows("");
+    EXPECT_EQ(m_fileManagers.opened.size(), 64u);
+}
+
 TEST_F(ApplicationTest, AcceleratorsRunTheirCommands)
 {
     MAINFRAME* frame = m_app->MainFrame();
