@@ -167,13 +167,17 @@ TEST_P(ForeignArchive, TestsCleanAndExtractsTheSameBytes) {
 class EncryptedForeignArchive : public ForeignArchive {};
 
 TEST_P(EncryptedForeignArchive, RefusesItsEntriesWithoutThePassword) {
+    // A wrong password passes the traditional encryption's one-byte check for about one entry in
+    // 256; that entry then fails its CRC (39). The writers pick random headers, so allow it.
+    const auto refused = [](int result, bool wrongPassword) {
+        return result == 44 || result == 41 || (wrongPassword && result == 39);
+    };
     for (const char* given : {"", "wrong password"}) {
+        const bool wrong = *given != '\0';
         EngineCall tested = TestArchive("D:\\foreign.zip", given);
-        EXPECT_TRUE(tested.result == 44 || tested.result == 41)
-            << "password '" << given << "': " << tested.Describe();
+        EXPECT_TRUE(refused(tested.result, wrong)) << "password '" << given << "': " << tested.Describe();
         EngineCall extracted = ExtractArchive("D:\\foreign.zip", "D:\\out", given);
-        EXPECT_TRUE(extracted.result == 44 || extracted.result == 41)
-            << "password '" << given << "': " << extracted.Describe();
+        EXPECT_TRUE(refused(extracted.result, wrong)) << "password '" << given << "': " << extracted.Describe();
         // Nothing of an encrypted entry may reach the disk: no file, or at most an empty one.
         for (const auto& [path, node] : ReadTree(m_drives->HostDir('D', "out"))) {
             EXPECT_TRUE(node.type != TreeNode::Type::File || node.contents.empty()) << path;
