@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's pixel art in the 16 colours of the classic VGA palette and writes XPM files.
 
-Run from anywhere: python3 resources/art/draw.py. It rewrites kelmar.xpm (program icon, 32x32),
-toolbar.xpm (one 32x32 image per toolbar button, side by side, in toolbar order) and splash.xpm.
-The XPM files are committed; the build embeds them as they are.
+The build runs it as python3 draw.py OUTDIR, which writes kelmar.xpm (program icon, 32x32),
+toolbar.xpm (one 32x32 image per toolbar button, side by side, in toolbar order) and splash.xpm
+into OUTDIR; without OUTDIR they go beside this script.
 """
 import os
+import sys
 
 PALETTE = {
     'k': '#000000', 'r': '#800000', 'g': '#008000', 'y': '#808000',
@@ -346,7 +347,8 @@ def splash():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    os.makedirs(here, exist_ok=True)
     write_xpm(os.path.join(here, 'kelmar.xpm'), 'kelmar_icon', program_icon())
     strip = Canvas(32 * len(TOOLBAR), 32)
     for i, draw in enumerate(TOOLBAR):

@@ -2,9 +2,10 @@
 """Writes kelmar-help.html beside this script from the menu and string tables of resources/.
 
 Help topics are anchors "topic<N>": N is 65536 + a command number or 131072 + a dialog number.
-Run it again after the menu or the command strings change; the HTML file is committed.
+The build runs it as python3 makehelp.py OUT.html; without OUT it writes kelmar-help.html here.
 """
 import os
+import sys
 import re
 
 # Topics that have a section of their own (Getting Started, Contents).
@@ -72,7 +73,8 @@ delay, and the directory for temporary files.</p>
 
 
 def main():
-    with open(os.path.join(HERE, 'kelmar-help.html'), 'w') as f:
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, 'kelmar-help.html')
+    with open(out, 'w') as f:
         f.write(PAGE.format(rows=command_rows()))
 
 
