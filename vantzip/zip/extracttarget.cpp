@@ -66,31 +66,49 @@ std::optional<std::string> safeRelativePath(const std::string& storedName, bool 
     return out;
 }
 
-int ExtractTarget::openParent(const std::string& relPath, bool create, std::string& leaf) const {
-    std::vector<std::string> parts = splitPath(relPath);
-    if (parts.empty()) return -1;
-    if (create && !makeRootPath(m_root)) return -1;
-    int fd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
-        int next = openDirNoFollow(fd, parts[i]);
-        if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(fd, parts[i].c_str(), 0755) == 0 || errno == EEXIST) next = openDirNoFollow(fd, parts[i]);
-        }
-        ::close(fd);
-        fd = next;
-    }
-    leaf = parts.back();
-    return fd;
+ExtractTarget::OpenDirectory::~OpenDirectory() {
+    ::close(fd);
 }
 
-ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::time_t* mtimeOut) const {
+ExtractTarget::DirectoryRef ExtractTarget::openRoot(bool create) {
+    if (m_rootDir) return m_rootDir;
+    int fd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && create && makeRootPath(m_root)) fd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) m_rootDir = std::make_shared<const OpenDirectory>(fd);
+    return m_rootDir;
+}
+
+ExtractTarget::DirectoryRef ExtractTarget::openParent(const std::string& relPath, bool create, std::string& leaf) {
+    // Deeper directories are opened for the call only, so a very deep path cannot use up descriptors.
+    constexpr std::size_t kMaxKept = 32;
+    std::vector<std::string> parts = splitPath(relPath);
+    if (parts.empty()) return nullptr;
+    DirectoryRef dir = openRoot(create);
+    if (!dir) return nullptr;
+    std::size_t depth = parts.size() - 1;
+    std::size_t shared = 0;
+    while (shared < m_chain.size() && shared < depth && m_chain[shared].first == parts[shared]) ++shared;
+    m_chain.resize(shared);
+    if (shared > 0) dir = m_chain[shared - 1].second;
+    for (std::size_t i = shared; i < depth; ++i) {
+        int next = openDirNoFollow(dir->fd, parts[i]);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(dir->fd, parts[i].c_str(), 0755) == 0 || errno == EEXIST) next = openDirNoFollow(dir->fd, parts[i]);
+        }
+        if (next < 0) return nullptr;
+        dir = std::make_shared<const OpenDirectory>(next);
+        if (i < kMaxKept) m_chain.emplace_back(parts[i], dir);
+    }
+    leaf = parts.back();
+    return dir;
+}
+
+ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::time_t* mtimeOut) {
     std::string leaf;
-    int fd = openParent(relPath, false, leaf);
-    if (fd < 0) return Exists::No;
+    DirectoryRef dir = openParent(relPath, false, leaf);
+    if (!dir) return Exists::No;
     struct stat st{};
-    int rc = ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-    ::close(fd);
-    if (rc != 0) return Exists::No;
+    if (::fstatat(dir->fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Exists::No;
     if (mtimeOut) *mtimeOut = st.st_mtime;
     if (S_ISDIR(st.st_mode)) return Exists::Directory;
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return Exists::File;
@@ -99,8 +117,9 @@ ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::t
 
 ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode, std::time_t) {
     std::string leaf;
-    int fd = openParent(relPath, true, leaf);
-    if (fd < 0) return ZipError::Write;
+    DirectoryRef dir = openParent(relPath, true, leaf);
+    if (!dir) return ZipError::Write;
+    int fd = dir->fd;
     // Owner keeps write and search access so that the directory's entries can be written.
     mode_t m = mode_t((mode & 0777) | 0700);
     ZipError result = ZipError::None;
@@ -109,14 +128,12 @@ ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode,
         if (errno != EEXIST || ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
             result = errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
     }
-    ::close(fd);
     return result;
 }
 
 ExtractTarget::File::~File() {
     if (m_fd >= 0) ::close(m_fd);
-    if (!m_done && m_dirFd >= 0 && !m_tempName.empty()) ::unlinkat(m_dirFd, m_tempName.c_str(), 0);
-    if (m_dirFd >= 0) ::close(m_dirFd);
+    if (!m_done && m_dir && !m_tempName.empty()) ::unlinkat(m_dir->fd, m_tempName.c_str(), 0);
 }
 
 bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
@@ -143,18 +160,18 @@ ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime) {
     int rc = ::close(m_fd);
     m_fd = -1;
     if (rc != 0) return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
-    if (::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, m_name.c_str()) != 0) return ZipError::Write;
+    if (::renameat(m_dir->fd, m_tempName.c_str(), m_dir->fd, m_name.c_str()) != 0) return ZipError::Write;
     m_done = true;
     return ZipError::None;
 }
 
 ZipError ExtractTarget::createFile(const std::string& relPath, File& file) {
-    file.m_dirFd = openParent(relPath, true, file.m_name);
-    if (file.m_dirFd < 0) return ZipError::Write;
-    std::random_device rd;
+    file.m_dir = openParent(relPath, true, file.m_name);
+    if (!file.m_dir) return ZipError::Write;
+    const std::string stem = '.' + file.m_name.substr(0, 200) + ".vz";
     for (int attempt = 0; attempt < 16 && file.m_fd < 0; ++attempt) {
-        file.m_tempName = "." + file.m_name.substr(0, 200) + ".vz" + std::to_string(rd() % 1000000);
-        file.m_fd = ::openat(file.m_dirFd, file.m_tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        file.m_tempName = stem + std::to_string(m_tempNames() % 1000000);
+        file.m_fd = ::openat(file.m_dir->fd, file.m_tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file.m_fd < 0 && errno != EEXIST) break;
     }
     if (file.m_fd < 0) {
@@ -199,14 +216,14 @@ std::vector<std::string> ExtractTarget::makeLinks() {
     std::vector<std::string> refused;
     for (const auto& link : m_links) {
         std::string leaf;
-        int fd = linkStaysInside(link.relPath, link.target) ? openParent(link.relPath, true, leaf) : -1;
+        DirectoryRef dir = linkStaysInside(link.relPath, link.target) ? openParent(link.relPath, true, leaf) : nullptr;
         bool made = false;
-        if (fd >= 0) {
+        if (dir) {
+            int fd = dir->fd;
             struct stat st{};
             bool exists = ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
             if (exists && link.replace && !S_ISDIR(st.st_mode)) exists = ::unlinkat(fd, leaf.c_str(), 0) != 0;
             made = !exists && ::symlinkat(link.target.c_str(), fd, leaf.c_str()) == 0;
-            ::close(fd);
         }
         if (!made) refused.push_back(link.relPath);
     }

@@ -6,12 +6,20 @@
 // an earlier entry (or already there) cannot redirect a write. Link entries are made last and
 // only when their target, walked from the link's directory, stays inside the destination.
 // Permissions keep only the 0777 bits.
+//
+// The directories of the previous entry's path stay open and the next entry starts from the
+// deepest one it shares, so a run of entries in one directory costs no walk. A kept descriptor
+// refers to the directory itself, not to its name: if that name is replaced by a link between
+// two entries, writes still land in the real directory, which lies inside the destination.
+// Within one extraction nothing replaces a directory (links are made last and never over one).
 
 #include "errors.h"
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,12 +30,21 @@ namespace vantzip::zip {
 std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths);
 
 class ExtractTarget {
+    struct OpenDirectory {
+        explicit OpenDirectory(int d) : fd(d) {}
+        ~OpenDirectory();
+        OpenDirectory(const OpenDirectory&) = delete;
+        OpenDirectory& operator=(const OpenDirectory&) = delete;
+        int fd;
+    };
+    using DirectoryRef = std::shared_ptr<const OpenDirectory>;
+
 public:
     explicit ExtractTarget(std::string destination) : m_root(std::move(destination)) {}
 
     enum class Exists { No, File, Directory, Other };
     // What is at the relative path now (links are not followed).
-    Exists existing(const std::string& relPath, std::time_t* mtimeOut = nullptr) const;
+    Exists existing(const std::string& relPath, std::time_t* mtimeOut = nullptr);
 
     ZipError makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime);
 
@@ -41,7 +58,7 @@ public:
 
     private:
         friend class ExtractTarget;
-        int m_dirFd = -1;
+        DirectoryRef m_dir;
         int m_fd = -1;
         std::string m_name;
         std::string m_tempName;
@@ -58,13 +75,18 @@ public:
     bool linkStaysInside(const std::string& relPath, const std::string& target) const;
 
 private:
-    int openParent(const std::string& relPath, bool create, std::string& leaf) const;
+    DirectoryRef openRoot(bool create);
+    DirectoryRef openParent(const std::string& relPath, bool create, std::string& leaf);
     struct PendingLink {
         std::string relPath;
         std::string target;
         bool replace = false;
     };
     std::string m_root;
+    DirectoryRef m_rootDir;
+    // The open directories below the root along the previous entry's path, with their names.
+    std::vector<std::pair<std::string, DirectoryRef>> m_chain;
+    std::minstd_rand m_tempNames{std::random_device{}()};
     std::vector<PendingLink> m_links;
 };
 
