@@ -1,7 +1,7 @@
 #pragma once
 // The only code that builds the engine's command records and calls DZIP and DUNZIP.
 //
-// Archive paths and item names are DOS paths; the engine resolves them. An item specification is
+// Archive paths and item names are DOS paths; the engine resolves them. An item list is
 // a list of names or wildcard patterns (blanks are legal in host names, so they are not joined).
 // Failures that the operation reports itself are shown through host::Prompter.
 

@@ -10,10 +10,10 @@ DRIVETOOLBAR::DRIVETOOLBAR(QWidget* parent)
     : QWidget(parent), m_model(LayoutDriveButtons(*host::CurrentDrives(), kDriveBitmapWidth))
 {
     int tallest = -1;
-    for (const DriveButtonSpec& spec : m_model.Buttons()) {
-        auto* button = new DRIVEBUTTON(spec.letter, spec.kind, spec.commandId, this);
-        button->move(spec.x, spec.y);
-        const int id = spec.commandId;
+    for (const DriveButtonSpec& place : m_model.Buttons()) {
+        auto* button = new DRIVEBUTTON(place.letter, place.kind, place.commandId, this);
+        button->move(place.x, place.y);
+        const int id = place.commandId;
         connect(button, &QAbstractButton::clicked, this, [this, id] { emit driveCommand(id); });
         tallest = std::max(tallest, button->height());
         m_buttons.push_back(button);

@@ -49,14 +49,14 @@ FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     const int unitX = std::max(1, metrics.averageCharWidth());
     const int buttonHeight = std::max(metrics.height() + 4, (11 * metrics.height()) / 8);
     for (int i = 0; i < 5; ++i) {
-        const HeaderButtonSpec& spec = kHeaderButtons[i];
-        auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
+        const HeaderButtonSpec& header = kHeaderButtons[i];
+        auto* button = new QPushButton(QString::fromLatin1(header.text), this);
         // The host's fonts are wider than the one the template was laid out for: never
         // narrower than the caption.
-        const int width = std::max(spec.width * unitX / 4, button->fontMetrics().horizontalAdvance(button->text()) + 8);
-        button->setGeometry(spec.x * unitX / 4, 0, width, buttonHeight);
+        const int width = std::max(header.width * unitX / 4, button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        button->setGeometry(header.x * unitX / 4, 0, width, buttonHeight);
         button->setFocusPolicy(Qt::NoFocus);
-        const int id = spec.id;
+        const int id = header.id;
         connect(button, &QPushButton::clicked, this, [this, id] { m_document->RunCommand(id); });
         m_buttons[i] = button;
     }

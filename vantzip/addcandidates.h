@@ -1,5 +1,5 @@
 #pragma once
-// Turning an add's item specification into the files and directories to store, with the names
+// Turning an add's item list into the files and directories to store, with the names
 // to store them under.
 //
 // An item is a DOS path. A last component with "*" or "?" is matched against the directory's

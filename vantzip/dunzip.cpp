@@ -2,7 +2,7 @@
 
 #include "archiveopen.h"
 #include "enginecall.h"
-#include "itemspec.h"
+#include "itemselect.h"
 #include "listingcache.h"
 #include "reporter.h"
 #include "resultcodes.h"

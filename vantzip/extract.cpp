@@ -2,7 +2,7 @@
 
 #include "dospaths.h"
 #include "enginecall.h"
-#include "itemspec.h"
+#include "itemselect.h"
 #include "parallel_test.h"
 #include "resultcodes.h"
 #include "zip/entryreader.h"

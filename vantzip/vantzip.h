@@ -9,7 +9,7 @@
 // Paths in the records are DOS paths ("c:\data\backup.zip"), resolved through host/'s drive
 // table. Nullable strings are std::optional: std::nullopt stands for a null pointer.
 //
-// Item specifications are matched against stored names as zip/namematch.h describes (case and
+// Item lists are matched against stored names as zip/namematch.h describes (case and
 // separator blind, "*" and "?", "*.*" for every name, "dir\*.*" with or without recursion).
 // A change never touches the archive until the new one is complete: it is written to a new file
 // and renamed over the old one, so a failed or cancelled call leaves the archive as it was.
@@ -49,7 +49,7 @@ struct ZIPCMD {
     uint16_t recordSize = 112;
     uint16_t function = 6;
     std::optional<std::string> archive;
-    // The item specification: names or wildcard patterns, one per element.
+    // The item list: names or wildcard patterns, one per element.
     std::vector<std::string> items;
     StatusProc statusProc = nullptr;
     void* statusUserData = nullptr;

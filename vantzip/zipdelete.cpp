@@ -1,7 +1,7 @@
 #include "zipcommands.h"
 
 #include "archiveupdate.h"
-#include "itemspec.h"
+#include "itemselect.h"
 #include "resultcodes.h"
 
 namespace vantzip {

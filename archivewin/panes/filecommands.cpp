@@ -186,12 +186,12 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
             dialog->SetOperationText("Verifying " + DisplayCase(node->name));
             dialog->SetItemText(ItemText(i, count));
         }
-        const std::string spec = EntrySpecification(*node);
+        const std::string pattern = EntrySpecification(*node);
         const bool isDirectory = node->kind != NodeKind::File;
-        if (CountMatching(archivePath, spec, isDirectory, false) <= 0) return false;
+        if (CountMatching(archivePath, pattern, isDirectory, false) <= 0) return false;
         progress.itemIndex = i;
         StartProgressMode(false);
-        if (TestEntries(archivePath, {spec}, &progress, false)) {
+        if (TestEntries(archivePath, {pattern}, &progress, false)) {
             progress.bytesDone += sizes[i];
             continue;
         }

@@ -84,10 +84,10 @@ std::string IntegrityMessage(const std::string& path) { return "Integrity of " +
 
 std::string EntrySpecification(const ZIPNODE& node) {
     if (node.kind == NodeKind::Archive) return "*.*";
-    std::string spec = FullPath(&node);
-    if (node.kind == NodeKind::Directory) spec += "\\*.*";
-    while (!spec.empty() && spec.front() == '\\') spec.erase(spec.begin());
-    return spec;
+    std::string pattern = FullPath(&node);
+    if (node.kind == NodeKind::Directory) pattern += "\\*.*";
+    while (!pattern.empty() && pattern.front() == '\\') pattern.erase(pattern.begin());
+    return pattern;
 }
 
 }  // namespace kelmar

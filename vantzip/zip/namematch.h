@@ -1,5 +1,5 @@
 #pragma once
-// Matching item specifications against stored entry names. This is the engine's contract:
+// Matching item lists against stored entry names. This is the engine's contract:
 //
 // - Letters compare without regard to case (ASCII and Latin-1 letters of the UTF-8 text).
 // - "\" and "/" are the same separator; a leading separator and a leading "./" of the pattern

@@ -1,4 +1,4 @@
-#include "itemspec.h"
+#include "itemselect.h"
 
 #include "zip/namematch.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Selecting the entries an item specification names (the rules are in zip/namematch.h).
+// Selecting the entries an item list names (the rules are in zip/namematch.h).
 //
 // Each item is a name or pattern. An item that matches nothing as a whole but holds blanks is
 // also tried as a blank-separated list of names, since callers may join several names that way.
@@ -17,7 +17,7 @@ struct ItemSelection {
     std::vector<std::string> unmatched;  // items (or list members) that matched no entry
 };
 
-// An empty specification selects every entry.
+// An empty list selects every entry.
 ItemSelection selectEntries(const std::vector<zip::ZipEntry>& entries, const std::vector<std::string>& items,
                             bool recurse);
 
