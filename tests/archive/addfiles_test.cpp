@@ -1,6 +1,6 @@
 #include "archive/operations.h"
 #include "archive/treebuild.h"
-#include "tests/archive/fakeappservices.h"
+#include "shell/core/testing/recordingappservices.h"
 #include "tests/archive/opsfixture.h"
 
 #include "engine/bridge.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     const std::string archive = "c:\\zips\\new.zip";
-    FakeAppServices app;
+    RecordingAppServices app;
     ScopedAppServices installApp{&app};
 };
 

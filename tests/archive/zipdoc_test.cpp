@@ -6,7 +6,7 @@
 #include "engine/enginestate.h"
 #include "host/ini.h"
 #include "resources/commandids.h"
-#include "tests/archive/fakeappservices.h"
+#include "shell/core/testing/recordingappservices.h"
 #include "tests/archive/opsfixture.h"
 
 #include "shell/core/settings.h"
@@ -40,7 +40,7 @@ protected:
         return host::IniReadString(drives.IniFile(), section, key, "<none>");
     }
 
-    FakeAppServices app;
+    RecordingAppServices app;
     ScopedAppServices installApp{&app};
     ScriptedArchiveDialogs dialogs;
     HintRecorder view;

@@ -1,5 +1,5 @@
 #pragma once
-// Application services for archive tests: record what the archive layer asks of the application.
+// Application services for tests: records what the lower layers ask of the application.
 
 #include "shell/core/appservices.h"
 
@@ -9,7 +9,7 @@
 
 namespace kelmar::testing {
 
-class FakeAppServices : public AppServices {
+class RecordingAppServices : public AppServices {
 public:
     std::string IniPath() const override { return iniPath; }
     bool OpenDocument(const std::string& path) override {
