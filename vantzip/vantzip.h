@@ -17,9 +17,34 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantzip {
+
+// An item list element is a pattern unless made by exactItem or exactTreeItem. A program that
+// names entries or files the user selected uses the exact forms, so that "a?.txt" or "README"
+// never acts on "ab.txt" or "readme".
+//   exactItem(name):     the entry (or disk file) of exactly that name, byte for byte; "\" and "/"
+//                        separate levels, a directory entry's trailing "/" is ignored.
+//   exactTreeItem(dir):  the directory of exactly that name: its own entry and every entry below it
+//                        (on disk: the directory and its whole tree).
+enum class ItemKind { Pattern, Exact, ExactTree };
+struct ItemSpec {
+    ItemKind kind = ItemKind::Pattern;
+    std::string text;  // the name or pattern without its marker
+};
+std::string exactItem(std::string_view name);
+std::string exactTreeItem(std::string_view directory);
+ItemSpec parseItem(std::string_view item);
+
+// One disk file an add stored, as the engine read it (engine extension, see ZIPCMD::storedFiles).
+struct StoredFile {
+    std::string hostPath;
+    std::string storedName;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+};
 
 // Writable caption buffer handed to the message procedure.
 constexpr std::size_t kCaptionSize = 256;
@@ -80,6 +105,10 @@ struct ZIPCMD {
     // Engine extension (not set by the program): when given, a DOS directory; files below it are
     // stored under their path relative to it (vzip stores names relative to the current directory).
     std::optional<std::string> baseDirectory;
+    // Engine extension: typed patterns (items, include and exclude lists) ignore case when set.
+    uint16_t patternsIgnoreCase = 0;
+    // Engine extension: when given, an add appends each disk file it stored in the new archive.
+    std::vector<StoredFile>* storedFiles = nullptr;
 };
 
 // Filled by DUNZIP function 2. Sizes are 64-bit so that zip64 entries are shown whole.
@@ -120,6 +149,8 @@ struct UNZIPCMD {
     MessageProc messageProc = nullptr;
     void* messageUserData = nullptr;
     uint16_t reserved78 = 2;
+    // Engine extension: typed patterns ignore case when set.
+    uint16_t patternsIgnoreCase = 0;
 };
 
 int DZIP(ZIPCMD& cmd);
