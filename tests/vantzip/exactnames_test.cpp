@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -263,6 +264,19 @@ TEST_F(ExactNamesTest, AddingOneTwinReplacesThatEntryAloneInEveryMode) {
         EXPECT_EQ(contentsOf("readme"), s.expected);
         EXPECT_EQ(contentsOf("README"), "upper\n");
     }
+}
+
+TEST_F(ExactNamesTest, AnArchiveHoldingANameTwiceKeepsItOnceWhenTheFileReplacesIt) {
+    const std::string script = "import sys, zipfile, warnings; warnings.simplefilter('ignore'); "
+                               "z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                               "[z.writestr(n, n + ' old') for n in ('readme', 'README', 'readme')]; z.close()";
+    const std::string make = "python3 -c \"" + script + "\" '" + hostOf("t.zip") + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "python3 is needed to write the duplicate names";
+    ASSERT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"readme", "README", "readme"}));
+    ASSERT_EQ(add(kArchive, {exactItem("c:\\tree\\readme")}), 0);
+    EXPECT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"readme", "README"}));
+    EXPECT_EQ(contentsOf("readme"), "lower\n");
+    EXPECT_EQ(contentsOf("README"), "README old");
 }
 
 }  // namespace
