@@ -102,6 +102,11 @@ TEST_F(ExactNamesTest, AddingATreeStoresEveryNameThatDiffersOnlyInCase) {
     EXPECT_EQ(stored(), kAll);
     EXPECT_EQ(contentsOf("README"), "upper\n");
     EXPECT_EQ(contentsOf("readme"), "lower\n");
+    UNZIPCMD otherCase;
+    otherCase.function = kUnzipCount;
+    otherCase.archive = "c:\\T.zip";
+    otherCase.quiet = 1;
+    EXPECT_EQ(DUNZIP(otherCase), 9) << "the archive's name in another case is another file";
     std::string oracle = "python3 -c \"import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
                          hostOf("t.zip") + "' 2>/dev/null";
     if (FILE* p = ::popen(oracle.c_str(), "r")) {
