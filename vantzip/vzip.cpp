@@ -8,8 +8,8 @@
 //   vzip c archive [comment]          (without a comment, it is read from standard input)
 //
 // Paths are host paths; `vzip a` stores them as given, relative to the current directory.
-// `-P -` reads the password from the terminal without echo (from standard input when that is
-// not a terminal); without -P the password is taken from VZIP_PASSWORD when that is set.
+// `-P -` (or -P as the last argument) reads the password from the terminal without echo (from
+// standard input when that is not a terminal); without -P it is taken from VZIP_PASSWORD if set.
 // The exit status is the engine's result code; messages go to standard error.
 
 #include "vantzip.h"
@@ -38,7 +38,7 @@ int usage() {
                  "       vzip d archive patterns...\n"
                  "       vzip c archive [comment]\n"
                  "A password given as -P pw is visible to other users of the system (in the process list);\n"
-                 "-P - asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n");
+                 "-P - (or -P last) asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n");
     return 16;
 }
 
@@ -126,7 +126,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (a == "-r") o.recurse = true;
         else if (a == "-j") o.noPaths = true;
         else if (a.size() == 2 && a[0] == '-' && a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';
-        else if (a == "-P") { std::string p; if (!value(p) || !passwordOption(p, o)) return false; }
+        else if (a == "-P") { std::string p = "-"; if ((i + 1 < argc && !value(p)) || !passwordOption(p, o)) return false; }
         else if (a == "-x") { std::string p; if (!value(p)) return false; o.exclude += (o.exclude.empty() ? "" : " ") + p; }
         else if (a == "-i") { std::string p; if (!value(p)) return false; o.include += (o.include.empty() ? "" : " ") + p; }
         else if (a == "-d") { if (!value(o.destination)) return false; }

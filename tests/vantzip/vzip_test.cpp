@@ -179,6 +179,7 @@ TEST_F(VzipTest, ThePasswordCanBeReadFromInputOrTheEnvironment) {
     EXPECT_EQ(vzip("t enc.zip").status, 41);
     EXPECT_EQ(vzip("t -P s3cret enc.zip").status, 0);
     EXPECT_EQ(vzip("t -P - enc.zip < pw.txt").status, 0);
+    EXPECT_EQ(vzip("t enc.zip -P < pw.txt").status, 0);
     EXPECT_EQ(vzip("t enc.zip", "VZIP_PASSWORD=s3cret").status, 0);
     EXPECT_EQ(vzip("t -P - enc.zip < /dev/null").status, 16);  // no password to read
 }
