@@ -72,9 +72,19 @@ std::optional<IniText> LoadIni(const std::string& iniFile)
     return SplitLines(*file);
 }
 
+std::function<void(const std::string&)>& WriteFailureHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
 bool SaveIni(const std::string& iniFile, const IniText& text)
 {
-    return WriteFileAtomically(iniFile, JoinLines(text));
+    if (WriteFileAtomically(iniFile, JoinLines(text)))
+        return true;
+    if (WriteFailureHandler())
+        WriteFailureHandler()(iniFile);
+    return false;
 }
 
 // The name of a "[section]" line.
@@ -280,6 +290,11 @@ std::vector<std::pair<std::string, std::string>> IniReadSection(const std::strin
             entries.emplace_back(std::string(*key), ValueOf(text->lines[i]));
     }
     return entries;
+}
+
+void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> handler)
+{
+    WriteFailureHandler() = std::move(handler);
 }
 
 int32_t ParseIniNumber(std::string_view text)

@@ -11,7 +11,6 @@
 #include "shell/preferences/generalpage.h"
 #include "shell/preferences/preferencesdialog.h"
 #include "shell/registration.h"
-#include "shell/singleinstance.h"
 #include "shell/toolbarex.h"
 #include "tests/shell/questions.h"
 
@@ -390,22 +389,6 @@ TEST_F(ApplicationTest, RegistersTheDocumentTypesBesideTheIni)
     const std::string regDat = Drives().Root() + "/REG.DAT";
     EXPECT_EQ(host::IniReadString(regDat, "ZIP.Document\\shell\\open\\command", "@", ""), "/opt/kelmar %1");
     EXPECT_EQ(host::IniReadString(regDat, ".zip", "@", ""), "ZIP.Document");
-}
-
-TEST(SingleInstance, ASecondStartReachesTheFirst)
-{
-    const QString name = InstanceServerName("/tmp/kelmar-test-" + std::to_string(QCoreApplication::applicationPid()));
-    EXPECT_FALSE(NotifyRunningInstance(name, QString()));
-    InstanceServer server;
-    ASSERT_TRUE(server.Listen(name));
-    QSignalSpy activate(&server, &InstanceServer::activateRequested);
-    QSignalSpy open(&server, &InstanceServer::openRequested);
-    EXPECT_TRUE(NotifyRunningInstance(name, QString::fromStdString(MakeShellOpenCommand("c:\\x y.zip"))));
-    QTRY_COMPARE(open.count(), 1);
-    EXPECT_EQ(activate.count(), 1);
-    EXPECT_EQ(open.first().first().toString(), QStringLiteral("c:\\x y.zip"));
-    EXPECT_NE(InstanceServerName("/a/KELMAR.INI"), InstanceServerName("/b/KELMAR.INI"));
-    EXPECT_TRUE(InstanceServerName("/a/KELMAR.INI").startsWith(QStringLiteral("Kelmar Main Window")));
 }
 
 }  // namespace

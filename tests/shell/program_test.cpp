@@ -1,0 +1,116 @@
+// The program as a process: what a desktop "open with" and two quick starts do to it.
+#include "host/ini.h"
+#include "host/testing/tempdrives.h"
+#include "shell/application.h"
+#include "shell/registration.h"
+#include "shell/singleinstance.h"
+#include "tests/shell/core/scopedenv.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace kelmar {
+namespace {
+
+class ProgramTest : public host::testing::TempDrivesTest {
+protected:
+    void SetUp() override
+    {
+        TempDrivesTest::SetUp();
+        m_run = Drives().Root() + "/run";
+        m_home = Drives().Root() + "/home";
+        ASSERT_EQ(::mkdir(m_run.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(m_home.c_str(), 0700), 0);
+        ASSERT_TRUE(host::IniWriteString(Drives().IniFile(), "General", "ShowWelcome", "FALSE"));
+        m_channel = InstanceChannelIn(m_run, Drives().IniFile());
+    }
+
+    void TearDown() override
+    {
+        for (auto& process : m_processes) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+        TempDrivesTest::TearDown();
+    }
+
+    QProcess* Start(const QStringList& arguments = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(m_run));
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(m_home));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(KELMAR_PROGRAM), arguments);
+        m_processes.push_back(std::move(process));
+        return m_processes.back().get();
+    }
+
+    bool Answers() { return NotifyRunningInstance(m_channel.socketPath, QString()); }
+
+    std::string m_run;
+    std::string m_home;
+    InstanceChannel m_channel;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+TEST_F(ProgramTest, TwoStartsAtTheSameMomentGiveOneInstance)
+{
+    QProcess* a = Start();
+    QProcess* b = Start();
+    QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 20000);
+    QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
+    QProcess* running = ended == a ? b : a;
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended->exitCode(), 0) << "the later start handed over to the instance";
+    QTest::qWait(500);
+    EXPECT_EQ(running->state(), QProcess::Running);
+    EXPECT_TRUE(Answers());
+}
+
+TEST_F(ProgramTest, AnOpenShowingAMessageLeavesTheInstanceRunning)
+{
+    ASSERT_TRUE(Drives().WriteFile("c:\\damaged.zip", "PK\x03\x04 not really an archive"));
+    QProcess* instance = Start();
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 20000);
+    for (const char* file : {"c:\\missing.zip", "c:\\damaged.zip"}) {
+        QProcess* second = Start({QString::fromLatin1(file)});
+        ASSERT_TRUE(second->waitForFinished(20000)) << file;
+        EXPECT_EQ(second->exitCode(), 0) << file;
+        QTest::qWait(500);
+        ASSERT_EQ(instance->state(), QProcess::Running) << file;
+        EXPECT_TRUE(Answers()) << file;
+    }
+}
+
+TEST_F(ProgramTest, QtFileDialogsKeepTheirSettingsInTheSettingsFolder)
+{
+    ScopedEnvironment env;
+    env.Set("HOME", m_home);
+    env.Set("XDG_CONFIG_HOME", std::nullopt);
+    KeepQtSettingsBeside(Drives().IniFile());
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), QString::fromStdString(Drives().Root()));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        QTest::qWait(50);
+        dialog.close();
+    }
+    EXPECT_TRUE(QDir(QString::fromStdString(m_home)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "something was written in HOME";
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Drives().Root() + "/QtProject.conf")));
+}
+
+}  // namespace
+}  // namespace kelmar
