@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kelmar {
 namespace {
 
@@ -389,6 +391,23 @@ TEST_F(ApplicationTest, RegistersTheDocumentTypesBesideTheIni)
     const std::string regDat = Drives().Root() + "/REG.DAT";
     EXPECT_EQ(host::IniReadString(regDat, "ZIP.Document\\shell\\open\\command", "@", ""), "/opt/kelmar %1");
     EXPECT_EQ(host::IniReadString(regDat, ".zip", "@", ""), "ZIP.Document");
+}
+
+TEST(SettingsNotice, AFailedSettingsWriteIsToldOnce)
+{
+    host::testing::TempDrives drives("C");
+    std::filesystem::create_directory(drives.IniFile());  // a KELMAR.INI that cannot be written
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect({.text = "Unable to save the settings in " + drives.IniFile() +
+                             ".\nChanges made from now on are lost when Kelmar ends.",
+                     .icon = host::Icon::Exclamation,
+                     .defaultButton = std::nullopt},
+                    host::kIdOk);
+    TellOnceWhenSettingsCannotBeSaved();
+    EXPECT_FALSE(host::IniWriteString(drives.IniFile(), "General", "ToolBar", "0"));
+    EXPECT_FALSE(host::IniWriteString(drives.IniFile(), "General", "StatusBar", "0"));
+    host::SetIniWriteFailureHandler({});
+    EXPECT_EQ(prompter.Asked().size(), 1u);
 }
 
 }  // namespace
