@@ -13,12 +13,37 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace kelmar {
 namespace {
+
+// A connection that sends nothing; -1 when the server did not take it within a second.
+int ConnectIdle(const std::string& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const timeval second {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 class ProgramTest : public host::testing::TempDrivesTest {
 protected:
@@ -92,6 +117,38 @@ TEST_F(ProgramTest, AnOpenShowingAMessageLeavesTheInstanceRunning)
         ASSERT_EQ(instance->state(), QProcess::Running) << file;
         EXPECT_TRUE(Answers()) << file;
     }
+}
+
+TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
+{
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    constexpr rlim_t kFlood = 1100;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kFlood + 100)
+        GTEST_SKIP() << "the test itself needs more descriptors";
+    const rlimit saved = limit;
+    limit.rlim_cur = std::max<rlim_t>(limit.rlim_cur, kFlood + 100);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    QProcess* instance = Start();
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 20000);
+    std::vector<int> flood;
+    for (rlim_t i = 0; i < kFlood; ++i) {
+        const int fd = ConnectIdle(m_channel.socketPath);
+        if (fd >= 0)
+            flood.push_back(fd);
+    }
+    EXPECT_GT(flood.size(), kFlood - 100) << "the flood did not reach the instance";
+    QTest::qWait(500);
+    for (int fd : flood)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    ASSERT_EQ(instance->state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 5000);
+    QProcess* later = Start();
+    ASSERT_TRUE(later->waitForFinished(20000)) << "a later start became a second instance";
+    EXPECT_EQ(later->exitCode(), 0);
 }
 
 TEST_F(ProgramTest, QtFileDialogsKeepTheirSettingsInTheSettingsFolder)
