@@ -77,6 +77,13 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The usual desktop limit of descriptors, whatever the test runner allows.
+        process->setChildProcessModifier([] {
+            rlimit limit {};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1024);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
         process->start(QStringLiteral(KELMAR_PROGRAM), arguments);
         m_processes.push_back(std::move(process));
         return m_processes.back().get();
