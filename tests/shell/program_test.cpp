@@ -4,6 +4,7 @@
 #include "shell/application.h"
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
+#include "tests/shell/waitfor.h"
 #include "tests/shell/core/scopedenv.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ TEST_F(ProgramTest, TwoStartsAtTheSameMomentGiveOneInstance)
 {
     QProcess* a = Start();
     QProcess* b = Start();
-    QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 20000);
+    ASSERT_TRUE(testing::WaitFor([&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; }, 20000));
     QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
     QProcess* running = ended == a ? b : a;
     EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
@@ -115,7 +116,7 @@ TEST_F(ProgramTest, AnOpenShowingAMessageLeavesTheInstanceRunning)
 {
     ASSERT_TRUE(Drives().WriteFile("c:\\damaged.zip", "PK\x03\x04 not really an archive"));
     QProcess* instance = Start();
-    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 20000);
+    ASSERT_TRUE(testing::WaitFor([&] { return Answers(); }, 20000));
     for (const char* file : {"c:\\missing.zip", "c:\\damaged.zip"}) {
         QProcess* second = Start({QString::fromLatin1(file)});
         ASSERT_TRUE(second->waitForFinished(20000)) << file;
@@ -138,7 +139,7 @@ TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
 
     QProcess* instance = Start();
-    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 20000);
+    ASSERT_TRUE(testing::WaitFor([&] { return Answers(); }, 20000));
     std::vector<int> flood;
     for (rlim_t i = 0; i < kFlood; ++i) {
         const int fd = ConnectIdle(m_channel.socketPath);
@@ -152,7 +153,7 @@ TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
     ::setrlimit(RLIMIT_NOFILE, &saved);
 
     ASSERT_EQ(instance->state(), QProcess::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 5000);
+    ASSERT_TRUE(testing::WaitFor([&] { return Answers(); }, 5000));
     QProcess* later = Start();
     ASSERT_TRUE(later->waitForFinished(20000)) << "a later start became a second instance";
     EXPECT_EQ(later->exitCode(), 0);

@@ -1,6 +1,7 @@
 #include "host/testing/tempdrives.h"
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
+#include "tests/shell/waitfor.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -90,7 +91,7 @@ TEST_F(SingleInstanceTest, ASecondStartReachesTheFirst)
     QSignalSpy activate(&server, &InstanceServer::activateRequested);
     QSignalSpy open(&server, &InstanceServer::openRequested);
     EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, OpenCommand("c:\\x y.zip")));
-    QTRY_COMPARE(open.count(), 1);
+    EXPECT_TRUE(testing::WaitFor([&] { return open.count() == 1; }));
     EXPECT_EQ(activate.count(), 1);
     EXPECT_EQ(open.first().first().toString(), QStringLiteral("c:\\x y.zip"));
 
@@ -117,7 +118,7 @@ TEST_F(SingleInstanceTest, OnlyOneHoldsTheLockAndALaterStartDeliversToIt)
     std::optional<InstanceLock> second;
     EXPECT_EQ(DeliverToRunningInstance(m_channel, OpenCommand("c:\\a.zip"), second), SecondStart::Delivered);
     EXPECT_FALSE(second);
-    QTRY_COMPARE(open.count(), 1);
+    EXPECT_TRUE(testing::WaitFor([&] { return open.count() == 1; }));
 
     first.reset();
     EXPECT_EQ(DeliverToRunningInstance({m_run + "/none", m_channel.lockPath}, QString(), second),
@@ -203,7 +204,50 @@ TEST_F(SingleInstanceTest, RequestsOfAnotherUserAreDropped)
     EXPECT_EQ(open.count(), 0);
     EXPECT_EQ(activate.count(), 0);
     EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, OpenCommand("c:\\mine.zip")));
-    QTRY_COMPARE(open.count(), 1);
+    EXPECT_TRUE(testing::WaitFor([&] { return open.count() == 1; }));
+}
+
+TEST_F(SingleInstanceTest, ASecondStartSendsNothingToAnotherUsersListener)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    const std::string open = Drives().Root() + "/open";
+    ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(Drives().Root().c_str(), 0711), 0);
+    const std::string socketPath = open + "/Kelmar Main Window";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    // The other user's listener reports how many bytes it was sent.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(99);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        ::umask(0);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0)
+            ::_exit(98);
+        (void)!::write(ready[1], "r", 1);
+        const int peer = ::accept(listener, nullptr, nullptr);
+        char buffer[256];
+        ssize_t total = 0;
+        for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
+            total += got;
+        ::_exit(total > 0 ? 1 : 0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_FALSE(NotifyRunningInstance(socketPath, OpenCommand("c:\\secret.zip")));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's listener received the request";
 }
 
 TEST_F(SingleInstanceTest, IdlePeersAreBoundedAndDropped)
@@ -232,12 +276,12 @@ TEST_F(SingleInstanceTest, IdlePeersAreBoundedAndDropped)
         }
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 3000);
+    ASSERT_TRUE(testing::WaitFor([&] { return allClosed(); }, 3000));
     for (int fd : idle)
         ::close(fd);
 
     EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, OpenCommand("c:\\after.zip")));
-    QTRY_COMPARE(open.count(), 1);
+    EXPECT_TRUE(testing::WaitFor([&] { return open.count() == 1; }));
 }
 
 // An open that shows a message box runs an event loop of its own while the connection that
@@ -259,7 +303,7 @@ TEST_F(SingleInstanceTest, AnOpenShowingAMessageOutlivesItsConnection)
         messageBox.exec();
     });
     EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, OpenCommand("c:\\missing.zip")));
-    QTRY_COMPARE(opened.size(), 2);
+    EXPECT_TRUE(testing::WaitFor([&] { return opened.size() == 2; }));
     EXPECT_EQ(opened, (QStringList{QStringLiteral("c:\\missing.zip"), QStringLiteral("c:\\second.zip")}));
 }
 
