@@ -8,6 +8,8 @@
 //   vzip c archive [comment]          (without a comment, it is read from standard input)
 //
 // Paths are host paths; `vzip a` stores them as given, relative to the current directory.
+// `-P -` reads the password from the terminal without echo (from standard input when that is
+// not a terminal); without -P the password is taken from VZIP_PASSWORD when that is set.
 // The exit status is the engine's result code; messages go to standard error.
 
 #include "vantzip.h"
@@ -16,10 +18,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,7 +36,9 @@ int usage() {
                  "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
                  "       vzip t [-P pw] archive\n"
                  "       vzip d archive patterns...\n"
-                 "       vzip c archive [comment]\n");
+                 "       vzip c archive [comment]\n"
+                 "A password given as -P pw is visible to other users of the system (in the process list);\n"
+                 "-P - asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n");
     return 16;
 }
 
@@ -67,6 +73,31 @@ bool toDos(const std::string& hostPath, std::string& dos) {
     return true;
 }
 
+// One line from standard input; from a terminal after a prompt and without echo.
+bool readPassword(std::string& out) {
+    if (!isatty(0)) return static_cast<bool>(std::getline(std::cin, out));
+    std::fprintf(stderr, "Password: ");
+    struct termios old{};
+    bool restore = ::tcgetattr(0, &old) == 0;
+    if (restore) {
+        struct termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(0, TCSAFLUSH, &quiet);
+    }
+    bool ok = static_cast<bool>(std::getline(std::cin, out));
+    if (restore) ::tcsetattr(0, TCSAFLUSH, &old);
+    std::fprintf(stderr, "\n");
+    return ok;
+}
+
+bool passwordOption(const std::string& value, Options& o) {
+    if (value != "-") {
+        o.password = value;
+        return true;
+    }
+    return readPassword(o.password);
+}
+
 int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* user) {
     auto mode = *static_cast<OverwriteMode*>(user);
     if (kind == 8) {
@@ -84,6 +115,7 @@ int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* t
 }
 
 bool parseOptions(int argc, char** argv, Options& o) {
+    if (const char* fromEnvironment = std::getenv("VZIP_PASSWORD")) o.password = fromEnvironment;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -94,7 +126,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (a == "-r") o.recurse = true;
         else if (a == "-j") o.noPaths = true;
         else if (a.size() == 2 && a[0] == '-' && a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';
-        else if (a == "-P") { if (!value(o.password)) return false; }
+        else if (a == "-P") { std::string p; if (!value(p) || !passwordOption(p, o)) return false; }
         else if (a == "-x") { std::string p; if (!value(p)) return false; o.exclude += (o.exclude.empty() ? "" : " ") + p; }
         else if (a == "-i") { std::string p; if (!value(p)) return false; o.include += (o.include.empty() ? "" : " ") + p; }
         else if (a == "-d") { if (!value(o.destination)) return false; }

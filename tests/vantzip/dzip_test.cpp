@@ -3,14 +3,20 @@
 #include "enginetesting.h"
 
 #include "vantzip/zip/centraldir.h"
+#include "vantzip/zip/crc32.h"
 #include "vantzip/zip/entryreader.h"
 
 #include "host/testing/tempdrives.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace vantzip {
@@ -434,6 +440,138 @@ TEST_F(DzipTest, TheArchiveIsNotAddedToItself) {
     attach(cmd, m_log);
     ASSERT_EQ(DZIP(cmd), 0);
     EXPECT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"work/src/a.c", "top.txt"}));
+}
+
+TEST_F(DzipTest, AReadOnlyArchiveIsNotChanged) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    ASSERT_EQ(::chmod(archiveHost().c_str(), 0444), 0);
+    const std::string before = testing::readHostFile(archiveHost());
+    const auto dirBefore = testing::listHostDir(Drives().HostDir('C'));
+    struct Case {
+        const char* what;
+        std::function<ZIPCMD()> command;
+    };
+    const Case cases[] = {
+        {"add", [] { return testing::addCommand(kArchive, {"c:\\work\\src\\sub\\b.c"}); }},
+        {"delete", [] {
+             ZIPCMD c;
+             c.function = kZipDelete;
+             c.archive = kArchive;
+             c.items = {"work\\src\\a.c"};
+             return c;
+         }},
+        {"comment", [] {
+             ZIPCMD c = testing::addCommand(kArchive, {});
+             c.comment = "new comment";
+             return c;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CallbackLog log;
+        ZIPCMD cmd = c.command();
+        attach(cmd, log);
+        EXPECT_EQ(DZIP(cmd), 15);
+        EXPECT_TRUE(log.hasMessageContaining(12, "read-only"));
+        EXPECT_EQ(testing::readHostFile(archiveHost()), before);
+        EXPECT_EQ(testing::listHostDir(Drives().HostDir('C')), dirBefore);
+    }
+}
+
+uint32_t crcOf(const std::string& data) { return zip::crc32Update(0, data.data(), data.size()); }
+
+TEST_F(DzipTest, AnAddReportsExactlyTheFilesItStored) {
+    const std::string a = Drives().HostDir('C', "work/src/a.c");
+    setTime(a, 1600000000);
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    // The disk file is now older than its entry, so an add if newer leaves the entry alone.
+    ASSERT_TRUE(testing::writeHostFile(a, "int older;\n"));
+    setTime(a, 1500000000);
+    const std::string b = Drives().HostDir('C', "work/src/sub/b.c");
+    struct Case {
+        const char* what;
+        std::vector<std::string> items;
+        std::function<void(ZIPCMD&, CallbackLog&)> adjust;
+        int result;
+        std::vector<std::string> stored;  // stored names reported
+    };
+    const Case cases[] = {
+        {"older file, if newer", {"c:\\work\\src\\a.c"}, [](ZIPCMD& c, CallbackLog&) { c.function = kZipAddIfNewer; },
+         12, {}},
+        {"older file skipped, new file stored", {"c:\\work\\src\\a.c", "c:\\work\\src\\sub\\b.c"},
+         [](ZIPCMD& c, CallbackLog&) { c.function = kZipAddIfNewer; }, 0, {"work/src/sub/b.c"}},
+        {"excluded file", {"c:\\work\\src\\sub\\*.*"},
+         [](ZIPCMD& c, CallbackLog&) { c.excludeGiven = 1; c.excludeList = "*.h"; }, 0, {"work/src/sub/b.c"}},
+        {"directory entries are not files", {"c:\\work\\src\\sub"}, [](ZIPCMD& c, CallbackLog&) { c.recurse = 1; },
+         0, {"work/src/sub/b.c", "work/src/sub/b.h"}},
+        {"cancelled add", {"c:\\work\\src\\sub\\*.*"},
+         [](ZIPCMD&, CallbackLog& log) { log.cancelAtStatus = 1; }, 9, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(Drives().HostDir('D', "one.zip").c_str());
+        ASSERT_TRUE(testing::writeHostFile(Drives().HostDir('D', "one.zip"), testing::readHostFile(archiveHost())));
+        CallbackLog log;
+        std::vector<StoredFile> stored;
+        ZIPCMD cmd = testing::addCommand("d:\\one.zip", c.items);
+        cmd.storedFiles = &stored;
+        attach(cmd, log);
+        c.adjust(cmd, log);
+        EXPECT_EQ(DZIP(cmd), c.result);
+        std::vector<std::string> names;
+        for (const auto& f : stored) {
+            names.push_back(f.storedName);
+            const std::string data = testing::readHostFile(f.hostPath);
+            EXPECT_EQ(f.size, data.size()) << f.storedName;
+            EXPECT_EQ(f.crc, crcOf(data)) << f.storedName;
+        }
+        EXPECT_EQ(names, c.stored);
+        if (!stored.empty()) EXPECT_EQ(stored.front().hostPath, b);
+    }
+}
+
+pid_t pidOfAnEndedProcess() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(DzipTest, NewFilesNameTheirProcessAndThoseOfEndedProcessesAreRemoved) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    const std::string dir = Drives().HostDir('C');
+    const std::string dead = std::to_string(pidOfAnEndedProcess());
+    const std::string live = std::to_string(::getpid());
+    const std::string stale = ".out.zip.vz-" + dead + "-abcdef";
+    const std::string lockedByLiveProcess = ".out.zip.vz-" + dead + "-ghijkl";
+    const std::string running = ".out.zip.vz-" + live + "-abcdef";
+    const std::string otherArchive = ".other.zip.vz-" + dead + "-abcdef";
+    const std::string notOurs = "notes.vz-" + dead + "-abcdef";
+    for (const auto& name : {stale, lockedByLiveProcess, running, otherArchive, notOurs})
+        ASSERT_TRUE(testing::writeHostFile(dir + "/" + name, "partial"));
+    int held = ::open((dir + "/" + lockedByLiveProcess).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    std::vector<std::string> during;
+    m_log.duringStatus = [&] { during = testing::listHostDir(dir); };
+    ASSERT_EQ(add({"c:\\work\\src\\sub\\b.c"}), 0);
+    // The change of out.zip removed the stale file of out.zip and wrote one named after itself.
+    const std::string ownPrefix = ".out.zip.vz-" + live + "-";
+    bool ownNewFile = false;
+    for (const auto& name : during) ownNewFile = ownNewFile || (name != running && name.rfind(ownPrefix, 0) == 0);
+    EXPECT_TRUE(ownNewFile);
+    std::vector<std::string> kept = {lockedByLiveProcess, running, otherArchive, notOurs, "out.zip", "work"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(testing::listHostDir(dir), kept);
+
+    // The cleanup at start removes stale files of every archive.
+    EXPECT_EQ(removeStaleChangeFiles(dir), 1);
+    EXPECT_FALSE(testing::hostPathExists(dir + "/" + otherArchive));
+    ::close(held);
+    EXPECT_EQ(removeStaleChangeFiles(dir), 1);
+    EXPECT_FALSE(testing::hostPathExists(dir + "/" + lockedByLiveProcess));
+    EXPECT_TRUE(testing::hostPathExists(dir + "/" + running));
+    EXPECT_TRUE(testing::hostPathExists(dir + "/" + notOurs));
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vantzip {
@@ -32,11 +37,17 @@ protected:
 
     // Runs vzip with these arguments in the test directory; stdout is captured. The drive table
     // is left to the host, with every letter of KELMAR_DRIVES removed so that C: maps "/".
-    Run vzip(const std::string& args) {
-        std::string cmd = "cd '" + m_dir + "' && KELMAR_DRIVES='*=none;C=/' KELMAR_INI='" + m_dir +
-                          "/KELMAR.INI' '" VZIP_PATH "' " + args + " 2>/dev/null";
+    // prefix goes before the program (a variable, or "timeout 10").
+    Run vzip(const std::string& args, const std::string& prefix = "") { return finish(start(args, prefix)); }
+
+    // The same in two halves, for runs at the same time as others.
+    FILE* start(const std::string& args, const std::string& prefix = "") {
+        std::string cmd = "cd '" + m_dir + "' && KELMAR_DRIVES='*=none;C=/' KELMAR_INI='" + m_dir + "/KELMAR.INI' " +
+                          prefix + " '" VZIP_PATH "' " + args + " 2>/dev/null";
+        return ::popen(cmd.c_str(), "r");
+    }
+    Run finish(FILE* p) {
         Run r;
-        FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return r;
         char buf[4096];
         std::size_t n;
@@ -91,6 +102,85 @@ TEST_F(VzipTest, OptionsAndExitStatus) {
     EXPECT_EQ(vzip("x -o -P pw -d o flat.zip").status, 0);
     EXPECT_EQ(testing::readHostFile(m_dir + "/o/a.txt"), "alpha\n");
     EXPECT_EQ(vzip("q").status, 16);
+}
+
+bool lists(const std::string& listing, const std::string& name) {
+    return listing.find(" " + name + "\n") != std::string::npos;
+}
+
+TEST_F(VzipTest, AChangeWaitsForAnotherOneOfTheSameArchiveAndAppliesToItsResult) {
+    ASSERT_EQ(vzip("a -r x.zip src").status, 0);
+    ASSERT_TRUE(testing::writeHostFile(m_dir + "/new.txt", "new\n"));
+    std::filesystem::copy_file(m_dir + "/x.zip", m_dir + "/other.zip");
+    ASSERT_EQ(vzip("a other.zip new.txt").status, 0);
+    const std::string before = testing::readHostFile(m_dir + "/x.zip");
+
+    // Another writer holds the archive, then puts its new archive in place.
+    int held = ::open((m_dir + "/x.zip").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    FILE* waiting = start("d x.zip src/a.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(testing::readHostFile(m_dir + "/x.zip"), before);
+    ASSERT_EQ(::rename((m_dir + "/other.zip").c_str(), (m_dir + "/x.zip").c_str()), 0);
+    ::close(held);
+    EXPECT_EQ(finish(waiting).status, 0);
+
+    Run list = vzip("l x.zip");
+    EXPECT_TRUE(lists(list.out, "new.txt")) << list.out;
+    EXPECT_FALSE(lists(list.out, "src/a.txt")) << list.out;
+    EXPECT_TRUE(lists(list.out, "src/deep/b.bin")) << list.out;
+}
+
+TEST_F(VzipTest, AChangeThatCannotGetTheArchiveFailsBusyAndLeavesIt) {
+    ASSERT_EQ(vzip("a -r x.zip src").status, 0);
+    const std::string before = testing::readHostFile(m_dir + "/x.zip");
+    int held = ::open((m_dir + "/x.zip").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(vzip("c x.zip 'lost?'").status, 1);
+    ::close(held);
+    EXPECT_EQ(testing::readHostFile(m_dir + "/x.zip"), before);
+}
+
+TEST_F(VzipTest, TwoWritersAtOnceBothTakeEffect) {
+    ASSERT_TRUE(testing::writeHostFile(m_dir + "/big.bin", testing::randomBytes(6 << 20, 11)));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(m_dir + "/x.zip");
+        ASSERT_EQ(vzip("a -r x.zip src").status, 0);
+        FILE* adding = start("a x.zip big.bin");
+        FILE* deleting = start("d x.zip src/a.txt");
+        EXPECT_EQ(finish(adding).status, 0);
+        EXPECT_EQ(finish(deleting).status, 0);
+        Run list = vzip("l x.zip");
+        EXPECT_TRUE(lists(list.out, "big.bin")) << list.out;
+        EXPECT_FALSE(lists(list.out, "src/a.txt")) << list.out;
+    }
+}
+
+TEST_F(VzipTest, AFifoNamedLikeAnArchiveIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((m_dir + "/fifo.zip").c_str(), 0644), 0);
+    struct Case {
+        const char* args;
+        int status;
+    };
+    for (const Case& c : {Case{"l fifo.zip", 29}, Case{"t fifo.zip", 29}, Case{"a fifo.zip src/a.txt", 18},
+                          Case{"d fifo.zip a.txt", 18}}) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(vzip(c.args, "timeout 10").status, c.status);  // 124: it waited for a writer
+    }
+    struct stat st{};
+    ASSERT_EQ(::lstat((m_dir + "/fifo.zip").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(VzipTest, ThePasswordCanBeReadFromInputOrTheEnvironment) {
+    ASSERT_TRUE(testing::writeHostFile(m_dir + "/pw.txt", "s3cret\n"));
+    ASSERT_EQ(vzip("a -P - enc.zip src/a.txt < pw.txt").status, 0);
+    EXPECT_EQ(vzip("t enc.zip").status, 41);
+    EXPECT_EQ(vzip("t -P s3cret enc.zip").status, 0);
+    EXPECT_EQ(vzip("t -P - enc.zip < pw.txt").status, 0);
+    EXPECT_EQ(vzip("t enc.zip", "VZIP_PASSWORD=s3cret").status, 0);
+    EXPECT_EQ(vzip("t -P - enc.zip < /dev/null").status, 16);  // no password to read
 }
 
 }  // namespace
