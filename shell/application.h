@@ -166,6 +166,10 @@ int RunKelmar(int argc, char** argv);
 // user's configuration; called before the QApplication exists.
 void KeepQtSettingsBeside(const std::string& iniPath);
 
+// Removes the new-archive files that killed changes left in the temporary directories (the
+// TempFilePath setting and the system's); a running change's file stays.
+void RemoveStaleChangeFiles();
+
 // The first settings write that fails tells the user once per run; later ones stay quiet.
 void TellOnceWhenSettingsCannotBeSaved();
 

@@ -14,7 +14,9 @@
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
 #include "shell/splash.h"
+#include "shell/core/tempdirs.h"
 #include "shell/windowkinds.h"
+#include "vantzip/vantzip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <set>
 
 namespace kelmar {
 namespace {
@@ -84,6 +87,17 @@ void TellOnceWhenSettingsCannotBeSaved()
     });
 }
 
+void RemoveStaleChangeFiles()
+{
+    std::set<std::string> directories;
+    for (const std::string& dosPath : {CurrentSettings().General.TempFilePath, TempDirectory(true, false)}) {
+        if (auto hostPath = host::DosToHost(dosPath))
+            directories.insert(*hostPath);
+    }
+    for (const std::string& directory : directories)
+        vantzip::removeStaleChangeFiles(directory);
+}
+
 int RunKelmar(int argc, char** argv)
 {
     // The instance lock comes first: of two starts at the same moment only one goes on.
@@ -112,6 +126,7 @@ int RunKelmar(int argc, char** argv)
     }
 
     CurrentSettings() = LoadSettings(iniPath);
+    RemoveStaleChangeFiles();
     SplashWindow splash;
     splash.show();
     QApplication::processEvents();

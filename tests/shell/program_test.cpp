@@ -1,6 +1,7 @@
 // The program as a process: what a desktop "open with" and two quick starts do to it.
 #include "host/ini.h"
 #include "host/testing/tempdrives.h"
+#include "shell/core/settings.h"
 #include "shell/application.h"
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
@@ -18,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +159,30 @@ TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
     QProcess* later = Start();
     ASSERT_TRUE(later->waitForFinished(20000)) << "a later start became a second instance";
     EXPECT_EQ(later->exitCode(), 0);
+}
+
+TEST_F(ProgramTest, StartUpRemovesWhatKilledChangesLeftInTheTemporaryDirectories)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".a.zip.vz-" + std::to_string(gone) + "-abcdef";
+    const std::string live = ".a.zip.vz-" + std::to_string(::getpid()) + "-abcdef";
+    for (const char* dir : {"c:\\temp", "c:\\tmp"}) {
+        for (const std::string& name : {stale, live, std::string("keep.txt")})
+            ASSERT_TRUE(Drives().WriteFile(std::string(dir) + "\\" + name, "partial"));
+    }
+    ScopedEnvironment env;
+    env.Set("TMPDIR", Drives().HostDir('C', "tmp"));
+    CurrentSettings().General.TempFilePath = "c:\\temp";
+    RemoveStaleChangeFiles();
+    CurrentSettings() = SETTINGS{};
+    for (const char* dir : {"temp", "tmp"}) {
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Drives().HostDir('C', dir) + "/" + stale))) << dir;
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Drives().HostDir('C', dir) + "/" + live))) << dir;
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Drives().HostDir('C', dir) + "/keep.txt"))) << dir;
+    }
 }
 
 TEST_F(ProgramTest, QtFileDialogsKeepTheirSettingsInTheSettingsFolder)
