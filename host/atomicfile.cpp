@@ -45,6 +45,17 @@ std::string ReplacedPath(const std::string& hostPath)
     return hostPath;
 }
 
+// Overwrites an existing file through its own descriptor: the new contents, then the length cut.
+bool WriteInPlace(const std::string& target, std::string_view contents)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, contents) && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
+                         ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
 }  // namespace
 
 std::optional<FileText> ReadWholeFile(const std::string& hostPath)
@@ -89,8 +100,11 @@ bool WriteFileAtomically(const std::string& hostPath, std::string_view contents)
 
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        // A folder we may not create files in, holding a file we may write: the portable case.
+        const bool folderClosed = errno == EACCES || errno == EPERM;
+        return folderClosed && ::access(target.c_str(), W_OK) == 0 && WriteInPlace(target, contents);
+    }
     const bool written = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {

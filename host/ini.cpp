@@ -72,9 +72,23 @@ std::optional<IniText> LoadIni(const std::string& iniFile)
     return SplitLines(*file);
 }
 
+std::function<void(const std::string&)>& WriteFailureHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+// A change that could not be stored: the handler hears of it.
+bool NotStored(const std::string& iniFile)
+{
+    if (WriteFailureHandler())
+        WriteFailureHandler()(iniFile);
+    return false;
+}
+
 bool SaveIni(const std::string& iniFile, const IniText& text)
 {
-    return WriteFileAtomically(iniFile, JoinLines(text));
+    return WriteFileAtomically(iniFile, JoinLines(text)) || NotStored(iniFile);
 }
 
 // The name of a "[section]" line.
@@ -219,7 +233,7 @@ bool IniWriteString(const std::string& iniFile, std::string_view section, std::s
         return false;
     auto [text, range] = LocateSection(iniFile, section);
     if (!text)
-        return false;
+        return NotStored(iniFile);
     const std::string line = std::string(key) + "=" + EncodeValue(value);
     if (range) {
         if (std::optional<std::size_t> existing = FindKey(*text, *range, key))
@@ -241,7 +255,7 @@ bool IniDeleteKey(const std::string& iniFile, std::string_view section, std::str
         return false;
     auto [text, range] = LocateSection(iniFile, section);
     if (!text)
-        return false;
+        return NotStored(iniFile);
     if (!range)
         return true;
     bool removed = false;
@@ -259,7 +273,7 @@ bool IniDeleteSection(const std::string& iniFile, std::string_view section)
         return false;
     auto [text, range] = LocateSection(iniFile, section);
     if (!text)
-        return false;
+        return NotStored(iniFile);
     if (!range)
         return true;
     text->lines.erase(text->lines.begin() + static_cast<std::ptrdiff_t>(range->begin - 1),
@@ -280,6 +294,11 @@ std::vector<std::pair<std::string, std::string>> IniReadSection(const std::strin
             entries.emplace_back(std::string(*key), ValueOf(text->lines[i]));
     }
     return entries;
+}
+
+void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> handler)
+{
+    WriteFailureHandler() = std::move(handler);
 }
 
 int32_t ParseIniNumber(std::string_view text)

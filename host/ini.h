@@ -15,6 +15,7 @@
 // are refused: a write returns false and a read gives the default.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,10 @@ bool IniDeleteSection(const std::string& iniFile, std::string_view section);
 // Every key of a section in file order, with its value as IniReadString gives it.
 std::vector<std::pair<std::string, std::string>> IniReadSection(const std::string& iniFile,
                                                                 std::string_view section);
+
+// Called with the file's path each time a write could not store its change (the shell tells the
+// user); nothing is called when none is set.
+void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> handler);
 
 // The profile functions' number conversion: leading blanks and tabs skipped, an optional sign,
 // then decimal digits up to the first non-digit; no digits give 0. Wraps as 32-bit arithmetic.

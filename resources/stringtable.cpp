@@ -31,6 +31,7 @@ constexpr StringEntry kStrings[] = {
     {160, "Please enter a program name\n(or use \"Browse...\" to search for a program)"},
     {161, "Unable to get comment from archive."},
     {162, "No files to add!"},
+    {163, "Unable to save the settings in %1.\nChanges made from now on are lost when Kelmar ends."},
     {169, "Skipping encrypted file\nNo password given or password is incorrect."},
     {171, "Unable to create temporary directory for copy. The file path may be too long. If you want to "
           "skip this directory and continue the operation choose 'Yes', otherwise, choose 'No' to abort "

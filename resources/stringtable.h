@@ -28,5 +28,6 @@ constexpr int IDS_OLE_INIT_FAILED = 100;
 constexpr int IDS_TASK_NOTIFY_FAILED = 194;
 constexpr int IDS_CLIPBOARD_FORMATS_FAILED = 32781;
 constexpr int IDS_BROWSE_TITLE = 146;
+constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.INI
 
 }  // namespace kelmar

@@ -119,9 +119,7 @@ void KelmarApplication::RegisterDocumentTypes()
 void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
 {
     if (HasFactory(DocumentKind::FileManager)) {
-        // A damaged count must not open windows until memory runs out.
-        constexpr int kMostFileManagers = 64;
-        const int count = std::min(host::IniReadInt(m_iniPath, "General", "FileManagers", 1), kMostFileManagers);
+        const int count = std::min(host::IniReadInt(m_iniPath, "General", "FileManagers", 1), kMostRestoredWindows);
         // Each restored window reads the directory of its own section; the directory the
         // previous one showed would otherwise take precedence.
         for (int i = 0; i < count; ++i) {

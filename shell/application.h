@@ -162,4 +162,15 @@ private:
 // The whole run of the program: start-up, the message loop and exit.
 int RunKelmar(int argc, char** argv);
 
+// Qt's own settings (the file dialogs' history) go to the folder of KELMAR.INI, not to the
+// user's configuration; called before the QApplication exists.
+void KeepQtSettingsBeside(const std::string& iniPath);
+
+// Removes the new-archive files that killed changes left in the temporary directories (the
+// TempFilePath setting and the system's); a running change's file stays.
+void RemoveStaleChangeFiles();
+
+// The first settings write that fails tells the user once per run; later ones stay quiet.
+void TellOnceWhenSettingsCannotBeSaved();
+
 }  // namespace kelmar

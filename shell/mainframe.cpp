@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +37,19 @@ bool IsWindowCommand(int command)
 {
     return command == ID_FILE_CLOSE || command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ || command == ID_WINDOW_TILE_VERT ||
            command == ID_WINDOW_ARRANGE;
+}
+
+// The available area of the screen under the placement's centre, else of the primary screen.
+ScreenArea AvailableAreaFor(const WindowPlacement& placement)
+{
+    const QPoint centre(placement.left + placement.width / 2, placement.top + placement.height / 2);
+    QScreen* screen = QGuiApplication::screenAt(centre);
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {placement.left, placement.top, placement.width, placement.height};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
 }
 
 }  // namespace
@@ -393,7 +408,8 @@ void MAINFRAME::RestoreWindowPlacement()
         resize(640, 480);
         return;
     }
-    setGeometry(placement->left, placement->top, placement->width, placement->height);
+    const WindowPlacement shown = ClampToArea(*placement, AvailableAreaFor(*placement));
+    setGeometry(shown.left, shown.top, shown.width, shown.height);
     if (placement->showState == 3)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -3,22 +3,30 @@
 #include "engine/widgets/qtprompter.h"
 #include "host/dispatch.h"
 #include "host/drives.h"
+#include "host/ini.h"
 #include "host/inipath.h"
 #include "host/prompter.h"
 #include "resources/pictures.h"
+#include "resources/stringtable.h"
 #include "shell/application.h"
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
 #include "shell/splash.h"
+#include "shell/core/tempdirs.h"
 #include "shell/windowkinds.h"
+#include "vantzip/vantzip.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPalette>
+#include <QSettings>
+
+#include <memory>
+#include <set>
 
 namespace kelmar {
 namespace {
@@ -58,19 +66,67 @@ std::string CommandLineFile(int argc, char** argv)
 
 }  // namespace
 
+void KeepQtSettingsBeside(const std::string& iniPath)
+{
+    const QString folder = QFileInfo(QString::fromStdString(iniPath)).absolutePath();
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
+}
+
+void TellOnceWhenSettingsCannotBeSaved()
+{
+    auto told = std::make_shared<bool>(false);
+    host::SetIniWriteFailureHandler([told](const std::string& iniFile) {
+        if (*told)
+            return;
+        *told = true;
+        host::MessageBox(QString::fromLatin1(ResourceString(IDS_SETTINGS_NOT_SAVED))
+                             .arg(QString::fromStdString(iniFile))
+                             .toStdString(),
+                         "Kelmar", host::Buttons::Ok, host::Icon::Exclamation);
+    });
+}
+
+void RemoveStaleChangeFiles()
+{
+    std::set<std::string> directories;
+    for (const std::string& dosPath : {CurrentSettings().General.TempFilePath, TempDirectory(true, false)}) {
+        if (auto hostPath = host::DosToHost(dosPath))
+            directories.insert(*hostPath);
+    }
+    for (const std::string& directory : directories)
+        vantzip::removeStaleChangeFiles(directory);
+}
+
 int RunKelmar(int argc, char** argv)
 {
+    // The instance lock comes first: of two starts at the same moment only one goes on.
+    const std::string iniPath = host::IniPath();
+    const std::optional<InstanceChannel> channel = CurrentInstanceChannel(iniPath);
+    std::optional<InstanceLock> lock;
+    if (channel)
+        lock = InstanceLock::Take(channel->lockPath);
+
+    KeepQtSettingsBeside(iniPath);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmar"));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kProgramIconPath)));
-    const std::string iniPath = host::IniPath();
     const std::string file = CommandLineFile(argc, argv);
 
-    const QString serverName = InstanceServerName(iniPath);
-    if (NotifyRunningInstance(serverName, file.empty() ? QString() : QString::fromStdString(MakeShellOpenCommand(file))))
-        return 0;
+    if (channel && !lock) {
+        const QString request = file.empty() ? QString() : QString::fromStdString(MakeShellOpenCommand(file));
+        switch (DeliverToRunningInstance(*channel, request, lock)) {
+        case SecondStart::Delivered:
+            return 0;
+        case SecondStart::NoAnswer:
+            return 1;
+        case SecondStart::TookOver:
+            break;
+        }
+    }
 
     CurrentSettings() = LoadSettings(iniPath);
+    RemoveStaleChangeFiles();
     SplashWindow splash;
     splash.show();
     QApplication::processEvents();
@@ -85,13 +141,15 @@ int RunKelmar(int argc, char** argv)
     host::Prompter* previousPrompter = host::SetPrompter(&prompter);
     InstallEngineWidgets(frame);
     InstallQtDispatchHook();
+    TellOnceWhenSettingsCannotBeSaved();
     host::SetWaitCursorHooks({[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                               [] { QApplication::restoreOverrideCursor(); }});
 
     InstanceServer server;
     QObject::connect(&server, &InstanceServer::activateRequested, &kelmar, &KelmarApplication::BringToFront);
     QObject::connect(&server, &InstanceServer::openRequested, &kelmar, &KelmarApplication::OpenFromShell);
-    server.Listen(serverName);
+    if (lock)
+        server.Listen(*channel, *lock);
     kelmar.RegisterDocumentTypes();
     // Shown before the windows of the last run open: an MDI area that was never shown has no size
     // yet, and the new windows take their size from it.
@@ -105,6 +163,7 @@ int RunKelmar(int argc, char** argv)
     kelmar.ExitInstance();
     delete frame;
     host::SetWaitCursorHooks({});
+    host::SetIniWriteFailureHandler({});
     host::SetPrompter(previousPrompter);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "host/ini.h"
 #include "host/textcase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -49,6 +50,15 @@ std::string FormatWindowPlacement(const WindowPlacement& p)
     return out.str();
 }
 
+WindowPlacement ClampToArea(WindowPlacement placement, const ScreenArea& area)
+{
+    placement.width = std::min(placement.width, area.width);
+    placement.height = std::min(placement.height, area.height);
+    placement.left = std::clamp(placement.left, area.left, area.left + area.width - placement.width);
+    placement.top = std::clamp(placement.top, area.top, area.top + area.height - placement.height);
+    return placement;
+}
+
 bool IsSelfExtractingName(const std::string& path)
 {
     return path.size() >= 4 && host::AsciiLower(path.substr(path.size() - 4)) == ".exe";
@@ -59,7 +69,7 @@ std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
                                           const std::function<bool(const std::string&)>& exists)
 {
     std::vector<std::string> archives;
-    const int count = host::IniReadInt(iniPath, "General", "OpenArchives", 0);
+    const int count = std::min(host::IniReadInt(iniPath, "General", "OpenArchives", 0), kMostRestoredWindows);
     for (int i = 1; i <= count; ++i) {
         const std::string path = host::IniReadString(iniPath, "Zip" + std::to_string(i), "ArchiveFile", "");
         if (path.empty())

@@ -25,10 +25,25 @@ struct WindowPlacement {
 std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text);
 std::string FormatWindowPlacement(const WindowPlacement& placement);
 
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The placement moved and shrunk as little as needed to lie wholly inside the area (a screen's
+// available area), so that a saved window is never larger than the screen or out of sight.
+WindowPlacement ClampToArea(WindowPlacement placement, const ScreenArea& area);
+
+// The most windows of one kind that start-up reopens; a damaged count must not open windows until
+// memory runs out.
+constexpr int kMostRestoredWindows = 64;
+
 // The last four characters equal ".exe" without regard to case.
 bool IsSelfExtractingName(const std::string& path);
 
-// ArchiveFile of "Zip1" .. "Zip<OpenArchives>" to reopen: not empty, not on a removable drive,
+// ArchiveFile of "Zip1" .. "Zip<OpenArchives>" (at most kMostRestoredWindows) to reopen: not empty, not on a removable drive,
 // existing.
 std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
                                           const std::function<bool(char)>& isRemovableDrive,

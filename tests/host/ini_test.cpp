@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +16,22 @@ using host::IniDeleteKey;
 using host::IniReadInt;
 using host::IniReadString;
 using host::IniWriteString;
+
+constexpr uid_t kNobody = 65534;
+
+// Runs fn as a user that file modes hold back (in a child as nobody when we are root).
+bool AsOrdinaryUser(const std::function<bool()>& fn)
+{
+    if (::geteuid() != 0)
+        return fn();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && fn();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class IniTest : public ::testing::Test {
 protected:
@@ -219,6 +238,36 @@ TEST_F(IniTest, UnreadableFileReadsDefaultsAndIsNeverReplaced)
     EXPECT_FALSE(IniWriteString(m_ini, "Zip", "FontName", "Arial"));
     EXPECT_FALSE(IniDeleteKey(m_ini, "Zip", "FontName"));
     EXPECT_TRUE(std::filesystem::is_directory(m_ini));
+}
+
+TEST_F(IniTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    const std::string folder = m_drives.Root() + "/portable";
+    const std::string ini = folder + "/KELMAR.INI";
+    ASSERT_TRUE(host::WriteFileAtomically(ini, "[General]\nToolBar=1\n"));
+    ASSERT_EQ(::chmod(m_drives.Root().c_str(), 0755), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(ini.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+
+    EXPECT_TRUE(AsOrdinaryUser([&] { return IniWriteString(ini, "General", "ToolBar", "0"); }));
+    EXPECT_EQ(IniReadInt(ini, "General", "ToolBar", 1), 0);
+    EXPECT_EQ(std::filesystem::directory_entry(ini).file_size(), std::string("[General]\nToolBar=0\n").size());
+
+    // Nothing can be written: the write fails and the failure handler hears of it.
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        std::string reported;
+        host::SetIniWriteFailureHandler([&reported](const std::string& file) { reported = file; });
+        const bool written = IniWriteString(ini, "General", "ToolBar", "1");
+        host::SetIniWriteFailureHandler({});
+        return !written && reported == ini;
+    }));
+    EXPECT_EQ(IniReadInt(ini, "General", "ToolBar", 1), 0);
+    ::chmod(folder.c_str(), 0755);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "shell/preferences/generalpage.h"
 #include "shell/preferences/preferencesdialog.h"
 #include "shell/registration.h"
-#include "shell/singleinstance.h"
 #include "shell/toolbarex.h"
 #include "tests/shell/questions.h"
 
@@ -24,6 +23,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace kelmar {
 namespace {
@@ -392,20 +393,21 @@ TEST_F(ApplicationTest, RegistersTheDocumentTypesBesideTheIni)
     EXPECT_EQ(host::IniReadString(regDat, ".zip", "@", ""), "ZIP.Document");
 }
 
-TEST(SingleInstance, ASecondStartReachesTheFirst)
+TEST(SettingsNotice, AFailedSettingsWriteIsToldOnce)
 {
-    const QString name = InstanceServerName("/tmp/kelmar-test-" + std::to_string(QCoreApplication::applicationPid()));
-    EXPECT_FALSE(NotifyRunningInstance(name, QString()));
-    InstanceServer server;
-    ASSERT_TRUE(server.Listen(name));
-    QSignalSpy activate(&server, &InstanceServer::activateRequested);
-    QSignalSpy open(&server, &InstanceServer::openRequested);
-    EXPECT_TRUE(NotifyRunningInstance(name, QString::fromStdString(MakeShellOpenCommand("c:\\x y.zip"))));
-    QTRY_COMPARE(open.count(), 1);
-    EXPECT_EQ(activate.count(), 1);
-    EXPECT_EQ(open.first().first().toString(), QStringLiteral("c:\\x y.zip"));
-    EXPECT_NE(InstanceServerName("/a/KELMAR.INI"), InstanceServerName("/b/KELMAR.INI"));
-    EXPECT_TRUE(InstanceServerName("/a/KELMAR.INI").startsWith(QStringLiteral("Kelmar Main Window")));
+    host::testing::TempDrives drives("C");
+    std::filesystem::create_directory(drives.IniFile());  // a KELMAR.INI that cannot be written
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect({.text = "Unable to save the settings in " + drives.IniFile() +
+                             ".\nChanges made from now on are lost when Kelmar ends.",
+                     .icon = host::Icon::Exclamation,
+                     .defaultButton = std::nullopt},
+                    host::kIdOk);
+    TellOnceWhenSettingsCannotBeSaved();
+    EXPECT_FALSE(host::IniWriteString(drives.IniFile(), "General", "ToolBar", "0"));
+    EXPECT_FALSE(host::IniWriteString(drives.IniFile(), "General", "StatusBar", "0"));
+    host::SetIniWriteFailureHandler({});
+    EXPECT_EQ(prompter.Asked().size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main window: its menu, accelerators, toolbar and status bar against the resource, and which
 // commands it enables.
+#include "host/ini.h"
 #include "resources/commandids.h"
 #include "resources/commandtarget.h"
 #include "resources/stringtable.h"
@@ -9,11 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -344,6 +347,18 @@ TEST_F(MainFrameTest, WindowPlacementIsSavedAndRestored)
     MAINFRAME restored(nullptr, ini);
     restored.RestoreWindowPlacement();
     EXPECT_EQ(restored.geometry(), QRect(30, 40, 500, 400));
+}
+
+TEST_F(MainFrameTest, ASavedPlacementOffTheScreenOrLargerThanItIsShownOnIt)
+{
+    const std::string ini = (m_dir.path() + "/KELMAR.INI").toStdString();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* saved : {"0,0,32000,32000,1", "30000,30000,400,300,1", "-30000,100,400,300,1"}) {
+        ASSERT_TRUE(host::IniWriteString(ini, "General", "LastWindowPos", saved));
+        MAINFRAME restored(nullptr, ini);
+        restored.RestoreWindowPlacement();
+        EXPECT_TRUE(screen.contains(restored.geometry())) << saved;
+    }
 }
 
 }  // namespace

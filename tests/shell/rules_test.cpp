@@ -1,5 +1,6 @@
 // The shell's decisions without windows: Preferences conversions, recent files, REG.DAT entries,
 // start-up choices, window tiling.
+#include "host/atomicfile.h"
 #include "host/filestat.h"
 #include "host/ini.h"
 #include "host/testing/scriptedprompter.h"
@@ -301,6 +302,38 @@ TEST_F(ReopenArchives, SkipsEmptyRemovableAndMissingArchives)
         ini, [](char letter) { return letter == 'A'; },
         [](const std::string& path) { return host::PathExists(path); });
     EXPECT_EQ(archives, (std::vector<std::string>{"c:\\one.zip", "c:\\four.exe"}));
+}
+
+TEST_F(ReopenArchives, ADamagedCountReopensAtMostSixtyFour)
+{
+    const std::string ini = Drives().IniFile();
+    ASSERT_TRUE(Drives().WriteFile("c:\\one.zip", "x"));
+    std::string text = "[General]\nOpenArchives=2000000000\n";
+    for (int i = 1; i <= 70; ++i)
+        text += "[Zip" + std::to_string(i) + "]\nArchiveFile=c:\\one.zip\n";
+    ASSERT_TRUE(host::WriteFileAtomically(ini, text));
+    const auto archives = ArchivesToReopen(
+        ini, [](char) { return false; }, [](const std::string& path) { return host::PathExists(path); });
+    EXPECT_EQ(archives.size(), 64u);
+}
+
+TEST(Startup, SavedPlacementsAreKeptInsideTheScreen)
+{
+    const ScreenArea screen{0, 20, 1024, 748};
+    struct Case {
+        const char* what;
+        const char* saved;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"inside", "10,30,640,480,1", "10,30,640,480,1"},
+        {"larger than the screen", "0,0,32000,32000,1", "0,20,1024,748,1"},
+        {"right of the screen", "5000,100,640,480,1", "384,100,640,480,1"},
+        {"above and left", "-900,-700,640,480,3", "0,20,640,480,3"},
+        {"partly below", "100,600,640,480,1,150", "100,288,640,480,1,150"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatWindowPlacement(ClampToArea(*ParseWindowPlacement(c.saved), screen)), c.shown) << c.what;
 }
 
 TEST(WindowTiling, RowsAndColumnsFillTheArea)
