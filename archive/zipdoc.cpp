@@ -268,8 +268,9 @@ bool ZIPDOC::OpenNonArchive(const std::string& path) {
     bool added = false;
     {
         host::WaitCursor wait;
-        added = AddEntries(m_pathName, {path}, nullptr, false, !CurrentSettings().Archive.StoreFullPath, false, false,
-                           "", 0, false);
+        added = AddEntries({.archive = m_pathName,
+                            .items = {vantzip::exactItem(path)},
+                            .noPaths = !CurrentSettings().Archive.StoreFullPath});
     }
     if (!added) return false;
     app->SetNewDropArchivePath(m_pathName);

@@ -76,7 +76,7 @@ TEST_F(AddFilesTest, MissingSourceOrTreeSizeFailsBeforeTheEngine) {
     prompter.Expect(Box("Cannot find file 'c:\\in\\missing.txt'", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(AddFiles(Request({"a.txt", "missing.txt"})), kOperationFailed);
 
-    InstallAddDiskRoutines({.treeSize = [](const std::string&) { return int64_t{-1}; }, .removeTree = {}});
+    InstallAddDiskRoutines({.treeSize = [](const std::string&) { return int64_t{-1}; }});
     AddFilesRequest whole = Request({});
     whole.addWholeDirectory = true;
     prompter.Expect(Box("Error calculating total size", host::Icon::Stop), host::kIdOk);
