@@ -233,6 +233,27 @@ TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
     SetShowCommentsPoster(nullptr);
 }
 
+TEST_F(ZipDocTest, AddKeepsTheCommentAlsoWhenTheListsLeaveAFileOut) {
+    WriteZip("c:\\zips\\c.zip", {{"old.txt", "o"}});
+    WriteFile("c:\\in\\a.txt", "a");
+    WriteFile("c:\\in\\b.txt", "b");
+    auto doc = Open("c:\\zips\\c.zip");
+    dialogs.comments.push_back(std::string("keep me"));
+    doc->OnComments();
+    // One engine call per name: the call for b.txt has only an excluded candidate.
+    CurrentSettings().Archive.AddExclude = "b.*";
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"a.txt", "b.txt"};
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    std::string stored;
+    ASSERT_TRUE(GetComment("c:\\zips\\c.zip", stored));
+    EXPECT_EQ(stored, "keep me");
+    EXPECT_EQ(doc->comment, "keep me");
+    EXPECT_EQ(CountEntries("c:\\zips\\c.zip", false), 2);
+}
+
 TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo) {
     WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
     CurrentSettings().Archive.AddExclude = "*.bak";

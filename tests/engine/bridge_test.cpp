@@ -335,6 +335,37 @@ TEST_F(BridgeTest, ExtractOverwriteFields)
     EXPECT_EQ(cmd.reserved78, 2);
 }
 
+TEST_F(BridgeTest, AddSendsACommentOnlyWhenGivenAndPassesTheStoredReport)
+{
+    struct Case {
+        std::optional<std::string> comment;
+        uint16_t commentGiven;
+    };
+    const Case cases[] = {{std::nullopt, 0}, {std::string(), 1}, {std::string("note"), 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(AddEntries({.archive = "c:\\a.zip", .items = {"x"}, .comment = c.comment}));
+        EXPECT_EQ(engine.zipCalls.back().commentGiven, c.commentGiven) << c.comment.value_or("<none>");
+        EXPECT_EQ(engine.zipCalls.back().comment, c.comment);
+        EXPECT_EQ(engine.zipCalls.back().storedFiles, nullptr);
+    }
+
+    std::vector<vantzip::StoredFile> stored = {{"/stale", "stale", 1, 1}};
+    engine.AnswerZip([](vantzip::ZIPCMD& cmd) {
+        cmd.storedFiles->push_back({"/src/x", "x", 3, 7});
+        return 0;
+    });
+    ASSERT_TRUE(AddEntries({.archive = "c:\\a.zip", .items = {"x"}, .storedFiles = &stored}));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].hostPath, "/src/x");
+    // A failed add stored nothing, whatever the engine left in the list.
+    engine.AnswerZip([](vantzip::ZIPCMD& cmd) {
+        cmd.storedFiles->push_back({"/src/y", "y", 3, 7});
+        return 13;
+    });
+    EXPECT_FALSE(AddEntries({.archive = "c:\\a.zip", .items = {"y"}, .quiet = true, .storedFiles = &stored}));
+    EXPECT_TRUE(stored.empty());
+}
+
 TEST_F(BridgeTest, ExtractResults)
 {
     for (int result : {0, 11, 40, 44, 48, 49}) {
