@@ -96,10 +96,21 @@ private:
             m_error = m_writer.addStreamed(source, options);
         }
         if (m_error == zip::ZipError::None && m_reporter.itemProgress(100)) m_error = zip::ZipError::Cancelled;
+        if (m_error == zip::ZipError::None && !source.isDirectory) noteStored(source);
         m_nextPlanned = m_positions[i] + 1;
         return m_error == zip::ZipError::None;
     }
 
+    void noteStored(const zip::EntrySource& source) {
+        zip::ZipWriter::WrittenData data = m_writer.lastWritten();
+        m_stored.push_back({source.hostPath, source.storedName, data.size, data.crc32});
+    }
+
+public:
+    // The files written so far; they count as stored once the new archive is in place.
+    std::vector<StoredFile> takeStored() { return std::move(m_stored); }
+
+private:
     const ArchiveUpdate& m_update;
     Reporter& m_reporter;
     zip::ZipWriter& m_writer;
@@ -108,6 +119,7 @@ private:
     std::vector<zip::EntrySource> m_sources;
     std::vector<std::size_t> m_positions;  // index in m_update.entries of each source
     std::size_t m_nextPlanned = 0;
+    std::vector<StoredFile> m_stored;
     zip::ZipError m_error = zip::ZipError::None;
     std::random_device m_random;
 };
@@ -124,12 +136,29 @@ std::optional<uint64_t> simulatedFreeSpace(const std::string& hostPath) {
 
 }  // namespace
 
+namespace {
+
+int reportStored(const ArchiveUpdate& update, UpdateWriter& updater, int code) {
+    if (code != kZipOk || !update.storedFiles) return code;
+    std::vector<StoredFile> stored = updater.takeStored();
+    update.storedFiles->insert(update.storedFiles->end(), stored.begin(), stored.end());
+    return code;
+}
+
+int writeSpannedUpdate(const ArchiveUpdate& update, Reporter& reporter) {
+    std::optional<UpdateWriter> updater;
+    int code = writeSpannedArchive(*update.spanning, reporter, [&](zip::ZipWriter& writer) {
+        updater.emplace(update, reporter, writer);
+        return updater->writeAll();
+    });
+    return updater ? reportStored(update, *updater, code) : code;
+}
+
+}  // namespace
+
 int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
     if (update.comment.size() > 0xFFFF) return kZipCommentFormat;
-    if (update.spanning)
-        return writeSpannedArchive(*update.spanning, reporter, [&](zip::ZipWriter& writer) {
-            return UpdateWriter(update, reporter, writer).writeAll();
-        });
+    if (update.spanning) return writeSpannedUpdate(update, reporter);
     zip::ZipError e;
     auto change = zip::ArchiveChange::begin(update.archiveHostPath, update.workDirectory, e);
     if (!change) return update.workDirectory.empty() ? kZipCreateFailure : kZipTempFile;
@@ -140,7 +169,7 @@ int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
     if (e == zip::ZipError::None) e = change->commit();
     if (e == zip::ZipError::Read && reporter.cancelled()) e = zip::ZipError::Cancelled;
     forgetListing(update.archiveHostPath);
-    return zipCodeOf(e);
+    return reportStored(update, updater, zipCodeOf(e));
 }
 
 }  // namespace vantzip

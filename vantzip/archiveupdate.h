@@ -27,6 +27,8 @@ struct ArchiveUpdate {
     int level = 5;
     std::optional<std::string> password;
     std::optional<SpanTarget> spanning;  // written across removable disks instead of a new file
+    // When given: each disk file (not directory) stored, once the new archive is in place.
+    std::vector<StoredFile>* storedFiles = nullptr;
 };
 
 // Writes and commits the update; returns a DZIP result code. The old archive stays as it was

@@ -157,4 +157,10 @@ struct UNZIPCMD {
 int DZIP(ZIPCMD& cmd);
 int DUNZIP(UNZIPCMD& cmd);
 
+// Engine extension: removes from the host directory the new-archive files of changes whose
+// process ended before they finished (a killed vzip or program); a running change's file is
+// never touched. Returns how many were removed. The program calls it at start for its
+// temporary directory; every change does it for its archive's own directory.
+int removeStaleChangeFiles(const std::string& hostDirectory);
+
 }  // namespace vantzip

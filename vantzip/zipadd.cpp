@@ -54,6 +54,7 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
     update.archiveHostPath = archiveHostPath;
     update.existing = existing;
     update.workDirectory = workDirectory;
+    update.storedFiles = cmd.storedFiles;
     update.level = cmd.compressionLevel > 9 ? 9 : cmd.compressionLevel;
     if (cmd.encryption && cmd.password && !cmd.password->empty()) update.password = cmd.password;
     bool badSpanOptions = false;

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,14 +26,50 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new, empty, private file in dir; returns its descriptor and sets path.
+constexpr const char* kTempMarker = ".vz-";
+
+// Creates a new, empty, private file ".BASE.vz-PID-XXXXXX" in dir and locks it for as long as
+// it is open, so that a cleanup can tell a live change's file from one a killed change left.
 int createTempFile(const std::string& dir, const std::string& base, std::string& path) {
-    std::string pattern = dir + "/." + base + ".vz-XXXXXX";
+    std::string pattern = dir + "/." + base + kTempMarker + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd >= 0) path.assign(buf.data());
+    int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return fd;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    path.assign(buf.data());
     return fd;
+}
+
+// The process id in a temporary file's name ".BASE.vz-PID-XXXXXX", or 0 when it has no such form.
+pid_t ownerOfTempName(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    auto marker = name.rfind(kTempMarker);
+    if (marker == std::string::npos || marker < 2) return 0;
+    std::size_t pos = marker + std::char_traits<char>::length(kTempMarker);
+    auto dash = name.find('-', pos);
+    if (dash == std::string::npos || dash == pos || name.size() - dash - 1 != 6) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = pos; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 99999999) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the file when its process is gone and nobody holds its lock.
+bool removeIfStale(int dirFd, const std::string& name) {
+    pid_t owner = ownerOfTempName(name);
+    if (owner <= 0 || !processIsGone(owner)) return false;
+    int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool removed = stale && ::unlinkat(dirFd, name.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
 }
 
 void syncDirectory(const std::string& dir) {
@@ -78,6 +117,20 @@ bool copyFileContents(int from, int to, int& err) {
 
 }  // namespace
 
+int removeStaleChangeFiles(const std::string& directory, const std::string& archiveName) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return 0;
+    const std::string prefix = archiveName.empty() ? std::string() : "." + archiveName + kTempMarker;
+    int removed = 0;
+    while (const dirent* d = ::readdir(dir)) {
+        std::string name = d->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (removeIfStale(::dirfd(dir), name)) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 std::unique_ptr<ArchiveChange> ArchiveChange::begin(const std::string& archivePath,
                                                     const std::string& workDirectory, ZipError& error) {
     std::unique_ptr<ArchiveChange> change(new ArchiveChange());
@@ -93,7 +146,10 @@ std::unique_ptr<ArchiveChange> ArchiveChange::begin(const std::string& archivePa
         change->m_mode = 0666 & ~mask;
     }
     std::string dir = workDirectory.empty() ? directoryOf(change->m_archivePath) : workDirectory;
-    change->m_fd = createTempFile(dir, baseNameOf(change->m_archivePath), change->m_tempPath);
+    const std::string base = baseNameOf(change->m_archivePath);
+    removeStaleChangeFiles(directoryOf(change->m_archivePath), base);
+    if (dir != directoryOf(change->m_archivePath)) removeStaleChangeFiles(dir, base);
+    change->m_fd = createTempFile(dir, base, change->m_tempPath);
     if (change->m_fd < 0) {
         error = errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
         return nullptr;

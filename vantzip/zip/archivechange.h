@@ -2,7 +2,8 @@
 // Changing an archive without risking it: the new archive is written to a new file (beside the
 // old one, or in a temporary directory), synced, and renamed over the old one only when it is
 // complete. Until commit() succeeds the old archive is untouched; destroying an uncommitted
-// change removes the new file.
+// change removes the new file. The new file is named ".NAME.vz-PID-XXXXXX" and locked while it
+// is written, so that one a killed change left behind can be recognised and removed.
 
 #include "byteio.h"
 #include "errors.h"
@@ -11,6 +12,10 @@
 #include <string>
 
 namespace vantzip::zip {
+
+// Removes, in directory, the new files of changes whose process is gone: those of the archive
+// named archiveName, or of every archive when it is empty. Returns how many were removed.
+int removeStaleChangeFiles(const std::string& directory, const std::string& archiveName = {});
 
 class ArchiveChange {
 public:

@@ -10,14 +10,16 @@
 namespace vantzip::zip {
 
 std::unique_ptr<FileInput> FileInput::open(const std::string& path, int* errorOut) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO or a device is refused instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errorOut) *errorOut = errno;
         return nullptr;
     }
     struct stat st{};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (errorOut) *errorOut = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        int err = errno;
+        if (errorOut) *errorOut = st.st_mode == 0 ? err : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         return nullptr;
     }

@@ -140,6 +140,11 @@ ZipError ZipWriter::copyEntry(ArchiveInput& input, const ZipEntry& entry) {
     return ZipError::None;
 }
 
+ZipWriter::WrittenData ZipWriter::lastWritten() const {
+    if (m_central.empty()) return {};
+    return {m_central.back().crc32, m_central.back().uncompressedSize};
+}
+
 ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
     if (!m_out.keepTogether(kLocalFileHeaderLen + entry.source.storedName.size() + 64)) return failure();
     CentralRecord rec = recordFor(entry.source);

@@ -29,6 +29,12 @@ public:
     ZipError finish(const std::string& comment);
 
     std::size_t entryCount() const { return m_central.size(); }
+    // CRC and size of the data of the entry written last, as read from its source.
+    struct WrittenData {
+        uint32_t crc32 = 0;
+        uint64_t size = 0;
+    };
+    WrittenData lastWritten() const;
     // Called with the bytes of raw copies, so a caller can report progress; may be empty.
     std::function<bool(uint64_t bytesCopied)> copyProgress;
 
