@@ -540,6 +540,27 @@ TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
     EXPECT_EQ(dialogs.addRequests.back().initialDirectory, "c:\\in");
 }
 
+TEST_F(ZipDocTest, AddOverwriteNeverDropsOnlyNamesThatAreExactlyInTheArchive) {
+    WriteZip("c:\\zips\\w.zip", {{"in/xa.txt", "old"}, {"in/A.txt", "old"}});
+    WriteFile("c:\\in\\x*.txt", "star");
+    WriteFile("c:\\in\\a.txt", "lower");
+    WriteFile("c:\\in\\xa.txt", "new");
+    auto doc = Open("c:\\zips\\w.zip");
+    CurrentSettings().Archive.AddOverwrite = OverwriteMode::Never;
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"x*.txt", "a.txt", "xa.txt"};
+    add.saveFullPath = true;
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    EXPECT_EQ(CountEntries("c:\\zips\\w.zip", false), 4);
+    vantzip::ZIPENTRYINFO info;
+    std::vector<std::string> names;
+    for (int i = 0; i < 4 && NextEntryInfo("c:\\zips\\w.zip", info); ++i) names.push_back(info.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in/A.txt", "in/a.txt", "in/x*.txt", "in/xa.txt"}));
+}
+
 TEST_F(ZipDocTest, CancelledMultiVolumeAddClosesTheWindowAndDeletesTheArchive) {
     // Multi-volume archives are written to removable drives only.
     host::testing::TempDrives floppy("A=removable,1457664;C");
