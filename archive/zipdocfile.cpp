@@ -8,12 +8,14 @@
 #include "host/drives.h"
 #include "host/filestat.h"
 #include "host/freespace.h"
+#include "vantzip/vantzip.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +85,18 @@ void SyncDirectoryOf(const std::filesystem::path& file) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// A new locked file ".NAME.vz-PID-XXXXXX" beside target, named and locked as the engine does with
+// the new files of its changes, so that its cleanup of stale files also removes one that a killed
+// copy left.
+int CreateCopyFile(const std::filesystem::path& target, std::string& temporary) {
+    vantzip::removeStaleChangeFiles(target.parent_path().string());
+    const std::string name = "." + target.filename().string() + ".vz-" + std::to_string(::getpid()) + "-XXXXXX";
+    temporary = (target.parent_path() / name).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
 // Copies the archive to a hidden temporary file beside the new name, syncs it and only then
 // renames it into place: a failure or a kill never leaves a partial archive under the new name.
 // The copy keeps the source's mode and modification time.
@@ -91,8 +105,8 @@ bool CopyIntoPlace(const std::string& hostFrom, const std::string& hostTo) {
     struct stat source {};
     if (in.get() < 0 || ::fstat(in.get(), &source) != 0) return false;
     const std::filesystem::path target(hostTo);
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".kelmar-XXXXXX")).string();
-    FileDescriptor out(::mkstemp(temporary.data()));
+    std::string temporary;
+    FileDescriptor out(CreateCopyFile(target, temporary));
     if (out.get() < 0) return false;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     const bool written = CopyContents(in.get(), out.get()) && ::fchmod(out.get(), source.st_mode & 07777) == 0 &&

@@ -457,7 +457,7 @@ TEST_F(ZipDocTest, CopyNeedsRoomForTheWholeArchiveFile) {
     }
 }
 
-TEST_F(ZipDocTest, CopyKilledHalfwayLeavesNothingUnderTheNewName) {
+TEST_F(ZipDocTest, KilledCopyLeavesNoPartialArchiveAndTheNextCopyClearsItsFile) {
     // Enough bytes that the copy takes a while.
     WriteZip("c:\\zips\\a.zip", {{"a.txt", std::string(64u << 20, 'a')}});
     auto doc = Open("c:\\zips\\a.zip");
@@ -480,6 +480,14 @@ TEST_F(ZipDocTest, CopyKilledHalfwayLeavesNothingUnderTheNewName) {
         EXPECT_EQ(std::filesystem::file_size(target), size);
     }
     EXPECT_EQ(std::filesystem::file_size(Host("c:\\zips\\a.zip")), size);
+
+    // The next copy there removes what the killed one left.
+    dialogs.renameArchive.push_back(NameChoiceOf("d:\\b.zip"));
+    ASSERT_TRUE(doc->RenameOrCopy(false));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(drive)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"b.zip"});
+    EXPECT_EQ(std::filesystem::file_size(target), size);
 }
 
 TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
