@@ -65,7 +65,8 @@ struct SourceSnapshot {
     void AddTree(const std::string& hostDirectory) {
         std::error_code ec;
         directories.push_back(hostDirectory);
-        for (std::filesystem::recursive_directory_iterator it(hostDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        using Walk = std::filesystem::recursive_directory_iterator;
+        for (Walk it(hostDirectory, ec), end; !ec && it != end; it.increment(ec)) {
             const auto type = it->symlink_status(ec).type();
             if (type == std::filesystem::file_type::directory) directories.push_back(it->path().string());
             else if (type == std::filesystem::file_type::regular) AddFile(it->path().string());
@@ -287,8 +288,8 @@ Outcome AddRun::AddWholeDirectory() {
     SourceSnapshot before;
     if (auto hostDirectory = host::DosToHost(r.sourceDirectory); hostDirectory && r.deleteSources)
         before.AddTree(*hostDirectory);
-    if (!AddEntries({.archive = r.archivePath, .items = {JoinDos(r.sourceDirectory, "*.*")}, .progress = &progress,
-                     .recurse = true, .noPaths = r.noPaths, .relativePaths = r.relativePaths,
+    if (!AddEntries({.archive = r.archivePath, .items = {vantzip::exactTreeItem(r.sourceDirectory)},
+                     .progress = &progress, .recurse = true, .noPaths = r.noPaths, .relativePaths = r.relativePaths,
                      .noDirEntries = r.noDirEntries, .multiVolumeOptions = r.multiVolumeOptions,
                      .storedFiles = &stored}))
         return Outcome::Failed;

@@ -293,6 +293,20 @@ TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked) {
               status.operationTexts.end());
 }
 
+TEST_F(AddFilesTest, WholeDirectoryWithWildcardsInItsNameAddsOnlyItsOwnTree) {
+    WriteFile("c:\\d*\\own.txt", "own");
+    WriteFile("c:\\docs\\other.txt", "other");
+    CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
+    AddFilesRequest r = Request({});
+    r.sourceDirectory = "c:\\d*";
+    r.addWholeDirectory = true;
+    r.deleteSources = true;
+    EXPECT_EQ(AddFiles(r), kOperationDone);
+    EXPECT_EQ(EntryNames(), std::vector<std::string>{"d*/own.txt"});
+    EXPECT_FALSE(Exists("c:\\d*\\own.txt"));
+    EXPECT_TRUE(Exists("c:\\docs\\other.txt"));
+}
+
 TEST_F(AddFilesTest, WholeDirectoryIsVerifiedWhenAsked) {
     WriteFile("c:\\in\\sub\\d.txt", "d");
     CurrentSettings().Archive.VerifyFiles = true;
