@@ -89,6 +89,20 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
     EXPECT_EQ(drives.ReadFile("c:\\zips\\old.zip"), "x");
 }
 
+TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveUnderAnyPathButNotItsCaseTwin) {
+    WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
+    std::filesystem::create_directory_symlink(Host("c:\\zips"), Host("c:\\alias"));
+    ZIPDOC open;
+    ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\alias\\open.zip"));
+    prompter.Expect(Box("Cannot overwrite open archive.", host::Icon::Stop), host::kIdOk);
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\OPEN.zip"));
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.PathName(), "c:\\zips\\OPEN.zip");
+    EXPECT_EQ(CountEntries("c:\\zips\\open.zip", false), 1);
+}
+
 TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
     WriteFile("c:\\zips\\old.zip", "not an archive");
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\old"));
