@@ -48,7 +48,7 @@ bool CheckExistingNames(const std::string& archivePath, const std::string& direc
             continue;
         }
         const std::string stored = StoredNameOf(full, saveFullPath && !noPaths, verifyBase);
-        if (CountMatching(archivePath, stored, false, false) < 1) {
+        if (CountMatching(archivePath, vantzip::exactItem(stored), false, false) < 1) {
             kept.push_back(names[i]);
             continue;
         }

@@ -14,7 +14,10 @@
 #include "shell/core/settings.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace kelmar {
 
@@ -30,9 +33,66 @@ int64_t TreeSizeOf(const std::string& directory) {
     return fn ? fn(directory) : TreeSize(directory);
 }
 
-bool RemoveTreeAt(const std::string& directory) {
-    const auto& fn = InstalledRoutines().removeTree;
-    return fn ? fn(directory) : RemoveTree(directory);
+// What a source file on disk is at one moment; a file may be deleted after the add only when it
+// is still what it was before the engine read it.
+struct SourceState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    uint64_t size = 0;
+    int64_t mtimeSeconds = 0;
+    long mtimeNanoseconds = 0;
+    bool operator==(const SourceState&) const = default;
+};
+
+std::string PathKey(const std::filesystem::path& hostPath) { return hostPath.lexically_normal().string(); }
+
+// The state of a regular file (never followed through a link); std::nullopt for anything else.
+std::optional<SourceState> StateOf(const std::string& hostPath) {
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return SourceState{st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// The sources of one engine call as they were before it, by host path, and the directories
+// seen below a source directory (deepest last).
+struct SourceSnapshot {
+    std::map<std::string, SourceState> files;
+    std::vector<std::string> directories;
+
+    void AddFile(const std::string& hostPath) {
+        if (auto state = StateOf(hostPath)) files[PathKey(hostPath)] = *state;
+    }
+    void AddTree(const std::string& hostDirectory) {
+        std::error_code ec;
+        directories.push_back(hostDirectory);
+        using Walk = std::filesystem::recursive_directory_iterator;
+        for (Walk it(hostDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto type = it->symlink_status(ec).type();
+            if (type == std::filesystem::file_type::directory) directories.push_back(it->path().string());
+            else if (type == std::filesystem::file_type::regular) AddFile(it->path().string());
+        }
+    }
+    // True when the engine stored this file as it was before the call and it has not changed since.
+    bool UnchangedSinceStored(const vantzip::StoredFile& stored) const {
+        auto before = files.find(PathKey(stored.hostPath));
+        if (before == files.end() || before->second.size != stored.size) return false;
+        auto now = StateOf(stored.hostPath);
+        return now && *now == before->second;
+    }
+};
+
+bool RemoveSourceFile(const std::string& hostPath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(hostPath, ec))) return false;
+    return std::filesystem::remove(hostPath, ec) && !ec;
+}
+
+// Removes the directories that deleting the stored files left empty, deepest first.
+void RemoveEmptiedDirectories(const std::vector<std::string>& directories) {
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+        std::error_code ec;
+        if (std::filesystem::is_empty(*it, ec) && !ec) std::filesystem::remove(*it, ec);
+    }
 }
 
 // The size of a file that a search for normal, read-only and (as the settings say) hidden and
@@ -45,12 +105,11 @@ std::optional<uint64_t> FindSourceFile(const std::string& dosPath) {
     return status->size;
 }
 
-bool DeleteSourceFile(const std::string& dosPath) {
-    auto hostPath = host::DosToHost(dosPath);
-    if (!hostPath) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(*hostPath, ec))) return false;
-    return std::filesystem::remove(*hostPath, ec) && !ec;
+const vantzip::StoredFile* FindStored(const std::vector<vantzip::StoredFile>& stored, const std::string& hostPath) {
+    const std::string key = PathKey(hostPath);
+    for (const vantzip::StoredFile& file : stored)
+        if (PathKey(file.hostPath) == key) return &file;
+    return nullptr;
 }
 
 // The source directory without its drive and root backslash, as the engine stores it.
@@ -88,16 +147,17 @@ private:
     bool CollectSizes();
     Outcome AddOneFile(std::size_t i);
     Outcome VerifyOneFile(const std::string& storedName, bool isLast);
-    Outcome DeleteOneFile(const std::string& full, const std::string& storedName);
+    Outcome DeleteOneFile(const std::string& full, const SourceSnapshot& before);
     Outcome AddWholeDirectory();
     Outcome VerifyWholeDirectory();
-    Outcome DeleteWholeDirectory();
+    Outcome DeleteWholeDirectory(const SourceSnapshot& before);
     int Finish(Outcome outcome) const;
 
     const AddFilesRequest& r;
     std::optional<OperationDialog> dialog;  // made once the sizes are known
     std::vector<uint64_t> sizes;
     PROGRESSINFO progress;
+    std::vector<vantzip::StoredFile> stored;  // what the last engine call reported stored
     bool deleteAll = false;
 };
 
@@ -129,8 +189,9 @@ Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast) {
     StartProgressMode(false);
     // A name that the include or exclude list left out is not in the archive: there is nothing
     // to test, and the names after it are still added.
-    if (!InArchive(r.archivePath, storedName, false)) return Outcome::Continue;
-    if (TestEntries(r.archivePath, {storedName}, nullptr, false)) return Outcome::Done;
+    const std::string item = vantzip::exactItem(storedName);
+    if (!InArchive(r.archivePath, item, false)) return Outcome::Continue;
+    if (TestEntries(r.archivePath, {item}, nullptr, false)) return Outcome::Done;
     const std::string text = "Integrity of " + DisplayCase(storedName) + " compromised.";
     if (isLast) {
         StopBox(text);
@@ -139,7 +200,12 @@ Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast) {
     return YesNoBox(text + "\nContinue operation?", BoxIcon::Stop) == kBoxYes ? Outcome::Continue : Outcome::Failed;
 }
 
-Outcome AddRun::DeleteOneFile(const std::string& full, const std::string& storedName) {
+// Only a file that the engine reported stored is offered for deletion, and it goes only while it
+// is still the file that was stored.
+Outcome AddRun::DeleteOneFile(const std::string& full, const SourceSnapshot& before) {
+    auto hostPath = host::DosToHost(full);
+    const vantzip::StoredFile* file = hostPath ? FindStored(stored, *hostPath) : nullptr;
+    if (file == nullptr) return Outcome::Continue;
     if (CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk && !deleteAll) {
         const int answer = AskOverwriteQuestion(r.parentWindow, false, r.names.size() > 1,
                                                 "Delete file:\t" + DisplayCase(full) + "?", "Confirm File Delete");
@@ -147,9 +213,8 @@ Outcome AddRun::DeleteOneFile(const std::string& full, const std::string& stored
         if (answer == kAnswerCancel) return Outcome::ToEnd;
         if (answer == kAnswerYesToAll) deleteAll = true;
     }
-    // A source whose entry did not reach the archive (left out by the lists) is kept.
-    if (!InArchive(r.archivePath, storedName, false)) return Outcome::Continue;
-    return DeleteSourceFile(full) ? Outcome::Continue : Outcome::Failed;
+    if (!before.UnchangedSinceStored(*file)) return Outcome::Continue;
+    return RemoveSourceFile(file->hostPath) ? Outcome::Continue : Outcome::Failed;
 }
 
 Outcome AddRun::AddOneFile(std::size_t i) {
@@ -159,8 +224,11 @@ Outcome AddRun::AddOneFile(std::size_t i) {
     StartProgressMode(false);
     const std::string full = JoinDos(r.sourceDirectory, name);
     progress.itemIndex = static_cast<int>(i);
-    if (!AddEntries(r.archivePath, {full}, &progress, false, r.noPaths, r.relativePaths, r.noDirEntries, "",
-                    r.multiVolumeOptions, false))
+    SourceSnapshot before;
+    if (auto hostPath = host::DosToHost(full)) before.AddFile(*hostPath);
+    if (!AddEntries({.archive = r.archivePath, .items = {vantzip::exactItem(full)}, .progress = &progress,
+                     .noPaths = r.noPaths, .relativePaths = r.relativePaths, .noDirEntries = r.noDirEntries,
+                     .multiVolumeOptions = r.multiVolumeOptions, .storedFiles = &stored}))
         return Outcome::Failed;
     if (dialog->Cancelled()) return Outcome::ToEnd;
     const std::string storedName = StoredNameOf(r, name);
@@ -170,7 +238,7 @@ Outcome AddRun::AddOneFile(std::size_t i) {
         if (verified != Outcome::Done) return verified;
     }
     progress.bytesDone += sizes[i];
-    return r.deleteSources ? DeleteOneFile(full, storedName) : Outcome::Continue;
+    return r.deleteSources ? DeleteOneFile(full, before) : Outcome::Continue;
 }
 
 Outcome AddRun::VerifyWholeDirectory() {
@@ -190,14 +258,25 @@ Outcome AddRun::VerifyWholeDirectory() {
     return Outcome::Continue;
 }
 
-Outcome AddRun::DeleteWholeDirectory() {
+// Deletes the files of the tree that the engine stored and that are unchanged since, then the
+// directories left empty; whatever was not stored stays.
+Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before) {
+    std::vector<std::string> deletable;
+    for (const vantzip::StoredFile& file : stored)
+        if (before.files.count(PathKey(file.hostPath)) != 0) deletable.push_back(file.hostPath);
+    if (deletable.empty()) return Outcome::Continue;
     const std::string pattern = JoinDos(r.sourceDirectory, "*.*");
     if (CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk && !deleteAll) {
         const int answer = YesNoCancelBox("Delete directory " + DisplayCase(pattern), BoxIcon::Question);
         if (answer == kBoxNo) return Outcome::Continue;
         if (answer == kBoxCancel) return Outcome::ToEnd;
     }
-    return RemoveTreeAt(r.sourceDirectory) ? Outcome::Continue : Outcome::Failed;
+    bool removedAll = true;
+    for (const vantzip::StoredFile& file : stored)
+        if (before.files.count(PathKey(file.hostPath)) != 0 && before.UnchangedSinceStored(file))
+            removedAll = RemoveSourceFile(file.hostPath) && removedAll;
+    RemoveEmptiedDirectories(before.directories);
+    return removedAll ? Outcome::Continue : Outcome::Failed;
 }
 
 Outcome AddRun::AddWholeDirectory() {
@@ -206,8 +285,13 @@ Outcome AddRun::AddWholeDirectory() {
     dialog->SetItemText("");
     StartProgressMode(true);
     progress.itemIndex = static_cast<int>(count);
-    if (!AddEntries(r.archivePath, {JoinDos(r.sourceDirectory, "*.*")}, &progress, true, r.noPaths,
-                    r.relativePaths, r.noDirEntries, "", r.multiVolumeOptions, false))
+    SourceSnapshot before;
+    if (auto hostDirectory = host::DosToHost(r.sourceDirectory); hostDirectory && r.deleteSources)
+        before.AddTree(*hostDirectory);
+    if (!AddEntries({.archive = r.archivePath, .items = {vantzip::exactTreeItem(r.sourceDirectory)},
+                     .progress = &progress, .recurse = true, .noPaths = r.noPaths, .relativePaths = r.relativePaths,
+                     .noDirEntries = r.noDirEntries, .multiVolumeOptions = r.multiVolumeOptions,
+                     .storedFiles = &stored}))
         return Outcome::Failed;
     if (dialog->Cancelled()) return Outcome::ToEnd;
     if (CurrentSettings().Archive.VerifyFiles) {
@@ -215,7 +299,7 @@ Outcome AddRun::AddWholeDirectory() {
         if (verified != Outcome::Continue) return verified;
     }
     progress.bytesDone += sizes[count];
-    return r.deleteSources ? DeleteWholeDirectory() : Outcome::Continue;
+    return r.deleteSources ? DeleteWholeDirectory(before) : Outcome::Continue;
 }
 
 int AddRun::Finish(Outcome outcome) const {

@@ -55,7 +55,8 @@ bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const
         }
         StartProgressMode(true);
         const std::string items = node->kind == NodeKind::Archive ? "*.*" : FullPath(node) + "\\*.*";
-        const bool ok = ExtractEntries(archivePath, {items}, destination, &progress, true, false, false);
+        const bool ok = ExtractEntries(
+            {.archive = archivePath, .items = {items}, .destination = destination, .progress = &progress, .noPaths = true});
         progress.bytesDone += ownSize;
         progress.itemSizes = savedSizes;
         progress.itemIndex = savedIndex;
@@ -129,7 +130,8 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         } else {
             dialog.SetTexts("Extracting " + DisplayCase(node->name),
                             "File " + std::to_string(i + 1) + " of " + std::to_string(count));
-            if (!ExtractEntries(archivePath, {FullPath(node)}, destination, &progress, noPaths, false, false)) {
+            if (!ExtractEntries({.archive = archivePath, .items = {FullPath(node)}, .destination = destination,
+                                 .progress = &progress, .noPaths = noPaths})) {
                 failed = true;
                 break;
             }

@@ -76,8 +76,7 @@ std::string& LastAddDirectory();
 
 // The disk routines of the file manager's core that an add uses, replaceable in tests.
 struct AddDiskRoutines {
-    std::function<int64_t(const std::string&)> treeSize;   // bytes below a directory, -1 on failure
-    std::function<bool(const std::string&)> removeTree;    // removes a directory tree
+    std::function<int64_t(const std::string&)> treeSize;  // bytes below a directory, -1 on failure
 };
 // Empty members restore the file manager's routines.
 void InstallAddDiskRoutines(AddDiskRoutines routines);

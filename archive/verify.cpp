@@ -14,7 +14,8 @@ bool TestEntries(const std::string& archivePath, const std::vector<std::string>&
                  bool recurse) {
     const std::string savedDecrypt = DecryptPassword();
     SetDecryptPassword(EncryptPassword());
-    const bool ok = ExtractEntries(archivePath, items, "", progress, false, true, recurse);
+    const bool ok = ExtractEntries(
+        {.archive = archivePath, .items = items, .progress = progress, .testOnly = true, .recurse = recurse});
     SetDecryptPassword(savedDecrypt);
     return ok;
 }

@@ -180,7 +180,7 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     if (!CheckArchiveName(path, fileName, choice->title, choice->extension, directory, false)) return false;
     WriteZipKey("LastNewDirectory", directory);
     for (ZIPDOC* other : OpenArchiveDocuments())
-        if (other != this && host::EqualsNoCase(other->PathName(), path)) {
+        if (other != this && (other->PathName() == path || SameFileOnDisk(other->PathName(), path))) {
             StopBox(NumberedMessage(159));
             return false;
         }
@@ -268,8 +268,9 @@ bool ZIPDOC::OpenNonArchive(const std::string& path) {
     bool added = false;
     {
         host::WaitCursor wait;
-        added = AddEntries(m_pathName, {path}, nullptr, false, !CurrentSettings().Archive.StoreFullPath, false, false,
-                           "", 0, false);
+        added = AddEntries({.archive = m_pathName,
+                            .items = {vantzip::exactItem(path)},
+                            .noPaths = !CurrentSettings().Archive.StoreFullPath});
     }
     if (!added) return false;
     app->SetNewDropArchivePath(m_pathName);

@@ -158,8 +158,8 @@ bool ZIPDOC::WriteComment() {
     // The only candidate is excluded, so the engine only replaces the archive comment.
     a.AddExclude = "*.xxx";
     a.AddInclude.clear();
-    const bool ok = AddEntries(SpelledPath(root.get()), {"c:\\xxx.xxx"}, nullptr, false, true, false, true, comment, 0,
-                               true);
+    const bool ok = AddEntries({.archive = SpelledPath(root.get()), .items = {"c:\\xxx.xxx"}, .noPaths = true,
+                                .noDirEntries = true, .comment = comment, .quiet = true});
     a.AddExclude = savedExclude;
     a.AddInclude = savedInclude;
     return ok;

@@ -4,14 +4,20 @@
 #include "archive/zipdoc.h"
 #include "archive/zipdocsupport.h"
 #include "filemgr/core/displaycase.h"
-#include "filemgr/core/fileops.h"
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/filestat.h"
 #include "host/freespace.h"
-#include "host/textcase.h"
+#include "vantzip/vantzip.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelmar {
 
@@ -32,9 +38,95 @@ std::error_code RenameOnDisk(const std::string& from, const std::string& to) {
     return ec;
 }
 
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now so that the result of close (the last write errors) is seen.
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool CopyContents(int from, int to) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
+    }
+}
+
+void SyncDirectoryOf(const std::filesystem::path& file) {
+    FileDescriptor dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// A new locked file ".NAME.vz-PID-XXXXXX" beside target, named and locked as the engine does with
+// the new files of its changes, so that its cleanup of stale files also removes one that a killed
+// copy left.
+int CreateCopyFile(const std::filesystem::path& target, std::string& temporary) {
+    vantzip::removeStaleChangeFiles(target.parent_path().string());
+    const std::string name = "." + target.filename().string() + ".vz-" + std::to_string(::getpid()) + "-XXXXXX";
+    temporary = (target.parent_path() / name).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+// Copies the archive to a hidden temporary file beside the new name, syncs it and only then
+// renames it into place: a failure or a kill never leaves a partial archive under the new name.
+// The copy keeps the source's mode and modification time.
+bool CopyIntoPlace(const std::string& hostFrom, const std::string& hostTo) {
+    FileDescriptor in(::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat source {};
+    if (in.get() < 0 || ::fstat(in.get(), &source) != 0) return false;
+    const std::filesystem::path target(hostTo);
+    std::string temporary;
+    FileDescriptor out(CreateCopyFile(target, temporary));
+    if (out.get() < 0) return false;
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    const bool written = CopyContents(in.get(), out.get()) && ::fchmod(out.get(), source.st_mode & 07777) == 0 &&
+                         ::futimens(out.get(), times) == 0 && ::fsync(out.get()) == 0;
+    if (!out.Close() || !written || ::rename(temporary.c_str(), hostTo.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncDirectoryOf(target);
+    return true;
+}
+
 // Copies the archive, then deletes the old file when renaming.
 bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string& newPath) {
-    if (!CopyOneFile(oldPath, newPath)) return false;
+    auto hostFrom = host::DosToHost(oldPath);
+    auto hostTo = host::DosToHost(newPath);
+    if (!hostFrom || !hostTo || !CopyIntoPlace(*hostFrom, *hostTo)) {
+        ExclamationBox(NumberedMessage(198));
+        return false;
+    }
     if (rename && !RemoveArchiveFile(oldPath)) {
         StopBox(NumberedMessage(181));
         return false;
@@ -43,28 +135,25 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
 }
 
 // Renames or copies the archive file; every failure is reported.
-bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath, uint64_t compressedTotal) {
-    // Names are compared as DOS did, without regard to case.
-    if (host::EqualsNoCase(oldPath, newPath)) {
+bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath) {
+    // One file may be reached under several DOS paths (drives that overlap, links).
+    if (oldPath == newPath || SameFileOnDisk(oldPath, newPath)) {
         ExclamationBox(NumberedMessage(180));
         return false;
     }
     const bool sameDrive = host::DriveLetterOf(oldPath) == host::DriveLetterOf(newPath);
     if (!rename || !sameDrive) {
         const int64_t free = host::FreeSpace(newPath);
-        if (free == -1) {
+        auto size = host::GetFileStatus(oldPath);
+        if (free == -1 || !size) {
             ExclamationBox(NumberedMessage(198));
             return false;
         }
-        if (static_cast<uint64_t>(free) < compressedTotal) {
+        if (static_cast<uint64_t>(free) < size->size) {
             StopBox(NumberedMessage(176));
             return false;
         }
         return CopyArchiveFile(rename, oldPath, newPath);
-    }
-    if (host::PathExists(newPath) && !RemoveArchiveFile(newPath)) {
-        StopBox("Unable to overwrite " + newPath);
-        return false;
     }
     const std::error_code ec = RenameOnDisk(oldPath, newPath);
     // One DOS drive may span several host file systems, which rename cannot cross.
@@ -100,7 +189,7 @@ bool ZIPDOC::RenameOrCopy(bool rename) {
     const std::string oldPath = m_pathName;
     RenameDialogRequest request;
     request.caption = rename ? "Rename Archive" : "Save Copy of Archive As";
-    request.fileName = host::AsciiUpper(FileNameOf(oldPath));
+    request.fileName = SpelledFileName(oldPath);
     request.initialDirectory = EnterableOr(DirectoryPartOf(oldPath));
     request.selfExtracting = selfExtracting;
     auto choice = CurrentArchiveDialogs().AskRenameArchive(request);
@@ -110,11 +199,7 @@ bool ZIPDOC::RenameOrCopy(bool rename) {
     WriteZipKey("LastRenameDirectory", directory);
     {
         host::WaitCursor wait;
-        if (host::PathExists(oldPath)) {
-            uint64_t compressed = 0, uncompressed = 0;
-            Totals(root.get(), compressed, uncompressed);
-            if (!RenameOrCopyFile(rename, oldPath, newPath, compressed)) return false;
-        }
+        if (host::PathExists(oldPath) && !RenameOrCopyFile(rename, oldPath, newPath)) return false;
     }
     root->name = LowerName(fileName);
     root->spelling = fileName;

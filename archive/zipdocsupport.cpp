@@ -1,5 +1,6 @@
 #include "archive/zipdocsupport.h"
 
+#include "archive/opsupport.h"
 #include "host/drives.h"
 #include "host/filestat.h"
 #include "host/ini.h"
@@ -8,6 +9,7 @@
 #include "shell/core/settings.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 
 namespace kelmar {
@@ -49,10 +51,25 @@ bool CreateEmptyFile(const std::string& dosPath) {
 bool CanOpenForReading(const std::string& dosPath) {
     auto hostPath = host::DosToHost(dosPath);
     std::error_code ec;
-    // A directory opens as a stream here but never reads as a file.
-    if (!hostPath || std::filesystem::is_directory(*hostPath, ec)) return false;
+    // Only a regular file is an archive: opening a FIFO or a device would wait for a writer.
+    if (!hostPath || !std::filesystem::is_regular_file(*hostPath, ec)) return false;
     std::ifstream in(*hostPath, std::ios::binary);
     return static_cast<bool>(in);
+}
+
+bool SameFileOnDisk(const std::string& dosA, const std::string& dosB) {
+    auto hostA = host::DosToHost(dosA);
+    auto hostB = host::DosToHost(dosB);
+    struct stat a {}, b {};
+    if (!hostA || !hostB || ::stat(hostA->c_str(), &a) != 0 || ::stat(hostB->c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string SpelledFileName(const std::string& dosPath) {
+    auto hostPath = host::DosToHost(dosPath);
+    if (!hostPath) return FileNameOf(dosPath);
+    const std::string name = std::filesystem::path(*hostPath).filename().string();
+    return name.empty() ? FileNameOf(dosPath) : name;
 }
 
 std::string EnterableOr(const std::string& directory) {

@@ -17,7 +17,12 @@ void WriteWindowKey(int windowNumber, const std::string& key, const std::string&
 // Removes a regular file at a DOS path; false when it cannot be removed or is no file.
 bool RemoveArchiveFile(const std::string& dosPath);
 bool CreateEmptyFile(const std::string& dosPath);
+// True for a regular file (or a link to one) that can be opened for reading.
 bool CanOpenForReading(const std::string& dosPath);
+// True when both paths name one file on disk (same device and inode), whatever their spelling.
+bool SameFileOnDisk(const std::string& dosA, const std::string& dosB);
+// The file name of a path as the directory on disk spells it.
+std::string SpelledFileName(const std::string& dosPath);
 // The directory when it can be entered, else the root of drive C.
 std::string EnterableOr(const std::string& directory);
 // Drive and directory of a path ("c:\data" or "c:\" for a drive root).

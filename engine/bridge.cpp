@@ -119,23 +119,22 @@ void RestoreRealEngineEntryPoints()
     InstalledEntryPoints() = RealEngineEntryPoints();
 }
 
-bool AddEntries(const std::string& archive, const std::vector<std::string>& items,
-                PROGRESSINFO* progress, bool recurse, bool noPaths, bool relativePaths,
-                bool noDirEntries, const std::string& comment, uint16_t multiVolumeOptions,
-                bool quiet)
+bool AddEntries(const AddRequest& request)
 {
     vantzip::ZIPCMD cmd = NewZipCommand();
     const AddSettings settings = CurrentAddSettings();
     cmd.function = settings.onlyIfNewer ? vantzip::kZipAddIfNewer : vantzip::kZipAdd;
-    cmd.archive = archive;
-    cmd.items = items;
+    cmd.archive = request.archive;
+    cmd.items = request.items;
     cmd.addMarker = 1;
-    cmd.recurse = recurse ? 1 : 0;
-    cmd.noPaths = noPaths ? 1 : 0;
-    cmd.subOptions = relativePaths ? 1 : 0;
-    cmd.noDirEntries = noDirEntries ? 1 : 0;
-    cmd.commentGiven = 1;
-    cmd.comment = comment;
+    cmd.recurse = request.recurse ? 1 : 0;
+    cmd.noPaths = request.noPaths ? 1 : 0;
+    cmd.subOptions = request.relativePaths ? 1 : 0;
+    cmd.noDirEntries = request.noDirEntries ? 1 : 0;
+    if (request.comment) {
+        cmd.commentGiven = 1;
+        cmd.comment = request.comment;
+    }
     cmd.compressionLevel = settings.compression;
     SetPatternList(settings.includeList, cmd.includeGiven, cmd.includeList);
     SetPatternList(settings.excludeList, cmd.excludeGiven, cmd.excludeList);
@@ -145,18 +144,24 @@ bool AddEntries(const std::string& archive, const std::vector<std::string>& item
     } else {
         cmd.changeInPlace = 1;
     }
-    cmd.multiVolumeOptions = multiVolumeOptions;
-    if (multiVolumeOptions != 0) {
+    cmd.multiVolumeOptions = request.multiVolumeOptions;
+    if (request.multiVolumeOptions != 0) {
         cmd.useTempDirectory = 0;
         cmd.changeInPlace = 0;
     }
-    cmd.quiet = quiet ? 1 : 0;
-    SetAllProcedures(cmd, progress);
-    BeginCall(archive);
+    cmd.quiet = request.quiet ? 1 : 0;
+    if (request.storedFiles != nullptr) {
+        request.storedFiles->clear();
+        cmd.storedFiles = request.storedFiles;
+    }
+    SetAllProcedures(cmd, request.progress);
+    BeginCall(request.archive);
     const int result = CallDzip(cmd);
     if (IsOneOf(result, {0, kZipCancelled, kZipNothingToDo}))
         return true;
-    if (!quiet)
+    if (request.storedFiles != nullptr)
+        request.storedFiles->clear();
+    if (!request.quiet)
         ShowBridgeError("Unable to add file to archive");
     return false;
 }
@@ -271,18 +276,17 @@ bool GetComment(const std::string& archive, std::string& comment)
     return true;
 }
 
-bool ExtractEntries(const std::string& archive, const std::vector<std::string>& items,
-                    const std::string& destination, PROGRESSINFO* progress, bool noPaths,
-                    bool testOnly, bool recurse)
+bool ExtractEntries(const ExtractRequest& request)
 {
+    const bool testOnly = request.testOnly;
     vantzip::UNZIPCMD cmd = NewUnzipCommand();
     cmd.function = vantzip::kUnzipExtract;
-    cmd.archive = archive;
-    cmd.items = items;
-    cmd.destination = destination;
-    cmd.noPaths = noPaths ? 1 : 0;
+    cmd.archive = request.archive;
+    cmd.items = request.items;
+    cmd.destination = request.destination;
+    cmd.noPaths = request.noPaths ? 1 : 0;
     cmd.testOnly = testOnly ? 1 : 0;
-    cmd.recurse = recurse ? 1 : 0;
+    cmd.recurse = request.recurse ? 1 : 0;
     switch (CurrentExtractOverwrite()) {
     case ExtractOverwriteMode::always:
         cmd.overwrite = 1;
@@ -296,8 +300,8 @@ bool ExtractEntries(const std::string& archive, const std::vector<std::string>& 
         // The engine asks the message procedure about every existing file.
         break;
     }
-    SetAllProcedures(cmd, progress);
-    BeginCall(archive);
+    SetAllProcedures(cmd, request.progress);
+    BeginCall(request.archive);
     const int result = CallDunzip(cmd);
     if (IsOneOf(result, {0, 11, 40, 44, 48, 49}))
         return true;

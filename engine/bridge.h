@@ -1,14 +1,16 @@
 #pragma once
 // The only code that builds the engine's command records and calls DZIP and DUNZIP.
 //
-// Archive paths and item names are DOS paths; the engine resolves them. An item list is
-// a list of names or wildcard patterns (blanks are legal in host names, so they are not joined).
+// Archive paths and item names are DOS paths; the engine resolves them. An item list holds
+// typed patterns or, for what the user selected, vantzip::exactItem / exactTreeItem names
+// (blanks are legal in host names, so they are not joined).
 // Failures that the operation reports itself are shown through host::Prompter.
 
 #include "vantzip/vantzip.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,23 @@ constexpr int kZipCancelled = 9;
 constexpr int kZipNothingToDo = 12;
 constexpr int kZipMultiVolumeMisuse = 21;
 
-bool AddEntries(const std::string& archive, const std::vector<std::string>& items,
-                PROGRESSINFO* progress, bool recurse, bool noPaths, bool relativePaths,
-                bool noDirEntries, const std::string& comment, uint16_t multiVolumeOptions,
-                bool quiet);
+struct AddRequest {
+    std::string archive{};
+    std::vector<std::string> items{};
+    PROGRESSINFO* progress = nullptr;
+    bool recurse = false;
+    bool noPaths = false;
+    bool relativePaths = false;
+    bool noDirEntries = false;
+    // Given: the archive comment becomes this text. Not given: the archive keeps its comment.
+    std::optional<std::string> comment{};
+    uint16_t multiVolumeOptions = 0;
+    bool quiet = false;
+    // Given: receives each disk file the committed add stored (empty when the add failed).
+    std::vector<vantzip::StoredFile>* storedFiles = nullptr;
+};
+
+bool AddEntries(const AddRequest& request);
 
 bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items,
                    PROGRESSINFO* progress);
@@ -45,9 +60,17 @@ bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info);
 // Leaves comment unchanged when the archive has none.
 bool GetComment(const std::string& archive, std::string& comment);
 
-bool ExtractEntries(const std::string& archive, const std::vector<std::string>& items,
-                    const std::string& destination, PROGRESSINFO* progress, bool noPaths,
-                    bool testOnly, bool recurse);
+struct ExtractRequest {
+    std::string archive{};
+    std::vector<std::string> items{};
+    std::string destination{};
+    PROGRESSINFO* progress = nullptr;
+    bool noPaths = false;
+    bool testOnly = false;
+    bool recurse = false;
+};
+
+bool ExtractEntries(const ExtractRequest& request);
 
 // Where the bridge sends its calls: the real engine unless replaced (tests record the records).
 struct EngineEntryPoints {

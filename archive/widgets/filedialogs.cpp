@@ -174,8 +174,17 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const AddDialogRequest& request)
 
 AddDialogChoice AddFilesDialog::Choice() const {
     AddDialogChoice c;
-    c.directory = DosDirectory();
-    for (const QString& file : selectedFiles()) c.names.push_back(QFileInfo(file).fileName().toStdString());
+    // A typed path may name a file outside the directory shown: the names are taken relative to
+    // the directory that holds every selected file.
+    const QStringList files = selectedFiles();
+    QDir common(files.isEmpty() ? directory().absolutePath() : QFileInfo(files.front()).absolutePath());
+    const auto outside = [&common](const QString& file) { return common.relativeFilePath(file).startsWith("../"); };
+    for (const QString& file : files)
+        while (outside(file) && common.cdUp()) {
+        }
+    c.directory = DosOf(common.absolutePath());
+    for (const QString& file : files)
+        c.names.push_back(common.relativeFilePath(file).replace('/', '\\').toStdString());
     c.saveFullPath = m_saveFullPath->isChecked();
     c.deleteAfterAdding = m_deleteAfter->isChecked();
     return c;

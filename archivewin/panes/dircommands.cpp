@@ -167,8 +167,8 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
     }
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(true);
-    if (!ExtractEntries(target.archive.ArchivePath(), {EntrySpecification(*node)}, destination, &progress, false,
-                        false, true))
+    if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntrySpecification(*node)},
+                         .destination = destination, .progress = &progress, .recurse = true}))
         return false;
     dialog.reset();
     target.views.UpdateAllViews(nullptr, 0);
@@ -235,7 +235,8 @@ bool CreateDirectoryCommand(PaneTarget target) {
         CurrentSettings().Archive.AddExclude = "xxx.xxx";
         CurrentSettings().Archive.AddInclude = "*.*";
         const std::string archivePath = target.archive.ArchivePath();
-        if (!AddEntries(archivePath, {JoinPath(temporary, "*.*")}, nullptr, true, false, true, false, "", 0, false))
+        if (!AddEntries({.archive = archivePath, .items = {JoinPath(temporary, "*.*")}, .recurse = true,
+                         .relativePaths = true}))
             StopMessage("Unable to create directory");
         host::WaitCursor wait;
         rebuilt = RebuildTree(target.archive, archivePath);

@@ -151,8 +151,8 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         }
         progress.itemIndex = i;
         StartProgressMode(false);
-        if (!ExtractEntries(target.archive.ArchivePath(), {FullPath(node)}, choice->path, &progress, true, false,
-                            false)) {
+        if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {FullPath(node)},
+                             .destination = choice->path, .progress = &progress, .noPaths = true})) {
             failed = true;
             break;
         }

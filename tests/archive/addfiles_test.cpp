@@ -4,9 +4,14 @@
 #include "tests/archive/opsfixture.h"
 
 #include "engine/bridge.h"
+#include "filemgr/core/displaycase.h"
+#include "host/filestat.h"
 #include "shell/core/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
 
 namespace kelmar::testing {
 namespace {
@@ -36,6 +41,19 @@ protected:
                 if (c->kind == NodeKind::File) out.push_back(FullPath(c));
                 else stack.push_back(c);
             });
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The entry names in archive order, as stored (case twins are two entries).
+    std::vector<std::string> EntryNames() const {
+        std::vector<std::string> out;
+        const int64_t count = CountEntries(archive, false);
+        for (int64_t i = 0; i < count; ++i) {
+            vantzip::ZIPENTRYINFO info;
+            if (!NextEntryInfo(archive, info)) break;
+            out.push_back(info.name);
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -76,7 +94,7 @@ TEST_F(AddFilesTest, MissingSourceOrTreeSizeFailsBeforeTheEngine) {
     prompter.Expect(Box("Cannot find file 'c:\\in\\missing.txt'", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(AddFiles(Request({"a.txt", "missing.txt"})), kOperationFailed);
 
-    InstallAddDiskRoutines({.treeSize = [](const std::string&) { return int64_t{-1}; }, .removeTree = {}});
+    InstallAddDiskRoutines({.treeSize = [](const std::string&) { return int64_t{-1}; }});
     AddFilesRequest whole = Request({});
     whole.addWholeDirectory = true;
     prompter.Expect(Box("Error calculating total size", host::Icon::Stop), host::kIdOk);
@@ -91,7 +109,8 @@ TEST_F(AddFilesTest, MissingSourceOrTreeSizeFailsBeforeTheEngine) {
 TEST_F(AddFilesTest, FailedVerificationAsksToContinueExceptForTheLastName) {
     CurrentSettings().Archive.VerifyFiles = true;
     FailTestsWhere([](const std::vector<std::string>& items) {
-        return items.size() == 1 && (items[0] == "in\\b.txt" || items[0] == "in\\c.txt");
+        return items.size() == 1 &&
+               (items[0] == vantzip::exactItem("in\\b.txt") || items[0] == vantzip::exactItem("in\\c.txt"));
     });
     prompter.Expect(Box("Integrity of in\\b.txt compromised.\nContinue operation?", host::Icon::Stop, host::Buttons::YesNo),
                     host::kIdYes);
@@ -103,7 +122,9 @@ TEST_F(AddFilesTest, FailedVerificationAsksToContinueExceptForTheLastName) {
 
 TEST_F(AddFilesTest, NoToContinueStopsBeforeTheNextName) {
     CurrentSettings().Archive.VerifyFiles = true;
-    FailTestsWhere([](const std::vector<std::string>& items) { return items == std::vector<std::string>{"in\\a.txt"}; });
+    FailTestsWhere([](const std::vector<std::string>& items) {
+        return items == std::vector<std::string>{vantzip::exactItem("in\\a.txt")};
+    });
     prompter.Expect(Box("Integrity of in\\a.txt compromised.\nContinue operation?", host::Icon::Stop, host::Buttons::YesNo),
                     host::kIdNo);
     EXPECT_EQ(AddFiles(Request({"a.txt", "b.txt"})), kOperationFailed);
@@ -171,6 +192,91 @@ TEST_F(AddFilesTest, NeverAskDeletesWithoutQuestionsButKeepsExcludedSources) {
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"in\\a.txt"}));
 }
 
+TEST_F(AddFilesTest, OnlySourcesTheEngineStoredAreOfferedAndDeleted) {
+    // The archive holds in\\a.txt and its case twin in\\A.txt; an add "if newer" then stores only
+    // the sources whose disk date is later than their entry's.
+    struct Case {
+        const char* label;
+        std::vector<std::string> newerOnDisk;
+        std::vector<std::string> deleted;
+    };
+    const Case cases[] = {
+        {"neither newer: nothing is stored, nothing deleted", {}, {}},
+        {"only the lower-case twin is newer", {"a.txt"}, {"a.txt"}},
+        {"only the upper-case twin is newer", {"A.txt"}, {"A.txt"}},
+        {"both newer", {"a.txt", "A.txt"}, {"a.txt", "A.txt"}},
+    };
+    CurrentSettings().Archive.Deletion = DeletePrompt::Ask;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(Host(archive));
+        WriteFile("c:\\in\\a.txt", "lower");
+        WriteFile("c:\\in\\A.txt", "UPPER");
+        CurrentSettings().Archive.AddOverwrite = OverwriteMode::Always;
+        ASSERT_EQ(AddFiles(Request({"a.txt", "A.txt"})), kOperationDone);
+        ASSERT_EQ(EntryNames(), (std::vector<std::string>{"in/A.txt", "in/a.txt"}));
+        for (const char* name : {"a.txt", "A.txt"}) {
+            const bool newer = std::count(c.newerOnDisk.begin(), c.newerOnDisk.end(), name) != 0;
+            const int64_t date = newer ? std::time(nullptr) + 3600 : 946684800;  // an hour ahead, or 2000
+            ASSERT_TRUE(host::SetFileModTime(std::string("c:\\in\\") + name, date));
+        }
+
+        CurrentSettings().Archive.AddOverwrite = OverwriteMode::IfNewer;
+        AddFilesRequest r = Request({"a.txt", "A.txt"});
+        r.deleteSources = true;
+        for (const std::string& name : c.deleted)
+            asker.Expect({.text = "Delete file:\t" + DisplayCase("c:\\in\\" + name) + "?", .caption = "Confirm File Delete",
+                          .yesToAllEnabled = true, .defaultYes = false, .answer = kAnswerYes});
+        EXPECT_EQ(AddFiles(r), kOperationDone);
+        for (const char* name : {"a.txt", "A.txt"}) {
+            const bool deleted = std::count(c.deleted.begin(), c.deleted.end(), name) != 0;
+            EXPECT_EQ(Exists(std::string("c:\\in\\") + name), !deleted) << name;
+        }
+        EXPECT_EQ(EntryNames(), (std::vector<std::string>{"in/A.txt", "in/a.txt"}));
+    }
+}
+
+TEST_F(AddFilesTest, SourceChangedAfterTheEngineStoredItIsKept) {
+    CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
+    CurrentSettings().Archive.VerifyFiles = true;
+    // The verification runs between the add and the deletion: the file grows there.
+    status.onText = [this](StatusDialog& dialog) {
+        if (dialog.OperationText() == "Verifying File in\\a.txt") WriteFile("c:\\in\\a.txt", "a, written again");
+    };
+    AddFilesRequest r = Request({"a.txt", "b.txt"});
+    r.deleteSources = true;
+    EXPECT_EQ(AddFiles(r), kOperationDone);
+    EXPECT_TRUE(Exists("c:\\in\\a.txt"));
+    EXPECT_FALSE(Exists("c:\\in\\b.txt"));
+}
+
+TEST_F(AddFilesTest, WholeDirectoryDeletesOnlyWhatWasStored) {
+    WriteFile("c:\\in\\sub\\d.txt", "d");
+    WriteFile("c:\\in\\keep\\e.bak", "e");
+    CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
+    CurrentSettings().Archive.AddExclude = "*.bak";
+    AddFilesRequest r = Request({});
+    r.addWholeDirectory = true;
+    r.deleteSources = true;
+    EXPECT_EQ(AddFiles(r), kOperationDone);
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"in\\a.txt", "in\\b.txt", "in\\c.txt", "in\\sub\\d.txt"}));
+    EXPECT_FALSE(Exists("c:\\in\\a.txt"));
+    EXPECT_FALSE(Exists("c:\\in\\sub"));  // emptied, so removed
+    EXPECT_TRUE(Exists("c:\\in\\keep\\e.bak"));
+}
+
+TEST_F(AddFilesTest, NameWithWildcardsAddsOnlyItself) {
+    WriteFile("c:\\in\\x*.txt", "star");
+    WriteFile("c:\\in\\xa.txt", "xa");
+    CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
+    AddFilesRequest r = Request({"x*.txt"});
+    r.deleteSources = true;
+    EXPECT_EQ(AddFiles(r), kOperationDone);
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"in\\x*.txt"});
+    EXPECT_FALSE(Exists("c:\\in\\x*.txt"));
+    EXPECT_TRUE(Exists("c:\\in\\xa.txt"));
+}
+
 TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked) {
     WriteFile("c:\\in\\sub\\d.txt", "d");
     CurrentSettings().Archive.Deletion = DeletePrompt::Ask;
@@ -185,6 +291,20 @@ TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked) {
     EXPECT_FALSE(Exists("c:\\in\\sub\\d.txt"));
     EXPECT_NE(std::find(status.operationTexts.begin(), status.operationTexts.end(), "Adding Directory c:\\in"),
               status.operationTexts.end());
+}
+
+TEST_F(AddFilesTest, WholeDirectoryWithWildcardsInItsNameAddsOnlyItsOwnTree) {
+    WriteFile("c:\\d*\\own.txt", "own");
+    WriteFile("c:\\docs\\other.txt", "other");
+    CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
+    AddFilesRequest r = Request({});
+    r.sourceDirectory = "c:\\d*";
+    r.addWholeDirectory = true;
+    r.deleteSources = true;
+    EXPECT_EQ(AddFiles(r), kOperationDone);
+    EXPECT_EQ(EntryNames(), std::vector<std::string>{"d*/own.txt"});
+    EXPECT_FALSE(Exists("c:\\d*\\own.txt"));
+    EXPECT_TRUE(Exists("c:\\docs\\other.txt"));
 }
 
 TEST_F(AddFilesTest, WholeDirectoryIsVerifiedWhenAsked) {

@@ -111,6 +111,32 @@ TEST_F(ArchiveWidgetsTest, NamesTypedInDosFormGoThroughTheDriveTable) {
     EXPECT_EQ(choice.names, std::vector<std::string>{"a.txt"});
 }
 
+TEST_F(ArchiveWidgetsTest, AddDialogTakesATypedHostPathAsItsOwnFile) {
+    drives.MakeDirs("c:\\zips");
+    WriteFile("c:\\zips\\pick.txt", "shown directory");
+    WriteFile("d:\\x\\pick.txt", "typed");
+    WriteFile("d:\\x\\sub\\deep.txt", "typed");
+    struct Case {
+        QString typed;
+        std::string directory;
+        std::vector<std::string> names;
+    } cases[] = {
+        {QString::fromStdString(Host("d:\\x\\pick.txt")), "D:\\x", {"pick.txt"}},
+        {QString::fromStdString(Host("d:\\x\\sub\\deep.txt")), "D:\\x\\sub", {"deep.txt"}},
+        {"pick.txt", "C:\\zips", {"pick.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        AddFilesDialog add(nullptr, {"c:\\zips", false});
+        add.findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+        add.accept();
+        ASSERT_EQ(add.result(), QDialog::Accepted);
+        const AddDialogChoice choice = add.Choice();
+        EXPECT_EQ(choice.directory, c.directory);
+        EXPECT_EQ(choice.names, c.names);
+    }
+}
+
 TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared) {
     CommentDialog dialog(std::string(3000, 'x'));
     EXPECT_EQ(dialog.Text().size(), 2048u);

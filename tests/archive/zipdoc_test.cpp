@@ -13,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelmar::testing {
 namespace {
@@ -83,6 +89,20 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
     EXPECT_EQ(drives.ReadFile("c:\\zips\\old.zip"), "x");
 }
 
+TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveUnderAnyPathButNotItsCaseTwin) {
+    WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
+    std::filesystem::create_directory_symlink(Host("c:\\zips"), Host("c:\\alias"));
+    ZIPDOC open;
+    ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\alias\\open.zip"));
+    prompter.Expect(Box("Cannot overwrite open archive.", host::Icon::Stop), host::kIdOk);
+    dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\OPEN.zip"));
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.PathName(), "c:\\zips\\OPEN.zip");
+    EXPECT_EQ(CountEntries("c:\\zips\\open.zip", false), 1);
+}
+
 TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
     WriteFile("c:\\zips\\old.zip", "not an archive");
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\old"));
@@ -142,6 +162,35 @@ TEST_F(ZipDocTest, OpenFailures) {
     EXPECT_EQ(app.removedFromRecent.back(), "c:\\zips\\bad.zip");
 }
 
+TEST_F(ZipDocTest, OpeningAFifoNamedLikeAnArchiveDoesNotWait) {
+    ASSERT_EQ(::mkfifo(Host("c:\\zips\\x.zip").c_str(), 0600), 0);
+    // A child tries first, so that an open that waits for a writer fails the test instead of hanging it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prompter.Expect(Box("Unable to open file c:\\zips\\x.zip", host::Icon::Stop), host::kIdOk);
+        ZIPDOC fifo;
+        ::_exit(fifo.OnOpenDocument("c:\\zips\\x.zip") ? 1 : 0);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < 500 && done == 0; ++waited) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) ::usleep(10000);
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_EQ(done, child) << "opening the FIFO blocked";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    prompter.Expect(Box("Unable to open file c:\\zips\\x.zip", host::Icon::Stop), host::kIdOk);
+    ZIPDOC fifo;
+    EXPECT_FALSE(fifo.OnOpenDocument("c:\\zips\\x.zip"));
+    EXPECT_EQ(app.removedFromRecent.back(), "c:\\zips\\x.zip");
+}
+
 TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
     WriteZip("c:\\zips\\tool.exe", {{"a.txt", "a"}});
     ZIPDOC doc(ZipDocumentType::SelfExtracting);
@@ -196,6 +245,27 @@ TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(again->comment, "Hello\r\nWorld");
     SetShowCommentsPoster(nullptr);
+}
+
+TEST_F(ZipDocTest, AddKeepsTheCommentAlsoWhenTheListsLeaveAFileOut) {
+    WriteZip("c:\\zips\\c.zip", {{"old.txt", "o"}});
+    WriteFile("c:\\in\\a.txt", "a");
+    WriteFile("c:\\in\\b.txt", "b");
+    auto doc = Open("c:\\zips\\c.zip");
+    dialogs.comments.push_back(std::string("keep me"));
+    doc->OnComments();
+    // One engine call per name: the call for b.txt has only an excluded candidate.
+    CurrentSettings().Archive.AddExclude = "b.*";
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"a.txt", "b.txt"};
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    std::string stored;
+    ASSERT_TRUE(GetComment("c:\\zips\\c.zip", stored));
+    EXPECT_EQ(stored, "keep me");
+    EXPECT_EQ(doc->comment, "keep me");
+    EXPECT_EQ(CountEntries("c:\\zips\\c.zip", false), 2);
 }
 
 TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo) {
@@ -324,7 +394,7 @@ TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
     prompter.Expect(Box("Directory 'd:\\saved' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdYes);
     ASSERT_TRUE(doc->RenameOrCopy(true));
-    EXPECT_EQ(dialogs.renameRequests.back().fileName, "TOOLS.ZIP");
+    EXPECT_EQ(dialogs.renameRequests.back().fileName, "Tools.zip");
     EXPECT_EQ(dialogs.renameRequests.back().caption, "Rename Archive");
     EXPECT_FALSE(Exists("c:\\zips\\Tools.zip"));
     EXPECT_TRUE(Exists("d:\\saved\\Kit.zip"));
@@ -349,19 +419,89 @@ TEST_F(ZipDocTest, RenameOnTheSameDriveRenamesTheFile) {
     EXPECT_EQ(CountEntries("c:\\zips\\New.zip", false), 1);
 }
 
-TEST_F(ZipDocTest, RenameAndCopyRefusals) {
+TEST_F(ZipDocTest, RenameAndCopyOntoTheSameFileAreRefusedWhateverThePath) {
     WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", std::string(40, 'a')}});
+    std::filesystem::create_directory_symlink(Host("c:\\zips"), Host("c:\\alias"));
+    const auto sizeBefore = std::filesystem::file_size(Host("c:\\zips\\TOOLS.ZIP"));
+    auto doc = Open("c:\\zips\\TOOLS.ZIP");
+    struct Case {
+        const char* target;
+        bool rename;
+    };
+    const Case cases[] = {
+        {"c:\\zips\\TOOLS.ZIP", true},
+        {"c:\\alias\\TOOLS.ZIP", true},
+        {"c:\\alias\\TOOLS.ZIP", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + (c.rename ? " rename" : " copy"));
+        dialogs.renameArchive.push_back(NameChoiceOf(c.target));
+        prompter.Expect(Box("New name same as old name.", host::Icon::Exclamation), host::kIdOk);
+        EXPECT_FALSE(doc->RenameOrCopy(c.rename));
+        ASSERT_TRUE(Exists("c:\\zips\\TOOLS.ZIP"));
+        EXPECT_EQ(std::filesystem::file_size(Host("c:\\zips\\TOOLS.ZIP")), sizeBefore);
+        EXPECT_EQ(doc->PathName(), "c:\\zips\\TOOLS.ZIP");
+    }
+    EXPECT_EQ(CountEntries("c:\\zips\\TOOLS.ZIP", false), 1);
+}
+
+TEST_F(ZipDocTest, NamesThatDifferInCaseAreTwoFiles) {
+    WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\TOOLS.ZIP");
     dialogs.renameArchive.push_back(NameChoiceOf("c:\\zips\\tools.zip"));
-    prompter.Expect(Box("New name same as old name.", host::Icon::Exclamation), host::kIdOk);
-    EXPECT_FALSE(doc->RenameOrCopy(true));
-
-    dialogs.renameArchive.push_back(NameChoiceOf("e:\\copy.zip"));
-    prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop), host::kIdOk);
-    EXPECT_FALSE(doc->RenameOrCopy(false));
-    EXPECT_EQ(dialogs.renameRequests.back().caption, "Save Copy of Archive As");
-    EXPECT_FALSE(Exists("e:\\copy.zip"));
+    ASSERT_TRUE(doc->RenameOrCopy(false));
     EXPECT_TRUE(Exists("c:\\zips\\TOOLS.ZIP"));
+    EXPECT_EQ(CountEntries("c:\\zips\\tools.zip", false), 1);
+    EXPECT_EQ(doc->PathName(), "c:\\zips\\tools.zip");
+}
+
+TEST_F(ZipDocTest, CopyNeedsRoomForTheWholeArchiveFile) {
+    // Ten stored bytes fit the 16 free bytes of drive E; the archive file with its headers does not.
+    WriteZip("c:\\zips\\small.zip", {{"a.txt", std::string(10, 'a')}});
+    auto doc = Open("c:\\zips\\small.zip");
+    for (bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename" : "copy");
+        dialogs.renameArchive.push_back(NameChoiceOf("e:\\copy.zip"));
+        prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop),
+                        host::kIdOk);
+        EXPECT_FALSE(doc->RenameOrCopy(rename));
+        EXPECT_EQ(dialogs.renameRequests.back().caption, rename ? "Rename Archive" : "Save Copy of Archive As");
+        EXPECT_FALSE(Exists("e:\\copy.zip"));
+        EXPECT_TRUE(Exists("c:\\zips\\small.zip"));
+    }
+}
+
+TEST_F(ZipDocTest, KilledCopyLeavesNoPartialArchiveAndTheNextCopyClearsItsFile) {
+    // Enough bytes that the copy takes a while.
+    WriteZip("c:\\zips\\a.zip", {{"a.txt", std::string(64u << 20, 'a')}});
+    auto doc = Open("c:\\zips\\a.zip");
+    const std::uintmax_t size = std::filesystem::file_size(Host("c:\\zips\\a.zip"));
+    const std::filesystem::path target = Host("d:\\b.zip");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dialogs.renameArchive.push_back(NameChoiceOf("d:\\b.zip"));
+        doc->RenameOrCopy(true);
+        ::_exit(0);
+    }
+    // Kill the copy as soon as anything of it shows on drive D.
+    const std::filesystem::path drive = Host("d:\\");
+    while (std::filesystem::is_empty(drive) && ::waitpid(child, nullptr, WNOHANG) == 0) {
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (std::filesystem::exists(target)) {
+        EXPECT_EQ(std::filesystem::file_size(target), size);
+    }
+    EXPECT_EQ(std::filesystem::file_size(Host("c:\\zips\\a.zip")), size);
+
+    // The next copy there removes what the killed one left.
+    dialogs.renameArchive.push_back(NameChoiceOf("d:\\b.zip"));
+    ASSERT_TRUE(doc->RenameOrCopy(false));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(drive)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"b.zip"});
+    EXPECT_EQ(std::filesystem::file_size(target), size);
 }
 
 TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
@@ -420,6 +560,27 @@ TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
     prompter.Expect(Box("No files to add that do not already exist in archive.", host::Icon::Exclamation), host::kIdOk);
     EXPECT_FALSE(doc.AddToOpenArchive(nullptr));
     EXPECT_EQ(dialogs.addRequests.back().initialDirectory, "c:\\in");
+}
+
+TEST_F(ZipDocTest, AddOverwriteNeverDropsOnlyNamesThatAreExactlyInTheArchive) {
+    WriteZip("c:\\zips\\w.zip", {{"in/xa.txt", "old"}, {"in/A.txt", "old"}});
+    WriteFile("c:\\in\\x*.txt", "star");
+    WriteFile("c:\\in\\a.txt", "lower");
+    WriteFile("c:\\in\\xa.txt", "new");
+    auto doc = Open("c:\\zips\\w.zip");
+    CurrentSettings().Archive.AddOverwrite = OverwriteMode::Never;
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"x*.txt", "a.txt", "xa.txt"};
+    add.saveFullPath = true;
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    EXPECT_EQ(CountEntries("c:\\zips\\w.zip", false), 4);
+    vantzip::ZIPENTRYINFO info;
+    std::vector<std::string> names;
+    for (int i = 0; i < 4 && NextEntryInfo("c:\\zips\\w.zip", info); ++i) names.push_back(info.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in/A.txt", "in/a.txt", "in/x*.txt", "in/xa.txt"}));
 }
 
 TEST_F(ZipDocTest, CancelledMultiVolumeAddClosesTheWindowAndDeletesTheArchive) {

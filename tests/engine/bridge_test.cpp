@@ -39,7 +39,8 @@ protected:
 
     bool Add(const std::vector<std::string>& items, uint16_t multiVolume = 0, bool quiet = false)
     {
-        return AddEntries("c:\\a.zip", items, &progress, false, false, false, false, "", multiVolume, quiet);
+        return AddEntries({.archive = "c:\\a.zip", .items = items, .progress = &progress, .multiVolumeOptions = multiVolume,
+                           .quiet = quiet});
     }
 
     RecordingEngine engine;
@@ -51,8 +52,9 @@ TEST_F(BridgeTest, AddFillsEveryFieldFromCallerAndSettings)
 {
     CurrentSettings().Archive.Compression = 9;
     CurrentSettings().FileManager.SetShowHiddenFiles(true);
-    ASSERT_TRUE(AddEntries("c:\\data\\a.zip", {"c:\\src\\x.c", "c:\\src\\y z.c"}, &progress, true, true,
-                           true, true, "note", 0, false));
+    ASSERT_TRUE(AddEntries({.archive = "c:\\data\\a.zip", .items = {"c:\\src\\x.c", "c:\\src\\y z.c"},
+                            .progress = &progress, .recurse = true, .noPaths = true, .relativePaths = true,
+                            .noDirEntries = true, .comment = "note"}));
     ASSERT_EQ(engine.zipCalls.size(), 1u);
     const vantzip::ZIPCMD& cmd = engine.zipCalls[0];
     EXPECT_EQ(cmd.recordSize, 112);
@@ -332,7 +334,8 @@ TEST_F(BridgeTest, ExtractOverwriteFields)
     };
     for (const Case& c : cases) {
         CurrentSettings().Archive.ExtractOverwrite = c.mode;
-        ASSERT_TRUE(ExtractEntries("c:\\a.zip", {"src\\*.*"}, "d:\\out", &progress, true, c.testOnly, false));
+        ASSERT_TRUE(ExtractEntries({.archive = "c:\\a.zip", .items = {"src\\*.*"}, .destination = "d:\\out",
+                                     .progress = &progress, .noPaths = true, .testOnly = c.testOnly}));
         const vantzip::UNZIPCMD& cmd = engine.unzipCalls.back();
         EXPECT_EQ(cmd.overwrite, c.overwrite) << static_cast<int>(c.mode);
         EXPECT_EQ(cmd.onlyNewer, c.onlyNewer) << static_cast<int>(c.mode);
@@ -350,23 +353,59 @@ TEST_F(BridgeTest, ExtractOverwriteFields)
     EXPECT_EQ(cmd.reserved78, 2);
 }
 
+TEST_F(BridgeTest, AddSendsACommentOnlyWhenGivenAndPassesTheStoredReport)
+{
+    struct Case {
+        std::optional<std::string> comment;
+        uint16_t commentGiven;
+    };
+    const Case cases[] = {{std::nullopt, 0}, {std::string(), 1}, {std::string("note"), 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(AddEntries({.archive = "c:\\a.zip", .items = {"x"}, .comment = c.comment}));
+        EXPECT_EQ(engine.zipCalls.back().commentGiven, c.commentGiven) << c.comment.value_or("<none>");
+        EXPECT_EQ(engine.zipCalls.back().comment, c.comment);
+        EXPECT_EQ(engine.zipCalls.back().storedFiles, nullptr);
+    }
+
+    std::vector<vantzip::StoredFile> stored = {{"/stale", "stale", 1, 1}};
+    engine.AnswerZip([](vantzip::ZIPCMD& cmd) {
+        cmd.storedFiles->push_back({"/src/x", "x", 3, 7});
+        return 0;
+    });
+    ASSERT_TRUE(AddEntries({.archive = "c:\\a.zip", .items = {"x"}, .storedFiles = &stored}));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].hostPath, "/src/x");
+    // A failed add stored nothing, whatever the engine left in the list.
+    engine.AnswerZip([](vantzip::ZIPCMD& cmd) {
+        cmd.storedFiles->push_back({"/src/y", "y", 3, 7});
+        return 13;
+    });
+    EXPECT_FALSE(AddEntries({.archive = "c:\\a.zip", .items = {"y"}, .quiet = true, .storedFiles = &stored}));
+    EXPECT_TRUE(stored.empty());
+}
+
 TEST_F(BridgeTest, ExtractResults)
 {
     for (int result : {0, 11, 40, 44, 48, 49}) {
         engine.Answer(result);
-        EXPECT_TRUE(ExtractEntries("c:\\a.zip", {"*.*"}, "d:\\", &progress, false, false, true)) << result;
+        EXPECT_TRUE(ExtractEntries(
+            {.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress, .recurse = true}))
+            << result;
     }
     engine.Answer(39);
-    EXPECT_FALSE(ExtractEntries("c:\\a.zip", {"*.*"}, "", &progress, false, true, true));
+    EXPECT_FALSE(ExtractEntries(
+        {.archive = "c:\\a.zip", .items = {"*.*"}, .progress = &progress, .testOnly = true, .recurse = true}));
     prompter.Expect(Box("Unable to extract file from archive", host::Icon::Stop), host::kIdOk);
     engine.Answer(39);
-    EXPECT_FALSE(ExtractEntries("c:\\a.zip", {"*.*"}, "d:\\", &progress, false, false, true));
+    EXPECT_FALSE(ExtractEntries(
+        {.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress, .recurse = true}));
 }
 
 TEST_F(BridgeTest, PasswordsAreTakenWhenTheRecordIsFilled)
 {
     ASSERT_TRUE(Add({"x"}));
-    ASSERT_TRUE(ExtractEntries("c:\\a.zip", {"*.*"}, "", &progress, false, true, true));
+    ASSERT_TRUE(ExtractEntries(
+        {.archive = "c:\\a.zip", .items = {"*.*"}, .progress = &progress, .testOnly = true, .recurse = true}));
     EXPECT_EQ(engine.zipCalls.back().encryption, 0);
     EXPECT_EQ(engine.zipCalls.back().password, std::nullopt);
     EXPECT_EQ(engine.unzipCalls.back().decryption, 0);

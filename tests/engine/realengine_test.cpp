@@ -49,7 +49,8 @@ protected:
     void AddSourceTree()
     {
         StartProgressMode(true);
-        ASSERT_TRUE(AddEntries(archive, {"d:\\src\\*.*"}, &progress, true, false, true, true, "", 0, false));
+        ASSERT_TRUE(AddEntries({.archive = archive, .items = {"d:\\src\\*.*"}, .progress = &progress, .recurse = true,
+                                .relativePaths = true, .noDirEntries = true}));
     }
 
     std::vector<vantzip::ZIPENTRYINFO> Listing()
@@ -103,10 +104,11 @@ TEST_F(RealEngineTest, ExtractTestDeleteAndMultiVolumeCheck)
     AddSourceTree();
     progress.bytesDone = 0;
     StartProgressMode(true);
-    ASSERT_TRUE(ExtractEntries(archive, {"*.*"}, "d:\\out", &progress, false, false, true));
+    ASSERT_TRUE(ExtractEntries(
+        {.archive = archive, .items = {"*.*"}, .destination = "d:\\out", .progress = &progress, .recurse = true}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\sub\\beta.txt"), "beta beta beta");
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), std::string(5000, 'a'));
-    EXPECT_TRUE(ExtractEntries(archive, {"*.*"}, "", nullptr, false, true, true));
+    EXPECT_TRUE(ExtractEntries({.archive = archive, .items = {"*.*"}, .testOnly = true, .recurse = true}));
 
     std::ifstream before(HostArchive(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(before)), {});
@@ -143,11 +145,11 @@ TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
     dialog.SetPromptOverwrite(true);
     ScriptedOverwriteAsker asker;
     asker.Expect({"Overwrite file:\td:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo});
-    ASSERT_TRUE(ExtractEntries(archive, {"alpha.txt"}, "d:\\out", &progress, false, false, false));
+    ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), "mine");
 
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Always;
-    ASSERT_TRUE(ExtractEntries(archive, {"alpha.txt"}, "d:\\out", &progress, false, false, false));
+    ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), std::string(5000, 'a'));
 }
 
@@ -160,7 +162,8 @@ TEST_F(RealEngineTest, CommentIsWrittenByAnAddThatAddsNothingAndReadBack)
 
     CurrentSettings().Archive.AddExclude = "*.xxx";
     CurrentSettings().Archive.AddInclude = "";
-    ASSERT_TRUE(AddEntries(archive, {"c:\\xxx.xxx"}, nullptr, false, true, false, true, "Backup of src", 0, true));
+    ASSERT_TRUE(AddEntries({.archive = archive, .items = {"c:\\xxx.xxx"}, .noPaths = true, .noDirEntries = true,
+                            .comment = "Backup of src", .quiet = true}));
     ASSERT_TRUE(GetComment(archive, comment));
     EXPECT_EQ(comment, "Backup of src");
     EXPECT_EQ(CountEntries(archive, false), 2);
@@ -170,7 +173,8 @@ TEST_F(RealEngineTest, CancelledExtractionCountsAsSuccessWithoutMessage)
 {
     AddSourceTree();
     ASSERT_TRUE(dialog.Cancel());
-    EXPECT_TRUE(ExtractEntries(archive, {"*.*"}, "d:\\out", &progress, false, false, true));
+    EXPECT_TRUE(ExtractEntries(
+        {.archive = archive, .items = {"*.*"}, .destination = "d:\\out", .progress = &progress, .recurse = true}));
     EXPECT_FALSE(std::filesystem::exists(Drives().HostDir('D', "out/sub/beta.txt")));
 }
 

@@ -330,7 +330,8 @@ TEST_F(WidgetsTest, CancelButtonWorksWhileTheEngineRuns)
     host::testing::TempDrives drives("C;D");
     ASSERT_TRUE(drives.WriteFile("d:\\src\\a.bin", std::string(4 << 20, 'a')));
     ASSERT_TRUE(drives.WriteFile("d:\\src\\b.bin", std::string(4 << 20, 'b')));
-    ASSERT_TRUE(AddEntries("d:\\t.zip", {"d:\\src\\*.*"}, nullptr, false, false, true, true, "", 0, true));
+    ASSERT_TRUE(AddEntries({.archive = "d:\\t.zip", .items = {"d:\\src\\*.*"}, .relativePaths = true, .noDirEntries = true,
+                            .quiet = true}));
 
     InstallQtDispatchHook();
     auto dialog = CreateStatusDialog(&mainWindow, "Kelmar Status", "Extracting");
@@ -342,7 +343,8 @@ TEST_F(WidgetsTest, CancelButtonWorksWhileTheEngineRuns)
     progress.statusDialog = dialog.get();
     // The click is delivered by the first callback that lets messages through.
     QTimer::singleShot(0, window->CancelButton(), [window] { window->CancelButton()->click(); });
-    EXPECT_TRUE(ExtractEntries("d:\\t.zip", {"*.*"}, "d:\\out", &progress, false, false, true));
+    EXPECT_TRUE(ExtractEntries(
+        {.archive = "d:\\t.zip", .items = {"*.*"}, .destination = "d:\\out", .progress = &progress, .recurse = true}));
     host::SetDispatchHook(nullptr);
     EXPECT_TRUE(dialog->IsCancelled());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(drives.HostDir('D', "out/b.bin"))))
