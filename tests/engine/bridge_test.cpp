@@ -91,7 +91,7 @@ TEST_F(BridgeTest, EveryRecordTakesThePatternCaseFromThePreference)
         Add({"x"});
         DeleteEntries("c:\\a.zip", {"x"}, &progress);
         CountMatching("c:\\a.zip", "*.c", true, false);
-        ExtractEntries("c:\\a.zip", {"x"}, "c:\\out", &progress, false, false, false);
+        ExtractEntries({.archive = "c:\\a.zip", .items = {"x"}, .destination = "c:\\out", .progress = &progress});
         ASSERT_EQ(engine.zipCalls.size(), 2u);
         ASSERT_EQ(engine.unzipCalls.size(), 2u);
         for (const auto& cmd : engine.zipCalls) EXPECT_EQ(cmd.patternsIgnoreCase, ignoreCase ? 1 : 0);
