@@ -31,6 +31,15 @@ std::string ArchiveFolderName(const ZIPNODE* root) {
     return name;
 }
 
+// Each file directly in the directory, by its exact name.
+std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
+    std::vector<std::string> items;
+    directory.children.ForEach([&](const ZIPNODE* child) {
+        if (child->kind == NodeKind::File) items.push_back(EntryItem(*child));
+    });
+    return items;
+}
+
 std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destination, bool noPaths) {
     if (noPaths) return destination;
     if (node->kind == NodeKind::Archive) return JoinDos(destination, ArchiveFolderName(node));
@@ -50,12 +59,11 @@ bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const
         progress.itemSizes = oneItem;
         progress.itemIndex = 0;
         if (dialog != nullptr) {
-            dialog->SetOperationText(ExtractingPrefix(node) + DisplayCase(FullPath(node)));
+            dialog->SetOperationText(ExtractingPrefix(node) + DisplayCase(SpelledPath(node)));
             dialog->SetItemText("");
         }
         StartProgressMode(true);
-        const std::string items = node->kind == NodeKind::Archive ? "*.*" : FullPath(node) + "\\*.*";
-        const bool ok = ExtractEntries(archivePath, {items}, destination, &progress, true, false, false);
+        const bool ok = ExtractEntries(archivePath, DirectFileItems(*node), destination, &progress, true, false, false);
         progress.bytesDone += ownSize;
         progress.itemSizes = savedSizes;
         progress.itemIndex = savedIndex;
@@ -120,16 +128,16 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         // so that the bytes are not counted twice.
         const uint64_t doneBefore = progress.bytesDone;
         if (IsDirectoryLike(node)) {
-            dialog.SetTexts(ExtractingPrefix(node) + DisplayCase(node->name), "");
+            dialog.SetTexts(ExtractingPrefix(node) + DisplayCase(node->spelling), "");
             if (!ExtractDirectory(node, noPaths, progress, TargetDirectoryOf(node, destination, noPaths),
                                   archivePath)) {
                 failed = true;
                 break;
             }
         } else {
-            dialog.SetTexts("Extracting " + DisplayCase(node->name),
+            dialog.SetTexts("Extracting " + DisplayCase(node->spelling),
                             "File " + std::to_string(i + 1) + " of " + std::to_string(count));
-            if (!ExtractEntries(archivePath, {FullPath(node)}, destination, &progress, noPaths, false, false)) {
+            if (!ExtractEntries(archivePath, {EntryItem(*node)}, destination, &progress, noPaths, false, false)) {
                 failed = true;
                 break;
             }

@@ -284,7 +284,7 @@ void ZIPDOC::SaveWindowState() const {
 
 std::string ZIPDOC::CurrentDirectoryPath() const {
     if (currentDir == nullptr || currentDir == root.get()) return {};
-    return FullPath(currentDir);
+    return SpelledPath(currentDir);
 }
 
 void ZIPDOC::ForgetNode(ZIPNODE* node, ZIPNODE* parent) {

@@ -366,7 +366,7 @@ int HierListModel::FindChild(int parent, std::string_view component, const Names
     for (int row = parent + 1; row < count(); ++row) {
         const HIERITEM& item = *m_rows[row].item;
         if (item.level <= parentLevel) break;
-        if (item.level == parentLevel + 1 && equal(component, item.text)) return row;
+        if (item.level == parentLevel + 1 && equal(component, item)) return row;
     }
     return -1;
 }

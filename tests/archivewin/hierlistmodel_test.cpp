@@ -29,7 +29,8 @@ HierListModel FlatList(int rows, bool multi = true) {
     return model;
 }
 
-bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+bool AsciiEqualNoCase(std::string_view a, const HIERITEM& row) {
+    const std::string_view b = row.text;
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
