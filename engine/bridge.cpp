@@ -5,6 +5,7 @@
 #include "engine/enginestate.h"
 #include "engine/progressinfo.h"
 #include "host/textcase.h"
+#include "shell/core/settings.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,6 +32,7 @@ vantzip::ZIPCMD NewZipCommand()
 {
     vantzip::ZIPCMD cmd;
     cmd.includeHiddenSystem = ShowHiddenFilesSetting() ? 1 : 0;
+    cmd.patternsIgnoreCase = CurrentSettings().Archive.PatternsIgnoreCase ? 1 : 0;
     cmd.encryption = static_cast<uint16_t>(std::min<std::size_t>(EncryptPassword().size(), 0xFFFF));
     cmd.password = PasswordOrNull(EncryptPassword());
     return cmd;
@@ -39,6 +41,7 @@ vantzip::ZIPCMD NewZipCommand()
 vantzip::UNZIPCMD NewUnzipCommand()
 {
     vantzip::UNZIPCMD cmd;
+    cmd.patternsIgnoreCase = CurrentSettings().Archive.PatternsIgnoreCase ? 1 : 0;
     cmd.decryption = static_cast<uint16_t>(std::min<std::size_t>(DecryptPassword().size(), 0xFFFF));
     cmd.password = PasswordOrNull(DecryptPassword());
     return cmd;

@@ -1,6 +1,7 @@
 #include "addcandidates.h"
 
 #include "dospaths.h"
+#include "vantzip.h"
 #include "zip/format.h"
 #include "zip/namematch.h"
 
@@ -33,36 +34,6 @@ std::string joinDos(const std::string& dir, const std::string& name) {
 
 bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
-// The DOS path with the spelling the disk gives each level (stored names keep it); the drive
-// stays the one the path names.
-std::string diskSpelling(const std::string& dos) {
-    auto hostPath = hostPathOf(dos);
-    if (!hostPath || dos.size() < 3) return dos;
-    std::vector<std::string> levels;
-    std::string cur;
-    for (char c : dos.substr(3) + "\\") {
-        if (c != '\\') {
-            cur.push_back(c);
-            continue;
-        }
-        if (cur == "." || cur == "..") return dos;
-        if (!cur.empty()) levels.push_back(cur);
-        cur.clear();
-    }
-    std::vector<std::string> hostLevels;
-    for (std::size_t pos = 0; pos < hostPath->size();) {
-        std::size_t slash = hostPath->find('/', pos);
-        if (slash == std::string::npos) slash = hostPath->size();
-        if (slash > pos) hostLevels.push_back(hostPath->substr(pos, slash - pos));
-        pos = slash + 1;
-    }
-    if (hostLevels.size() < levels.size()) return dos;
-    std::string out = dos.substr(0, 3);
-    for (std::size_t i = hostLevels.size() - levels.size(); i < hostLevels.size(); ++i)
-        out += hostLevels[i] + (i + 1 < hostLevels.size() ? "\\" : "");
-    return out;
-}
-
 uint8_t hiddenBit(const std::string& name) { return isHiddenName(name) ? zip::kDosAttrHidden : 0; }
 
 class Collector {
@@ -70,19 +41,15 @@ public:
     explicit Collector(const CandidateOptions& options) : m_options(options) {}
 
     void addItem(const std::string& item) {
-        auto dos = absoluteDosPath(item);
+        ItemSpec spec = parseItem(item);
+        auto dos = absoluteDosPath(spec.text);
         if (!dos) {
-            m_list.unmatched.push_back(item);
+            m_list.unmatched.push_back(spec.text);
             return;
         }
         std::string last = lastComponent(*dos);
-        if (hasWildcard(last)) {
-            std::string dir = diskSpelling(parentOf(*dos));
-            m_relativeBase = storedNameOfDos(dir);
-            std::size_t before = m_list.sources.size();
-            bool excludedBefore = m_list.excludedAny;
-            addListing(dir, last);
-            if (m_list.sources.size() == before && m_list.excludedAny == excludedBefore) m_list.unmatched.push_back(item);
+        if (spec.kind == ItemKind::Pattern && hasWildcard(last)) {
+            addPatternItem(*dos, last, spec.text);
             return;
         }
         if (isExcludedName(last, storedNameOfDos(*dos))) {
@@ -92,15 +59,14 @@ public:
         auto hostPath = hostPathOf(*dos);
         struct stat st{};
         if (!hostPath || ::lstat(hostPath->c_str(), &st) != 0) {
-            m_list.unmatched.push_back(item);
+            m_list.unmatched.push_back(spec.text);
             return;
         }
-        dos = diskSpelling(*dos);
-        std::string parent = parentOf(*dos);
-        m_relativeBase = storedNameOfDos(parent);
+        m_relativeBase = storedNameOfDos(parentOf(*dos));
         if (S_ISDIR(st.st_mode)) {
             addDirectoryEntry(*dos, *hostPath, st);
-            if (m_options.recurse) addListing(*dos, "*.*");
+            bool wholeTree = spec.kind == ItemKind::ExactTree || m_options.recurse;
+            if (wholeTree) addListing(*dos, "*.*", true);
         } else {
             addFile(*dos, *hostPath, st);
         }
@@ -123,10 +89,21 @@ private:
         return full;
     }
 
+    void addPatternItem(const std::string& dos, const std::string& pattern, const std::string& item) {
+        std::string dir = parentOf(dos);
+        m_relativeBase = storedNameOfDos(dir);
+        std::size_t before = m_list.sources.size();
+        bool excludedBefore = m_list.excludedAny;
+        addListing(dir, pattern, m_options.recurse);
+        if (m_list.sources.size() == before && m_list.excludedAny == excludedBefore) m_list.unmatched.push_back(item);
+    }
+
     bool matchesList(const std::vector<std::string>& list, const std::string& name, const std::string& stored) const {
         for (const auto& p : list) {
             bool withDir = p.find_first_of("/\\") != std::string::npos;
-            if (withDir ? zip::NamePattern(p).matches(stored, true) : zip::matchComponent(p, name)) return true;
+            bool hit = withDir ? zip::NamePattern(p, m_options.ignoreCase).matches(stored, true)
+                               : zip::matchComponent(p, name, m_options.ignoreCase);
+            if (hit) return true;
         }
         return false;
     }
@@ -142,7 +119,7 @@ private:
 
     void push(zip::EntrySource src) {
         if (src.storedName.empty() || src.storedName == "/") return;
-        if (!m_names.insert(zip::foldCase(src.storedName)).second) return;
+        if (!m_names.insert(src.storedName).second) return;
         m_list.sources.push_back(std::move(src));
     }
 
@@ -181,7 +158,7 @@ private:
     }
 
     // Adds the entries of a directory matching pattern; walks sub-directories when recursing.
-    void addListing(const std::string& dirDos, const std::string& pattern) {
+    void addListing(const std::string& dirDos, const std::string& pattern, bool recurse) {
         auto hostDir = hostPathOf(dirDos);
         if (!hostDir) return;
         DIR* d = ::opendir(hostDir->c_str());
@@ -202,10 +179,10 @@ private:
             struct stat st{};
             if (::lstat(childHost.c_str(), &st) != 0) continue;
             if (S_ISDIR(st.st_mode)) {
-                if (!m_options.recurse) continue;
+                if (!recurse) continue;
                 addDirectoryEntry(childDos, childHost, st);
-                addListing(childDos, pattern);
-            } else if (zip::matchComponent(pattern, n)) {
+                addListing(childDos, pattern, true);
+            } else if (zip::matchComponent(pattern, n, m_options.ignoreCase)) {
                 addFile(childDos, childHost, st);
             }
         }

@@ -2,11 +2,7 @@
 
 #include "host/drives.h"
 
-#include "zip/namematch.h"
-
 #include <climits>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantzip {
@@ -24,42 +20,6 @@ std::string withBackslashes(std::string s) {
     for (char& c : s)
         if (c == '/') c = '\\';
     return s;
-}
-
-// The name in dir that equals name without regard to case, or name itself.
-std::string spellingIn(const std::string& dir, const std::string& name) {
-    std::string found = name;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        std::string folded = zip::foldCase(name);
-        std::string best;
-        while (dirent* e = ::readdir(d)) {
-            std::string n = e->d_name;
-            if (zip::foldCase(n) == folded && (best.empty() || n < best)) best = n;
-        }
-        ::closedir(d);
-        if (!best.empty()) found = best;
-    }
-    return found;
-}
-
-// DOS paths do not care about case, the host's file system does: a path that does not exist
-// as spelled takes the spelling of what is on the disk, level by level.
-std::string matchHostSpelling(const std::string& hostPath) {
-    struct stat st{};
-    if (hostPath.empty() || hostPath[0] != '/' || ::lstat(hostPath.c_str(), &st) == 0) return hostPath;
-    std::string out;
-    std::size_t pos = 1;
-    while (pos <= hostPath.size()) {
-        std::size_t slash = hostPath.find('/', pos);
-        if (slash == std::string::npos) slash = hostPath.size();
-        std::string comp = hostPath.substr(pos, slash - pos);
-        pos = slash + 1;
-        if (comp.empty()) continue;
-        std::string candidate = out + "/" + comp;
-        if (::lstat(candidate.c_str(), &st) != 0) candidate = out + "/" + spellingIn(out.empty() ? "/" : out, comp);
-        out = candidate;
-    }
-    return out.empty() ? "/" : out;
 }
 
 }  // namespace
@@ -80,9 +40,7 @@ std::optional<std::string> absoluteDosPath(const std::string& path) {
 std::optional<std::string> hostPathOf(const std::string& path) {
     auto dos = absoluteDosPath(path);
     if (!dos) return std::nullopt;
-    auto hostPath = host::DosToHost(*dos);
-    if (!hostPath) return std::nullopt;
-    return matchHostSpelling(*hostPath);
+    return host::DosToHost(*dos);
 }
 
 std::string storedNameOfDos(const std::string& absoluteDos) {

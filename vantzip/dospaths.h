@@ -12,8 +12,8 @@ namespace vantzip {
 
 // The absolute DOS form of a record path (drive letter, colon, backslashes).
 std::optional<std::string> absoluteDosPath(const std::string& path);
-// The host path of a record path; std::nullopt when its drive is not mapped. Levels that do
-// not exist as spelled take the spelling found on the disk (without regard to case).
+// The host path of a record path, every level spelled exactly as given; std::nullopt when its
+// drive is not mapped.
 std::optional<std::string> hostPathOf(const std::string& path);
 // The stored name of an absolute DOS path: without drive and root, "/" between levels.
 std::string storedNameOfDos(const std::string& absoluteDos);

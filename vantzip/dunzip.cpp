@@ -110,7 +110,7 @@ int countMatching(UNZIPCMD& cmd, Reporter& reporter) {
         cmd.countOrSize = 0;
         return kUnzipOk;
     }
-    ItemSelection sel = selectEntries(archive->cd.entries, cmd.items, cmd.recurse != 0);
+    ItemSelection sel = selectEntries(archive->cd.entries, cmd.items, {cmd.recurse != 0, cmd.patternsIgnoreCase != 0});
     for (const auto& name : sel.unmatched) reporter.warning("name not matched: " + name);
     cmd.countOrSize = sel.count;
     return kUnzipOk;

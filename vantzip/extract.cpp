@@ -42,7 +42,7 @@ public:
 
     int run() {
         const auto& entries = m_archive.cd.entries;
-        ItemSelection sel = selectEntries(entries, m_cmd.items, m_cmd.recurse != 0);
+        ItemSelection sel = selectEntries(entries, m_cmd.items, {m_cmd.recurse != 0, m_cmd.patternsIgnoreCase != 0});
         for (const auto& name : sel.unmatched) m_reporter.warning("name not matched: " + name);
         if (sel.count == 0) return kUnzipNoFiles;
         if (!m_cmd.testOnly) {

@@ -1,38 +1,42 @@
 #include "itemselect.h"
 
+#include "vantzip.h"
 #include "zip/namematch.h"
+
+#include <functional>
 
 namespace vantzip {
 
 namespace {
 
-std::size_t markMatches(const std::vector<zip::ZipEntry>& entries, const std::string& item, bool recurse,
-                        std::vector<bool>& selected) {
-    zip::NamePattern pattern(item);
-    std::size_t hits = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!pattern.matches(entries[i].name, recurse)) continue;
-        ++hits;
-        selected[i] = true;
+std::function<bool(const std::string&)> matcherOf(const ItemSpec& spec, const SelectOptions& options) {
+    switch (spec.kind) {
+    case ItemKind::Exact:
+        return [name = spec.text](const std::string& stored) { return zip::isExactName(name, stored); };
+    case ItemKind::ExactTree:
+        return [dir = spec.text](const std::string& stored) { return zip::isInExactTree(dir, stored); };
+    case ItemKind::Pattern: break;
     }
-    return hits;
+    return [pattern = zip::NamePattern(spec.text, options.ignoreCase), recurse = options.recurse](
+               const std::string& stored) { return pattern.matches(stored, recurse); };
 }
 
 }  // namespace
 
 ItemSelection selectEntries(const std::vector<zip::ZipEntry>& entries, const std::vector<std::string>& items,
-                            bool recurse) {
+                            const SelectOptions& options) {
     ItemSelection sel;
     sel.selected.assign(entries.size(), items.empty());
     for (const auto& item : items) {
-        if (markMatches(entries, item, recurse, sel.selected) > 0) continue;
-        std::vector<std::string> parts = zip::splitPatternList(item);
-        if (parts.size() < 2) {
-            sel.unmatched.push_back(item);
-            continue;
+        ItemSpec spec = parseItem(item);
+        auto matches = matcherOf(spec, options);
+        bool any = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!matches(entries[i].name)) continue;
+            sel.selected[i] = true;
+            any = true;
         }
-        for (const auto& part : parts)
-            if (markMatches(entries, part, recurse, sel.selected) == 0) sel.unmatched.push_back(part);
+        if (!any) sel.unmatched.push_back(spec.text);
     }
     for (bool b : sel.selected) sel.count += b ? 1 : 0;
     return sel;

@@ -6,8 +6,11 @@
 //   vzip t [-P pw] archive
 //   vzip d archive patterns...
 //   vzip c archive [comment]          (without a comment, it is read from standard input)
+//   --literal: every path or name is taken exactly, none is a pattern;
+//   --ignore-case: patterns ignore case (names and -x/-i patterns otherwise match exact case).
 //
 // Paths are host paths; `vzip a` stores them as given, relative to the current directory.
+// "*" and "?" in a path or name are wildcards, as for zip and unzip, unless --literal is given.
 // The exit status is the engine's result code; messages go to standard error.
 
 #include "vantzip.h"
@@ -32,7 +35,9 @@ int usage() {
                  "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
                  "       vzip t [-P pw] archive\n"
                  "       vzip d archive patterns...\n"
-                 "       vzip c archive [comment]\n");
+                 "       vzip c archive [comment]\n"
+                 "options: --literal     paths and names are exact, never patterns\n"
+                 "         --ignore-case patterns match without regard to case\n");
     return 16;
 }
 
@@ -41,6 +46,8 @@ enum class OverwriteMode { Ask, Always, Never, Newer };
 struct Options {
     bool recurse = false;
     bool noPaths = false;
+    bool literal = false;
+    bool ignoreCase = false;
     int level = 6;
     std::string password;
     std::string include, exclude;
@@ -92,6 +99,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             return true;
         };
         if (a == "-r") o.recurse = true;
+        else if (a == "--literal") o.literal = true;
+        else if (a == "--ignore-case") o.ignoreCase = true;
         else if (a == "-j") o.noPaths = true;
         else if (a.size() == 2 && a[0] == '-' && a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';
         else if (a == "-P") { if (!value(o.password)) return false; }
@@ -108,10 +117,21 @@ bool parseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
+std::string itemOf(const Options& o, const std::string& name) {
+    return o.literal ? vantzip::exactItem(name) : name;
+}
+
+std::vector<std::string> entryItems(const Options& o) {
+    std::vector<std::string> items;
+    for (std::size_t i = 1; i < o.args.size(); ++i) items.push_back(itemOf(o, o.args[i]));
+    return items;
+}
+
 template <typename Cmd>
-void setProcedures(Cmd& cmd, OverwriteMode* mode) {
+void setProcedures(Cmd& cmd, Options& o) {
     cmd.messageProc = printMessage;
-    cmd.messageUserData = mode;
+    cmd.messageUserData = &o.overwrite;
+    cmd.patternsIgnoreCase = o.ignoreCase ? 1 : 0;
 }
 
 int add(Options& o) {
@@ -123,7 +143,7 @@ int add(Options& o) {
     cmd.archive = dos;
     for (std::size_t i = 1; i < o.args.size(); ++i) {
         if (!toDos(o.args[i], dos)) return 16;
-        cmd.items.push_back(dos);
+        cmd.items.push_back(itemOf(o, dos));
     }
     if (!toDos(".", dos)) return 16;
     cmd.baseDirectory = dos;
@@ -138,7 +158,7 @@ int add(Options& o) {
     if (cmd.excludeGiven) cmd.excludeList = o.exclude;
     cmd.encryption = uint16_t(o.password.size());
     if (!o.password.empty()) cmd.password = o.password;
-    setProcedures(cmd, &o.overwrite);
+    setProcedures(cmd, o);
     return vantzip::DZIP(cmd);
 }
 
@@ -149,8 +169,8 @@ int removeEntries(Options& o) {
     std::string dos;
     if (!toDos(o.args[0], dos)) return 16;
     cmd.archive = dos;
-    cmd.items.assign(o.args.begin() + 1, o.args.end());
-    setProcedures(cmd, &o.overwrite);
+    cmd.items = entryItems(o);
+    setProcedures(cmd, o);
     return vantzip::DZIP(cmd);
 }
 
@@ -167,7 +187,7 @@ int setComment(Options& o) {
     } else {
         cmd.comment = std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
-    setProcedures(cmd, &o.overwrite);
+    setProcedures(cmd, o);
     return vantzip::DZIP(cmd);
 }
 
@@ -178,7 +198,7 @@ int list(Options& o) {
     if (!toDos(o.args[0], dos)) return 16;
     cmd.function = vantzip::kUnzipCount;
     cmd.archive = dos;
-    setProcedures(cmd, &o.overwrite);
+    setProcedures(cmd, o);
     int code = vantzip::DUNZIP(cmd);
     if (code != 0) return code;
     uint64_t n = cmd.countOrSize;
@@ -205,7 +225,7 @@ int extract(Options& o, bool testOnly) {
     if (!toDos(o.args[0], dos)) return 16;
     cmd.archive = dos;
     if (o.args.size() > 1)
-        cmd.items.assign(o.args.begin() + 1, o.args.end());
+        cmd.items = entryItems(o);
     else
         cmd.items = {"*.*"};
     cmd.recurse = 1;
@@ -220,7 +240,7 @@ int extract(Options& o, bool testOnly) {
     cmd.onlyNewer = o.overwrite == OverwriteMode::Newer;
     cmd.decryption = uint16_t(o.password.size());
     if (!o.password.empty()) cmd.password = o.password;
-    setProcedures(cmd, &o.overwrite);
+    setProcedures(cmd, o);
     return vantzip::DUNZIP(cmd);
 }
 

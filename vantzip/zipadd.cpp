@@ -27,6 +27,7 @@ CandidateOptions candidateOptionsOf(const ZIPCMD& cmd, const std::string& archiv
     if (cmd.baseDirectory && !cmd.baseDirectory->empty()) o.baseDirectory = absoluteDosPath(*cmd.baseDirectory);
     o.noDirEntries = cmd.noDirEntries != 0;
     o.includeHidden = cmd.includeHiddenSystem != 0;
+    o.ignoreCase = cmd.patternsIgnoreCase != 0;
     o.include = patternList(cmd.includeGiven, cmd.includeList);
     o.exclude = patternList(cmd.excludeGiven, cmd.excludeList);
     struct stat st{};
@@ -58,13 +59,13 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
     bool badSpanOptions = false;
     update.spanning = spanTargetOf(cmd, badSpanOptions);
 
-    std::map<std::string, std::size_t> byName;  // folded stored name -> candidate
-    for (std::size_t i = 0; i < candidates.sources.size(); ++i) byName[zip::foldCase(candidates.sources[i].storedName)] = i;
+    std::map<std::string, std::size_t> byName;  // exact stored name -> candidate
+    for (std::size_t i = 0; i < candidates.sources.size(); ++i) byName[candidates.sources[i].storedName] = i;
     std::vector<bool> placed(candidates.sources.size(), false);
     bool changed = false;
     if (existing) {
         for (const auto& entry : existing->cd.entries) {
-            auto it = byName.find(zip::foldCase(entry.name));
+            auto it = byName.find(entry.name);
             if (it == byName.end()) {
                 update.entries.push_back({&entry, nullptr});
                 continue;

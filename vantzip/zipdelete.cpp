@@ -9,7 +9,7 @@ namespace vantzip {
 int zipDelete(ZIPCMD& cmd, Reporter& reporter, const OpenArchive& existing, const std::string& workDirectory) {
     // Deleting "dir\*.*" removes the directory with everything below it, whatever the record's
     // recursion flag says: the program deletes directories that way.
-    ItemSelection selection = selectEntries(existing.cd.entries, cmd.items, true);
+    ItemSelection selection = selectEntries(existing.cd.entries, cmd.items, {true, cmd.patternsIgnoreCase != 0});
     for (const auto& name : selection.unmatched) reporter.warning("name not matched: " + name);
     if (selection.count == 0) return kZipNothingToDo;
 

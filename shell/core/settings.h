@@ -28,6 +28,7 @@ struct ArchiveSettings {
     bool ShowComments = true;
     bool UseTemporary = false;
     bool StoreFullPath = false;
+    bool PatternsIgnoreCase = false;  // typed patterns (include, exclude lists) ignore case
 
     bool operator==(const ArchiveSettings&) const = default;
 };

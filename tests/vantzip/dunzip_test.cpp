@@ -100,7 +100,7 @@ UNZIPCMD nextEntryCommand(ZIPENTRYINFO& info) {
 TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
     UNZIPCMD count;
     count.function = kUnzipCount;
-    count.archive = "C:\\A.ZIP";
+    count.archive = "C:\\a.zip";
     ASSERT_EQ(DUNZIP(count), 0);
     ASSERT_EQ(count.countOrSize, 4u);
     const char* names[] = {"readme.txt", "src/", "src/main.c", "src/util/io.c"};
@@ -177,10 +177,13 @@ TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
         const char* pattern;
         uint16_t recurse;
         uint64_t count;
+        uint16_t ignoreCase = 0;
     };
     const Case cases[] = {
-        {"*.*", 0, 2}, {"*.*", 1, 4}, {"src\\*.*", 0, 2}, {"src\\*.*", 1, 3}, {"SRC\\MAIN.C", 0, 1},
-        {"nothing", 1, 0}, {"readme.txt src\\main.c", 0, 2},
+        {"*.*", 0, 2}, {"*.*", 1, 4}, {"src\\*.*", 0, 2}, {"src\\*.*", 1, 3}, {"SRC\\MAIN.C", 0, 0},
+        {"SRC\\MAIN.C", 0, 1, 1}, {"nothing", 1, 0},
+        // An item is one name: blanks do not make it a list.
+        {"readme.txt src\\main.c", 0, 0},
     };
     for (const auto& c : cases) {
         UNZIPCMD cmd;
@@ -188,6 +191,7 @@ TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
         cmd.archive = "c:\\a.zip";
         cmd.items = {c.pattern};
         cmd.recurse = c.recurse;
+        cmd.patternsIgnoreCase = c.ignoreCase;
         cmd.matchingMarker = 1;
         cmd.quiet = 1;
         ASSERT_EQ(DUNZIP(cmd), 0) << c.pattern;

@@ -56,8 +56,9 @@ struct NamingCase {
 TEST_F(DzipTest, StoredNamesDeriveFromTheDosPathAndTheOptions) {
     const NamingCase cases[] = {
         {"a file with its path", "c:\\work\\src\\a.c", {}, {"work/src/a.c"}},
-        {"the disk's spelling, not the item's", "C:\\WORK\\Src\\A.C", {}, {"work/src/a.c"}},
-        {"a pattern in a directory spelled otherwise", "c:\\Work\\SRC\\*.C", {}, {"work/src/a.c"}},
+        {"the drive letter in upper case", "C:\\work\\src\\a.c", {}, {"work/src/a.c"}},
+        {"a pattern ignoring case", "c:\\work\\src\\*.C", [](ZIPCMD& c) { c.patternsIgnoreCase = 1; },
+         {"work/src/a.c"}},
         {"without paths", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.noPaths = 1; }, {"a.c"}},
         {"relative to its directory", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.subOptions = 1; }, {"a.c"}},
         {"pattern without recursion", "c:\\work\\src\\*.*", {}, {"work/src/a.c"}},
@@ -202,7 +203,8 @@ TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories) {
         std::vector<std::string> remaining;
     };
     const Case cases[] = {
-        {{"work\\src\\sub\\B.H"}, 0, {"work/src/", "work/src/a.c", "work/src/sub/", "work/src/sub/b.c"}},
+        {{"work\\src\\sub\\b.h"}, 0, {"work/src/", "work/src/a.c", "work/src/sub/", "work/src/sub/b.c"}},
+        {{"work\\src\\sub\\B.C"}, 12, {"work/src/", "work/src/a.c", "work/src/sub/", "work/src/sub/b.c"}},
         {{"work\\nothing.txt"}, 12, {"work/src/", "work/src/a.c", "work/src/sub/", "work/src/sub/b.c"}},
         {{"work\\src\\sub\\*.*"}, 0, {"work/src/", "work/src/a.c"}},
         {{"*.*"}, 0, {}},
@@ -216,7 +218,7 @@ TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories) {
         attach(del, log);
         EXPECT_EQ(DZIP(del), c.result) << c.items[0];
         if (c.result == 12) {
-            EXPECT_TRUE(log.hasMessageContaining(12, "name not matched: work\\nothing.txt"));
+            EXPECT_TRUE(log.hasMessageContaining(12, "name not matched: " + c.items[0]));
         }
         UNZIPCMD count;
         count.function = kUnzipCount;

@@ -12,10 +12,62 @@ struct MatchCase {
     bool expected;
 };
 
+TEST(NamePattern, CaseCountsUnlessIgnored) {
+    struct CaseRow {
+        const char* pattern;
+        const char* name;
+        bool exactCase;
+        bool ignoringCase;
+    };
+    const CaseRow cases[] = {
+        {"SRC\\MAIN.C", "Src/Main.c", false, true},
+        {"readme", "README", false, true},
+        {"readme", "readme", true, true},
+        {"*.TXT", "a.txt", false, true},
+        {"Docs\\*.*", "docs/a.txt", false, true},
+        {"A?.txt", "ab.txt", false, true},
+        // Latin-1 letters fold too when case is ignored.
+        {"GRÜSSE.TXT", "grüsse.txt", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " against " + c.name);
+        EXPECT_EQ(NamePattern(c.pattern).matches(c.name, true), c.exactCase);
+        EXPECT_EQ(NamePattern(c.pattern, true).matches(c.name, true), c.ignoringCase);
+    }
+}
+
+TEST(ExactNames, CompareBytesWithSeparatorsAlikeAndNoWildcards) {
+    struct ExactRow {
+        const char* item;
+        const char* stored;
+        bool name;  // isExactName
+        bool tree;  // isInExactTree
+    };
+    const ExactRow cases[] = {
+        {"a?.txt", "a?.txt", true, true},
+        {"a?.txt", "ab.txt", false, false},
+        {"README", "readme", false, false},
+        {"docs\\a.txt", "docs/a.txt", true, true},
+        {"docs", "docs/", true, true},
+        {"docs\\", "docs/", true, true},
+        {"docs", "docs/a.txt", false, true},
+        {"docs", "Docs/a.txt", false, false},
+        {"docs", "docsx/a.txt", false, false},
+        {"d*", "docs/a.txt", false, false},
+        {"d*", "d*/", true, true},
+        {"[x].txt", "x.txt", false, false},
+        {"", "a", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " against " + c.stored);
+        EXPECT_EQ(isExactName(c.item, c.stored), c.name);
+        EXPECT_EQ(isInExactTree(c.item, c.stored), c.tree);
+    }
+}
+
 TEST(NamePattern, FollowsTheMatchingContract) {
     const MatchCase cases[] = {
-        // Case and separators.
-        {"SRC\\MAIN.C", "Src/Main.c", false, true},
+        // Separators.
         {"src/main.c", "src/main.c", false, true},
         {"\\src\\main.c", "src/main.c", false, true},
         {".\\readme", "readme", false, true},
@@ -48,8 +100,6 @@ TEST(NamePattern, FollowsTheMatchingContract) {
         {"file?.txt", "file12.txt", false, false},
         {"*.tx", "a.txt", false, false},
         {"*a*b*", "xxaxxbxx", false, true},
-        // Latin-1 letters fold too.
-        {"GRÜSSE.TXT", "grüsse.txt", false, true},
         // An empty pattern matches nothing.
         {"", "a", true, false},
         {"\\", "a", true, false},

@@ -19,6 +19,15 @@ std::vector<std::string> splitComponents(std::string_view path) {
     return parts;
 }
 
+// "/" between levels, without the trailing separator of a directory.
+std::string exactForm(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    if (!out.empty() && out.back() == '/') out.pop_back();
+    return out;
+}
+
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool globMatch(std::string_view p, std::string_view s) {
@@ -60,18 +69,32 @@ std::string foldCase(std::string_view s) {
     return out;
 }
 
-bool matchComponent(std::string_view pattern, std::string_view name) {
+bool matchComponent(std::string_view pattern, std::string_view name, bool ignoreCase) {
     if (pattern == "*.*") return true;
-    return globMatch(foldCase(pattern), foldCase(name));
+    return ignoreCase ? globMatch(foldCase(pattern), foldCase(name)) : globMatch(pattern, name);
 }
 
-NamePattern::NamePattern(std::string_view pattern) {
+bool isExactName(std::string_view name, std::string_view storedName) {
+    std::string wanted = exactForm(name);
+    return !wanted.empty() && wanted == exactForm(storedName);
+}
+
+bool isInExactTree(std::string_view directory, std::string_view storedName) {
+    std::string dir = exactForm(directory);
+    if (dir.empty()) return false;
+    std::string stored = exactForm(storedName);
+    return stored == dir || (stored.size() > dir.size() && stored.compare(0, dir.size(), dir) == 0 &&
+                             stored[dir.size()] == '/');
+}
+
+NamePattern::NamePattern(std::string_view pattern, bool ignoreCase) : m_ignoreCase(ignoreCase) {
     if (pattern.size() >= 2 && pattern[0] == '.' && (pattern[1] == '/' || pattern[1] == '\\'))
         pattern.remove_prefix(2);
     std::vector<std::string> parts = splitComponents(pattern);
     if (parts.empty()) return;
     m_empty = false;
-    for (auto& p : parts) p = foldCase(p);
+    if (m_ignoreCase)
+        for (auto& p : parts) p = foldCase(p);
     m_last = parts.back();
     parts.pop_back();
     m_dirs = std::move(parts);
@@ -80,11 +103,12 @@ NamePattern::NamePattern(std::string_view pattern) {
 
 bool NamePattern::matches(std::string_view storedName, bool recurse) const {
     if (m_empty) return false;
-    std::vector<std::string> name = splitComponents(foldCase(storedName));
+    // Both sides are folded here when case is ignored, so the components compare as they are.
+    std::vector<std::string> name = splitComponents(m_ignoreCase ? foldCase(storedName) : std::string(storedName));
     if (name.empty()) return false;
     auto dirsMatch = [&](std::size_t count) {
         for (std::size_t i = 0; i < count; ++i)
-            if (!matchComponent(m_dirs[i], name[i])) return false;
+            if (!matchComponent(m_dirs[i], name[i], false)) return false;
         return true;
     };
     if (m_plain) {
@@ -97,7 +121,7 @@ bool NamePattern::matches(std::string_view storedName, bool recurse) const {
         return true;
     if (name.size() < m_dirs.size() + 1 || !dirsMatch(m_dirs.size())) return false;
     if (!recurse && name.size() != m_dirs.size() + 1) return false;
-    return matchComponent(m_last, name.back());
+    return matchComponent(m_last, name.back(), false);
 }
 
 bool matchesAny(const std::vector<NamePattern>& patterns, std::string_view storedName, bool recurse) {

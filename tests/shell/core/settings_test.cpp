@@ -57,6 +57,7 @@ TEST_F(SettingsTest, EmptyFileYieldsTheAbsentColumn)
     EXPECT_TRUE(loaded.Archive.ShowComments);
     EXPECT_FALSE(loaded.Archive.UseTemporary);
     EXPECT_FALSE(loaded.Archive.StoreFullPath);
+    EXPECT_FALSE(loaded.Archive.PatternsIgnoreCase);
     EXPECT_EQ(loaded.FileManager.Display, 3);
     EXPECT_EQ(loaded.FileManager.Sort, 1);
     EXPECT_EQ(loaded.FileManager.FontName, "MS Sans Serif");
@@ -168,7 +169,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInTableOrder)
     EXPECT_EQ(IniText(),
               "[Archive]\nAddOverwrite=3\nExtractOverwrite=2\nDeletion=0\nAddExclude=*.bak\nAddInclude=*.*\n"
               "Compression=5\nVerifyFiles=FALSE\nVerifyArchives=FALSE\nShowComments=TRUE\nUseTemporary=FALSE\n"
-              "StoreFullPath=TRUE\n\n"
+              "StoreFullPath=TRUE\nPatternsIgnoreCase=FALSE\n\n"
               "[FileManager]\nDisplay=3\nSort=1\nFontName=MS Sans Serif\nFontSize=8\nFontColor=255\nDeletion=0\n"
               "ShowPath=TRUE\nShowHiddenFiles=FALSE\n\n"
               "[Zip]\nDisplay=27\nSort=1\nFontName=Arial\nFontSize=8\nLaunchDblClk=FALSE\nShowFullPath=TRUE\n"
@@ -187,6 +188,7 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryField)
     s.Archive.Compression = 9;
     s.Archive.VerifyFiles = s.Archive.VerifyArchives = s.Archive.UseTemporary = true;
     s.Archive.ShowComments = false;
+    s.Archive.PatternsIgnoreCase = true;
     s.FileManager.Display = 7;
     s.FileManager.Sort = 36;
     s.FileManager.FontName = "Courier New";
