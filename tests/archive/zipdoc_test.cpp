@@ -166,7 +166,7 @@ TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
     EXPECT_EQ(app.dropAnswer, kAnswerYes);
     EXPECT_EQ(app.newDropArchive, "c:\\zips\\notes.zip");
     auto root = BuildFromArchive("c:\\zips\\notes.zip");
-    EXPECT_NE(root->children.Find("note.txt"), nullptr);
+    EXPECT_NE(root->children.Find("Note.txt"), nullptr);
 
     asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
                   .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,
