@@ -180,7 +180,7 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     if (!CheckArchiveName(path, fileName, choice->title, choice->extension, directory, false)) return false;
     WriteZipKey("LastNewDirectory", directory);
     for (ZIPDOC* other : OpenArchiveDocuments())
-        if (other != this && host::EqualsNoCase(other->PathName(), path)) {
+        if (other != this && host::SameFile(other->PathName(), path)) {
             StopBox(NumberedMessage(159));
             return false;
         }

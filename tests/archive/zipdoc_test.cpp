@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace kelmar::testing {
@@ -81,6 +82,38 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
     EXPECT_FALSE(doc.OnNewDocument());
     EXPECT_EQ(dialogs.newArchiveDirectories.size(), 3u);
     EXPECT_EQ(drives.ReadFile("c:\\zips\\old.zip"), "x");
+}
+
+// The open archive is a file, not a spelling: its case twin is another file, and a path to it
+// through another drive is the same file.
+TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveFileByIdentity) {
+    ZIPDOC open;
+    WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
+    ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
+    std::string throughZ = "z:" + drives.HostDir('C', "zips/open.zip");
+    std::replace(throughZ.begin(), throughZ.end(), '/', '\\');
+    const struct {
+        const char* label;
+        std::string name;
+        bool refused;
+    } cases[] = {
+        {"the open archive", "c:\\zips\\open.zip", true},
+        {"the open archive through drive Z", throughZ, true},
+        {"its case twin", "c:\\zips\\Open.zip", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        dialogs.newArchive.push_back(NameChoiceOf(c.name));
+        if (c.refused) {
+            prompter.Expect(Box("Cannot overwrite open archive.", host::Icon::Stop), host::kIdOk);
+            dialogs.newArchive.push_back(std::nullopt);
+        }
+        ZIPDOC doc;
+        EXPECT_EQ(doc.OnNewDocument(), !c.refused);
+        if (!c.refused) EXPECT_EQ(doc.PathName(), c.name);
+        EXPECT_TRUE(dialogs.newArchive.empty());
+    }
+    EXPECT_FALSE(drives.ReadFile("c:\\zips\\open.zip").empty());
 }
 
 TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
