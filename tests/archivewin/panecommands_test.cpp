@@ -598,6 +598,24 @@ TEST_F(ExactNamesTest, ExtractingDirectoriesKeepsCaseTwinsApart) {
     EXPECT_EQ(FilesBelow(drives.HostDir('d', "picked")), (std::set<std::string>{"a?.txt", "README"}));
 }
 
+// Names with blanks, + = [ ] and wildcards are ordinary names of new directories, also beside a
+// twin of another case or a directory they would match as patterns.
+TEST_F(ExactNamesTest, CreatingDirectoriesWithAnyNameAnEntryCanHold) {
+    for (const char* name : {"a b+c=d", "[x]", "D*", "docs2?", "DOCS"}) {
+        SCOPED_TRACE(name);
+        Rewrite();
+        twins.SetCurrentDirectory(twins.Root());
+        testing::ScriptedArchiveDialogs dialogs;
+        dialogs.directoryNames.push_back(name);
+        EXPECT_TRUE(CreateDirectoryCommand(TwinsTarget()));
+        std::set<std::string> expected = AllTwinEntries();
+        expected.insert(std::string(name) + "/");
+        EXPECT_EQ(TwinEntries(), expected);
+        ASSERT_NE(twins.CurrentDirectory(), nullptr);
+        EXPECT_EQ(SpelledPath(twins.CurrentDirectory()), name);
+    }
+}
+
 // The twins are damaged: a verification that read them too would fail.
 TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
     for (const char* data : {"ab data", "lower readme", "lower docs a", "plain x"}) Damage(data);
