@@ -31,8 +31,10 @@ std::string ArchiveFolderName(const ZIPNODE* root) {
     return name;
 }
 
-// Each file directly in the directory, by its exact name.
+// The files directly in the directory, by their exact names; one item for the whole tree when
+// it has no subdirectories, so that a large directory costs the engine one item, not thousands.
 std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
+    if (directory.kind == NodeKind::Directory && CountDirectories(&directory) == 0) return {EntryItem(directory)};
     std::vector<std::string> items;
     directory.children.ForEach([&](const ZIPNODE* child) {
         if (child->kind == NodeKind::File) items.push_back(EntryItem(*child));
