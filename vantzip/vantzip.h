@@ -9,8 +9,9 @@
 // Paths in the records are DOS paths ("c:\data\backup.zip"), resolved through host/'s drive
 // table. Nullable strings are std::optional: std::nullopt stands for a null pointer.
 //
-// Item lists are matched against stored names as zip/namematch.h describes (case and
-// separator blind, "*" and "?", "*.*" for every name, "dir\*.*" with or without recursion).
+// Item lists are matched against stored names as zip/namematch.h describes (exact case unless
+// patternsIgnoreCase, separator blind, "*" and "?", "*.*" for every name, "dir\*.*" with or
+// without recursion).
 // A change never touches the archive until the new one is complete: it is written to a new file
 // and renamed over the old one, so a failed or cancelled call leaves the archive as it was.
 

@@ -62,6 +62,7 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
     std::map<std::string, std::size_t> byName;  // exact stored name -> candidate
     for (std::size_t i = 0; i < candidates.sources.size(); ++i) byName[candidates.sources[i].storedName] = i;
     std::vector<bool> placed(candidates.sources.size(), false);
+    std::vector<bool> written(candidates.sources.size(), false);
     bool changed = false;
     if (existing) {
         for (const auto& entry : existing->cd.entries) {
@@ -71,9 +72,15 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
                 continue;
             }
             placed[it->second] = true;
+            // A second entry of a name the file already replaced goes, so that the name is stored once.
+            if (written[it->second]) {
+                changed = true;
+                continue;
+            }
             const zip::EntrySource& src = candidates.sources[it->second];
             bool replace = cmd.function != kZipAddIfNewer || fileIsNewer(src, entry);
             update.entries.push_back(replace ? PlannedEntry{nullptr, &src} : PlannedEntry{&entry, nullptr});
+            written[it->second] = replace;
             changed = changed || replace;
         }
     }

@@ -79,6 +79,24 @@ TEST_F(BridgeTest, AddFillsEveryFieldFromCallerAndSettings)
     EXPECT_EQ(CurrentArchiveName(), "c:\\data\\a.zip");
 }
 
+TEST_F(BridgeTest, EveryRecordTakesThePatternCaseFromThePreference)
+{
+    for (const bool ignoreCase : {false, true}) {
+        SCOPED_TRACE(ignoreCase);
+        CurrentSettings().Archive.PatternsIgnoreCase = ignoreCase;
+        engine.zipCalls.clear();
+        engine.unzipCalls.clear();
+        Add({"x"});
+        DeleteEntries("c:\\a.zip", {"x"}, &progress);
+        CountMatching("c:\\a.zip", "*.c", true, false);
+        ExtractEntries("c:\\a.zip", {"x"}, "c:\\out", &progress, false, false, false);
+        ASSERT_EQ(engine.zipCalls.size(), 2u);
+        ASSERT_EQ(engine.unzipCalls.size(), 2u);
+        for (const auto& cmd : engine.zipCalls) EXPECT_EQ(cmd.patternsIgnoreCase, ignoreCase ? 1 : 0);
+        for (const auto& cmd : engine.unzipCalls) EXPECT_EQ(cmd.patternsIgnoreCase, ignoreCase ? 1 : 0);
+    }
+}
+
 TEST_F(BridgeTest, IncludeAndExcludeListsTurnSeparatorsIntoBlanks)
 {
     struct Case {

@@ -93,5 +93,39 @@ TEST_F(VzipTest, OptionsAndExitStatus) {
     EXPECT_EQ(vzip("q").status, 16);
 }
 
+TEST_F(VzipTest, NamesAreExactPatternsStayPatternsAndLiteralTakesThemWhole) {
+    for (const char* name : {"a.txt", "A.txt", "a?.txt", "ab.txt"})
+        ASSERT_TRUE(testing::writeHostFile(m_dir + "/twins/" + name, name));
+    ASSERT_EQ(vzip("a -r t.zip twins").status, 0);
+    auto listed = [&](const char* archive) {
+        std::string out = vzip(std::string("l ") + archive).out;
+        std::vector<std::string> names;
+        for (const char* name : {"twins/a.txt", "twins/A.txt", "twins/a?.txt", "twins/ab.txt"})
+            if (out.find(std::string(" ") + name + "\n") != std::string::npos) names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(listed("t.zip"), (std::vector<std::string>{"twins/a.txt", "twins/A.txt", "twins/a?.txt", "twins/ab.txt"}));
+
+    struct Case {
+        const char* args;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"d --literal c.zip 'twins/a?.txt'", {"twins/a.txt", "twins/A.txt", "twins/ab.txt"}},
+        {"d c.zip 'twins/a?.txt'", {"twins/a.txt", "twins/A.txt"}},
+        {"d c.zip 'twins/A.TXT'", {"twins/a.txt", "twins/A.txt", "twins/a?.txt", "twins/ab.txt"}},
+        {"d --ignore-case c.zip 'twins/A.TXT'", {"twins/a?.txt", "twins/ab.txt"}},
+        {"d c.zip twins/A.txt", {"twins/a.txt", "twins/a?.txt", "twins/ab.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::filesystem::copy_file(m_dir + "/t.zip", m_dir + "/c.zip", std::filesystem::copy_options::overwrite_existing);
+        vzip(c.args);
+        EXPECT_EQ(listed("c.zip"), c.left);
+    }
+    ASSERT_EQ(vzip("a --literal one.zip 'twins/a?.txt'").status, 0);
+    EXPECT_EQ(listed("one.zip"), std::vector<std::string>{"twins/a?.txt"});
+}
+
 }  // namespace
 }  // namespace vantzip
