@@ -121,7 +121,7 @@ bool AddChild(ZIPNODE* parent, std::unique_ptr<ZIPNODE> child);
 bool RemoveChild(ZIPNODE* parent, std::string_view spelling);
 
 // Root: the archive's full path (lower case). Others: the archive-internal path, "docs\old\a.txt".
-// For sorting and comparing with the specified form; never to name an entry.
+// For sorting; never to name an entry.
 std::string FullPath(const ZIPNODE* node);
 // The same with every component as spelled by the archive or the disk: the node's identity.
 std::string SpelledPath(const ZIPNODE* node);
