@@ -109,9 +109,10 @@ bool CheckExtractPath(std::string& path, const std::string& driveText) {
 }
 
 bool CheckNewDirectoryName(const std::string& name) {
-    // The host takes long names, so only the characters DOS never allowed are refused.
+    // Only what an entry name cannot hold as one level is refused: a slash separates levels in ZIP
+    // and a backslash in the program's archive paths, a NUL ends the name, "." and ".." are no names.
     const bool dots = name == "." || name == "..";
-    if (!name.empty() && !dots && name.find_first_of(" +=\\|<>?/[]") == std::string::npos) return true;
+    if (!name.empty() && !dots && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos) return true;
     ExclamationBox("Invalid directory name");
     return false;
 }

@@ -117,7 +117,7 @@ bool CheckPasswordConfirmation(const PasswordFields& fields);
 // Extraction directory chooser: completes a path without drive with driveText's drive, creates a
 // missing path, refuses an empty one or a file. path is updated in place.
 bool CheckExtractPath(std::string& path, const std::string& driveText);
-// Create Directory: no blank or any of "+=\|<>?/[]", not empty ("Invalid directory name").
+// Create Directory: not empty, not "." or "..", no slash, backslash or NUL ("Invalid directory name").
 bool CheckNewDirectoryName(const std::string& name);
 
 // Stores the passwords of an accepted Set Archive Passwords dialog for the run (never written).

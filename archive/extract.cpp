@@ -31,6 +31,17 @@ std::string ArchiveFolderName(const ZIPNODE* root) {
     return name;
 }
 
+// The files directly in the directory, by their exact names; one item for the whole tree when
+// it has no subdirectories, so that a large directory costs the engine one item, not thousands.
+std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
+    if (directory.kind == NodeKind::Directory && CountDirectories(&directory) == 0) return {EntryItem(directory)};
+    std::vector<std::string> items;
+    directory.children.ForEach([&](const ZIPNODE* child) {
+        if (child->kind == NodeKind::File) items.push_back(EntryItem(*child));
+    });
+    return items;
+}
+
 std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destination, bool noPaths) {
     if (noPaths) return destination;
     if (node->kind == NodeKind::Archive) return JoinDos(destination, ArchiveFolderName(node));
@@ -50,13 +61,12 @@ bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const
         progress.itemSizes = oneItem;
         progress.itemIndex = 0;
         if (dialog != nullptr) {
-            dialog->SetOperationText(ExtractingPrefix(node) + DisplayCase(FullPath(node)));
+            dialog->SetOperationText(ExtractingPrefix(node) + DisplayCase(SpelledPath(node)));
             dialog->SetItemText("");
         }
         StartProgressMode(true);
-        const std::string items = node->kind == NodeKind::Archive ? "*.*" : FullPath(node) + "\\*.*";
-        const bool ok = ExtractEntries(
-            {.archive = archivePath, .items = {items}, .destination = destination, .progress = &progress, .noPaths = true});
+        const bool ok = ExtractEntries({.archive = archivePath, .items = DirectFileItems(*node), .destination = destination,
+                                        .progress = &progress, .noPaths = true});
         progress.bytesDone += ownSize;
         progress.itemSizes = savedSizes;
         progress.itemIndex = savedIndex;
@@ -121,16 +131,16 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         // so that the bytes are not counted twice.
         const uint64_t doneBefore = progress.bytesDone;
         if (IsDirectoryLike(node)) {
-            dialog.SetTexts(ExtractingPrefix(node) + DisplayCase(node->name), "");
+            dialog.SetTexts(ExtractingPrefix(node) + DisplayCase(node->spelling), "");
             if (!ExtractDirectory(node, noPaths, progress, TargetDirectoryOf(node, destination, noPaths),
                                   archivePath)) {
                 failed = true;
                 break;
             }
         } else {
-            dialog.SetTexts("Extracting " + DisplayCase(node->name),
+            dialog.SetTexts("Extracting " + DisplayCase(node->spelling),
                             "File " + std::to_string(i + 1) + " of " + std::to_string(count));
-            if (!ExtractEntries({.archive = archivePath, .items = {FullPath(node)}, .destination = destination,
+            if (!ExtractEntries({.archive = archivePath, .items = {EntryItem(*node)}, .destination = destination,
                                  .progress = &progress, .noPaths = noPaths})) {
                 failed = true;
                 break;

@@ -82,7 +82,7 @@ ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view date
             return nullptr;
         }
         std::string_view segSpelling = dir.substr(0, slash);
-        if (ZIPNODE* existing = cur->children.Find(LowerName(segSpelling))) {
+        if (ZIPNODE* existing = cur->children.Find(segSpelling)) {
             if (existing->kind == NodeKind::File) return existing;
             cur = existing;
         } else {

@@ -36,7 +36,7 @@ bool VerifyArchive(ArchiveDocument& document) {
     StartProgressMode(true);
     OperationDialog dialog(nullptr, nullptr);
     progress.statusDialog = dialog.get();
-    dialog.SetTexts("Verifying archive " + DisplayCase(FullPath(root)), "");
+    dialog.SetTexts("Verifying archive " + DisplayCase(SpelledPath(root)), "");
     if (TestEntries(path, {"*.*"}, &progress, true)) {
         if (!dialog.Cancelled()) InformationBox(NumberedMessage(183));
         return true;
@@ -47,7 +47,7 @@ bool VerifyArchive(ArchiveDocument& document) {
 
 bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
     ZIPNODE* current = document.CurrentDirectory();
-    const std::string remembered = current != nullptr && current != document.Root() ? FullPath(current) : "";
+    const std::string remembered = current != nullptr && current != document.Root() ? SpelledPath(current) : "";
     document.SetCurrentDirectory(nullptr);
     document.SetRoot(nullptr);
     document.SetRoot(BuildFromArchive(archivePath));

@@ -180,7 +180,7 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     if (!CheckArchiveName(path, fileName, choice->title, choice->extension, directory, false)) return false;
     WriteZipKey("LastNewDirectory", directory);
     for (ZIPDOC* other : OpenArchiveDocuments())
-        if (other != this && (other->PathName() == path || SameFileOnDisk(other->PathName(), path))) {
+        if (other != this && host::SameFile(other->PathName(), path)) {
             StopBox(NumberedMessage(159));
             return false;
         }
@@ -285,7 +285,7 @@ void ZIPDOC::SaveWindowState() const {
 
 std::string ZIPDOC::CurrentDirectoryPath() const {
     if (currentDir == nullptr || currentDir == root.get()) return {};
-    return FullPath(currentDir);
+    return SpelledPath(currentDir);
 }
 
 void ZIPDOC::ForgetNode(ZIPNODE* node, ZIPNODE* parent) {

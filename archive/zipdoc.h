@@ -81,6 +81,7 @@ public:
     // Writes ArchiveFile and LastDirectory into the window's section.
     void SaveWindowState() const;
 
+    // The current directory's path as the archive spells it; empty at the root.
     std::string CurrentDirectoryPath() const;
     // Before node is removed: the current directory moves up to parent if it was node.
     void ForgetNode(ZIPNODE* node, ZIPNODE* parent);

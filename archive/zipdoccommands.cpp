@@ -197,7 +197,7 @@ bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
     if (!RebuildTree(*this, m_pathName)) return false;
     BuildTitle();
     const std::string shown = choice->directory.size() > 2 ? choice->directory.substr(2) : std::string();
-    currentDir = FindDirectory(root.get(), LowerName(shown));
+    currentDir = FindDirectory(root.get(), shown);
     UpdateAllViews(nullptr, kHintContentsChanged);
     if (VerifyArchive(*this)) {
         if (newMultiVolume) {

@@ -137,7 +137,7 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
 // Renames or copies the archive file; every failure is reported.
 bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath) {
     // One file may be reached under several DOS paths (drives that overlap, links).
-    if (oldPath == newPath || SameFileOnDisk(oldPath, newPath)) {
+    if (host::SameFile(oldPath, newPath)) {
         ExclamationBox(NumberedMessage(180));
         return false;
     }

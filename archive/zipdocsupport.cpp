@@ -57,14 +57,6 @@ bool CanOpenForReading(const std::string& dosPath) {
     return static_cast<bool>(in);
 }
 
-bool SameFileOnDisk(const std::string& dosA, const std::string& dosB) {
-    auto hostA = host::DosToHost(dosA);
-    auto hostB = host::DosToHost(dosB);
-    struct stat a {}, b {};
-    if (!hostA || !hostB || ::stat(hostA->c_str(), &a) != 0 || ::stat(hostB->c_str(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 std::string SpelledFileName(const std::string& dosPath) {
     auto hostPath = host::DosToHost(dosPath);
     if (!hostPath) return FileNameOf(dosPath);

@@ -19,8 +19,6 @@ bool RemoveArchiveFile(const std::string& dosPath);
 bool CreateEmptyFile(const std::string& dosPath);
 // True for a regular file (or a link to one) that can be opened for reading.
 bool CanOpenForReading(const std::string& dosPath);
-// True when both paths name one file on disk (same device and inode), whatever their spelling.
-bool SameFileOnDisk(const std::string& dosA, const std::string& dosB);
 // The file name of a path as the directory on disk spells it.
 std::string SpelledFileName(const std::string& dosPath);
 // The directory when it can be entered, else the root of drive C.

@@ -1,5 +1,7 @@
 #include "archive/zipnode.h"
 
+#include "vantzip/vantzip.h"
+
 namespace kelmar {
 
 int ZipChildren::BucketOf(std::string_view name) {
@@ -18,9 +20,9 @@ ZipChildren::~ZipChildren() {
 
 ZIPNODE* ZipChildren::NextInBucket(const ZIPNODE* node) { return node->bucketNext; }
 
-ZIPNODE* ZipChildren::Find(std::string_view name) const {
+ZIPNODE* ZipChildren::Find(std::string_view spelling) const {
     if (!m_storage) return nullptr;
-    auto it = m_storage->byName.find(name);
+    auto it = m_storage->byName.find(spelling);
     return it == m_storage->byName.end() ? nullptr : it->second.get();
 }
 
@@ -36,7 +38,7 @@ void ZipChildren::Unlink(ZIPNODE* node) {
 void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
     if (!m_storage) m_storage = std::make_unique<Storage>();
     ZIPNODE* raw = child.get();
-    auto [it, added] = m_storage->byName.try_emplace(raw->name);
+    auto [it, added] = m_storage->byName.try_emplace(raw->spelling);
     if (!added) Unlink(it->second.get());
     it->second = std::move(child);
     ZIPNODE*& head = m_storage->heads[BucketOf(raw->name)];
@@ -46,9 +48,9 @@ void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
     head = raw;
 }
 
-std::unique_ptr<ZIPNODE> ZipChildren::Take(std::string_view name, ChildCursor& a, ChildCursor& b) {
+std::unique_ptr<ZIPNODE> ZipChildren::Take(std::string_view spelling, ChildCursor& a, ChildCursor& b) {
     if (!m_storage) return nullptr;
-    auto it = m_storage->byName.find(name);
+    auto it = m_storage->byName.find(spelling);
     if (it == m_storage->byName.end()) return nullptr;
     ZIPNODE* raw = it->second.get();
     for (ChildCursor* cursor : {&a, &b})
@@ -140,9 +142,9 @@ bool AddChild(ZIPNODE* parent, std::unique_ptr<ZIPNODE> child) {
     return true;
 }
 
-bool RemoveChild(ZIPNODE* parent, std::string_view name) {
+bool RemoveChild(ZIPNODE* parent, std::string_view spelling) {
     if (parent == nullptr) return false;
-    return parent->children.Take(LowerName(name), parent->dirCursor, parent->fileCursor) != nullptr;
+    return parent->children.Take(spelling, parent->dirCursor, parent->fileCursor) != nullptr;
 }
 
 std::string FullPath(const ZIPNODE* node) {
@@ -162,6 +164,15 @@ std::string SpelledPath(const ZIPNODE* node) {
     }
     if (node->parent->parent == nullptr) return node->spelling;
     return SpelledPath(node->parent) + "\\" + node->spelling;
+}
+
+std::string EntryItem(const ZIPNODE& node) {
+    switch (node.kind) {
+        case NodeKind::Archive: return "*.*";
+        case NodeKind::Directory: return vantzip::exactTreeItem(SpelledPath(&node));
+        case NodeKind::File: break;
+    }
+    return vantzip::exactItem(SpelledPath(&node));
 }
 
 ZIPNODE* FindDirectory(ZIPNODE* root, std::string_view path) {

@@ -2,9 +2,9 @@
 // The in-memory tree of an open archive: one root for the archive file, a directory node for
 // every directory named in an entry name, a file node for every file entry.
 //
-// `path` and `name` are lower case with backslashes between levels, whatever the archive stores;
-// `spelling` keeps the last component as the archive (or, for the root, the disk) spells it, so
-// that paths which reach the host's case-sensitive file system can be rebuilt exactly.
+// A node is identified by `spelling`, its last component exactly as the archive (or, for the root,
+// the disk) stores it: README and readme are two nodes, Docs/ and docs/ two directories. `path`
+// and `name` are the same names in lower case with backslashes between levels, for sorting.
 
 #include <array>
 #include <cstdint>
@@ -26,9 +26,9 @@ struct ChildCursor {
     ZIPNODE* next = nullptr;
 };
 
-// The children of a node, keyed by their `name`. Lookups are exact; enumeration visits 17
-// buckets chosen by a 16-bit "h * 33 + c" hash of the name, from 0 to 16, the most recently
-// added child of a bucket first.
+// The children of a node, keyed by their `spelling`, byte for byte. Enumeration visits 17 buckets
+// chosen by a 16-bit "h * 33 + c" hash of the lower-case `name`, from 0 to 16, the most recently
+// added child of a bucket first (so names that differ only in case share a bucket).
 class ZipChildren {
 public:
     static constexpr int kBuckets = 17;
@@ -39,12 +39,12 @@ public:
     ZipChildren& operator=(const ZipChildren&) = delete;
     ~ZipChildren();
 
-    ZIPNODE* Find(std::string_view name) const;
-    // Takes ownership; a child of the same name is destroyed with its subtree.
+    ZIPNODE* Find(std::string_view spelling) const;
+    // Takes ownership; a child of the same spelling is destroyed with its subtree.
     void Insert(std::unique_ptr<ZIPNODE> child);
-    // Unlinks the child of that name and hands it back (null if there is none). Cursors that
+    // Unlinks the child of that spelling and hands it back (null if there is none). Cursors that
     // pointed at it move on to the following child.
-    std::unique_ptr<ZIPNODE> Take(std::string_view name, ChildCursor& a, ChildCursor& b);
+    std::unique_ptr<ZIPNODE> Take(std::string_view spelling, ChildCursor& a, ChildCursor& b);
     std::size_t Size() const { return m_storage ? m_storage->byName.size() : 0; }
     bool Empty() const { return Size() == 0; }
 
@@ -114,18 +114,24 @@ std::unique_ptr<ZIPNODE> NewArchiveRoot(std::string_view directory, std::string_
 // A child node of `parent` (path derived from the parent), not yet inserted.
 std::unique_ptr<ZIPNODE> MakeChildNode(const ZIPNODE& parent, NodeKind kind, std::string_view spelling);
 
-// False for a File parent (the child is destroyed); otherwise inserts or replaces.
+// False for a File parent (the child is destroyed); otherwise inserts or replaces the child of
+// the same spelling.
 bool AddChild(ZIPNODE* parent, std::unique_ptr<ZIPNODE> child);
-// The name is lower-cased; true when a child of that name was removed and destroyed.
-bool RemoveChild(ZIPNODE* parent, std::string_view name);
+// True when the child of exactly that spelling was removed and destroyed.
+bool RemoveChild(ZIPNODE* parent, std::string_view spelling);
 
 // Root: the archive's full path (lower case). Others: the archive-internal path, "docs\old\a.txt".
+// For sorting; never to name an entry.
 std::string FullPath(const ZIPNODE* node);
-// The same with every component as spelled by the archive or the disk.
+// The same with every component as spelled by the archive or the disk: the node's identity.
 std::string SpelledPath(const ZIPNODE* node);
 
-// The deepest directory reached by following path's components from the root.
-ZIPNODE* FindDirectory(ZIPNODE* root, std::string_view path);
+// The engine item that names exactly this node: a file's entry, a directory's own entry with
+// every entry below it, every entry of the archive for the root.
+std::string EntryItem(const ZIPNODE& node);
+
+// The deepest directory reached by following path's components (exact spellings) from the root.
+ZIPNODE* FindDirectory(ZIPNODE* root, std::string_view spelledPath);
 
 ZIPNODE* FirstDirectory(ZIPNODE* node);
 ZIPNODE* NextDirectory(ZIPNODE* node);

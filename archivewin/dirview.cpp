@@ -15,7 +15,7 @@ namespace kelmar {
 namespace {
 
 std::unique_ptr<HIERITEM> DirectoryRow(ZIPNODE* node, int level, bool open) {
-    return std::make_unique<HIERITEM>(DisplayCase(node->name), level, node, true, CountDirectories(node) > 0, open);
+    return std::make_unique<HIERITEM>(DisplayCase(node->spelling), level, node, true, CountDirectories(node) > 0, open);
 }
 
 }  // namespace
@@ -67,7 +67,10 @@ void DIRVIEW::RebuildTree() {
 
     const std::string path = m_document.CurrentDirectoryPath();
     m_document.SetCurrentDirectory(root);
-    const std::string matched = m_list->SelectPath(path, false);
+    const std::string matched = m_list->SelectPath(path, false, [](std::string_view component, const HIERITEM& row) {
+        const auto* node = static_cast<const ZIPNODE*>(row.data);
+        return node != nullptr && node->spelling == component;
+    });
     m_document.SetCurrentDirectory(FindDirectory(root, matched));
     m_document.UpdateAllViews(this, 1);
     RefreshTitle();

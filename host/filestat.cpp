@@ -42,6 +42,59 @@ bool SetFileModTime(std::string_view dosPath, int64_t mtime)
     return hostPath && SetHostFileModTime(*hostPath, mtime);
 }
 
+std::optional<FileIdentity> GetHostFileIdentity(const std::string& hostPath)
+{
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<FileIdentity> GetFileIdentity(std::string_view dosPath)
+{
+    std::optional<std::string> hostPath = DosToHost(dosPath);
+    if (!hostPath)
+        return std::nullopt;
+    return GetHostFileIdentity(*hostPath);
+}
+
+namespace {
+
+struct SplitHostPath {
+    std::string directory;
+    std::string_view name;
+};
+
+SplitHostPath SplitLast(const std::string& hostPath)
+{
+    const std::string_view name = LastComponent(hostPath);
+    std::string directory = hostPath.substr(0, hostPath.size() - name.size());
+    if (directory.empty())
+        directory = ".";
+    return {directory, name};
+}
+
+}  // namespace
+
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB)
+{
+    const std::optional<std::string> a = DosToHost(dosPathA);
+    const std::optional<std::string> b = DosToHost(dosPathB);
+    if (!a || !b)
+        return dosPathA == dosPathB;
+    const std::optional<FileIdentity> fileA = GetHostFileIdentity(*a);
+    const std::optional<FileIdentity> fileB = GetHostFileIdentity(*b);
+    if (fileA || fileB)
+        return fileA == fileB;
+    const SplitHostPath splitA = SplitLast(*a);
+    const SplitHostPath splitB = SplitLast(*b);
+    if (splitA.name != splitB.name)
+        return false;
+    const std::optional<FileIdentity> directoryA = GetHostFileIdentity(splitA.directory);
+    const std::optional<FileIdentity> directoryB = GetHostFileIdentity(splitB.directory);
+    return directoryA ? directoryA == directoryB : splitA.directory == splitB.directory;
+}
+
 bool PathExists(std::string_view dosPath)
 {
     std::optional<std::string> hostPath = DosToHost(dosPath);

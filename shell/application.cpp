@@ -202,7 +202,7 @@ std::vector<ChildDocument*> KelmarApplication::DocumentsOf(std::initializer_list
 ChildDocument* KelmarApplication::FindOpenArchive(const std::string& path) const
 {
     for (ChildDocument* doc : DocumentsOf({DocumentKind::Archive, DocumentKind::SelfExtracting})) {
-        if (SamePathNoCase(doc->PathName(), path))
+        if (host::SameFile(doc->PathName(), path))
             return doc;
     }
     return nullptr;

@@ -35,8 +35,8 @@ SharedIcons& Icons() {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-bool NamesEqualNoCase(std::string_view a, std::string_view b) {
-    return FromUtf8(a).compare(FromUtf8(b), Qt::CaseInsensitive) == 0;
+bool NamesEqualNoCase(std::string_view component, const HIERITEM& row) {
+    return FromUtf8(component).compare(FromUtf8(row.text), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -239,9 +239,13 @@ void HIERLISTBOX::EnsureVisible(int row) {
 }
 
 std::string HIERLISTBOX::SelectPath(const std::string& path, bool fullPath) {
+    return SelectPath(path, fullPath, NamesEqualNoCase);
+}
+
+std::string HIERLISTBOX::SelectPath(const std::string& path, bool fullPath, const HierListModel::NamesEqual& equal) {
     QWidget* focused = QApplication::focusWidget();
     auto open = [this] { RunDoubleClick(Qt::NoModifier, QPoint(0, 0)); };
-    std::string result = m_model.SelectPath(path, fullPath, open, NamesEqualNoCase);
+    std::string result = m_model.SelectPath(path, fullPath, open, equal);
     if (focused && focused != QApplication::focusWidget()) focused->setFocus();
     EnsureVisible(currentRow());
     viewport()->update();

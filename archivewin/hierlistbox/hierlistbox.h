@@ -47,7 +47,10 @@ public:
     void Relayout(int rowCount, const std::string* headerText);
     HierHeaderLayout GetHeaderLayout() const;
 
+    // Selects the row of a folder path (HierListModel::SelectPath); components name rows by their
+    // text without regard to case unless `equal` is given.
     std::string SelectPath(const std::string& path, bool fullPath);
+    std::string SelectPath(const std::string& path, bool fullPath, const HierListModel::NamesEqual& equal);
     void ScrollChildrenIntoView();
 
     void SetIconSet(int iconSet);

@@ -13,6 +13,25 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
 }
 
+unsigned char FoldedLetter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+// The sort order of row texts: letters without regard to case first, as the platform's string
+// comparison orders them, so that names shown as stored still sort alphabetically; texts that
+// differ only in case keep a fixed order by their bytes.
+bool SortsAfter(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldedLetter(a[i]);
+        const unsigned char y = FoldedLetter(b[i]);
+        if (x != y) return x > y;
+    }
+    if (a.size() != b.size()) return a.size() > b.size();
+    return a > b;
+}
+
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t pos = 0;
@@ -49,13 +68,13 @@ int HierListModel::SortedPosition(const HIERITEM& item, int parent) {
         const auto first = m_rows.begin() + parent + 1;
         const auto last = m_rows.begin() + m_childBlock->end;
         return static_cast<int>(
-            std::upper_bound(first, last, item.text, [](const std::string& text, const Row& row) { return row.item->text > text; }) -
+            std::upper_bound(first, last, item.text, [](const std::string& text, const Row& row) { return SortsAfter(row.item->text, text); }) -
             m_rows.begin());
     }
     int pos = parent + 1;
     while (pos < n) {
         const HIERITEM& other = *m_rows[pos].item;
-        if (other.text > item.text || other.level < item.level) break;
+        if (SortsAfter(other.text, item.text) || other.level < item.level) break;
         ++pos;
     }
     return pos;
@@ -67,7 +86,7 @@ void HierListModel::RememberChildBlock(int parent) {
     const int level = m_rows[parent + 1].item->level;
     int end = parent + 1;
     while (end < count() && m_rows[end].item->level == level) {
-        if (end > parent + 1 && m_rows[end - 1].item->text > m_rows[end].item->text) return;
+        if (end > parent + 1 && SortsAfter(m_rows[end - 1].item->text, m_rows[end].item->text)) return;
         ++end;
     }
     // A deeper row inside would end the scan differently: only a flat block is remembered.
@@ -366,7 +385,7 @@ int HierListModel::FindChild(int parent, std::string_view component, const Names
     for (int row = parent + 1; row < count(); ++row) {
         const HIERITEM& item = *m_rows[row].item;
         if (item.level <= parentLevel) break;
-        if (item.level == parentLevel + 1 && equal(component, item.text)) return row;
+        if (item.level == parentLevel + 1 && equal(component, item)) return row;
     }
     return -1;
 }

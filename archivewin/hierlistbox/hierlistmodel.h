@@ -93,8 +93,8 @@ public:
     // Makes a found row current as the letter search does.
     void SelectFound(int row);
 
-    // Compares a path component with a row text, without regard to case.
-    using NamesEqual = std::function<bool(std::string_view component, std::string_view rowText)>;
+    // Whether a path component names a row (by its text, or by what the owner keeps in `data`).
+    using NamesEqual = std::function<bool(std::string_view component, const HIERITEM& row)>;
 
     // Selects the row of a folder path, opening folders on the way with `openCurrent` (which must
     // run the double-click processing on the current row so the owner fills in its children).

@@ -23,7 +23,7 @@ constexpr const char* kStatusCaption = "Kelmar Status";
 
 std::string DeleteQuestion(const ZIPNODE& node) {
     const std::string start = node.children.Empty() ? "Delete directory \"" : "Delete all files in \"";
-    return start + DisplayCase(FullPath(&node)) + "\"?";
+    return start + DisplayCase(SpelledPath(&node)) + "\"?";
 }
 
 bool ConfirmDelete(const ZIPNODE& node) {
@@ -89,7 +89,7 @@ bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
 
     host::WaitCursor wait;
     const std::string archivePath = target.archive.ArchivePath();
-    if (!DeleteEntries(archivePath, {EntrySpecification(*node)}, nullptr)) return false;
+    if (!DeleteEntries(archivePath, {EntryItem(*node)}, nullptr)) return false;
     // From here on the node is gone: rebuilding drops the whole tree, removing drops the node.
     const bool isArchive = node->kind == NodeKind::Archive;
     if (isArchive) {
@@ -98,8 +98,8 @@ bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
         ZIPNODE* parent = node->parent;
         if (!parent) return false;
         ForgetCurrentDirectory(target.archive, node, parent);
-        const std::string name = node->name;
-        RemoveChild(parent, name);
+        const std::string spelling = node->spelling;
+        RemoveChild(parent, spelling);
     }
     node = nullptr;
     // The rows below still point at removed nodes: every view rebuilds before it looks at them.
@@ -154,7 +154,7 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
     }
     const bool isArchive = node->kind == NodeKind::Archive;
     const std::string operation =
-        (isArchive ? "Extracting All Entries In  " : "Extracting Directory ") + DisplayCase(node->name);
+        (isArchive ? "Extracting All Entries In  " : "Extracting Directory ") + DisplayCase(node->spelling);
     const std::vector<uint64_t> sizes = {uncompressed};
     std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(target.window, kStatusCaption, operation);
     if (dialog) {
@@ -167,7 +167,7 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
     }
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(true);
-    if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntrySpecification(*node)},
+    if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntryItem(*node)},
                          .destination = destination, .progress = &progress, .recurse = true}))
         return false;
     dialog.reset();
@@ -177,7 +177,7 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
 
 bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
     if (!node) return false;
-    const std::string message = IntegrityMessage(FullPath(node));
+    const std::string message = IntegrityMessage(SpelledPath(node));
     const bool isArchive = node->kind == NodeKind::Archive;
     const std::string archivePath = target.archive.ArchivePath();
     if (!host::PathExists(archivePath)) {
@@ -188,14 +188,14 @@ bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
         StopMessage(message + " compromised.\nFile does not exist.");
         return false;
     }
-    const std::string entries = EntrySpecification(*node);
+    const std::string entries = EntryItem(*node);
     {
         host::WaitCursor wait;
         if (CountMatching(archivePath, entries, true, false) <= 0) return false;
     }
     const std::vector<uint64_t> sizes = {TotalSize(node)};
     const std::string operation =
-        (isArchive ? "Verifying archive " : "Verifying directory ") + DisplayCase(FullPath(node));
+        (isArchive ? "Verifying archive " : "Verifying directory ") + DisplayCase(SpelledPath(node));
     std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(target.window, kStatusCaption, operation);
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(true);
@@ -218,7 +218,7 @@ bool CreateDirectoryCommand(PaneTarget target) {
     const std::string relative = current->kind == NodeKind::Archive ? "" : SpelledPath(current);
     const std::string shownPath = "\\" + relative;
     const std::optional<std::string> name =
-        CurrentArchiveDialogs().AskNewDirectoryName(DisplayCase(root->name) + shownPath);
+        CurrentArchiveDialogs().AskNewDirectoryName(DisplayCase(root->spelling) + shownPath);
     if (!name) return false;
 
     IncludeExcludeGuard savedLists;
@@ -241,7 +241,7 @@ bool CreateDirectoryCommand(PaneTarget target) {
         host::WaitCursor wait;
         rebuilt = RebuildTree(target.archive, archivePath);
         if (rebuilt && target.archive.Root()) {
-            const std::string newPath = LowerName(JoinPath(relative, *name));
+            const std::string newPath = JoinPath(relative, *name);
             target.archive.SetCurrentDirectory(FindDirectory(target.archive.Root(), newPath));
         }
         target.views.UpdateAllViews(nullptr, 2);

@@ -33,8 +33,8 @@ std::string ItemText(int index, int count) {
 bool ForgetDeletedEntry(PaneList& list, ZIPNODE* node, int row, int& rowsDeleted) {
     ZIPNODE* parent = node ? node->parent : nullptr;
     if (!parent) return false;
-    const std::string name = node->name;
-    if (!RemoveChild(parent, name)) return false;
+    const std::string spelling = node->spelling;
+    if (!RemoveChild(parent, spelling)) return false;
     if (!list.DeleteRow(row - rowsDeleted)) return false;
     ++rowsDeleted;
     return true;
@@ -65,7 +65,7 @@ bool DeleteEntriesOf(PaneTarget target, PaneList& list, const FileSelection& sel
         bool allRemaining = !prompting;
         if (prompting) {
             const int answer = AskOverwriteQuestion(target.window, false, count > 1,
-                                                    "Delete file:\t" + DisplayCase(node->name) + "?",
+                                                    "Delete file:\t" + DisplayCase(node->spelling) + "?",
                                                     "Confirm File Delete");
             if (answer == kAnswerCancel) cancelled = true;
             if (answer == kAnswerNo || answer == kAnswerCancel) continue;
@@ -74,7 +74,7 @@ bool DeleteEntriesOf(PaneTarget target, PaneList& list, const FileSelection& sel
         const int last = allRemaining ? count : i + 1;
         std::vector<std::string> paths;
         for (int k = i; k < last; ++k)
-            if (selection.nodes[k]) paths.push_back(FullPath(selection.nodes[k]));
+            if (selection.nodes[k]) paths.push_back(EntryItem(*selection.nodes[k]));
         if (!DeleteEntries(archivePath, paths, nullptr)) return false;
         for (int k = i; k < last; ++k)
             if (!ForgetDeletedEntry(list, selection.nodes[k], selection.rows[k], rowsDeleted)) return false;
@@ -146,12 +146,12 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
             break;
         }
         if (dialog) {
-            dialog->SetOperationText("Extracting " + DisplayCase(node->name));
+            dialog->SetOperationText("Extracting " + DisplayCase(node->spelling));
             dialog->SetItemText(ItemText(i, count));
         }
         progress.itemIndex = i;
         StartProgressMode(false);
-        if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {FullPath(node)},
+        if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntryItem(*node)},
                              .destination = choice->path, .progress = &progress, .noPaths = true})) {
             failed = true;
             break;
@@ -183,19 +183,19 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
             return false;
         }
         if (dialog) {
-            dialog->SetOperationText("Verifying " + DisplayCase(node->name));
+            dialog->SetOperationText("Verifying " + DisplayCase(node->spelling));
             dialog->SetItemText(ItemText(i, count));
         }
-        const std::string pattern = EntrySpecification(*node);
+        const std::string item = EntryItem(*node);
         const bool isDirectory = node->kind != NodeKind::File;
-        if (CountMatching(archivePath, pattern, isDirectory, false) <= 0) return false;
+        if (CountMatching(archivePath, item, isDirectory, false) <= 0) return false;
         progress.itemIndex = i;
         StartProgressMode(false);
-        if (TestEntries(archivePath, {pattern}, &progress, false)) {
+        if (TestEntries(archivePath, {item}, &progress, false)) {
             progress.bytesDone += sizes[i];
             continue;
         }
-        const std::string message = IntegrityMessage(FullPath(node)) + " compromised.";
+        const std::string message = IntegrityMessage(SpelledPath(node)) + " compromised.";
         if (i == count - 1) {
             StopMessage(message);
             return false;
@@ -208,7 +208,7 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
     wait.Restore();
     if (cancelled || failed || i < count) return false;
     if (count == 1)
-        InformationMessage(IntegrityMessage(FullPath(selection.nodes[0])) + " verified.");
+        InformationMessage(IntegrityMessage(SpelledPath(selection.nodes[0])) + " verified.");
     else
         InformationMessage("Integrity of all files verified.");
     return true;

@@ -43,7 +43,7 @@ int CompressionRatio(uint64_t compressed, uint64_t uncompressed) {
 }
 
 std::string FileRowText(const ZIPNODE& file, int displayFlags) {
-    std::string text = "|" + file.name;
+    std::string text = "|" + ColumnSafe(file.spelling);
     if (displayFlags & kColumnSize) text += "|" + std::to_string(file.size);
     if (displayFlags & kColumnCompressed) text += "|" + std::to_string(file.compressedSize);
     if (displayFlags & kColumnRatio) text += "|" + std::to_string(CompressionRatio(file.compressedSize, file.size)) + "%";

@@ -82,12 +82,4 @@ PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog)
 
 std::string IntegrityMessage(const std::string& path) { return "Integrity of " + DisplayCase(path); }
 
-std::string EntrySpecification(const ZIPNODE& node) {
-    if (node.kind == NodeKind::Archive) return "*.*";
-    std::string pattern = FullPath(&node);
-    if (node.kind == NodeKind::Directory) pattern += "\\*.*";
-    while (!pattern.empty() && pattern.front() == '\\') pattern.erase(pattern.begin());
-    return pattern;
-}
-
 }  // namespace kelmar

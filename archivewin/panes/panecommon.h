@@ -56,8 +56,4 @@ PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog)
 // "Integrity of " + the path in display case.
 std::string IntegrityMessage(const std::string& path);
 
-// Archive-internal entry pattern of a node for the engine: "*.*" for the archive,
-// path + "\\*.*" for a directory, the path for a file; never with a leading '\'.
-std::string EntrySpecification(const ZIPNODE& node);
-
 }  // namespace kelmar

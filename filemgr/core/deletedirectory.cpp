@@ -31,11 +31,7 @@ bool CloseArchivesBelow(const FMENTRY& entry)
     OpenArchives* archives = GetOpenArchives();
     if (archives == nullptr)
         return true;
-    // The directory form keeps a root from giving a doubled backslash ("C:" + "\").
-    const std::string prefix = host::AsciiUpper(entry.FullPath(true)) + "\\";
-    for (const std::string& archive : archives->OpenArchivePaths()) {
-        if (host::AsciiUpper(archive).find(prefix) == std::string::npos)
-            continue;
+    for (const std::string& archive : OpenArchivesBelow(entry.FullPath(false))) {
         if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
             return false;
         if (AppServices* services = GetAppServices())

@@ -82,12 +82,7 @@ bool ConfirmReadOnly(const std::string& path, const std::string& hostPath)
 std::optional<std::vector<std::string>> ConfirmOpenArchives(const std::string& path)
 {
     std::vector<std::string> toClose;
-    const OpenArchives* archives = GetOpenArchives();
-    if (archives == nullptr)
-        return toClose;
-    for (const std::string& archive : archives->OpenArchivePaths()) {
-        if (!host::EqualsNoCase(archive, path))
-            continue;
+    for (const std::string& archive : OpenArchivesAt(path)) {
         if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
             return std::nullopt;
         toClose.push_back(archive);

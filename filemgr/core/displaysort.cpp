@@ -134,6 +134,15 @@ int CompareValues(DisplaySortKind kind, char separator, std::string_view a, std:
 
 }  // namespace
 
+std::string ColumnSafe(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name)
+        out += c == '|' ? std::string_view("\xC2\xA6") : std::string_view(&c, 1);
+    return out;
+}
+
 int CompareDisplayLines(const DisplaySortParams& params, std::string_view a, std::string_view b)
 {
     const std::optional<std::string_view> va = ColumnValue(params, a);

@@ -25,6 +25,10 @@ struct DisplayLine {
     void* item = nullptr;
 };
 
+// A name as one column of a display line: a '|' in it would start a new column, so it is shown
+// as a broken bar instead.
+std::string ColumnSafe(std::string_view name);
+
 // Compares two display lines: negative, 0 or positive. The column value decides
 // first; ties are decided by the whole lines, case-insensitively.
 int CompareDisplayLines(const DisplaySortParams& params, std::string_view a, std::string_view b);

@@ -32,17 +32,6 @@ std::string GroupedBytes(const char* prefix, int files, uint64_t bytes)
     return text;
 }
 
-// A '|' in a host name would start a new column: show a broken bar instead.
-std::string ColumnSafe(const std::string& name)
-{
-    if (name.find('|') == std::string::npos)
-        return name;
-    std::string out;
-    for (char c : name)
-        out += c == '|' ? std::string("\xC2\xA6") : std::string(1, c);
-    return out;
-}
-
 }  // namespace
 
 std::string AttributeText(uint16_t attributes)

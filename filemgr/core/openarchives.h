@@ -21,4 +21,10 @@ public:
 void SetOpenArchives(OpenArchives* archives);
 OpenArchives* GetOpenArchives();
 
+// The open archives that are the file at dosPath, and those anywhere below the directory at
+// dosDirectory. Files are compared as the file system knows them (device and inode), so A.ZIP
+// is not a.zip, and one file reached through a second mount or a linked folder is found.
+std::vector<std::string> OpenArchivesAt(const std::string& dosPath);
+std::vector<std::string> OpenArchivesBelow(const std::string& dosDirectory);
+
 }  // namespace kelmar

@@ -144,15 +144,21 @@ TEST_F(ArchiveDialogChecks, DirectoryNames) {
         const char* name;
         bool ok;
     };
-    // Long names are the host's to allow; the characters DOS refused stay refused.
-    const Case cases[] = {{"data", true},  {"old.bak", true}, {"verylongname", true}, {"a+b", false},
-                          {"a b", false},  {"", false},       {"x/y", false},         {"..", false},
-                          {"[x]", false},  {"q?", false}};
+    // Whatever an entry name can hold as one level is allowed; level separators, NUL and the dot
+    // names are not.
+    const Case cases[] = {{"data", true},  {"old.bak", true}, {"verylongname", true}, {"a+b", true},
+                          {"a b", true},   {"a=b", true},     {"[x]", true},          {"q?", true},
+                          {"d*", true},    {"a|b", true},     {"...", true},          {".hidden", true},
+                          {"", false},     {"x/y", false},    {"x\\y", false},        {"..", false},
+                          {".", false},    {"/", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.ok) prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation), host::kIdOk);
         EXPECT_EQ(CheckNewDirectoryName(c.name), c.ok);
     }
+    // A NUL inside the text ends the name.
+    prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation), host::kIdOk);
+    EXPECT_FALSE(CheckNewDirectoryName(std::string("a\0b", 3)));
 }
 
 TEST(ArchiveInformationFormat, SizesAndRatio) {

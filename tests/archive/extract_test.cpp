@@ -30,7 +30,7 @@ protected:
     }
     ZIPNODE* Node(const std::string& path) {
         ZIPNODE* dir = FindDirectory(root.get(), path);
-        if (FullPath(dir) == path) return dir;
+        if (SpelledPath(dir) == path) return dir;
         std::size_t sep = path.find_last_of('\\');
         ZIPNODE* parent = sep == std::string::npos ? root.get() : FindDirectory(root.get(), path.substr(0, sep));
         return parent->children.Find(sep == std::string::npos ? path : path.substr(sep + 1));
@@ -89,7 +89,7 @@ TEST_F(ExtractTest, DirectoryWithAndWithoutPaths) {
 }
 
 TEST_F(ExtractTest, SelectedFilesWithAndWithoutPaths) {
-    ASSERT_EQ(Extract("d:\\files", {Node("src\\util\\u.c"), Node("readme.txt")}, false), kOperationDone);
+    ASSERT_EQ(Extract("d:\\files", {Node("src\\util\\u.c"), Node("Readme.txt")}, false), kOperationDone);
     EXPECT_TRUE(Exists("d:\\files\\src\\util\\u.c"));
     EXPECT_TRUE(Exists("d:\\files\\Readme.txt"));
     EXPECT_EQ(status.itemTexts, (std::vector<std::string>{"", "File 1 of 2", "File 2 of 2"}));
@@ -99,7 +99,7 @@ TEST_F(ExtractTest, SelectedFilesWithAndWithoutPaths) {
 }
 
 TEST_F(ExtractTest, ANullNodeEndsTheExtractionAsAFailure) {
-    EXPECT_EQ(Extract("d:\\out", {Node("readme.txt"), nullptr, Node("src\\main.c")}, true), kOperationFailed);
+    EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), nullptr, Node("src\\main.c")}, true), kOperationFailed);
     EXPECT_TRUE(Exists("d:\\out\\Readme.txt"));
     EXPECT_FALSE(Exists("d:\\out\\main.c"));
     EXPECT_EQ(status.alive, 0);
@@ -143,12 +143,12 @@ TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
     // The engine names the file by its full path.
     asker.Expect({.text = "Overwrite file:\td:\\out\\readme.txt?", .caption = "Confirm File Overwrite",
                   .yesToAllEnabled = false, .defaultYes = true, .answer = kAnswerNo});
-    EXPECT_EQ(Extract("d:\\out", {Node("readme.txt")}, true), kOperationDone);
+    EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt")}, true), kOperationDone);
     EXPECT_EQ(drives.ReadFile("d:\\out\\Readme.txt"), "old");
 
     asker.Expect({.text = "Overwrite file:\td:\\out\\readme.txt?", .caption = "Confirm File Overwrite",
                   .yesToAllEnabled = true, .defaultYes = true, .answer = kAnswerYesToAll});
-    EXPECT_EQ(Extract("d:\\out", {Node("readme.txt"), Node("src\\main.c")}, true), kOperationDone);
+    EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src\\main.c")}, true), kOperationDone);
     // Yes to All covers the second file without a second question.
     EXPECT_EQ(drives.ReadFile("d:\\out\\Readme.txt"), "read me\n");
     EXPECT_EQ(drives.ReadFile("d:\\out\\main.c"), "int main() { return 0; }\n");
@@ -160,7 +160,7 @@ TEST_F(ExtractTest, CancelStopsAfterTheCurrentEntry) {
     status.onText = [](StatusDialog& dialog) {
         if (dialog.ItemText() == "File 2 of 3" && !dialog.IsCancelled()) dialog.Cancel();
     };
-    EXPECT_EQ(Extract("d:\\out", {Node("readme.txt"), Node("src\\main.c"), Node("src\\util\\u.c")}, true),
+    EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src\\main.c"), Node("src\\util\\u.c")}, true),
               kOperationCancelled);
     EXPECT_TRUE(Exists("d:\\out\\Readme.txt"));
     EXPECT_FALSE(Exists("d:\\out\\u.c"));
@@ -178,7 +178,7 @@ TEST_F(ExtractTest, GivenDialogCountsTheFirstHalfOfTheGauge) {
 }
 
 TEST_F(ExtractTest, OwnDialogRunsTheGaugeToTheEnd) {
-    ASSERT_EQ(Extract("d:\\out", {Node("readme.txt"), Node("src")}, false), kOperationDone);
+    ASSERT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src")}, false), kOperationDone);
     ASSERT_FALSE(status.gauges.empty());
     for (int g : status.gauges) EXPECT_LE(g, 100);
     EXPECT_EQ(status.gauges.back(), 100);

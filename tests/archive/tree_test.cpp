@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -20,7 +21,7 @@ std::vector<std::string> Names(ZIPNODE* node, bool directories) {
     return out;
 }
 
-TEST(ArchiveTree, BuildsLowerCaseTreeKeepingSpelling) {
+TEST(ArchiveTree, NodesAreExactSpellingsWithLowerCaseSortNames) {
     FakeListing listing({{"Src/Main.C", 100, 40, "01/02/2024 10:11"},
                          {"src/util/", 0, 0, "01/03/2024 09:00"},
                          {"README", 7, 7, "01/04/2024 08:00"}});
@@ -33,39 +34,84 @@ TEST(ArchiveTree, BuildsLowerCaseTreeKeepingSpelling) {
     EXPECT_EQ(FullPath(root.get()), "c:\\data\\backup.zip");
     EXPECT_EQ(SpelledPath(root.get()), "C:\\Data\\Backup.ZIP");
 
-    ZIPNODE* src = root->children.Find("src");
-    ASSERT_NE(src, nullptr);
-    EXPECT_EQ(src->kind, NodeKind::Directory);
-    EXPECT_EQ(src->path, "");
-    EXPECT_EQ(src->spelling, "Src");
-    EXPECT_EQ(src->dateTime, "01/02/2024 10:11");  // from the entry that first needed it
+    // Src/ and src/ are two directories.
+    ZIPNODE* upper = root->children.Find("Src");
+    ZIPNODE* lower = root->children.Find("src");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(upper, lower);
+    EXPECT_EQ(upper->kind, NodeKind::Directory);
+    EXPECT_EQ(upper->name, "src");
+    EXPECT_EQ(upper->path, "");
+    EXPECT_EQ(upper->dateTime, "01/02/2024 10:11");  // from the entry that first needed it
+    EXPECT_EQ(lower->dateTime, "01/03/2024 09:00");
 
-    ZIPNODE* mainc = src->children.Find("main.c");
+    ZIPNODE* mainc = upper->children.Find("Main.C");
     ASSERT_NE(mainc, nullptr);
+    EXPECT_EQ(upper->children.Find("main.c"), nullptr);
     EXPECT_EQ(mainc->kind, NodeKind::File);
+    EXPECT_EQ(mainc->name, "main.c");
     EXPECT_EQ(mainc->path, "src");
-    EXPECT_EQ(mainc->parent, src);
+    EXPECT_EQ(mainc->parent, upper);
     EXPECT_EQ(mainc->size, 100u);
     EXPECT_EQ(mainc->compressedSize, 40u);
     EXPECT_EQ(FullPath(mainc), "src\\main.c");
     EXPECT_EQ(SpelledPath(mainc), "Src\\Main.C");
 
-    ZIPNODE* util = src->children.Find("util");
+    ZIPNODE* util = lower->children.Find("util");
     ASSERT_NE(util, nullptr);
     EXPECT_EQ(util->kind, NodeKind::Directory);
     EXPECT_EQ(util->path, "src");
     EXPECT_TRUE(util->children.Empty());
 
-    ZIPNODE* readme = root->children.Find("readme");
+    ZIPNODE* readme = root->children.Find("README");
     ASSERT_NE(readme, nullptr);
-    EXPECT_EQ(readme->kind, NodeKind::File);
-    EXPECT_EQ(readme->path, "");
+    EXPECT_EQ(root->children.Find("readme"), nullptr);
+    EXPECT_EQ(readme->name, "readme");
     EXPECT_EQ(FullPath(readme), "readme");
+    EXPECT_EQ(SpelledPath(readme), "README");
 
-    EXPECT_EQ(CountDirectories(root.get()), 1);
+    EXPECT_EQ(CountDirectories(root.get()), 2);
     EXPECT_EQ(CountFiles(root.get()), 1);
-    EXPECT_EQ(CountDirectories(src), 1);
-    EXPECT_EQ(CountFiles(src), 1);
+    EXPECT_EQ(CountFiles(upper), 1);
+    EXPECT_EQ(CountDirectories(lower), 1);
+}
+
+// Names that differ only in case are different nodes, and a file beside a directory of another
+// case has its own place: every such archive opens with every entry in the tree.
+TEST(ArchiveTree, CaseTwinsAreSeparateNodes) {
+    struct Case {
+        const char* label;
+        std::vector<FakeEntry> entries;
+        std::vector<std::string> spelledPaths;  // every node below the root, as Describe-d paths
+    };
+    const std::vector<Case> cases = {
+        {"file twins", {{"README", 1, 1, ""}, {"readme", 2, 2, ""}}, {"README", "readme"}},
+        {"directory twins",
+         {{"Docs/a.txt", 1, 1, ""}, {"docs/a.txt", 2, 2, ""}, {"docs/", 0, 0, ""}},
+         {"Docs", "Docs\\a.txt", "docs", "docs\\a.txt"}},
+        {"file beside a directory", {{"Build", 1, 1, ""}, {"build/x.o", 2, 2, ""}}, {"Build", "build", "build\\x.o"}},
+        {"directory then a file", {{"build/x.o", 2, 2, ""}, {"Build", 1, 1, ""}}, {"Build", "build", "build\\x.o"}},
+        {"wildcard names", {{"a?.txt", 1, 1, ""}, {"ab.txt", 1, 1, ""}, {"d*/", 0, 0, ""}, {"docs/[x].txt", 1, 1, ""}},
+         {"a?.txt", "ab.txt", "d*", "docs", "docs\\[x].txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeListing listing(c.entries);
+        auto root = BuildFromArchive("c:\\x.zip", listing);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->complete, 1);
+        std::vector<std::string> paths;
+        std::function<void(const ZIPNODE*)> walk = [&](const ZIPNODE* node) {
+            node->children.ForEach([&](const ZIPNODE* child) {
+                paths.push_back(SpelledPath(child));
+                walk(child);
+            });
+        };
+        walk(root.get());
+        std::sort(paths.begin(), paths.end());
+        EXPECT_EQ(paths, c.spelledPaths);
+    }
 }
 
 TEST(ArchiveTree, DeepPathsFollowTheParentInvariant) {
@@ -132,7 +178,7 @@ TEST(ArchiveTree, AnEntryBelowAFileIsReportedOnce) {
     const std::vector<Case> cases = {
         {"file then a child", {{"a", 1, 1, ""}, {"a/b.txt", 1, 1, ""}}, "Unable to open file c:\\x.zip"},
         {"dot entries", {{".", 1, 1, ""}, {"./x.txt", 1, 1, ""}}, "Unable to open file c:\\x.zip"},
-        {"deeper below a file", {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"D/F/g/h.txt", 1, 1, ""}},
+        {"deeper below a file", {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"d/f/g/h.txt", 1, 1, ""}},
          "Unable to open file c:\\x.zip"},
         {"a file replacing a directory, then a child", {{"d/sub/x", 1, 1, ""}, {"d/sub", 1, 1, ""}, {"d/sub/y", 1, 1, ""}},
          "Unable to open file c:\\x.zip"},
@@ -228,17 +274,18 @@ protected:
 TEST_F(SampleTree, FindDirectoryStopsAtTheDeepestDirectory) {
     struct Case {
         const char* path;
-        const char* expect;  // FullPath of the result
+        const char* expect;  // SpelledPath of the result
     };
+    // Components are exact spellings: Src and src are two directories, SRC is neither.
     const Case cases[] = {
-        {"src\\util", "src\\util"},  {"src\\nothere", "src"}, {"/src//util", "src\\util"},
-        {"readme", "c:\\data\\backup.zip"}, {"", "c:\\data\\backup.zip"},
-        {"src\\main.c", "src"},      {"SRC", "c:\\data\\backup.zip"},  // paths are used as given
+        {"src\\util", "src\\util"},    {"src\\nothere", "src"},           {"/src//util", "src\\util"},
+        {"README", "C:\\Data\\Backup.ZIP"}, {"", "C:\\Data\\Backup.ZIP"},
+        {"Src\\Main.C", "Src"},        {"SRC", "C:\\Data\\Backup.ZIP"},  {"Src\\util", "Src"},
         {"src/util/deep/", "src\\util\\deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(FullPath(FindDirectory(root.get(), c.path)), c.expect);
+        EXPECT_EQ(SpelledPath(FindDirectory(root.get(), c.path)), c.expect);
     }
 }
 
@@ -247,12 +294,13 @@ TEST_F(SampleTree, SumsSizes) {
     Totals(root.get(), compressed, uncompressed);
     EXPECT_EQ(compressed, 55u);
     EXPECT_EQ(uncompressed, 137u);
-    ZIPNODE* src = root->children.Find("src");
-    EXPECT_EQ(DirectFilesSize(src), 100u);
-    EXPECT_EQ(TotalSize(src), 130u);
+    ZIPNODE* upper = root->children.Find("Src");
+    EXPECT_EQ(DirectFilesSize(upper), 100u);
+    EXPECT_EQ(TotalSize(upper), 100u);
+    EXPECT_EQ(TotalSize(root->children.Find("src")), 30u);
     EXPECT_EQ(TotalSize(root.get()), 137u);
     EXPECT_EQ(DirectFilesSize(root.get()), 7u);
-    ZIPNODE* mainc = src->children.Find("main.c");
+    ZIPNODE* mainc = upper->children.Find("Main.C");
     EXPECT_EQ(TotalSize(mainc), 100u);
     EXPECT_EQ(DirectFilesSize(mainc), 100u);
     uint64_t c2 = 5, u2 = 5;  // accumulates onto what the caller has
@@ -261,26 +309,32 @@ TEST_F(SampleTree, SumsSizes) {
     EXPECT_EQ(u2, 105u);
 }
 
-TEST_F(SampleTree, RemoveChildLowerCasesAndDestroysSubtree) {
+TEST_F(SampleTree, RemoveChildIsExactAndDestroysSubtree) {
     EXPECT_FALSE(RemoveChild(root.get(), "nothing"));
-    EXPECT_TRUE(RemoveChild(root.get(), "SRC"));
+    EXPECT_FALSE(RemoveChild(root.get(), "SRC"));
+    EXPECT_TRUE(RemoveChild(root.get(), "src"));
     EXPECT_EQ(root->children.Find("src"), nullptr);
-    EXPECT_EQ(CountDirectories(root.get()), 0);
-    EXPECT_EQ(TotalSize(root.get()), 7u);
+    ASSERT_NE(root->children.Find("Src"), nullptr);
+    EXPECT_EQ(CountDirectories(root.get()), 1);
+    EXPECT_EQ(TotalSize(root.get()), 107u);
     EXPECT_FALSE(RemoveChild(root.get(), "src"));
 }
 
-TEST_F(SampleTree, AddChildRefusesFileParentsAndReplacesByName) {
-    ZIPNODE* readme = root->children.Find("readme");
+TEST_F(SampleTree, AddChildRefusesFileParentsAndReplacesBySpelling) {
+    ZIPNODE* readme = root->children.Find("README");
     EXPECT_FALSE(AddChild(readme, MakeChildNode(*readme, NodeKind::File, "x")));
     ZIPNODE* src = root->children.Find("src");
-    auto replacement = MakeChildNode(*src, NodeKind::Directory, "UTIL");
+    auto replacement = MakeChildNode(*src, NodeKind::Directory, "util");
     EXPECT_EQ(replacement->path, "src");
-    EXPECT_EQ(replacement->name, "util");
     EXPECT_TRUE(AddChild(src, std::move(replacement)));
     EXPECT_TRUE(src->children.Find("util")->children.Empty());
-    EXPECT_EQ(src->children.Size(), 2u);
+    EXPECT_EQ(src->children.Size(), 1u);
     EXPECT_EQ(src->children.Find("util")->parent, src);
+    // Another spelling is another child.
+    auto twin = MakeChildNode(*src, NodeKind::Directory, "UTIL");
+    EXPECT_EQ(twin->name, "util");
+    EXPECT_TRUE(AddChild(src, std::move(twin)));
+    EXPECT_EQ(src->children.Size(), 2u);
 }
 
 TEST(ArchiveTree, NewArchiveRootIsEmptyAndComplete) {

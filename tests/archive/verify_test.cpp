@@ -44,13 +44,16 @@ TEST_F(VerifyTest, TreeFromARealArchive) {
     ZIPNODE* root = doc.root.get();
     EXPECT_EQ(root->path, "c:\\zips\\");
     EXPECT_EQ(root->name, "backup.zip");
-    ZIPNODE* mainc = FindDirectory(root, "src")->children.Find("main.c");
+    // Src/ and src/ are two directories of the archive.
+    EXPECT_EQ(CountDirectories(root), 2);
+    EXPECT_EQ(FindDirectory(root, "src")->children.Find("Main.C"), nullptr);
+    ZIPNODE* mainc = FindDirectory(root, "Src")->children.Find("Main.C");
     ASSERT_NE(mainc, nullptr);
     EXPECT_EQ(mainc->spelling, "Main.C");
     EXPECT_EQ(mainc->size, 25u);
     EXPECT_EQ(mainc->dateTime, "03/05/2024 10:20");
     EXPECT_EQ(FullPath(FindDirectory(root, "src\\util")), "src\\util");
-    EXPECT_NE(root->children.Find("readme"), nullptr);
+    EXPECT_NE(root->children.Find("README"), nullptr);
 }
 
 TEST_F(VerifyTest, BackslashInAStoredNameStopsTheListing) {

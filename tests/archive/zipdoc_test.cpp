@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,38 @@ TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveUnderAnyPathButNotItsCaseTwin)
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.PathName(), "c:\\zips\\OPEN.zip");
     EXPECT_EQ(CountEntries("c:\\zips\\open.zip", false), 1);
+}
+
+// The open archive is a file, not a spelling: its case twin is another file, and a path to it
+// through another drive is the same file.
+TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveFileByIdentity) {
+    ZIPDOC open;
+    WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
+    ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
+    std::string throughZ = "z:" + drives.HostDir('C', "zips/open.zip");
+    std::replace(throughZ.begin(), throughZ.end(), '/', '\\');
+    const struct {
+        const char* label;
+        std::string name;
+        bool refused;
+    } cases[] = {
+        {"the open archive", "c:\\zips\\open.zip", true},
+        {"the open archive through drive Z", throughZ, true},
+        {"its case twin", "c:\\zips\\Open.zip", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        dialogs.newArchive.push_back(NameChoiceOf(c.name));
+        if (c.refused) {
+            prompter.Expect(Box("Cannot overwrite open archive.", host::Icon::Stop), host::kIdOk);
+            dialogs.newArchive.push_back(std::nullopt);
+        }
+        ZIPDOC doc;
+        EXPECT_EQ(doc.OnNewDocument(), !c.refused);
+        if (!c.refused) EXPECT_EQ(doc.PathName(), c.name);
+        EXPECT_TRUE(dialogs.newArchive.empty());
+    }
+    EXPECT_FALSE(drives.ReadFile("c:\\zips\\open.zip").empty());
 }
 
 TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
@@ -215,7 +248,7 @@ TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
     EXPECT_EQ(app.dropAnswer, kAnswerYes);
     EXPECT_EQ(app.newDropArchive, "c:\\zips\\notes.zip");
     auto root = BuildFromArchive("c:\\zips\\notes.zip");
-    EXPECT_NE(root->children.Find("note.txt"), nullptr);
+    EXPECT_NE(root->children.Find("Note.txt"), nullptr);
 
     asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
                   .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,

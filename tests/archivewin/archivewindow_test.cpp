@@ -144,6 +144,41 @@ TEST_F(ArchiveWindowTest, RebuildsSelectTheCurrentDirectoryAgainByPath) {
     EXPECT_EQ(tree->GetSelectedItem()->text, "docs");
 }
 
+// Docs/ and docs/ are two rows of the tree, README and readme two rows of the file list; after a
+// rebuild the current directory is the same node again, not its twin.
+TEST_F(ArchiveWindowTest, CaseTwinsAreTwoRowsAndRebuildsKeepTheRightOne) {
+    for (const char* name : {"twins/Docs/old/upper.txt", "twins/docs/old/lower.txt", "twins/README", "twins/readme"})
+        ASSERT_TRUE(drives.WriteFile(std::string("c:\\") + name, name));
+    const std::string command = "cd '" + drives.HostDir('c', "twins") + "' && zip -q -r ../twins.zip .";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SPLITTER* frame = SPLITTER::OpenArchiveWindow(&area, std::make_unique<ZIPDOC>(),
+                                                  [](ZIPDOC& doc) { return doc.OnOpenDocument("c:\\twins.zip"); });
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(RowTexts(*frame->dirView()->list()), (std::vector<std::string>{"twins.zip", "docs", "docs"}));
+    const std::vector<std::string> files = RowTexts(*frame->fileView()->list());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rfind("|readme|", 0), 0u) << files[0];
+    EXPECT_EQ(files[1].rfind("|readme|", 0), 0u) << files[1];
+
+    ZIPDOC& doc = frame->document();
+    HIERLISTBOX* tree = frame->dirView()->list();
+    for (const char* path : {"docs\\old", "Docs\\old", "docs"}) {
+        SCOPED_TRACE(path);
+        doc.SetCurrentDirectory(FindDirectory(doc.Root(), path));
+        doc.UpdateAllViews(nullptr, kHintContentsChanged);
+        ZIPNODE* wanted = FindDirectory(doc.Root(), path);
+        EXPECT_EQ(SpelledPath(wanted), path);
+        EXPECT_EQ(doc.CurrentDirectory(), wanted);
+        ASSERT_NE(tree->GetSelectedItem(), nullptr);
+        EXPECT_EQ(tree->GetSelectedItem()->data, wanted);
+    }
+    doc.SetCurrentDirectory(FindDirectory(doc.Root(), "Docs\\old"));
+    doc.UpdateAllViews(nullptr, kHintContentsChanged);
+    const std::vector<std::string> shown = RowTexts(*frame->fileView()->list());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("|upper.txt|", 0), 0u) << shown[0];
+}
+
 TEST_F(ArchiveWindowTest, HeaderButtonsSortAndReverse) {
     SPLITTER* frame = Open();
     FILEVIEW* files = frame->fileView();

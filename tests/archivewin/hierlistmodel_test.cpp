@@ -29,7 +29,8 @@ HierListModel FlatList(int rows, bool multi = true) {
     return model;
 }
 
-bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+bool AsciiEqualNoCase(std::string_view a, const HIERITEM& row) {
+    const std::string_view b = row.text;
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
@@ -76,16 +77,19 @@ TEST(HierListModelInsert, ChildAboveASiblingCarriesTheParentColumnLine) {
     EXPECT_EQ(model.GetItem(4)->lineMask, 1u);
 }
 
-TEST(HierListModelInsert, SortIsCaseSensitiveAndStopsAtAShallowerRow) {
+TEST(HierListModelInsert, SortIgnoresCaseFirstAndStopsAtAShallowerRow) {
     HierListModel model;
     model.AddItem(Folder("P", 0, true, true));
     model.AddItem(Folder("q", 1, false));
     model.AddItem(Folder("Z", 0, false));
-    // "r" sorts after "Z", but the scan stops at row 2, whose level is smaller.
-    EXPECT_EQ(model.InsertChildSorted(Folder("r", 1, false), 0), 2);
-    // Byte order: upper case sorts before lower case.
-    EXPECT_EQ(model.InsertChildSorted(Folder("R", 1, false), 0), 1);
-    EXPECT_EQ(Texts(model), (std::vector<std::string>{"P", "R", "q", "r", "Z"}));
+    // "s" sorts before "Z" and after "q"; the scan stops at row 2, whose level is smaller, anyway.
+    EXPECT_EQ(model.InsertChildSorted(Folder("s", 1, false), 0), 2);
+    // Letters sort without regard to case: "R" goes between "q" and "s".
+    EXPECT_EQ(model.InsertChildSorted(Folder("R", 1, false), 0), 2);
+    // A name that differs only in case from another (a twin) sorts beside it, upper case first.
+    EXPECT_EQ(model.InsertChildSorted(Folder("r", 1, false), 0), 3);
+    EXPECT_EQ(model.InsertChildSorted(Folder("_", 1, false), 0), 1);
+    EXPECT_EQ(Texts(model), (std::vector<std::string>{"P", "_", "q", "R", "r", "s", "Z"}));
 }
 
 // The position rule written out plainly: scan from the row after the parent, stop at a greater text

@@ -7,14 +7,17 @@
 #include "archive/treebuild.h"
 #include "engine/bridge.h"
 #include "engine/testing/scriptedoverwriteasker.h"
+#include "filemgr/core/displaycase.h"
 #include "host/ini.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "shell/core/settings.h"
+#include "tests/archive/zipwriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -430,6 +433,218 @@ TEST_F(DamagedArchiveTest, AFailureOfTheLastEntryIsReportedAlone) {
     ExpectEngineMessages(prompter);
     prompter.Expect(Box("Integrity of bad.txt compromised.", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"good.txt", "bad.txt"})));
+}
+
+
+// An archive of names that differ only in case and names that look like patterns, written by
+// the in-tree writer with exactly these names. Each entry's data is unique, so that a damaged
+// twin shows which entries an operation really read.
+const std::vector<testing::StoredEntry> kTwins = {
+    {"README", "upper readme"},   {"readme", "lower readme"}, {"a?.txt", "question"},
+    {"ab.txt", "ab data"},        {"ac.txt", "ac data"},      {"[x].txt", "brackets"},
+    {"x.txt", "plain x"},         {"Docs/", ""},              {"Docs/a.txt", "upper docs a"},
+    {"docs/", ""},                {"docs/a.txt", "lower docs a"}, {"docs/b.txt", "lower docs b"},
+    {"d*/", ""},                  {"Build", "build file"},    {"build/x.o", "object"},
+};
+
+std::set<std::string> AllTwinEntries() {
+    std::set<std::string> names;
+    for (const testing::StoredEntry& e : kTwins) names.insert(e.name);
+    return names;
+}
+
+class ExactNamesTest : public PaneCommandsTest {
+protected:
+    void SetUp() override {
+        PaneCommandsTest::SetUp();
+        CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
+        Rewrite();
+    }
+    void Rewrite() {
+        ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "twins.zip"), kTwins));
+        ASSERT_TRUE(RebuildTree(twins, twins.ArchivePath()));
+        ASSERT_EQ(twins.Root()->complete, 1);
+    }
+    PaneTarget TwinsTarget() { return {twins, twins, nullptr}; }
+    std::set<std::string> TwinEntries() {
+        std::set<std::string> names;
+        const int64_t n = CountEntries(twins.ArchivePath(), false);
+        for (int64_t i = 0; i < n; ++i) {
+            vantzip::ZIPENTRYINFO info;
+            if (NextEntryInfo(twins.ArchivePath(), info)) names.insert(info.name);
+        }
+        return names;
+    }
+    // Every file below a host directory, relative, with "/" between levels.
+    std::set<std::string> FilesBelow(const std::string& hostDirectory) {
+        std::set<std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(hostDirectory))
+            if (e.is_regular_file()) files.insert(std::filesystem::relative(e.path(), hostDirectory).string());
+        return files;
+    }
+    // Changes one byte of an entry's stored data so that its CRC no longer holds.
+    void Damage(const std::string& data) {
+        std::string bytes = drives.ReadFile("c:\\twins.zip");
+        const size_t at = bytes.find(data);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at] = '#';
+        ASSERT_TRUE(drives.WriteFile("c:\\twins.zip", bytes));
+    }
+
+    TestDocument twins{"c:\\twins.zip"};
+};
+
+TEST_F(ExactNamesTest, DeletingOneFileRowDeletesThatEntryAndNothingElse) {
+    const struct {
+        const char* row;
+        const char* twin;  // an entry that a pattern or a case-blind match would have taken too
+    } cases[] = {{"README", "readme"}, {"readme", "README"}, {"a?.txt", "ab.txt"}, {"[x].txt", "x.txt"}, {"Build", "build/x.o"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Rewrite();
+        HierListModel model(true);
+        ModelPaneList list(model);
+        FileSelection selection;
+        selection.nodes.push_back(twins.Root()->children.Find(c.row));
+        ASSERT_NE(selection.nodes[0], nullptr);
+        selection.rows.push_back(model.AddItem(std::make_unique<HIERITEM>(std::string("|") + c.row, 0, selection.nodes[0])));
+        model.AddItem(std::make_unique<HIERITEM>("|other", 0, nullptr));
+        EXPECT_EQ(DeleteSelectedFiles(TwinsTarget(), list, selection), DeleteOutcome::Done);
+        std::set<std::string> expected = AllTwinEntries();
+        expected.erase(c.row);
+        EXPECT_EQ(TwinEntries(), expected);
+        EXPECT_TRUE(TwinEntries().count(c.twin));
+        EXPECT_EQ(twins.Root()->children.Find(c.row), nullptr);
+        EXPECT_EQ(model.count(), 1);
+    }
+}
+
+TEST_F(ExactNamesTest, DeletingOneDirectoryRowDeletesThatTreeAndNothingElse) {
+    const struct {
+        const char* directory;
+        std::set<std::string> gone;
+    } cases[] = {
+        {"d*", {"d*/"}},
+        {"Docs", {"Docs/", "Docs/a.txt"}},
+        {"docs", {"docs/", "docs/a.txt", "docs/b.txt"}},
+        {"build", {"build/x.o"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        Rewrite();
+        ZIPNODE* node = twins.Root()->children.Find(c.directory);
+        ASSERT_NE(node, nullptr);
+        HierListModel model;
+        ModelPaneList tree(model);
+        model.AddItem(std::make_unique<HIERITEM>("twins.zip", 0, twins.Root(), true, true, true));
+        model.AddItem(std::make_unique<HIERITEM>(c.directory, 1, node, true, false, false));
+        EXPECT_TRUE(DeleteDirectoryCommand(TwinsTarget(), tree, 1));
+        std::set<std::string> expected = AllTwinEntries();
+        for (const std::string& name : c.gone) expected.erase(name);
+        EXPECT_EQ(TwinEntries(), expected);
+        EXPECT_EQ(twins.Root()->children.Find(c.directory), nullptr);
+    }
+}
+
+TEST_F(ExactNamesTest, ExtractingOneFileRowWritesThatFileOnly) {
+    const struct {
+        const char* row;
+        const char* data;
+    } cases[] = {{"README", "upper readme"}, {"readme", "lower readme"}, {"a?.txt", "question"}, {"[x].txt", "brackets"}};
+    int destinations = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string out = "d:\\out" + std::to_string(++destinations);
+        ASSERT_TRUE(drives.MakeDirs(out));
+        HierListModel model(true);
+        FileSelection selection;
+        selection.nodes.push_back(twins.Root()->children.Find(c.row));
+        selection.rows.push_back(0);
+        testing::ScriptedArchiveDialogs dialogs;
+        dialogs.extractDirectories.push_back(ExtractDirectoryChoice{out, false});
+        EXPECT_TRUE(ExtractSelectedFiles(TwinsTarget(), selection, nullptr));
+        const std::string host = drives.HostDir('d', out.substr(3));
+        EXPECT_EQ(FilesBelow(host), std::set<std::string>{c.row});
+        EXPECT_EQ(drives.ReadFile(out + "\\" + c.row), c.data);
+    }
+}
+
+TEST_F(ExactNamesTest, ExtractingDirectoriesKeepsCaseTwinsApart) {
+    ASSERT_TRUE(drives.MakeDirs("d:\\one"));
+    EXPECT_TRUE(ExtractDirectoryNode(TwinsTarget(), twins.Root()->children.Find("Docs"), "d:\\one"));
+    EXPECT_EQ(FilesBelow(drives.HostDir('d', "one")), std::set<std::string>{"Docs/a.txt"});
+
+    // The whole archive: Docs and docs land in two directories with their own files.
+    ZIPNODE* root = twins.Root();
+    ASSERT_EQ(ExtractNodes("d:\\all", twins.ArchivePath(), std::vector<ZIPNODE*>{root}, nullptr, false, nullptr),
+              kOperationDone);
+    const std::set<std::string> everyFile = {"twins/README", "twins/readme", "twins/a?.txt", "twins/ab.txt",
+                                             "twins/ac.txt", "twins/[x].txt", "twins/x.txt", "twins/Docs/a.txt",
+                                             "twins/docs/a.txt", "twins/docs/b.txt", "twins/Build", "twins/build/x.o"};
+    EXPECT_EQ(FilesBelow(drives.HostDir('d', "all")), everyFile);
+    EXPECT_EQ(drives.ReadFile("d:\\all\\twins\\Docs\\a.txt"), "upper docs a");
+    EXPECT_EQ(drives.ReadFile("d:\\all\\twins\\docs\\a.txt"), "lower docs a");
+
+    // One directory through the archive operation: only its own files, its twin untouched.
+    ASSERT_EQ(ExtractNodes("d:\\lower", twins.ArchivePath(), std::vector<ZIPNODE*>{root->children.Find("docs")},
+                           nullptr, false, nullptr),
+              kOperationDone);
+    EXPECT_EQ(FilesBelow(drives.HostDir('d', "lower")), (std::set<std::string>{"docs/a.txt", "docs/b.txt"}));
+    // Selected files by exact name only.
+    ASSERT_EQ(ExtractNodes("d:\\picked", twins.ArchivePath(),
+                           std::vector<ZIPNODE*>{root->children.Find("a?.txt"), root->children.Find("README")}, nullptr,
+                           true, nullptr),
+              kOperationDone);
+    EXPECT_EQ(FilesBelow(drives.HostDir('d', "picked")), (std::set<std::string>{"a?.txt", "README"}));
+}
+
+// Names with blanks, + = [ ] and wildcards are ordinary names of new directories, also beside a
+// twin of another case or a directory they would match as patterns.
+TEST_F(ExactNamesTest, CreatingDirectoriesWithAnyNameAnEntryCanHold) {
+    for (const char* name : {"a b+c=d", "[x]", "D*", "docs2?", "DOCS"}) {
+        SCOPED_TRACE(name);
+        Rewrite();
+        twins.SetCurrentDirectory(twins.Root());
+        testing::ScriptedArchiveDialogs dialogs;
+        dialogs.directoryNames.push_back(name);
+        EXPECT_TRUE(CreateDirectoryCommand(TwinsTarget()));
+        std::set<std::string> expected = AllTwinEntries();
+        expected.insert(std::string(name) + "/");
+        EXPECT_EQ(TwinEntries(), expected);
+        ASSERT_NE(twins.CurrentDirectory(), nullptr);
+        EXPECT_EQ(SpelledPath(twins.CurrentDirectory()), name);
+    }
+}
+
+// The twins are damaged: a verification that read them too would fail.
+TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
+    for (const char* data : {"ab data", "lower readme", "lower docs a", "plain x"}) Damage(data);
+    ScriptedPrompter prompter;
+    for (const char* file : {"a?.txt", "README", "[x].txt"}) {
+        SCOPED_TRACE(file);
+        FileSelection selection;
+        selection.nodes.push_back(twins.Root()->children.Find(file));
+        selection.rows.push_back(0);
+        prompter.Expect(Box(std::string("Integrity of ") + DisplayCase(file) + " verified.", host::Icon::Information),
+                        host::kIdOk);
+        EXPECT_TRUE(VerifySelectedFiles(TwinsTarget(), selection));
+    }
+    prompter.Expect(Box("Integrity of docs verified.", host::Icon::Information), host::kIdOk);
+    EXPECT_TRUE(VerifyDirectoryCommand(TwinsTarget(), twins.Root()->children.Find("Docs")));
+    prompter.Expect(Box("Integrity of d* verified.", host::Icon::Information), host::kIdOk);
+    EXPECT_TRUE(VerifyDirectoryCommand(TwinsTarget(), twins.Root()->children.Find("d*")));
+    EXPECT_EQ(prompter.Remaining(), 0u);
+
+    // The damage is real: the twin itself is found compromised.
+    host::testing::ExpectedQuestion named = Box("Bad CRC: ab.txt", host::Icon::Information);
+    named.caption = "Kelmar Message";
+    prompter.Expect(named, host::kIdOk);
+    prompter.Expect(Box("Bad CRC", host::Icon::Stop), host::kIdOk);
+    prompter.Expect(Box("Integrity of ab.txt compromised.", host::Icon::Stop), host::kIdOk);
+    FileSelection twin;
+    twin.nodes.push_back(twins.Root()->children.Find("ab.txt"));
+    twin.rows.push_back(0);
+    EXPECT_FALSE(VerifySelectedFiles(TwinsTarget(), twin));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
         {"d.bin", 0, 0, kColumnRatio | kColumnSize, "|d.bin|0|0%"},
         {"e.txt", 3, 2, kColumnRatio, "|e.txt|33%"},         // truncated, not rounded
         {"f.txt", 5, 1, 0, "|f.txt"},
+        {"g|h.txt", 5, 1, kColumnSize, "|g\xC2\xA6h.txt|5"},  // a bar in a name starts no column
     };
     for (const Case& c : cases) {
         ZIPNODE* file = AddFile(root.get(), c.name, c.size, c.compressed);
@@ -68,6 +70,24 @@ TEST(FileRows, DateAndTimeFallIntoTwoColumns) {
     EXPECT_EQ(SplitHierFields(rows[0].text).size(), 4u);
     const auto noDate = BuildFileRows(*root, kColumnSize, kSortName, false, true);
     EXPECT_EQ(noDate[0].text, "|my file.txt|10");
+}
+
+// Names that differ only in case are two rows, and a '|' in a name leaves every column in place.
+TEST(FileRows, CaseTwinsAndBarsKeepTheirRowsAndColumns) {
+    auto root = NewArchiveRoot("c:\\", "test.zip");
+    AddFile(root.get(), "README", 1, 1);
+    AddFile(root.get(), "readme", 2, 2);
+    AddFile(root.get(), "x|y|z", 3, 3);
+    const auto rows = BuildFileRows(*root, kAllColumns, kSortName, false, true);
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> sizes;
+    for (const DisplayLine& row : rows) {
+        const std::vector<std::string_view> fields = SplitHierFields(row.text);
+        ASSERT_EQ(fields.size(), 6u) << row.text;
+        sizes.emplace_back(fields[1]);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(FileRows, SortKeysFollowTheShownColumns) {

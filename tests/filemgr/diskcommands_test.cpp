@@ -190,7 +190,9 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
 {
     CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
     FakeOpenArchives archives;
-    archives.paths = {"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"};
+    // The open archive is the file itself; an archive open under its case twin's name is another
+    // file and is neither asked about nor closed.
+    archives.paths = {"c:\\data\\sub\\inner\\BACKUP.ZIP", "c:\\data\\sub\\inner\\backup.zip"};
     FMENTRY* inner = m_document.Root()->FindSubdirectory("data");
     ASSERT_TRUE(inner->ReadChildren(kReadDirectories, false));
     inner = inner->FindSubdirectory("sub");
@@ -201,7 +203,7 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
     std::vector<FMENTRY*> files = inner->Files();
     ASSERT_EQ(files.size(), 1u);
 
-    const std::string question = FormatMessage(kMsgOpenArchiveDelete, "C:\\DATA\\SUB\\INNER\\BACKUP.ZIP");
+    const std::string question = FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip");
     RecordingRows rows;
     const std::vector<int> indexes = {0};
     {
@@ -215,8 +217,8 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
     prompter.Expect(YesNo(question), host::kIdYes);
     EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
     EXPECT_FALSE(Exists("c:\\data\\sub\\inner\\backup.zip"));
-    EXPECT_EQ(archives.closed, std::vector<std::string>{"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"});
-    EXPECT_EQ(m_services.removedFromRecent, std::vector<std::string>{"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"});
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"c:\\data\\sub\\inner\\backup.zip"});
+    EXPECT_EQ(m_services.removedFromRecent, std::vector<std::string>{"c:\\data\\sub\\inner\\backup.zip"});
 }
 
 TEST_F(DiskCommandsTest, AFileDeletedBehindTheProgramsBackLeavesTheList)
@@ -266,7 +268,8 @@ public:
 TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsDeleted)
 {
     FakeOpenArchives archives;
-    archives.paths = {"c:\\other.zip", "c:\\data\\sub\\inner\\backup.zip"};
+    // c:\\DATA is not c:\\data: an archive below it is not asked about.
+    archives.paths = {"c:\\other.zip", "c:\\DATA\\sub\\inner\\backup.zip", "c:\\data\\sub\\inner\\backup.zip"};
     FMENTRY* data = m_document.Root()->FindSubdirectory("data");
     RecordingDirectoryRows rows;
     rows.aboveRow = 0;

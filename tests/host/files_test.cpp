@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -189,6 +190,46 @@ TEST_F(FilesTest, FileStatusAndModificationTime)
     EXPECT_FALSE(SetFileModTime("c:\\a\\missing", 1));
     EXPECT_TRUE(PathExists("c:\\a"));
     EXPECT_FALSE(PathExists("c:\\A")) << "names keep the disk's spelling";
+}
+
+// The DOS path of a host path through Z:, which maps "/".
+std::string ThroughDriveZ(const std::string& hostPath)
+{
+    std::string dos = "z:" + hostPath;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
+}
+
+TEST_F(FilesTest, SameFileComparesFilesNotSpellings)
+{
+    ASSERT_TRUE(Drives().WriteFile("d:\\a.zip", "lower"));
+    ASSERT_TRUE(Drives().WriteFile("d:\\A.zip", "upper"));
+    ASSERT_EQ(::symlink(Drives().HostDir('D').c_str(), Drives().HostDir('C', "linked").c_str()), 0);
+    const std::string viaZ = ThroughDriveZ(Drives().HostDir('D', "a.zip"));
+    const std::string newViaZ = ThroughDriveZ(Drives().HostDir('D', "new.zip"));
+    const struct {
+        const char* label;
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"one spelling", "d:\\a.zip", "d:\\a.zip", true},
+        {"case twins are two files", "d:\\a.zip", "d:\\A.zip", false},
+        {"a second drive onto the same directory", "d:\\a.zip", viaZ, true},
+        {"a linked folder", "c:\\linked\\a.zip", "d:\\a.zip", true},
+        {"the twin through the linked folder", "c:\\linked\\A.zip", "d:\\a.zip", false},
+        {"a file and a missing name", "d:\\a.zip", "d:\\b.zip", false},
+        {"a missing name through two drives", "d:\\new.zip", newViaZ, true},
+        {"missing names of two spellings", "d:\\new.zip", "d:\\New.zip", false},
+        {"missing names in two directories", "c:\\new.zip", "d:\\new.zip", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(SameFile(c.a, c.b), c.same);
+        EXPECT_EQ(SameFile(c.b, c.a), c.same);
+    }
+    EXPECT_EQ(GetFileIdentity("d:\\a.zip"), GetFileIdentity(viaZ));
+    EXPECT_NE(GetFileIdentity("d:\\a.zip"), GetFileIdentity("d:\\A.zip"));
+    EXPECT_FALSE(GetFileIdentity("d:\\b.zip"));
 }
 
 TEST_F(FilesTest, MakeDirectoryMakesOneLevel)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kelmar {
@@ -202,14 +203,25 @@ TEST_F(ApplicationTest, PreferencesSavesWhicheverButtonClosedItAndApplies)
 
 TEST_F(ApplicationTest, OpeningAnOpenArchiveActivatesItsWindow)
 {
+    ASSERT_TRUE(Drives().WriteFile("c:\\a.zip", "a"));
+    ASSERT_TRUE(Drives().WriteFile("c:\\A.ZIP", "A"));
     EXPECT_TRUE(m_app->OpenDocument("c:\\a.zip"));
     EXPECT_TRUE(m_app->OpenDocument("c:\\b.exe"));
     EXPECT_EQ(m_archives.opened, std::vector<std::string>{"c:\\a.zip"});
     EXPECT_EQ(m_selfExtracting.opened, std::vector<std::string>{"c:\\b.exe"});
     QMdiSubWindow* first = m_app->Documents()[0]->Window();
-    EXPECT_FALSE(m_app->OpenDocument("C:\\A.ZIP"));
-    EXPECT_EQ(m_archives.opened.size(), 1u);
-    EXPECT_EQ(m_app->MainFrame()->MdiArea()->activeSubWindow(), first);
+    // The same file, also through drive Z (which maps "/"), is the open archive.
+    std::string throughZ = "z:" + Drives().HostDir('C', "a.zip");
+    std::replace(throughZ.begin(), throughZ.end(), '/', '\\');
+    for (const std::string& again : {std::string("c:\\a.zip"), throughZ}) {
+        SCOPED_TRACE(again);
+        EXPECT_FALSE(m_app->OpenDocument(again));
+        EXPECT_EQ(m_archives.opened.size(), 1u);
+        EXPECT_EQ(m_app->MainFrame()->MdiArea()->activeSubWindow(), first);
+    }
+    // Its case twin is another file and opens in a window of its own.
+    EXPECT_TRUE(m_app->OpenDocument("c:\\A.ZIP"));
+    EXPECT_EQ(m_archives.opened, (std::vector<std::string>{"c:\\a.zip", "c:\\A.ZIP"}));
 }
 
 TEST_F(ApplicationTest, DroppingFiveNonArchivesWithYesToAllAddsTheRestWithoutAsking)
