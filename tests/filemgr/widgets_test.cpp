@@ -337,7 +337,7 @@ TEST_F(FileManagerWindowTest, DiskCommandsOfThePanesUpdateTreeAndList)
     EXPECT_EQ(window->StatusText(1), "Total 1 file(s) (2 bytes)");
 
     {
-        ScriptedNewDirectory dialog("New Dir");  // refused: a blank
+        ScriptedNewDirectory dialog("new/dir");  // refused: a slash cannot be part of a name
         host::testing::ScriptedPrompter prompter;
         EXPECT_FALSE(CreateDirectoryCommand(*window->document()));
     }
@@ -392,7 +392,7 @@ TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
 {
     NewDirectoryDialog dialog(QStringLiteral("C:\\DOS"), nullptr);
     dialog.show();
-    dialog.nameEdit()->setText(QStringLiteral("bad name"));
+    dialog.nameEdit()->setText(QStringLiteral("bad/name"));
     {
         host::testing::ScriptedPrompter prompter;
         host::testing::ExpectedQuestion invalid;
@@ -403,10 +403,10 @@ TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
     }
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.nameEdit()->setText(QStringLiteral("good"));
+    dialog.nameEdit()->setText(QStringLiteral("good name"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.newName().toStdString(), "good");
+    EXPECT_EQ(dialog.newName().toStdString(), "good name");
 }
 
 TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
