@@ -137,7 +137,7 @@ bool FMDOC::OnNewDocument()
     } else {
         path += path.back() == '\\' ? "*.*" : "\\*.*";
         if (SelectDrive(path[0], true))
-            m_initialPath = m_lowercase ? host::AsciiLower(path) : host::AsciiUpper(path);
+            m_initialPath = path;
         else
             SelectDrive('C', false);
     }
@@ -160,6 +160,14 @@ void FMDOC::SetCurrent(FMENTRY* entry)
 {
     m_current = entry;
     UpdateTitle();
+}
+
+bool FMDOC::RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint)
+{
+    directory.RemoveChildren(kReadFiles);
+    const bool read = directory.ReadChildren(kReadFiles, quiet);
+    UpdateAllViews(sender, read ? hint : hintFiles);
+    return read;
 }
 
 void FMDOC::GoToPath(std::string_view pathWithoutDrive)
@@ -245,11 +253,8 @@ void FMDOC::OnSettingsChanged()
     if (Take(m_showPath, settings.FileManager.ShowPath))
         UpdateTitle();
     if (Take(m_showHidden, settings.FileManager.ShowHiddenFiles)) {
-        if (m_current != nullptr) {
-            m_current->RemoveChildren(kReadFiles);
-            if (m_current->ReadChildren(kReadFiles, false))
-                UpdateAllViews(nullptr, hintFiles);
-        }
+        if (m_current != nullptr)
+            RereadFiles(*m_current, false, nullptr);
     }
 }
 
@@ -348,17 +353,18 @@ void RefreshFileManagerDocuments(const std::string& directory, bool reread)
 {
     const std::vector<FMDOC*> documents = Registry();
     for (FMDOC* document : documents) {
-        if (!host::EqualsNoCase(document->CurrentPath(), directory))
+        if (document->CurrentPath() != directory)
             continue;
         if (reread && directory.size() >= 2)
             document->GoToPath(std::string_view(directory).substr(2));
         // The directory pane re-reads the files of a subdirectory when it rebuilds,
         // but not of the root: read them here so a new archive shows in either.
         if (FMENTRY* current = document->Current()) {
-            current->RemoveChildren(kReadFiles);
-            current->ReadChildren(kReadFiles, true);
+            if (!document->RereadFiles(*current, true, nullptr, hintReload))
+                document->UpdateAllViews(nullptr, hintReload);
+        } else {
+            document->UpdateAllViews(nullptr, hintReload);
         }
-        document->UpdateAllViews(nullptr, hintReload);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     bool SelectDrive(char driveLetter, bool quiet);
     // Sets the current directory and updates the title.
     void SetCurrent(FMENTRY* entry);
+    // Reads the files of directory again and sends hint (hintFiles when the read failed:
+    // the old entries are gone either way, and no row may outlive its entry).
+    bool RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint = hintFiles);
     // Moves current down from the root along the directories of the model
     // ("\dos\util", '\' or '/'); stops at the first one not in the model.
     void GoToPath(std::string_view pathWithoutDrive);
@@ -149,7 +152,7 @@ const std::vector<FMDOC*>& OpenFileManagerDocuments();
 void ShowDirectoryInFileManagerDocuments(const std::string& path);
 
 // Refreshes every file manager document whose current path names directory
-// ("c:\" for a root, "c:\data" otherwise; without regard to case): its files
+// ("c:\" for a root, "c:\data" otherwise; exactly): its files
 // are read again and hintReload is sent; with reread it is first moved there.
 void RefreshFileManagerDocuments(const std::string& directory, bool reread);
 

@@ -73,10 +73,10 @@ TEST_F(FmDocTest, InitialPathAndTitleFollowTheDisplayCase)
         const char* initialPath;
         const char* title;
     } cases[] = {
-        {"c:\\", false, true, "C:\\*.*", "C:\\*.*"},
+        {"c:\\", false, true, "c:\\*.*", "C:\\*.*"},
         {"c:\\", true, true, "c:\\*.*", "c:\\*.*"},
-        {"c:\\dos", false, true, "C:\\DOS\\*.*", "C:\\*.*"},
-        {"c:\\", false, false, "C:\\*.*", "C:\\"},
+        {"c:\\dos", false, true, "c:\\dos\\*.*", "C:\\*.*"},  // the path as stored, shown in display case
+        {"c:\\", false, false, "c:\\*.*", "C:\\"},
         {"", false, true, "", "C:\\*.*"},
     };
     for (const Case& c : cases) {
@@ -176,10 +176,33 @@ TEST_F(FmDocTest, GoToPathStopsAtTheFirstDirectoryNotInTheModel)
     document.GoToPath("\\dos\\util");  // util has not been read yet
     EXPECT_EQ(document.CurrentPath(), "c:\\dos");
     document.Current()->ReadChildren(kReadDirectories, false);
-    document.GoToPath("/DOS/util/");
+    document.GoToPath("/dos/util/");
     EXPECT_EQ(document.CurrentPath(), "c:\\dos\\util");
+    document.GoToPath("\\DOS\\util");  // names are exact: there is no DOS
+    EXPECT_EQ(document.CurrentPath(), "c:\\");
     document.GoToPath("\\nowhere\\dos");
     EXPECT_EQ(document.CurrentPath(), "c:\\");
+}
+
+TEST_F(FmDocTest, DirectoriesThatDifferOnlyInCaseAreTwoEntries)
+{
+    ASSERT_TRUE(m_drives.WriteFile("c:\\Foo\\upper.txt", "U"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\foo\\lower.txt", "l"));
+    FMDOC document;
+    document.OnNewDocument();
+    FMENTRY* upper = document.Root()->FindSubdirectory("Foo");
+    FMENTRY* lower = document.Root()->FindSubdirectory("foo");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(upper, lower);
+    EXPECT_EQ(document.Root()->FindSubdirectory("FOO"), nullptr);
+    for (const char* path : {"\\foo", "\\Foo", "\\foo"}) {
+        document.GoToPath(path);
+        EXPECT_EQ(document.CurrentPath(), std::string("c:") + path);
+        ASSERT_TRUE(document.Current()->ReadChildren(kReadFiles, true));
+        ASSERT_EQ(document.Current()->Files().size(), 1u) << path;
+        EXPECT_EQ(document.Current()->Files()[0]->name, path[1] == 'F' ? "upper.txt" : "lower.txt");
+    }
 }
 
 TEST_F(FmDocTest, HiddenDirectoriesAreSeenInAReadOfAllOnly)
@@ -373,7 +396,7 @@ TEST_F(FileManagerHooksTest, ShowDirectoryMovesOnlyDocumentsOnThatDrive)
     RecordingView viewC, viewD;
     onC.AddView(&viewC);
     onD.AddView(&viewD);
-    ShowDirectoryInFileManagerDocuments("C:\\DOS");
+    ShowDirectoryInFileManagerDocuments("C:\\dos");
     EXPECT_EQ(onC.CurrentPath(), "c:\\dos");
     EXPECT_EQ(viewC.hints, std::vector<int>{hintTree});
     EXPECT_EQ(onD.CurrentPath(), "d:\\");
@@ -389,9 +412,9 @@ TEST_F(FileManagerHooksTest, RefreshReadsTheFilesOfDocumentsShowingTheDirectory)
     RecordingView view;
     document.AddView(&view);
     ASSERT_TRUE(m_drives.WriteFile("c:\\new.zip", "PK"));
-    RefreshFileManagerDocuments("C:\\DATA", false);
+    RefreshFileManagerDocuments("c:\\data", false);
     EXPECT_TRUE(view.hints.empty());
-    RefreshFileManagerDocuments("C:\\", false);
+    RefreshFileManagerDocuments("c:\\", false);
     EXPECT_EQ(view.hints, std::vector<int>{hintReload});
     EXPECT_EQ(document.Root()->children.count("new.zip"), 1u);
     document.RemoveView(&view);
