@@ -93,7 +93,7 @@ FMDOC::FMDOC()
     m_textColour = settings.FileManager.FontColor;
     m_displayColumns = settings.FileManager.Display;
     m_childStatusBar = settings.General.ChildStatusBar;
-    m_lowercase = settings.General.Lowercase;
+    m_nameCase = settings.General.NameCase;
     m_showPath = settings.FileManager.ShowPath;
     m_showHidden = settings.FileManager.ShowHiddenFiles;
     Registry().push_back(this);
@@ -200,7 +200,7 @@ std::string FMDOC::CurrentPath() const
 
 std::string FMDOC::InDisplayCase(std::string_view text) const
 {
-    return DisplayCase(text, m_lowercase);
+    return DisplayCase(text, m_nameCase);
 }
 
 void FMDOC::UpdateTitle()
@@ -248,7 +248,7 @@ void FMDOC::OnSettingsChanged()
         UpdateAllViews(nullptr, hintColumns);
     if (Take(m_childStatusBar, settings.General.ChildStatusBar))
         UpdateAllViews(nullptr, hintStatusBar);
-    if (Take(m_lowercase, settings.General.Lowercase))
+    if (Take(m_nameCase, settings.General.NameCase))
         UpdateAllViews(nullptr, hintCase);
     if (Take(m_showPath, settings.FileManager.ShowPath))
         UpdateTitle();

@@ -3,6 +3,7 @@
 #include "fmentry.h"
 
 #include "host/docview.h"
+#include "host/textcase.h"
 #include "resources/commandtarget.h"
 
 #include <cstdint>
@@ -107,7 +108,7 @@ public:
     int32_t TextColour() const { return m_textColour; }
     int DisplayColumns() const { return m_displayColumns; }
     bool ChildStatusBar() const { return m_childStatusBar; }
-    bool Lowercase() const { return m_lowercase; }
+    host::LetterCase NameCase() const { return m_nameCase; }
     const std::string& InitialPath() const { return m_initialPath; }
     bool ShowPath() const { return m_showPath; }
     bool ShowHidden() const { return m_showHidden; }
@@ -135,7 +136,7 @@ private:
     int32_t m_textColour = 0;
     int m_displayColumns = 0;
     bool m_childStatusBar = true;
-    bool m_lowercase = true;
+    host::LetterCase m_nameCase = host::LetterCase::AsStored;
     std::string m_initialPath;
     bool m_showPath = true;
     bool m_showHidden = false;

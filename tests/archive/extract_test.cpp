@@ -136,6 +136,7 @@ TEST_F(ExtractTest, DriveChecksComeBeforeAnyEngineCall) {
 }
 
 TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Prompt;
     WriteFile("d:\\out\\Readme.txt", "old");
     WriteFile("d:\\out\\main.c", "old");

@@ -220,7 +220,7 @@ TEST_F(PaneCommandsTest, NoToTheDirectoryQuestionChangesNothing) {
     HierListModel model;
     ModelPaneList tree(model);
     model.AddItem(std::make_unique<HIERITEM>("test.zip", 0, document.Root(), true, true, true));
-    CurrentSettings().General.Lowercase = false;
+    CurrentSettings().General.NameCase = host::LetterCase::Upper;
     ScriptedPrompter prompter;
     prompter.Expect(Box("Delete all files in \"" + std::string("C:\\TEST.ZIP") + "\"?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdNo);

@@ -1,3 +1,4 @@
+#include "filemgr/core/displaycase.h"
 #include "filemgr/core/fmdoc.h"
 #include "filemgr/core/messages.h"
 
@@ -68,19 +69,20 @@ TEST_F(FmDocTest, InitialPathAndTitleFollowTheDisplayCase)
 {
     struct Case {
         const char* lastDirectory;
-        bool lowercase;
+        host::LetterCase nameCase;
         bool showPath;
         const char* initialPath;
         const char* title;
     } cases[] = {
-        {"c:\\", false, true, "c:\\*.*", "C:\\*.*"},
-        {"c:\\", true, true, "c:\\*.*", "c:\\*.*"},
-        {"c:\\dos", false, true, "c:\\dos\\*.*", "C:\\*.*"},  // the path as stored, shown in display case
-        {"c:\\", false, false, "c:\\*.*", "C:\\"},
-        {"", false, true, "", "C:\\*.*"},
+        {"c:\\", host::LetterCase::Upper, true, "c:\\*.*", "C:\\*.*"},
+        {"c:\\", host::LetterCase::Lower, true, "c:\\*.*", "c:\\*.*"},
+        {"c:\\", host::LetterCase::AsStored, true, "c:\\*.*", "c:\\*.*"},
+        {"c:\\dos", host::LetterCase::Upper, true, "c:\\dos\\*.*", "C:\\*.*"},  // the path as stored, shown in display case
+        {"c:\\", host::LetterCase::Upper, false, "c:\\*.*", "C:\\"},
+        {"", host::LetterCase::Upper, true, "", "C:\\*.*"},
     };
     for (const Case& c : cases) {
-        CurrentSettings().General.Lowercase = c.lowercase;
+        CurrentSettings().General.NameCase = c.nameCase;
         CurrentSettings().FileManager.ShowPath = c.showPath;
         WriteLastDirectory(1, c.lastDirectory);
         ScriptedPrompter prompter;
@@ -182,6 +184,22 @@ TEST_F(FmDocTest, GoToPathStopsAtTheFirstDirectoryNotInTheModel)
     EXPECT_EQ(document.CurrentPath(), "c:\\");
     document.GoToPath("\\nowhere\\dos");
     EXPECT_EQ(document.CurrentPath(), "c:\\");
+}
+
+TEST_F(FmDocTest, TheSharedDisplayCaseFollowsTheSetting)
+{
+    struct Case {
+        host::LetterCase nameCase;
+        const char* shown;
+    } cases[] = {
+        {host::LetterCase::AsStored, "c:\\Docs\\Müller README.txt"},
+        {host::LetterCase::Lower, "c:\\docs\\müller readme.txt"},
+        {host::LetterCase::Upper, "C:\\DOCS\\MÜLLER README.TXT"},
+    };
+    for (const Case& c : cases) {
+        CurrentSettings().General.NameCase = c.nameCase;
+        EXPECT_EQ(DisplayCase("c:\\Docs\\Müller README.txt"), c.shown);
+    }
 }
 
 TEST_F(FmDocTest, DirectoriesThatDifferOnlyInCaseAreTwoEntries)
@@ -322,7 +340,7 @@ TEST_F(FmDocTest, SettingsChangesSendTheirHintsInOrder)
     settings.FileManager.FontSize = 12;
     settings.FileManager.Display = 7;
     settings.General.ChildStatusBar = !settings.General.ChildStatusBar;
-    settings.General.Lowercase = !settings.General.Lowercase;
+    settings.General.NameCase = host::LetterCase::Upper;  // from as stored
     settings.FileManager.ShowPath = false;
     settings.FileManager.SetShowHiddenFiles(true);
     document.OnSettingsChanged();

@@ -49,7 +49,7 @@ protected:
     {
         m_saved = CopySettings(CurrentSettings());
         CurrentSettings() = SETTINGS{};
-        CurrentSettings().General.Lowercase = false;
+        CurrentSettings().General.NameCase = host::LetterCase::Upper;
         m_services.fileManagerWindows = 0;
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\util\\tool.com", std::string(1000, 't')));
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\readme.txt", "hello"));
@@ -350,7 +350,7 @@ TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
 {
     FMSPLITTER* window = OpenFileManagerWindow(&m_area);
     CurrentSettings().FileManager.Display = kFmColumnSize | kFmColumnAttributes;
-    CurrentSettings().General.Lowercase = true;
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;
     CurrentSettings().FileManager.ShowPath = false;
     window->document()->OnSettingsChanged();
     EXPECT_EQ(window->filePane()->headerText(), "|Filename|Size|Attrib");
