@@ -32,10 +32,11 @@ bool CloseArchivesBelow(const FMENTRY& entry)
     if (archives == nullptr)
         return true;
     // The directory form keeps a root from giving a doubled backslash ("c:" + "\").
-    // Names are exact: "c:\Data" holds nothing of "c:\data".
+    // Names are exact: "c:\Data" holds nothing of "c:\data"; an archive below the tree
+    // under another path (a link, another drive letter) is found by device and inode.
     const std::string prefix = entry.FullPath(true) + "\\";
     for (const std::string& archive : archives->OpenArchivePaths()) {
-        if (archive.rfind(prefix, 0) != 0)
+        if (archive.rfind(prefix, 0) != 0 && !diskwalk::IsSameOrInside(archive, entry.FullPath(false)))
             continue;
         if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
             return false;

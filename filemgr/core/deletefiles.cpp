@@ -1,5 +1,6 @@
 #include "diskcommands.h"
 
+#include "diskwalk.h"
 #include "displaycase.h"
 #include "fmdoc.h"
 #include "fmentry.h"
@@ -11,7 +12,6 @@
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/filestat.h"
-#include "host/textcase.h"
 #include "shell/core/appservices.h"
 #include "shell/core/settings.h"
 
@@ -96,7 +96,7 @@ std::optional<std::vector<std::string>> ConfirmOpenArchives(const std::string& p
     if (archives == nullptr)
         return toClose;
     for (const std::string& archive : archives->OpenArchivePaths()) {
-        if (!host::EqualsNoCase(archive, path))
+        if (!diskwalk::IsSameFile(archive, path))
             continue;
         if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
             return std::nullopt;

@@ -190,7 +190,7 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
 {
     CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
     FakeOpenArchives archives;
-    archives.paths = {"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"};
+    archives.paths = {"c:\\data\\sub\\inner\\backup.zip"};
     FMENTRY* inner = m_document.Root()->FindSubdirectory("data");
     ASSERT_TRUE(inner->ReadChildren(kReadDirectories, false));
     inner = inner->FindSubdirectory("sub");
@@ -201,7 +201,7 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
     std::vector<FMENTRY*> files = inner->Files();
     ASSERT_EQ(files.size(), 1u);
 
-    const std::string question = FormatMessage(kMsgOpenArchiveDelete, "C:\\DATA\\SUB\\INNER\\BACKUP.ZIP");
+    const std::string question = FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip");
     RecordingRows rows;
     const std::vector<int> indexes = {0};
     {
@@ -215,8 +215,8 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
     prompter.Expect(YesNo(question), host::kIdYes);
     EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, files));
     EXPECT_FALSE(Exists("c:\\data\\sub\\inner\\backup.zip"));
-    EXPECT_EQ(archives.closed, std::vector<std::string>{"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"});
-    EXPECT_EQ(m_services.removedFromRecent, std::vector<std::string>{"C:\\DATA\\SUB\\INNER\\BACKUP.ZIP"});
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"c:\\data\\sub\\inner\\backup.zip"});
+    EXPECT_EQ(m_services.removedFromRecent, std::vector<std::string>{"c:\\data\\sub\\inner\\backup.zip"});
 }
 
 TEST_F(DiskCommandsTest, AFileDeletedBehindTheProgramsBackLeavesTheList)
@@ -296,6 +296,42 @@ TEST_F(DiskCommandsTest, ALinkIsDeletedAsALinkAndItsTargetIsNeverTouched)
     EXPECT_NE(::lstat(host::DosToHost("c:\\dirlink")->c_str(), &info), 0);
     EXPECT_EQ(m_drives.ReadFile("d:\\tree\\inner.txt"), "inner");
     EXPECT_TRUE(archives.closed.empty());
+}
+
+TEST_F(DiskCommandsTest, OpenArchivesAreMatchedAsFilesNotAsNamesWithoutCase)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\a.zip", "PK"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\A.zip", "PK"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\Data\\twin.zip", "PK"));
+    ASSERT_EQ(::symlink(host::DosToHost("c:\\dos")->c_str(), host::DosToHost("d:\\dos")->c_str()), 0);
+    ASSERT_TRUE(m_document.SelectDrive('C', true));
+    FakeOpenArchives archives;
+    // A twin in case is another file; the same file under another path is this one.
+    archives.paths = {"c:\\dos\\A.zip", "d:\\dos\\a.zip", "c:\\Data\\twin.zip"};
+    std::vector<FMENTRY*> files = OpenDos();
+    const auto lower = std::find_if(files.begin(), files.end(), [](const FMENTRY* f) { return f->name == "a.zip"; });
+    ASSERT_NE(lower, files.end());
+    {
+        ScriptedPrompter prompter;
+        prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "d:\\dos\\a.zip")), host::kIdYes);
+        RecordingRows rows;
+        const std::vector<int> indexes = {static_cast<int>(lower - files.begin())};
+        const std::vector<FMENTRY*> entries = {*lower};
+        EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, entries));
+    }
+    EXPECT_FALSE(Exists("c:\\dos\\a.zip"));
+    EXPECT_TRUE(Exists("c:\\dos\\A.zip"));
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"d:\\dos\\a.zip"});
+
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    RecordingDirectoryRows rows;
+    rows.Place(1, data);
+    ScriptedPrompter prompter;  // nothing of c:\Data is below c:\data
+    EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
+    EXPECT_FALSE(Exists("c:\\data"));
+    EXPECT_TRUE(Exists("c:\\Data\\twin.zip"));
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"d:\\dos\\a.zip"});
 }
 
 TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsDeleted)
