@@ -46,7 +46,7 @@ void TakeSharedDirectories() {
     static bool initialised = false;
     if (!initialised) {
         initialised = true;
-        const std::string temp = TempDirectory(CurrentSettings().General.Lowercase, true);
+        const std::string temp = TempDirectory(CurrentSettings().General.NameCase != host::LetterCase::Upper, true);
         LastAddDirectory() = temp;
         LastNewDirectory() = temp;
     }
@@ -102,7 +102,7 @@ ZIPDOC::ZIPDOC(ZipDocumentType type) : m_type(type) {
     textColour = s.FileManager.FontColor;
     displayColumns = s.Zip.Display;
     childStatusBar = s.General.ChildStatusBar;
-    lowercase = s.General.Lowercase;
+    nameCase = s.General.NameCase;
     const SortChoice sort = SortFromSettings(s.Zip.Sort, displayColumns);
     sortKey = sort.key;
     reverseSort = sort.reverse;
@@ -302,11 +302,11 @@ void ZIPDOC::SettingsChanged() {
         sortKey = sort.key;
         reverseSort = sort.reverse;
     }
-    const bool caseSame = lowercase == s.General.Lowercase;
+    const bool caseSame = nameCase == s.General.NameCase;
     if (columnsChanged && !sortChanged && caseSame) UpdateAllViews(nullptr, kHintColumnsChanged);
     if (sortChanged && caseSame) UpdateAllViews(nullptr, kHintSortChanged);
     if (!caseSame) {
-        lowercase = s.General.Lowercase;
+        nameCase = s.General.NameCase;
         UpdateAllViews(nullptr, kHintDisplayCaseChanged);
     }
     logFont = ListFontFromSettings();

@@ -12,6 +12,7 @@
 #include "archive/archivedocument.h"
 #include "archive/zipnode.h"
 #include "host/docview.h"
+#include "host/textcase.h"
 #include "resources/commandtarget.h"
 
 #include <cstdint>
@@ -137,7 +138,7 @@ public:
     uint16_t dragBusy = 0;
     bool reverseSort = false;
     bool childStatusBar = true;
-    bool lowercase = true;
+    host::LetterCase nameCase = host::LetterCase::AsStored;
     bool newMultiVolume = false;
     bool existingMultiVolume = false;
     bool wipeDisks = false;

@@ -125,7 +125,7 @@ void FILEVIEW::RebuildRows(bool rebuildColumns) {
         return;
     }
     const std::vector<DisplayLine> lines = BuildFileRows(*directory, m_document.displayColumns, m_document.sortKey,
-                                                         m_document.reverseSort, CurrentSettings().General.Lowercase);
+                                                         m_document.reverseSort, CurrentSettings().General.NameCase);
     for (const DisplayLine& line : lines) {
         auto* node = static_cast<ZIPNODE*>(line.item);
         m_list->AddItem(std::make_unique<HIERITEM>(line.text, 0, node, false, false, false, false, node->flags != 0));

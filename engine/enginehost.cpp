@@ -90,7 +90,7 @@ std::string EngineTempDirectory()
 
 std::string InDisplayCase(const std::string& name)
 {
-    return CurrentSettings().General.Lowercase ? host::AsciiLower(name) : host::AsciiUpper(name);
+    return host::InLetterCase(name, CurrentSettings().General.NameCase);
 }
 
 void ShowBridgeError(const std::string& text)

@@ -54,7 +54,7 @@ void FMDIRVIEW::FirstDisplay()
     OnUpdate(nullptr, hintReload, nullptr);
     if (m_document->Root() == nullptr)
         return;
-    RememberDirectory(m_list->SelectPath(m_document->InitialPath(), true));
+    RememberDirectory(SelectDirectoryPath(m_document->InitialPath()));
     const FMENTRY* selected = EntryOf(m_list->GetSelectedItem());
     if (selected != nullptr && selected != m_document->Current())
         SelectRowDirectory(true);
@@ -100,7 +100,7 @@ void FMDIRVIEW::Rebuild()
     InsertSubdirectoryRows(*root, 0, 1);
     const std::string remembered = m_document->CurrentPath();
     m_document->SetCurrent(root);
-    RememberDirectory(m_list->SelectPath(remembered, true));
+    RememberDirectory(SelectDirectoryPath(remembered));
     m_document->UpdateTitle();
     FMENTRY* selected = EntryOf(m_list->GetSelectedItem());
     if (selected == nullptr || selected == m_document->Current()) {
@@ -109,11 +109,8 @@ void FMDIRVIEW::Rebuild()
         return;
     }
     m_document->SetCurrent(selected);
-    selected->RemoveChildren(kReadFiles);
-    const bool read = selected->ReadChildren(kReadFiles, false);
     m_list->SetRedraw(true);
-    if (read)
-        m_document->UpdateAllViews(this, hintFiles);
+    m_document->RereadFiles(*selected, false, this);
 }
 
 bool FMDIRVIEW::SelectRowDirectory(bool sendReload)
@@ -124,12 +121,7 @@ bool FMDIRVIEW::SelectRowDirectory(bool sendReload)
     m_document->SetCurrent(entry);
     RememberDirectory(entry->FullPath(false));
     host::WaitCursor waitCursor;
-    entry->RemoveChildren(kReadFiles);
-    if (!entry->ReadChildren(kReadFiles, false))
-        return false;
-    if (sendReload)
-        m_document->UpdateAllViews(this, hintReload);
-    return true;
+    return m_document->RereadFiles(*entry, false, this, sendReload ? hintReload : hintFiles);
 }
 
 void FMDIRVIEW::RunDirectorySelection()
@@ -150,6 +142,38 @@ void FMDIRVIEW::OpenDirectory()
         return;
     InsertSubdirectoryRows(*entry, row, item->level + 1);
     m_list->ScrollChildrenIntoView();
+}
+
+std::string FMDIRVIEW::SelectDirectoryPath(const std::string& path)
+{
+    FMENTRY* at = m_document->Root();
+    if (at == nullptr || m_list->count() == 0)
+        return {};
+    int row = 0;
+    m_list->SetCurrentRow(row);
+    std::string_view rest = path.size() > 3 ? std::string_view(path).substr(3) : std::string_view();
+    while (!rest.empty()) {
+        const size_t end = rest.find('\\');
+        const std::string component(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (component.empty())
+            continue;
+        HIERITEM* item = m_list->GetItem(row);
+        if (item == nullptr)
+            break;
+        if (!item->isOpen && item->hasChildren) {
+            item->isOpen = true;
+            OpenDirectory();  // reads the directories: look the entry up afterwards
+        }
+        FMENTRY* next = at->FindSubdirectory(component);
+        const int nextRow = next ? RowOfEntry(next) : -1;
+        if (nextRow < 0)
+            break;
+        row = nextRow;
+        m_list->SetCurrentRow(row);
+        at = next;
+    }
+    return at->FullPath(false);
 }
 
 int FMDIRVIEW::RemoveRowSelectAbove(int row)

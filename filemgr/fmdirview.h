@@ -47,6 +47,10 @@ private:
     // nothing to do or the read failed.
     bool SelectRowDirectory(bool sendReload);
     void OpenDirectory();
+    // Selects the row of the directory that path names ("c:\dos\util"; what follows the
+    // deepest directory found is ignored) by exact names, opening the rows on the way;
+    // returns that directory's path.
+    std::string SelectDirectoryPath(const std::string& path);
     void RememberDirectory(const std::string& path);
 
     FMDOC* m_document;

@@ -136,7 +136,7 @@ void FMFILEVIEW::Refill()
         return;
     }
     uint64_t total = 0;
-    const std::vector<DisplayLine> lines = BuildFileLines(*current, m_displayColumns, m_document->Lowercase(),
+    const std::vector<DisplayLine> lines = BuildFileLines(*current, m_displayColumns, m_document->NameCase(),
                                                           m_document->SortKey(), m_document->ReverseSort(), total);
     for (const DisplayLine& line : lines)
         m_list->AddItem(std::make_unique<HIERITEM>(line.text, 0, line.item));

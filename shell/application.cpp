@@ -38,7 +38,7 @@ DocumentKind KindForFile(const std::string& path)
 
 std::string InDisplayCase(const std::string& text)
 {
-    return CurrentSettings().General.Lowercase ? host::AsciiLower(text) : host::AsciiUpper(text);
+    return host::InLetterCase(text, CurrentSettings().General.NameCase);
 }
 
 }  // namespace

@@ -283,7 +283,10 @@ void HIERLISTBOX::SearchLetter(const QString& typed) {
         Beep();
         return;
     }
-    const QString letter = CurrentSettings().General.Lowercase ? typed.toLower() : typed.toUpper();
+    const host::LetterCase nameCase = CurrentSettings().General.NameCase;
+    const QString letter = nameCase == host::LetterCase::Lower   ? typed.toLower()
+                           : nameCase == host::LetterCase::Upper ? typed.toUpper()
+                                                                  : typed;
     const int row = m_model.FindByLetter(letter.toStdString());
     if (row < 0) {
         Beep();

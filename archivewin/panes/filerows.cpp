@@ -100,10 +100,10 @@ void SplitDateAndTime(std::string& rowText) {
 }
 
 std::vector<DisplayLine> BuildFileRows(const ZIPNODE& directory, int displayFlags, int sortKey, bool reverse,
-                                       bool lowercase) {
+                                       host::LetterCase nameCase) {
     std::vector<DisplayLine> lines;
     directory.children.ForEach([&](ZIPNODE* child) {
-        if (child->kind == NodeKind::File) lines.push_back({DisplayCase(FileRowText(*child, displayFlags), lowercase), child});
+        if (child->kind == NodeKind::File) lines.push_back({DisplayCase(FileRowText(*child, displayFlags), nameCase), child});
     });
     SortDisplayLines(lines, FileSortParams(sortKey, reverse, displayFlags));
     if (displayFlags & kColumnDate)

@@ -7,6 +7,7 @@
 #include "archive/zipnode.h"
 #include "archivewin/hierlistbox/hieritem.h"
 #include "filemgr/core/displaysort.h"
+#include "host/textcase.h"
 
 #include <array>
 #include <cstdint>
@@ -48,7 +49,7 @@ void SplitDateAndTime(std::string& rowText);
 // The rows of a directory's files: built in the tree's order, put in display case, sorted, and
 // with date and time split when the date is shown. `item` of each line is the file node.
 std::vector<DisplayLine> BuildFileRows(const ZIPNODE& directory, int displayFlags, int sortKey, bool reverse,
-                                       bool lowercase);
+                                       host::LetterCase nameCase);
 
 // Where a header button goes: shown or hidden, x and width (y 0, template height).
 struct ButtonPlace {

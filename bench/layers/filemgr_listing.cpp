@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     }
     const auto read = Clock::now();
     uint64_t total = 0;
-    const auto lines = kelmar::BuildFileLines(*many, kelmar::kFmColumnDate | kelmar::kFmColumnSize, true,
+    const auto lines = kelmar::BuildFileLines(*many, kelmar::kFmColumnDate | kelmar::kFmColumnSize, host::LetterCase::Lower,
                                               kelmar::kFmSortDate, false, total);
     const auto listed = Clock::now();
     const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };

@@ -33,7 +33,8 @@ bool IsValidDirectoryName(const std::string& name)
         return false;
     if (name == "." || name == "..")
         return false;
-    return name.find_first_of(" +=\\|<>?/[]") == std::string::npos;
+    // What the file system cannot hold in one name, and the backslash that separates DOS levels.
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
 bool CheckDirectoryName(const std::string& name)

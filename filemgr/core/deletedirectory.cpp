@@ -1,5 +1,6 @@
 #include "diskcommands.h"
 
+#include "diskwalk.h"
 #include "fileops.h"
 #include "fmdoc.h"
 #include "fmentry.h"
@@ -8,7 +9,6 @@
 
 #include "host/dispatch.h"
 #include "host/prompter.h"
-#include "host/textcase.h"
 #include "shell/core/appservices.h"
 #include "shell/core/settings.h"
 
@@ -65,7 +65,10 @@ void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
 
 bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
 {
-    if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry) || !CloseArchivesBelow(*entry))
+    if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry))
+        return false;
+    // A link is removed as a link: nothing behind it is deleted, so no archive there closes.
+    if (!diskwalk::IsSymlink(entry->FullPath(false)) && !CloseArchivesBelow(*entry))
         return false;
     // A closed archive window may have had the tree rebuilt: find the row again.
     if (rows.EntryOfRow(row) != entry)

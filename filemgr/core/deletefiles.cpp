@@ -1,5 +1,6 @@
 #include "diskcommands.h"
 
+#include "diskwalk.h"
 #include "displaycase.h"
 #include "fmdoc.h"
 #include "fmentry.h"
@@ -11,7 +12,6 @@
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/filestat.h"
-#include "host/textcase.h"
 #include "shell/core/appservices.h"
 #include "shell/core/settings.h"
 
@@ -58,8 +58,17 @@ private:
     bool m_cancelled = false;
 };
 
-bool IsReadOnly(const FMENTRY& entry, const std::string& path)
+bool IsSymlink(const std::string& hostPath)
 {
+    struct stat info {};
+    return ::lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A link is deleted as a link: what it points to has no say, and is never made writable.
+bool IsReadOnly(const FMENTRY& entry, const std::string& path, const std::string& hostPath)
+{
+    if (IsSymlink(hostPath))
+        return false;
     const std::optional<host::FileStatus> status = host::GetFileStatus(path);
     const uint16_t attributes = status ? status->attributes : entry.attributes;
     return (attributes & host::kAttrReadOnly) != 0;
@@ -71,7 +80,8 @@ bool ConfirmReadOnly(const std::string& path, const std::string& hostPath)
     if (!AskYesNo(FormatMessage(kMsgReadOnlyDelete, path)))
         return false;
     struct stat info {};
-    if (::stat(hostPath.c_str(), &info) != 0 || ::chmod(hostPath.c_str(), info.st_mode | S_IWUSR) != 0) {
+    if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::chmod(hostPath.c_str(), info.st_mode | S_IWUSR) != 0) {
         ShowStop(FormatMessage(kMsgUnableToDelete, path));
         return false;
     }
@@ -120,7 +130,7 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
         ShowStop(FormatMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }
-    if (IsReadOnly(entry, path) && !ConfirmReadOnly(path, *hostPath))
+    if (IsReadOnly(entry, path, *hostPath) && !ConfirmReadOnly(path, *hostPath))
         return Outcome::Kept;
     const std::optional<std::vector<std::string>> archives = ConfirmOpenArchives(path);
     if (!archives)

@@ -57,8 +57,8 @@ public:
 void SetCreateDirectoryAsker(CreateDirectoryAsker* asker);
 CreateDirectoryAsker* GetCreateDirectoryAsker();
 
-// Whether a new directory name is acceptable: not empty, none of " +=\|<>?/[]",
-// and not longer than the host allows for one name.
+// Whether a new directory name is acceptable: not empty, not "." or "..", no "/", NUL or
+// backslash (which separates DOS path levels), and not longer than the host allows for one name.
 bool IsValidDirectoryName(const std::string& name);
 // The same, saying "Invalid directory name" when it is not.
 bool CheckDirectoryName(const std::string& name);

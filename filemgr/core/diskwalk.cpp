@@ -3,6 +3,8 @@
 #include "host/drives.h"
 #include "shell/core/settings.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace kelmar::diskwalk {
@@ -49,6 +51,44 @@ bool IsWalkableDirectory(const std::string& directory, const host::DirEntry& ent
         return false;
     // A link to a directory may lead out of the tree or round in a circle.
     return !IsSymlink(Join(directory, entry.name));
+}
+
+std::string HostDirectoryOf(const std::string& hostPath)
+{
+    const size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const std::optional<std::string> hostA = host::DosToHost(a);
+    const std::optional<std::string> hostB = host::DosToHost(b);
+    struct stat infoA {};
+    struct stat infoB {};
+    return hostA && hostB && ::stat(hostA->c_str(), &infoA) == 0 && ::stat(hostB->c_str(), &infoB) == 0 &&
+           infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
+
+bool IsSameOrInside(const std::string& target, const std::string& tree)
+{
+    const std::optional<std::string> hostTarget = host::DosToHost(target);
+    const std::optional<std::string> hostTree = host::DosToHost(tree);
+    struct stat treeInfo {};
+    if (!hostTarget || !hostTree || ::stat(hostTree->c_str(), &treeInfo) != 0)
+        return false;
+    std::string path = host::NormaliseHostPath(*hostTarget);
+    for (;;) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && info.st_dev == treeInfo.st_dev && info.st_ino == treeInfo.st_ino)
+            return true;
+        if (path == "/" || path == ".")
+            return false;
+        path = HostDirectoryOf(path);
+    }
 }
 
 }  // namespace kelmar::diskwalk

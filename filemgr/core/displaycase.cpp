@@ -15,14 +15,14 @@ std::string AsciiUpper(std::string_view text)
     return host::AsciiUpper(text);
 }
 
-std::string DisplayCase(std::string_view text, bool lowercase)
+std::string DisplayCase(std::string_view text, host::LetterCase letterCase)
 {
-    return lowercase ? AsciiLower(text) : AsciiUpper(text);
+    return host::InLetterCase(text, letterCase);
 }
 
 std::string DisplayCase(std::string_view text)
 {
-    return DisplayCase(text, CurrentSettings().General.Lowercase);
+    return DisplayCase(text, CurrentSettings().General.NameCase);
 }
 
 }  // namespace kelmar

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "host/textcase.h"
+
 #include <string>
 #include <string_view>
 
 namespace kelmar {
 
-// A name or path as file manager windows show it: lower case when Lowercase
-// [General] is set, upper case otherwise (ASCII letters; other bytes stay, so
-// UTF-8 names are not damaged).
+// A name or path as the windows show it, in the display case of Lowercase [General]:
+// as stored, or every letter in lower or upper case.
 std::string DisplayCase(std::string_view text);
-std::string DisplayCase(std::string_view text, bool lowercase);
+std::string DisplayCase(std::string_view text, host::LetterCase letterCase);
 
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);

@@ -158,6 +158,9 @@ int CompareDisplayLines(const DisplaySortParams& params, std::string_view a, std
         result = CompareValues(params.kind, params.separator, *va, *vb);
     if (result == 0)
         result = CompareFolded(a, b);
+    // Lines that differ only in case ("Foo", "foo") keep one order: byte order.
+    if (result == 0)
+        result = a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
     return params.reverse ? -result : result;
 }
 

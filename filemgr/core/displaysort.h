@@ -30,7 +30,7 @@ struct DisplayLine {
 std::string ColumnSafe(std::string_view name);
 
 // Compares two display lines: negative, 0 or positive. The column value decides
-// first; ties are decided by the whole lines, case-insensitively.
+// first; ties are decided by the whole lines, case-insensitively, then byte for byte.
 int CompareDisplayLines(const DisplaySortParams& params, std::string_view a, std::string_view b);
 
 // Sorts lines in place with CompareDisplayLines; the texts are not changed.

@@ -82,7 +82,7 @@ DisplaySortParams FileSortParams(int sortKey, int displayColumns, bool reverse)
     return params;
 }
 
-std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, bool lowercase, int sortKey,
+std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, host::LetterCase nameCase, int sortKey,
                                         bool reverse, uint64_t& totalBytes)
 {
     std::vector<DisplayLine> lines;
@@ -97,7 +97,7 @@ std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayCol
             line += "|" + file->dateText;
         if (Shown(displayColumns, kFmColumnAttributes))
             line += "|" + AttributeText(file->attributes);
-        lines.push_back({DisplayCase(line, lowercase), file});
+        lines.push_back({DisplayCase(line, nameCase), file});
         totalBytes += file->size;
     }
     SortDisplayLines(lines, FileSortParams(sortKey, displayColumns, reverse));
@@ -105,7 +105,7 @@ std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayCol
         // The date text becomes a date column and a time column.
         for (DisplayLine& line : lines) {
             const FMENTRY* file = static_cast<const FMENTRY*>(line.item);
-            const size_t dateStart = line.text.rfind(DisplayCase(file->dateText, lowercase));
+            const size_t dateStart = line.text.rfind(DisplayCase(file->dateText, nameCase));
             const size_t blank = dateStart == std::string::npos ? std::string::npos : line.text.find(' ', dateStart);
             if (blank != std::string::npos)
                 line.text[blank] = '|';

@@ -2,6 +2,8 @@
 
 #include "displaysort.h"
 
+#include "host/textcase.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ DisplaySortParams FileSortParams(int sortKey, int displayColumns, bool reverse);
 // One line per file of the directory: "|name|size|mm/dd/yyyy|hh:mm|AHRS" with the
 // shown columns, in display case and sorted; data is the file's FMENTRY. The
 // total of the sizes goes to totalBytes.
-std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, bool lowercase, int sortKey,
+std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, host::LetterCase nameCase, int sortKey,
                                         bool reverse, uint64_t& totalBytes);
 
 // "Total n file(s) (1,234,567 bytes)" and "Selected n file(s) (...)".

@@ -11,20 +11,26 @@ namespace kelmar {
 
 struct FMENTRY;
 
-// Copies one file (paths in DOS form) in 61440-byte pieces and gives the copy
-// the source's date and time. Every failure is reported by a message.
+// Copies one file (paths in DOS form) in 61440-byte pieces into a temporary file beside
+// the destination, gives it the source's mode bits and times and renames it over the
+// destination once complete. Refuses a destination that is the source itself and
+// anything but a regular file (never opens a FIFO or device for reading); a link to a
+// directory is copied as a link. Every failure is reported by a message.
 bool CopyOneFile(const std::string& source, const std::string& destination);
 
 // Copies the tree of sourceDirectory into destinationDirectory\<last component>
 // (or, with intoDestination, every file of every level straight into
 // destinationDirectory), copying only files that pass the add filter of the two
 // lists. Counts every file's size into progress (may be null) and moves its gauge.
+// Refuses when the copy would be the tree itself or lie inside it; skips special files
+// with a message; copies links to directories as links.
 bool CopyTree(const std::string& sourceDirectory, const std::string& destinationDirectory,
               std::string_view includeList, std::string_view excludeList, bool intoDestination,
               PROGRESSINFO* progress);
 
 // Moves the files of the tree by renaming them into destinationDirectory\<last
-// component>; the emptied source directories stay.
+// component>; the emptied source directories stay. An existing file at a target is never
+// replaced (the move stops with a message); a tree is never moved into itself.
 bool MoveTree(const std::string& sourceDirectory, const std::string& destinationDirectory,
               StatusDialog* statusDialog);
 

@@ -93,7 +93,7 @@ FMDOC::FMDOC()
     m_textColour = settings.FileManager.FontColor;
     m_displayColumns = settings.FileManager.Display;
     m_childStatusBar = settings.General.ChildStatusBar;
-    m_lowercase = settings.General.Lowercase;
+    m_nameCase = settings.General.NameCase;
     m_showPath = settings.FileManager.ShowPath;
     m_showHidden = settings.FileManager.ShowHiddenFiles;
     Registry().push_back(this);
@@ -137,7 +137,7 @@ bool FMDOC::OnNewDocument()
     } else {
         path += path.back() == '\\' ? "*.*" : "\\*.*";
         if (SelectDrive(path[0], true))
-            m_initialPath = m_lowercase ? host::AsciiLower(path) : host::AsciiUpper(path);
+            m_initialPath = path;
         else
             SelectDrive('C', false);
     }
@@ -160,6 +160,14 @@ void FMDOC::SetCurrent(FMENTRY* entry)
 {
     m_current = entry;
     UpdateTitle();
+}
+
+bool FMDOC::RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint)
+{
+    directory.RemoveChildren(kReadFiles);
+    const bool read = directory.ReadChildren(kReadFiles, quiet);
+    UpdateAllViews(sender, read ? hint : hintFiles);
+    return read;
 }
 
 void FMDOC::GoToPath(std::string_view pathWithoutDrive)
@@ -192,7 +200,7 @@ std::string FMDOC::CurrentPath() const
 
 std::string FMDOC::InDisplayCase(std::string_view text) const
 {
-    return DisplayCase(text, m_lowercase);
+    return DisplayCase(text, m_nameCase);
 }
 
 void FMDOC::UpdateTitle()
@@ -240,16 +248,13 @@ void FMDOC::OnSettingsChanged()
         UpdateAllViews(nullptr, hintColumns);
     if (Take(m_childStatusBar, settings.General.ChildStatusBar))
         UpdateAllViews(nullptr, hintStatusBar);
-    if (Take(m_lowercase, settings.General.Lowercase))
+    if (Take(m_nameCase, settings.General.NameCase))
         UpdateAllViews(nullptr, hintCase);
     if (Take(m_showPath, settings.FileManager.ShowPath))
         UpdateTitle();
     if (Take(m_showHidden, settings.FileManager.ShowHiddenFiles)) {
-        if (m_current != nullptr) {
-            m_current->RemoveChildren(kReadFiles);
-            if (m_current->ReadChildren(kReadFiles, false))
-                UpdateAllViews(nullptr, hintFiles);
-        }
+        if (m_current != nullptr)
+            RereadFiles(*m_current, false, nullptr);
     }
 }
 
@@ -348,17 +353,18 @@ void RefreshFileManagerDocuments(const std::string& directory, bool reread)
 {
     const std::vector<FMDOC*> documents = Registry();
     for (FMDOC* document : documents) {
-        if (!host::EqualsNoCase(document->CurrentPath(), directory))
+        if (document->CurrentPath() != directory)
             continue;
         if (reread && directory.size() >= 2)
             document->GoToPath(std::string_view(directory).substr(2));
         // The directory pane re-reads the files of a subdirectory when it rebuilds,
         // but not of the root: read them here so a new archive shows in either.
         if (FMENTRY* current = document->Current()) {
-            current->RemoveChildren(kReadFiles);
-            current->ReadChildren(kReadFiles, true);
+            if (!document->RereadFiles(*current, true, nullptr, hintReload))
+                document->UpdateAllViews(nullptr, hintReload);
+        } else {
+            document->UpdateAllViews(nullptr, hintReload);
         }
-        document->UpdateAllViews(nullptr, hintReload);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "fmentry.h"
 
 #include "host/docview.h"
+#include "host/textcase.h"
 #include "resources/commandtarget.h"
 
 #include <cstdint>
@@ -80,6 +81,9 @@ public:
     bool SelectDrive(char driveLetter, bool quiet);
     // Sets the current directory and updates the title.
     void SetCurrent(FMENTRY* entry);
+    // Reads the files of directory again and sends hint (hintFiles when the read failed:
+    // the old entries are gone either way, and no row may outlive its entry).
+    bool RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint = hintFiles);
     // Moves current down from the root along the directories of the model
     // ("\dos\util", '\' or '/'); stops at the first one not in the model.
     void GoToPath(std::string_view pathWithoutDrive);
@@ -104,7 +108,7 @@ public:
     int32_t TextColour() const { return m_textColour; }
     int DisplayColumns() const { return m_displayColumns; }
     bool ChildStatusBar() const { return m_childStatusBar; }
-    bool Lowercase() const { return m_lowercase; }
+    host::LetterCase NameCase() const { return m_nameCase; }
     const std::string& InitialPath() const { return m_initialPath; }
     bool ShowPath() const { return m_showPath; }
     bool ShowHidden() const { return m_showHidden; }
@@ -132,7 +136,7 @@ private:
     int32_t m_textColour = 0;
     int m_displayColumns = 0;
     bool m_childStatusBar = true;
-    bool m_lowercase = true;
+    host::LetterCase m_nameCase = host::LetterCase::AsStored;
     std::string m_initialPath;
     bool m_showPath = true;
     bool m_showHidden = false;
@@ -149,7 +153,7 @@ const std::vector<FMDOC*>& OpenFileManagerDocuments();
 void ShowDirectoryInFileManagerDocuments(const std::string& path);
 
 // Refreshes every file manager document whose current path names directory
-// ("c:\" for a root, "c:\data" otherwise; without regard to case): its files
+// ("c:\" for a root, "c:\data" otherwise; exactly): its files
 // are read again and hintReload is sent; with reread it is first moved there.
 void RefreshFileManagerDocuments(const std::string& directory, bool reread);
 

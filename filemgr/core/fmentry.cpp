@@ -181,14 +181,9 @@ bool FMENTRY::RemoveChild(const std::string& childName)
 
 FMENTRY* FMENTRY::FindSubdirectory(const std::string& childName) const
 {
+    // Names are exact: "Foo" and "foo" are two directories.
     if (const auto it = children.find(childName); it != children.end())
         return it->second->kind == Directory ? it->second.get() : nullptr;
-    // Paths from other windows may come in display or lower case; the disk spells the name.
-    const std::string wanted = AsciiLower(childName);
-    for (const auto& [key, child] : children) {
-        if (child->kind == Directory && AsciiLower(key) == wanted)
-            return child.get();
-    }
     return nullptr;
 }
 

@@ -54,6 +54,7 @@ struct FMENTRY {
     // Removes the children of kind File (kReadFiles), Directory (kReadDirectories) or all.
     void RemoveChildren(FmRead what);
     bool RemoveChild(const std::string& childName);
+    // The subdirectory of exactly that name (byte for byte), or null.
     FMENTRY* FindSubdirectory(const std::string& childName) const;
 
     // A file's size; for a directory with fromDisk the size of its tree on disk

@@ -21,6 +21,10 @@ inline constexpr const char* kMsgTempDriveFull =
     "to do so.";  // 179
 inline constexpr const char* kMsgOpenArchiveDelete =
     "%1 is an open archive and this operation will delete it.\nDelete anyway and close the archive?";  // 191
+inline constexpr const char* kMsgCopyOntoItself = "Cannot copy %1 onto itself.";                           // 1240
+inline constexpr const char* kMsgNotRegularFile = "%1 is not a regular file and was not copied.";            // 1241
+inline constexpr const char* kMsgMoveTargetExists = "%1 already exists and was not overwritten.";            // 1242
+inline constexpr const char* kMsgCopyIntoItself = "Cannot copy %1 into itself.";                           // 1243
 
 // The message text with "%1" replaced by argument.
 std::string FormatMessage(const char* text, const std::string& argument);

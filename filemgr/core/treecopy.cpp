@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelmar {
@@ -30,17 +32,6 @@ std::optional<bool> CreateDestination(const std::string& dest)
     return host::MessageBox(kMsgCannotCreateCopyDirectory, "Kelmar", host::Buttons::YesNo) == host::kIdYes;
 }
 
-// Whether the host directory of path lies inside the host directory of tree (or is it).
-bool IsInside(const std::string& path, const std::string& tree)
-{
-    const std::optional<std::string> p = host::DosToHost(path);
-    const std::optional<std::string> t = host::DosToHost(tree);
-    if (!p || !t)
-        return false;
-    const std::string prefix = (*t == "/") ? *t : *t + "/";
-    return *p == *t || p->rfind(prefix, 0) == 0;
-}
-
 void CountProgress(PROGRESSINFO* progress, uint64_t size)
 {
     if (progress == nullptr)
@@ -48,6 +39,32 @@ void CountProgress(PROGRESSINFO* progress, uint64_t size)
     progress->bytesDone += size;
     if (progress->statusDialog != nullptr && progress->bytesTotal > 0)
         progress->statusDialog->SetGauge(static_cast<int>(100 * progress->bytesDone / progress->bytesTotal));
+}
+
+// Sockets, devices and FIFOs: never opened for reading.
+bool IsSpecialFile(const host::DirEntry& entry)
+{
+    return (entry.attributes & (host::kAttrSystem | host::kAttrDirectory)) == host::kAttrSystem;
+}
+
+// The tree's own copy would be made inside it, or be the tree itself.
+bool RefusesCopyIntoItself(const std::string& source, const std::string& target)
+{
+    if (!diskwalk::IsSameOrInside(target, source))
+        return false;
+    ShowStop(FormatMessage(kMsgCopyIntoItself, source));
+    return true;
+}
+
+std::string TargetOfTree(const std::string& source, const std::string& destinationDirectory, bool intoDestination)
+{
+    return intoDestination ? destinationDirectory : diskwalk::Join(destinationDirectory, diskwalk::LastComponent(source));
+}
+
+bool TargetExists(const std::string& hostPath)
+{
+    struct stat info {};
+    return ::lstat(hostPath.c_str(), &info) == 0;
 }
 
 struct CopyJob {
@@ -75,14 +92,19 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
     StatusDialog* dialog = job.progress ? job.progress->statusDialog : nullptr;
     for (const host::DirEntry& entry : *found) {
         const std::string from = diskwalk::Join(source, entry.name);
-        if ((entry.attributes & host::kAttrDirectory) == 0) {
-            if (PassesAddFilter(from, job.includeList, job.excludeList) &&
-                !CopyOneFile(from, diskwalk::Join(dest, entry.name)))
+        const std::string to = diskwalk::Join(dest, entry.name);
+        if (IsSpecialFile(entry)) {
+            ShowStop(FormatMessage(kMsgNotRegularFile, from));
+        } else if ((entry.attributes & host::kAttrDirectory) == 0) {
+            if (PassesAddFilter(from, job.includeList, job.excludeList) && !CopyOneFile(from, to))
                 return false;
             host::DispatchWaitingMessages();
             CountProgress(job.progress, entry.size);
-        } else if (diskwalk::IsWalkableDirectory(source, entry) && !CopyTreeInto(from, dest, job)) {
-            return false;
+        } else if (diskwalk::IsWalkableDirectory(source, entry)) {
+            if (!CopyTreeInto(from, dest, job))
+                return false;
+        } else if (!CopyOneFile(from, to)) {
+            return false;  // a link to a directory, copied as a link
         }
         if (IsCancelled(dialog))
             return false;
@@ -90,18 +112,38 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
     return true;
 }
 
+// Renames unless the target exists; false with errno EEXIST when it does.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: look first.
+    if (TargetExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // Moves one file by renaming it; across file systems by copying and deleting the source.
+// An existing file at the target is never replaced.
 bool MoveOneFile(const std::string& from, const std::string& to)
 {
     const std::optional<std::string> hostFrom = host::DosToHost(from);
     const std::optional<std::string> hostTo = host::DosToHost(to);
     if (!hostFrom || !hostTo)
         return false;
-    if (std::rename(hostFrom->c_str(), hostTo->c_str()) == 0)
+    if (RenameNoReplace(*hostFrom, *hostTo))
         return true;
-    if (errno != EXDEV)
+    const int error = errno;
+    const bool exists = error == EEXIST || (error == EXDEV && TargetExists(*hostTo));
+    if (exists) {
+        ShowStop(FormatMessage(kMsgMoveTargetExists, to));
         return false;
-    return CopyOneFile(from, to) && ::unlink(hostFrom->c_str()) == 0;
+    }
+    return error == EXDEV && CopyOneFile(from, to) && ::unlink(hostFrom->c_str()) == 0;
 }
 
 bool MoveTreeInto(const std::string& source, const std::string& destinationDirectory, StatusDialog* dialog)
@@ -136,17 +178,15 @@ bool CopyTree(const std::string& sourceDirectory, const std::string& destination
               std::string_view includeList, std::string_view excludeList, bool intoDestination,
               PROGRESSINFO* progress)
 {
-    // A copy into its own tree would find its own output and never end.
-    if (IsInside(destinationDirectory, sourceDirectory)) {
-        ShowStop("Unable to create " + destinationDirectory);
+    // A copy into its own tree would find its own output and never end; onto itself it would empty it.
+    if (RefusesCopyIntoItself(sourceDirectory, TargetOfTree(sourceDirectory, destinationDirectory, intoDestination)))
         return false;
-    }
     return CopyTreeInto(sourceDirectory, destinationDirectory, {includeList, excludeList, intoDestination, progress});
 }
 
 bool MoveTree(const std::string& sourceDirectory, const std::string& destinationDirectory, StatusDialog* statusDialog)
 {
-    if (IsInside(destinationDirectory, sourceDirectory))
+    if (RefusesCopyIntoItself(sourceDirectory, TargetOfTree(sourceDirectory, destinationDirectory, false)))
         return false;
     return MoveTreeInto(sourceDirectory, destinationDirectory, statusDialog);
 }

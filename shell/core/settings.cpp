@@ -37,6 +37,28 @@ void Convert(std::string_view text, Field& field)
     field = static_cast<Field>(static_cast<int16_t>(host::ParseIniNumber(text)));
 }
 
+// TRUE and FALSE keep meaning lower and upper case; names are shown as stored with STORED.
+void Convert(std::string_view text, host::LetterCase& field)
+{
+    if (host::EqualsNoCase(text, "STORED"))
+        field = host::LetterCase::AsStored;
+    else
+        field = host::EqualsNoCase(text, "FALSE") ? host::LetterCase::Upper : host::LetterCase::Lower;
+}
+
+std::string Format(host::LetterCase field)
+{
+    switch (field) {
+    case host::LetterCase::Lower:
+        return "TRUE";
+    case host::LetterCase::Upper:
+        return "FALSE";
+    case host::LetterCase::AsStored:
+        break;
+    }
+    return "STORED";
+}
+
 std::string Format(bool field)
 {
     return field ? "TRUE" : "FALSE";
@@ -87,7 +109,7 @@ SETTINGS LoadSettings(const std::string& iniPath)
     });
     AfterChange(settings);
     if (settings.General.TempFilePath.empty())
-        settings.General.TempFilePath = TempDirectory(settings.General.Lowercase, false);
+        settings.General.TempFilePath = TempDirectory(settings.General.NameCase != host::LetterCase::Upper, false);
     return settings;
 }
 

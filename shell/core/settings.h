@@ -5,6 +5,8 @@
 // keys in the file; each field is named by its key, each group by its section, so the preference
 // `AddOverwrite` [Archive] is CurrentSettings().Archive.AddOverwrite.
 
+#include "host/textcase.h"
+
 #include <cstdint>
 #include <string>
 
@@ -67,7 +69,7 @@ struct GeneralSettings {
     bool ToolBar = true;
     bool ParentStatusBar = true;
     bool ChildStatusBar = true;
-    bool Lowercase = true;
+    host::LetterCase NameCase = host::LetterCase::AsStored;  // Lowercase: TRUE lower, FALSE upper, STORED
     bool OpenArchs = true;
     bool ToolTips = true;
     int16_t ToolTipDelay = 10;  // tenths of a second

@@ -10,7 +10,7 @@ SettingsChanges CompareSettings(const SETTINGS& before, const SETTINGS& after)
     const ZipSettings& zipNew = after.Zip;
     const GeneralSettings& genOld = before.General;
     const GeneralSettings& genNew = after.General;
-    const bool childBarOrCase = genOld.ChildStatusBar != genNew.ChildStatusBar || genOld.Lowercase != genNew.Lowercase;
+    const bool childBarOrCase = genOld.ChildStatusBar != genNew.ChildStatusBar || genOld.NameCase != genNew.NameCase;
 
     SettingsChanges changes;
     changes.fileManagers = childBarOrCase || fmOld.Display != fmNew.Display || fmOld.Sort != fmNew.Sort ||

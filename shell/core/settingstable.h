@@ -55,7 +55,7 @@ void VisitSettingsKeys(Settings& s, Visitor&& visit)
     visit(SettingsKey{"General", "ToolBar", "TRUE", false, "TRUE"}, s.General.ToolBar);
     visit(SettingsKey{"General", "ParentStatusBar", "TRUE", false, "TRUE"}, s.General.ParentStatusBar);
     visit(SettingsKey{"General", "ChildStatusBar", "TRUE", false, "TRUE"}, s.General.ChildStatusBar);
-    visit(SettingsKey{"General", "Lowercase", "TRUE", false, "TRUE"}, s.General.Lowercase);
+    visit(SettingsKey{"General", "Lowercase", "STORED", false, "STORED"}, s.General.NameCase);
     visit(SettingsKey{"General", "OpenArchs", "TRUE", false, "TRUE"}, s.General.OpenArchs);
     visit(SettingsKey{"General", "ToolTips", "TRUE", false, "TRUE"}, s.General.ToolTips);
     visit(SettingsKey{"General", "ToolTipDelay", "10", false, "10"}, s.General.ToolTipDelay);

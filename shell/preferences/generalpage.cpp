@@ -4,6 +4,7 @@
 #include "shell/preferences/valuescroller.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kDelayControls[] = {1093, 1094, 1095, 1096, 1097};
 
+// The choices of the name case control, in the order of host::LetterCase.
+constexpr const char* kNameCaseChoices[] = {"As Stored", "Lowercase", "Uppercase"};
+
 }  // namespace
 
 GeneralPage::GeneralPage(QWidget* parent) : PreferencePage(123, parent)
@@ -25,7 +29,7 @@ GeneralPage::GeneralPage(QWidget* parent) : PreferencePage(123, parent)
     AddCheck(options, 1043, "Show Tool&bar");
     AddCheck(options, 1045, "Show &Main Window Status Bar");
     AddCheck(options, 1046, "Show &Inside Window Status Bars");
-    AddCheck(options, 1047, "Show &Lowercase");
+    AddNameCaseChoice(options);
     QCheckBox* tips = AddCheck(options, 1035, "Show &Tooltips");
     Body()->addWidget(AddGroup("Options", options));
 
@@ -61,6 +65,20 @@ GeneralPage::GeneralPage(QWidget* parent) : PreferencePage(123, parent)
     connect(tips, &QCheckBox::clicked, this, &GeneralPage::EnableDelayControls);
 }
 
+void GeneralPage::AddNameCaseChoice(QBoxLayout* options)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(tr("Show &Names:"), this);
+    auto* choice = new QComboBox(this);
+    choice->setObjectName(ControlName(1047));
+    for (const char* text : kNameCaseChoices)
+        choice->addItem(tr(text));
+    label->setBuddy(choice);
+    row->addWidget(label);
+    row->addWidget(choice, 1);
+    options->addLayout(row);
+}
+
 void GeneralPage::EnableDelayControls()
 {
     const bool enable = Control<QCheckBox>(1035)->isChecked();
@@ -77,7 +95,7 @@ void GeneralPage::Load(const SETTINGS& settings)
     Control<QCheckBox>(1043)->setChecked(g.ToolBar);
     Control<QCheckBox>(1045)->setChecked(g.ParentStatusBar);
     Control<QCheckBox>(1046)->setChecked(g.ChildStatusBar);
-    Control<QCheckBox>(1047)->setChecked(g.Lowercase);
+    Control<QComboBox>(1047)->setCurrentIndex(static_cast<int>(g.NameCase));
     Control<QCheckBox>(1035)->setChecked(g.ToolTips);
     m_delay->SetValue(g.ToolTipDelay);
     m_tempPath->setText(QString::fromStdString(g.TempFilePath));
@@ -93,7 +111,7 @@ void GeneralPage::Store(SETTINGS& settings)
     g.ToolBar = Control<QCheckBox>(1043)->isChecked();
     g.ParentStatusBar = Control<QCheckBox>(1045)->isChecked();
     g.ChildStatusBar = Control<QCheckBox>(1046)->isChecked();
-    g.Lowercase = Control<QCheckBox>(1047)->isChecked();
+    g.NameCase = static_cast<host::LetterCase>(Control<QComboBox>(1047)->currentIndex());
     g.ToolTips = Control<QCheckBox>(1035)->isChecked();
     g.ToolTipDelay = static_cast<int16_t>(m_delay->Value());
     SetToolTipDelayMirror(g.ToolTipDelay);

@@ -5,6 +5,7 @@
 
 #include "shell/preferences/preferencepage.h"
 
+class QBoxLayout;
 class QLineEdit;
 
 namespace kelmar {
@@ -25,6 +26,8 @@ public:
     ValueScroller* Delay() const { return m_delay; }
 
 private:
+    // The Lowercase preference: names as stored, in lower case or in upper case.
+    void AddNameCaseChoice(QBoxLayout* options);
     void EnableDelayControls();
 
     QLineEdit* m_tempPath;

@@ -16,6 +16,7 @@ namespace {
 class ArchiveDialogChecks : public ArchiveOpsTest {};
 
 TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension) {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     struct Case {
         const char* label;
         const char* typed;
@@ -75,7 +76,7 @@ TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
 }
 
 TEST_F(ArchiveDialogChecks, UpperCaseDisplayInTheQuestion) {
-    CurrentSettings().General.Lowercase = false;
+    CurrentSettings().General.NameCase = host::LetterCase::Upper;
     drives.MakeDirs("c:\\zips");
     ArchiveNameChoice typed = NameChoiceOf("c:\\zips\\backup.arc");
     std::string path = typed.path, fileName = typed.fileName, directory;

@@ -53,7 +53,7 @@ TEST_F(ExtractTest, RootLandsInAFolderNamedAfterTheArchive) {
     EXPECT_FALSE(Exists("d:\\out\\Readme.txt"));
     EXPECT_EQ(status.created, 1);
     EXPECT_EQ(status.alive, 0);
-    EXPECT_EQ(status.operationTexts.front(), "Extracting Archive backup.zip");
+    EXPECT_EQ(status.operationTexts.front(), "Extracting Archive Backup.zip");
 }
 
 TEST_F(ExtractTest, OnlyZipAndExeAreCutFromTheFolderName) {
@@ -136,6 +136,7 @@ TEST_F(ExtractTest, DriveChecksComeBeforeAnyEngineCall) {
 }
 
 TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Prompt;
     WriteFile("d:\\out\\Readme.txt", "old");
     WriteFile("d:\\out\\main.c", "old");

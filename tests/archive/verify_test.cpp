@@ -75,7 +75,7 @@ TEST_F(VerifyTest, VerifiesOnlyWhenAsked) {
     EXPECT_TRUE(VerifyArchive(doc));
     EXPECT_EQ(status.created, 1);
     EXPECT_EQ(status.alive, 0);
-    EXPECT_EQ(status.operationTexts.back(), "Verifying archive c:\\zips\\backup.zip");
+    EXPECT_EQ(status.operationTexts.back(), "Verifying archive c:\\zips\\Backup.ZIP");
 }
 
 TEST_F(VerifyTest, DamagedArchiveIsReportedCompromised) {

@@ -236,6 +236,7 @@ TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
 }
 
 TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     WriteFile("c:\\in\\Note.txt", "note");
     app.dropMode = true;
     app.droppedFiles = 1;
@@ -315,6 +316,7 @@ TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo) {
 }
 
 TEST_F(ZipDocTest, TitleWithSizeOptions) {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     struct Case {
         bool extract, comp, ratio, fullPath;
         const char* title;
@@ -689,7 +691,7 @@ TEST_F(ZipDocTest, SettingsChangedSendsItsHints) {
 
     view.hints.clear();
     s.Zip.Sort = 8 + 32;
-    s.General.Lowercase = false;
+    s.General.NameCase = host::LetterCase::Upper;
     s.General.ChildStatusBar = false;
     s.Zip.FontSize = 10;
     doc.SettingsChanged();

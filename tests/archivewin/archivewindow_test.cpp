@@ -95,7 +95,7 @@ TEST_F(ArchiveWindowTest, TreeAndFileListOfTheRoot) {
     const std::vector<std::string> rows = RowTexts(*frame->fileView()->list());
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].rfind("|alpha.txt|4000|", 0), 0u) << rows[0];
-    EXPECT_EQ(rows[2].rfind("|readme|1200|", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2].rfind("|README|1200|", 0), 0u) << rows[2];
     EXPECT_NE(rows[0].find("|01/02/1995|10:30"), std::string::npos) << rows[0];
     EXPECT_EQ(frame->paneText(0), "0 file(s) selected");
     EXPECT_EQ(frame->paneText(3), " 0%");
@@ -154,10 +154,10 @@ TEST_F(ArchiveWindowTest, CaseTwinsAreTwoRowsAndRebuildsKeepTheRightOne) {
     SPLITTER* frame = SPLITTER::OpenArchiveWindow(&area, std::make_unique<ZIPDOC>(),
                                                   [](ZIPDOC& doc) { return doc.OnOpenDocument("c:\\twins.zip"); });
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(RowTexts(*frame->dirView()->list()), (std::vector<std::string>{"twins.zip", "docs", "docs"}));
+    EXPECT_EQ(RowTexts(*frame->dirView()->list()), (std::vector<std::string>{"twins.zip", "Docs", "docs"}));
     const std::vector<std::string> files = RowTexts(*frame->fileView()->list());
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].rfind("|readme|", 0), 0u) << files[0];
+    EXPECT_EQ(files[0].rfind("|README|", 0), 0u) << files[0];
     EXPECT_EQ(files[1].rfind("|readme|", 0), 0u) << files[1];
 
     ZIPDOC& doc = frame->document();
@@ -247,7 +247,7 @@ TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals) {
     ASSERT_TRUE(frame->RunCommand(ID_DELETE));
     ASSERT_EQ(files->count(), 2);
     EXPECT_EQ(files->GetItem(0)->text.rfind("|alpha.txt", 0), 0u);
-    EXPECT_EQ(files->GetItem(1)->text.rfind("|readme", 0), 0u);
+    EXPECT_EQ(files->GetItem(1)->text.rfind("|README", 0), 0u);
     EXPECT_EQ(files->SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(frame->paneText(5), "2 total file(s)");
     EXPECT_EQ(frame->paneText(0), "1 file(s) selected");

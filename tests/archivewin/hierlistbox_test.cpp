@@ -159,12 +159,12 @@ TEST_F(HierListBoxTest, EnterNeedsItsOwnPress) {
 
 TEST_F(HierListBoxTest, LetterSearchUsesDisplayCaseAndBeeps) {
     AddLeaves({"|APPLE", "|BANANA", "|apple", "|banana"});
-    CurrentSettings().General.Lowercase = false;
+    CurrentSettings().General.NameCase = host::LetterCase::Upper;
     list->SetCurrentRow(0);
     Key(Qt::Key_B, Qt::NoModifier, "b");
     EXPECT_EQ(list->SelectedRows(), std::vector<int>{1});
     EXPECT_EQ(list->beeps, 0);
-    CurrentSettings().General.Lowercase = true;
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;
     Key(Qt::Key_A, Qt::NoModifier, "A");
     EXPECT_EQ(list->SelectedRows(), std::vector<int>{2});
     Key(Qt::Key_Z, Qt::NoModifier, "z");

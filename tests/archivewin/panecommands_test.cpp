@@ -223,7 +223,7 @@ TEST_F(PaneCommandsTest, NoToTheDirectoryQuestionChangesNothing) {
     HierListModel model;
     ModelPaneList tree(model);
     model.AddItem(std::make_unique<HIERITEM>("test.zip", 0, document.Root(), true, true, true));
-    CurrentSettings().General.Lowercase = false;
+    CurrentSettings().General.NameCase = host::LetterCase::Upper;
     ScriptedPrompter prompter;
     prompter.Expect(Box("Delete all files in \"" + std::string("C:\\TEST.ZIP") + "\"?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdNo);
@@ -629,7 +629,7 @@ TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
                         host::kIdOk);
         EXPECT_TRUE(VerifySelectedFiles(TwinsTarget(), selection));
     }
-    prompter.Expect(Box("Integrity of docs verified.", host::Icon::Information), host::kIdOk);
+    prompter.Expect(Box("Integrity of Docs verified.", host::Icon::Information), host::kIdOk);
     EXPECT_TRUE(VerifyDirectoryCommand(TwinsTarget(), twins.Root()->children.Find("Docs")));
     prompter.Expect(Box("Integrity of d* verified.", host::Icon::Information), host::kIdOk);
     EXPECT_TRUE(VerifyDirectoryCommand(TwinsTarget(), twins.Root()->children.Find("d*")));

@@ -63,12 +63,12 @@ TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
 TEST(FileRows, DateAndTimeFallIntoTwoColumns) {
     auto root = NewArchiveRoot("c:\\", "test.zip");
     AddFile(root.get(), "my file.txt", 10, 5, "01/02/1995 10:30");
-    const auto rows = BuildFileRows(*root, kColumnDate | kColumnSize, kSortName, false, false);
+    const auto rows = BuildFileRows(*root, kColumnDate | kColumnSize, kSortName, false, host::LetterCase::Upper);
     ASSERT_EQ(rows.size(), 1u);
     // The blank inside the name stays; display case upper-cases the whole row.
     EXPECT_EQ(rows[0].text, "|MY FILE.TXT|10|01/02/1995|10:30");
     EXPECT_EQ(SplitHierFields(rows[0].text).size(), 4u);
-    const auto noDate = BuildFileRows(*root, kColumnSize, kSortName, false, true);
+    const auto noDate = BuildFileRows(*root, kColumnSize, kSortName, false, host::LetterCase::Lower);
     EXPECT_EQ(noDate[0].text, "|my file.txt|10");
 }
 
@@ -78,7 +78,7 @@ TEST(FileRows, CaseTwinsAndBarsKeepTheirRowsAndColumns) {
     AddFile(root.get(), "README", 1, 1);
     AddFile(root.get(), "readme", 2, 2);
     AddFile(root.get(), "x|y|z", 3, 3);
-    const auto rows = BuildFileRows(*root, kAllColumns, kSortName, false, true);
+    const auto rows = BuildFileRows(*root, kAllColumns, kSortName, false, host::LetterCase::AsStored);
     ASSERT_EQ(rows.size(), 3u);
     std::vector<std::string> sizes;
     for (const DisplayLine& row : rows) {
@@ -132,12 +132,12 @@ TEST(FileRows, EqualSizesAreOrderedByNameAndReverseTurnsTheOrder) {
     AddFile(root.get(), "mid.txt", 20, 10);
     AddFile(root.get(), "big.txt", 10000, 10);
     const int flags = kColumnSize;
-    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortSize, false, true)),
+    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortSize, false, host::LetterCase::Lower)),
               (std::vector<std::string>{"|mid.txt|20", "|alpha.txt|500", "|zeta.txt|500", "|big.txt|10000"}));
-    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortSize, true, true)),
+    EXPECT_EQ(Texts(BuildFileRows(*root, flags, kSortSize, true, host::LetterCase::Lower)),
               (std::vector<std::string>{"|big.txt|10000", "|zeta.txt|500", "|alpha.txt|500", "|mid.txt|20"}));
     // With the size hidden the size key sorts by name.
-    EXPECT_EQ(Texts(BuildFileRows(*root, 0, kSortSize, false, true)),
+    EXPECT_EQ(Texts(BuildFileRows(*root, 0, kSortSize, false, host::LetterCase::Lower)),
               (std::vector<std::string>{"|alpha.txt", "|big.txt", "|mid.txt", "|zeta.txt"}));
 }
 

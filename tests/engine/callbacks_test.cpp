@@ -186,6 +186,7 @@ TEST_F(CallbacksTest, CancelledDialogStopsTheEngine)
 
 TEST_F(CallbacksTest, OverwriteQuestionAnswers)
 {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     ScriptedOverwriteAsker asker;
     // Never: the engine is told No, nobody is asked.
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Never;
@@ -219,7 +220,7 @@ TEST_F(CallbacksTest, OverwriteQuestionAnswers)
 TEST_F(CallbacksTest, OverwriteQuestionInUpperCaseAndCancel)
 {
     ScriptedOverwriteAsker asker;
-    CurrentSettings().General.Lowercase = false;
+    CurrentSettings().General.NameCase = host::LetterCase::Upper;
     dialog.SetPromptOverwrite(true);
     asker.Expect({"Overwrite file:\tREADME.TXT?", "Confirm File Overwrite", false, true, kAnswerCancel});
     EXPECT_EQ(Message(kMessageOverwrite, "readme.txt", 0, 0, 0, &progress), 2);

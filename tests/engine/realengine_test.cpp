@@ -139,6 +139,7 @@ TEST_F(RealEngineTest, SplitArchiveOfAnotherToolIsMultiVolume)
 
 TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
 {
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     AddSourceTree();
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\alpha.txt", "mine"));
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Prompt;

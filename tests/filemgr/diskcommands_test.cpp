@@ -265,6 +265,77 @@ public:
     int selections = 0;
 };
 
+TEST_F(DiskCommandsTest, ALinkIsDeletedAsALinkAndItsTargetIsNeverTouched)
+{
+    ASSERT_TRUE(m_drives.WriteFile("d:\\ro.txt", "target"));
+    ASSERT_TRUE(m_drives.WriteFile("d:\\tree\\inner.txt", "inner"));
+    const std::string target = *host::DosToHost("d:\\ro.txt");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    const std::string link = *host::DosToHost("c:\\dos\\b.txt");
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(host::DosToHost("d:\\tree")->c_str(), host::DosToHost("c:\\dirlink")->c_str()), 0);
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    ASSERT_TRUE(m_document.SelectDrive('C', true));
+    std::vector<FMENTRY*> files = OpenDos();
+    ScriptedPrompter prompter;  // no read-only question: the link itself is deleted
+    RecordingRows rows;
+    FakeOpenArchives archives;
+    archives.paths = {"c:\\dirlink\\a.zip"};
+    const std::vector<int> indexes = {1};
+    const std::vector<FMENTRY*> linkEntry = {files[1]};
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, linkEntry));
+    struct stat info {};
+    EXPECT_NE(::lstat(link.c_str(), &info), 0);
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+
+    FMENTRY* dirlink = m_document.Root()->FindSubdirectory("dirlink");
+    ASSERT_NE(dirlink, nullptr);
+    RecordingDirectoryRows directoryRows;
+    directoryRows.Place(2, dirlink);
+    EXPECT_TRUE(DeleteDirectory(m_document, directoryRows, 2, dirlink));
+    EXPECT_NE(::lstat(host::DosToHost("c:\\dirlink")->c_str(), &info), 0);
+    EXPECT_EQ(m_drives.ReadFile("d:\\tree\\inner.txt"), "inner");
+    EXPECT_TRUE(archives.closed.empty());
+}
+
+TEST_F(DiskCommandsTest, OpenArchivesAreMatchedAsFilesNotAsNamesWithoutCase)
+{
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\a.zip", "PK"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\A.zip", "PK"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\Data\\twin.zip", "PK"));
+    ASSERT_EQ(::symlink(host::DosToHost("c:\\dos")->c_str(), host::DosToHost("d:\\dos")->c_str()), 0);
+    ASSERT_TRUE(m_document.SelectDrive('C', true));
+    FakeOpenArchives archives;
+    // A twin in case is another file; the same file under another path is this one.
+    archives.paths = {"c:\\dos\\A.zip", "d:\\dos\\a.zip", "c:\\Data\\twin.zip"};
+    std::vector<FMENTRY*> files = OpenDos();
+    const auto lower = std::find_if(files.begin(), files.end(), [](const FMENTRY* f) { return f->name == "a.zip"; });
+    ASSERT_NE(lower, files.end());
+    {
+        ScriptedPrompter prompter;
+        prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "d:\\dos\\a.zip")), host::kIdYes);
+        RecordingRows rows;
+        const std::vector<int> indexes = {static_cast<int>(lower - files.begin())};
+        const std::vector<FMENTRY*> entries = {*lower};
+        EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, entries));
+    }
+    EXPECT_FALSE(Exists("c:\\dos\\a.zip"));
+    EXPECT_TRUE(Exists("c:\\dos\\A.zip"));
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"d:\\dos\\a.zip"});
+
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    RecordingDirectoryRows rows;
+    rows.Place(1, data);
+    ScriptedPrompter prompter;  // nothing of c:\Data is below c:\data
+    EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
+    EXPECT_FALSE(Exists("c:\\data"));
+    EXPECT_TRUE(Exists("c:\\Data\\twin.zip"));
+    EXPECT_EQ(archives.closed, std::vector<std::string>{"d:\\dos\\a.zip"});
+}
+
 TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsDeleted)
 {
     FakeOpenArchives archives;
@@ -413,23 +484,23 @@ TEST_F(DiskCommandsTest, CreatingBelowADirectoryLeavesItCurrent)
     EXPECT_FALSE(CreateDirectoryCommand(m_document));
 }
 
-TEST(DirectoryName, ForbiddenCharactersAndLengthAreChecked)
+TEST(DirectoryName, OnlyWhatTheFileSystemCannotHoldIsRefused)
 {
     struct Case {
         std::string name;
         bool valid;
     } cases[] = {
-        {"new", true},          {"longer than eight.text", false}, {"longer_than_eight.text", true},
-        {"a+b", false},         {"a=b", false},     {"a\\b", false}, {"a|b", false},  {"a<b", false},
-        {"a>b", false},         {"a?b", false},     {"a/b", false},  {"a[b", false},  {"a]b", false},
-        {"", false},            {"..", false},      {"ünïcode", true}, {std::string(255, 'x'), true},
-        {std::string(256, 'x'), false},
+        {"new", true},       {"longer than eight.text", true}, {"a+b", true},   {"a=b", true},
+        {"[x]", true},       {"a|b<c>d?e*", true},             {"Foo", true},   {".hidden", true},
+        {"...", true},       {"ünïcode", true},                {"a\\b", false}, {"a/b", false},
+        {std::string("a\0b", 3), false}, {"", false},          {".", false},    {"..", false},
+        {std::string(255, 'x'), true},    {std::string(256, 'x'), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidDirectoryName(c.name), c.valid) << c.name;
     ScriptedPrompter prompter;
     prompter.Expect(Question("Invalid directory name", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
-    EXPECT_FALSE(CheckDirectoryName("a b"));
+    EXPECT_FALSE(CheckDirectoryName("a/b"));
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ protected:
         file->attributes = attributes;
         m_directory.children[name] = std::move(file);
     }
-    std::vector<std::string> Lines(int columns, bool lowercase, int key, bool reverse = false)
+    std::vector<std::string> Lines(int columns, host::LetterCase nameCase, int key, bool reverse = false)
     {
         uint64_t total = 0;
         std::vector<std::string> out;
-        for (const DisplayLine& line : BuildFileLines(m_directory, columns, lowercase, key, reverse, total))
+        for (const DisplayLine& line : BuildFileLines(m_directory, columns, nameCase, key, reverse, total))
             out.push_back(line.text);
         m_total = total;
         return out;
@@ -52,19 +52,36 @@ TEST_F(FileLinesTest, LinesCarryTheShownColumnsInDisplayCase)
     Add("Read Me.txt", 5, "05/17/1994 13:05", kAttrArchive);
     Add("hidden.sys", 7, "01/02/2000 08:00", kAttrHidden | kAttrReadOnly);
     constexpr int all = kFmColumnDate | kFmColumnSize | kFmColumnAttributes;
-    EXPECT_EQ(Lines(all, false, kFmSortName),
+    EXPECT_EQ(Lines(all, host::LetterCase::Upper, kFmSortName),
               (std::vector<std::string>{"|HIDDEN.SYS|7|01/02/2000|08:00|_HR_", "|READ ME.TXT|5|05/17/1994|13:05|A___"}));
     EXPECT_EQ(m_total, 12u);
-    EXPECT_EQ(Lines(all, true, kFmSortName),
+    EXPECT_EQ(Lines(all, host::LetterCase::Lower, kFmSortName),
               (std::vector<std::string>{"|hidden.sys|7|01/02/2000|08:00|_hr_", "|read me.txt|5|05/17/1994|13:05|a___"}));
-    EXPECT_EQ(Lines(kFmColumnSize, false, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS|7", "|READ ME.TXT|5"}));
-    EXPECT_EQ(Lines(0, false, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
+    EXPECT_EQ(Lines(kFmColumnSize, host::LetterCase::Upper, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS|7", "|READ ME.TXT|5"}));
+    EXPECT_EQ(Lines(0, host::LetterCase::Upper, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
+}
+
+TEST_F(FileLinesTest, NamesShowAsStoredOrWithEveryLetterInOneCase)
+{
+    Add("Müller.txt", 1, "05/17/1994 13:05", 0);
+    Add("README", 2, "05/17/1994 13:05", 0);
+    Add("readme", 3, "05/17/1994 13:05", 0);
+    struct Case {
+        host::LetterCase nameCase;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {host::LetterCase::AsStored, {"|Müller.txt|1", "|README|2", "|readme|3"}},
+        {host::LetterCase::Lower, {"|müller.txt|1", "|readme|2", "|readme|3"}},
+        {host::LetterCase::Upper, {"|MÜLLER.TXT|1", "|README|2", "|README|3"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(kFmColumnSize, c.nameCase, kFmSortName), c.lines) << static_cast<int>(c.nameCase);
 }
 
 TEST_F(FileLinesTest, ABarInANameDoesNotStartAColumn)
 {
     Add("a|b.txt", 3, "05/17/1994 13:05", 0);
-    EXPECT_EQ(Lines(kFmColumnSize, true, kFmSortName), std::vector<std::string>{"|a\xC2\xA6" "b.txt|3"});
+    EXPECT_EQ(Lines(kFmColumnSize, host::LetterCase::Lower, kFmSortName), std::vector<std::string>{"|a\xC2\xA6" "b.txt|3"});
 }
 
 TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
@@ -92,7 +109,7 @@ TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
     };
     for (const Case& c : cases) {
         std::vector<std::string> names;
-        for (const std::string& line : Lines(c.columns, true, c.key, c.reverse))
+        for (const std::string& line : Lines(c.columns, host::LetterCase::Lower, c.key, c.reverse))
             names.push_back(line.substr(1, line.find('|', 1) == std::string::npos ? std::string::npos
                                                                                    : line.find('|', 1) - 1));
         EXPECT_EQ(names, c.firstColumn) << "columns " << c.columns << " key " << c.key;

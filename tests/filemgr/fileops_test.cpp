@@ -172,8 +172,120 @@ TEST_F(FileOpsTest, CopyTreeRefusesToCopyATreeIntoItself)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ScriptedPrompter prompter;
-    prompter.Expect(Question("Unable to create c:\\t\\inner", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Question("Cannot copy c:\\t into itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyTree("c:\\t", "c:\\t\\inner", "", "", false, nullptr));
+}
+
+TEST_F(FileOpsTest, ATreeIsNeverCopiedOrMovedOntoItselfOrIntoItself)
+{
+    ASSERT_TRUE(Write("c:\\t\\a.txt", "keep"));
+    ASSERT_TRUE(Write("c:\\t\\s\\b.txt", "keep too"));
+    fs::create_directory_symlink(Host("c:\\t"), Host("c:\\tlink"));
+    struct Case {
+        const char* destination;
+        bool intoDestination;
+        bool move;
+    };
+    const Case cases[] = {
+        {"c:\\", false, false},          // onto its own parent: the copy would be the tree itself
+        {"c:\\", false, true},
+        {"c:\\t", true, false},          // flattened into itself
+        {"c:\\t\\s", false, false},     // below itself
+        {"c:\\t\\s\\new", false, true}, // below itself, not there yet
+        {"c:\\tlink\\s", false, false}, // below itself through a link
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter prompter;
+        prompter.Expect(Question("Cannot copy c:\\t into itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+        const bool done = c.move ? MoveTree("c:\\t", c.destination, nullptr)
+                                 : CopyTree("c:\\t", c.destination, "", "", c.intoDestination, nullptr);
+        EXPECT_FALSE(done) << c.destination;
+        EXPECT_EQ(Read("c:\\t\\a.txt"), "keep") << c.destination;
+        EXPECT_EQ(Read("c:\\t\\s\\b.txt"), "keep too") << c.destination;
+    }
+}
+
+TEST_F(FileOpsTest, CopyOneFileNeverCopiesAFileOntoItself)
+{
+    ASSERT_TRUE(Write("c:\\f.txt", "contents"));
+    fs::create_symlink(Host("c:\\f.txt"), Host("c:\\link.txt"));
+    fs::create_hard_link(Host("c:\\f.txt"), Host("c:\\hard.txt"));
+    for (const char* destination : {"c:\\f.txt", "c:\\link.txt", "c:\\hard.txt"}) {
+        ScriptedPrompter prompter;
+        prompter.Expect(Question("Cannot copy c:\\f.txt onto itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+        EXPECT_FALSE(CopyOneFile("c:\\f.txt", destination)) << destination;
+        EXPECT_EQ(Read("c:\\f.txt"), "contents") << destination;
+    }
+}
+
+TEST_F(FileOpsTest, CopyOneFileKeepsTheModeAndReplacesTheTargetOnlyWhenComplete)
+{
+    ASSERT_TRUE(Write("c:\\tool.sh", "#!/bin/sh\n"));
+    ASSERT_EQ(::chmod(Host("c:\\tool.sh").c_str(), 0750), 0);
+    ASSERT_TRUE(host::SetFileModTime("c:\\tool.sh", 900000000));
+    ASSERT_TRUE(Write("d:\\out\\tool.sh", "old version"));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(CopyOneFile("c:\\tool.sh", "d:\\out\\tool.sh"));
+    struct stat info {};
+    ASSERT_EQ(::stat(Host("d:\\out\\tool.sh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
+    EXPECT_EQ(info.st_mtime, 900000000);
+    EXPECT_EQ(Read("d:\\out\\tool.sh"), "#!/bin/sh\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& item : fs::directory_iterator(Host("d:\\out")))
+        names.push_back(item.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"tool.sh"});  // no temporary file left beside it
+}
+
+TEST_F(FileOpsTest, SpecialFilesAreSkippedWithAMessageAndNeverOpened)
+{
+    CurrentSettings().FileManager.ShowHiddenFiles = true;  // FIFOs are system files
+    ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
+    ASSERT_EQ(::mkfifo(Host("c:\\t\\pipe").c_str(), 0600), 0);
+    {
+        ScriptedPrompter prompter;
+        prompter.Expect(Question("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
+                                 host::Buttons::Ok),
+                        host::kIdOk);
+        EXPECT_FALSE(CopyOneFile("c:\\t\\pipe", "d:\\pipe"));
+        EXPECT_FALSE(Exists("d:\\pipe"));
+    }
+    ScriptedPrompter prompter;
+    prompter.Expect(Question("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
+                             host::Buttons::Ok),
+                    host::kIdOk);
+    EXPECT_TRUE(CopyTree("c:\\t", "d:\\", "", "", false, nullptr));
+    EXPECT_EQ(Read("d:\\t\\a.txt"), "a");
+    EXPECT_FALSE(Exists("d:\\t\\pipe"));
+}
+
+TEST_F(FileOpsTest, LinksToDirectoriesAreCopiedAndMovedAsLinks)
+{
+    ASSERT_TRUE(Write("d:\\outside\\keep.txt", "keep"));
+    ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
+    fs::create_directory_symlink(Host("d:\\outside"), Host("c:\\t\\dirlink"));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(CopyTree("c:\\t", "c:\\copy", "", "", false, nullptr));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Host("c:\\copy\\t\\dirlink"))));
+    EXPECT_EQ(fs::read_symlink(Host("c:\\copy\\t\\dirlink")), fs::path(Host("d:\\outside")));
+    ASSERT_TRUE(MoveTree("c:\\t", "d:\\moved", nullptr));  // another drive: another directory here
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Host("d:\\moved\\t\\dirlink"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Host("c:\\t\\dirlink"))));
+    EXPECT_EQ(Read("d:\\outside\\keep.txt"), "keep");
+}
+
+TEST_F(FileOpsTest, MoveTreeNeverOverwritesAnExistingFile)
+{
+    ASSERT_TRUE(Write("c:\\m\\a.txt", "new"));
+    ASSERT_TRUE(Write("c:\\m\\b.txt", "b"));
+    ASSERT_TRUE(Write("d:\\m\\a.txt", "old"));
+    ScriptedPrompter prompter;
+    prompter.Expect(Question("d:\\m\\a.txt already exists and was not overwritten.", host::Icon::Stop,
+                             host::Buttons::Ok),
+                    host::kIdOk);
+    EXPECT_FALSE(MoveTree("c:\\m", "d:\\", nullptr));
+    EXPECT_EQ(Read("d:\\m\\a.txt"), "old");
+    EXPECT_EQ(Read("c:\\m\\a.txt"), "new");
 }
 
 TEST_F(FileOpsTest, MoveTreeRenamesFilesAndLeavesTheSourceDirectories)

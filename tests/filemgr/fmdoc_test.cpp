@@ -1,3 +1,4 @@
+#include "filemgr/core/displaycase.h"
 #include "filemgr/core/fmdoc.h"
 #include "filemgr/core/messages.h"
 
@@ -68,19 +69,20 @@ TEST_F(FmDocTest, InitialPathAndTitleFollowTheDisplayCase)
 {
     struct Case {
         const char* lastDirectory;
-        bool lowercase;
+        host::LetterCase nameCase;
         bool showPath;
         const char* initialPath;
         const char* title;
     } cases[] = {
-        {"c:\\", false, true, "C:\\*.*", "C:\\*.*"},
-        {"c:\\", true, true, "c:\\*.*", "c:\\*.*"},
-        {"c:\\dos", false, true, "C:\\DOS\\*.*", "C:\\*.*"},
-        {"c:\\", false, false, "C:\\*.*", "C:\\"},
-        {"", false, true, "", "C:\\*.*"},
+        {"c:\\", host::LetterCase::Upper, true, "c:\\*.*", "C:\\*.*"},
+        {"c:\\", host::LetterCase::Lower, true, "c:\\*.*", "c:\\*.*"},
+        {"c:\\", host::LetterCase::AsStored, true, "c:\\*.*", "c:\\*.*"},
+        {"c:\\dos", host::LetterCase::Upper, true, "c:\\dos\\*.*", "C:\\*.*"},  // the path as stored, shown in display case
+        {"c:\\", host::LetterCase::Upper, false, "c:\\*.*", "C:\\"},
+        {"", host::LetterCase::Upper, true, "", "C:\\*.*"},
     };
     for (const Case& c : cases) {
-        CurrentSettings().General.Lowercase = c.lowercase;
+        CurrentSettings().General.NameCase = c.nameCase;
         CurrentSettings().FileManager.ShowPath = c.showPath;
         WriteLastDirectory(1, c.lastDirectory);
         ScriptedPrompter prompter;
@@ -176,10 +178,49 @@ TEST_F(FmDocTest, GoToPathStopsAtTheFirstDirectoryNotInTheModel)
     document.GoToPath("\\dos\\util");  // util has not been read yet
     EXPECT_EQ(document.CurrentPath(), "c:\\dos");
     document.Current()->ReadChildren(kReadDirectories, false);
-    document.GoToPath("/DOS/util/");
+    document.GoToPath("/dos/util/");
     EXPECT_EQ(document.CurrentPath(), "c:\\dos\\util");
+    document.GoToPath("\\DOS\\util");  // names are exact: there is no DOS
+    EXPECT_EQ(document.CurrentPath(), "c:\\");
     document.GoToPath("\\nowhere\\dos");
     EXPECT_EQ(document.CurrentPath(), "c:\\");
+}
+
+TEST_F(FmDocTest, TheSharedDisplayCaseFollowsTheSetting)
+{
+    struct Case {
+        host::LetterCase nameCase;
+        const char* shown;
+    } cases[] = {
+        {host::LetterCase::AsStored, "c:\\Docs\\Müller README.txt"},
+        {host::LetterCase::Lower, "c:\\docs\\müller readme.txt"},
+        {host::LetterCase::Upper, "C:\\DOCS\\MÜLLER README.TXT"},
+    };
+    for (const Case& c : cases) {
+        CurrentSettings().General.NameCase = c.nameCase;
+        EXPECT_EQ(DisplayCase("c:\\Docs\\Müller README.txt"), c.shown);
+    }
+}
+
+TEST_F(FmDocTest, DirectoriesThatDifferOnlyInCaseAreTwoEntries)
+{
+    ASSERT_TRUE(m_drives.WriteFile("c:\\Foo\\upper.txt", "U"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\foo\\lower.txt", "l"));
+    FMDOC document;
+    document.OnNewDocument();
+    FMENTRY* upper = document.Root()->FindSubdirectory("Foo");
+    FMENTRY* lower = document.Root()->FindSubdirectory("foo");
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(upper, lower);
+    EXPECT_EQ(document.Root()->FindSubdirectory("FOO"), nullptr);
+    for (const char* path : {"\\foo", "\\Foo", "\\foo"}) {
+        document.GoToPath(path);
+        EXPECT_EQ(document.CurrentPath(), std::string("c:") + path);
+        ASSERT_TRUE(document.Current()->ReadChildren(kReadFiles, true));
+        ASSERT_EQ(document.Current()->Files().size(), 1u) << path;
+        EXPECT_EQ(document.Current()->Files()[0]->name, path[1] == 'F' ? "upper.txt" : "lower.txt");
+    }
 }
 
 TEST_F(FmDocTest, HiddenDirectoriesAreSeenInAReadOfAllOnly)
@@ -299,7 +340,7 @@ TEST_F(FmDocTest, SettingsChangesSendTheirHintsInOrder)
     settings.FileManager.FontSize = 12;
     settings.FileManager.Display = 7;
     settings.General.ChildStatusBar = !settings.General.ChildStatusBar;
-    settings.General.Lowercase = !settings.General.Lowercase;
+    settings.General.NameCase = host::LetterCase::Upper;  // from as stored
     settings.FileManager.ShowPath = false;
     settings.FileManager.SetShowHiddenFiles(true);
     document.OnSettingsChanged();
@@ -373,7 +414,7 @@ TEST_F(FileManagerHooksTest, ShowDirectoryMovesOnlyDocumentsOnThatDrive)
     RecordingView viewC, viewD;
     onC.AddView(&viewC);
     onD.AddView(&viewD);
-    ShowDirectoryInFileManagerDocuments("C:\\DOS");
+    ShowDirectoryInFileManagerDocuments("C:\\dos");
     EXPECT_EQ(onC.CurrentPath(), "c:\\dos");
     EXPECT_EQ(viewC.hints, std::vector<int>{hintTree});
     EXPECT_EQ(onD.CurrentPath(), "d:\\");
@@ -389,9 +430,9 @@ TEST_F(FileManagerHooksTest, RefreshReadsTheFilesOfDocumentsShowingTheDirectory)
     RecordingView view;
     document.AddView(&view);
     ASSERT_TRUE(m_drives.WriteFile("c:\\new.zip", "PK"));
-    RefreshFileManagerDocuments("C:\\DATA", false);
+    RefreshFileManagerDocuments("c:\\data", false);
     EXPECT_TRUE(view.hints.empty());
-    RefreshFileManagerDocuments("C:\\", false);
+    RefreshFileManagerDocuments("c:\\", false);
     EXPECT_EQ(view.hints, std::vector<int>{hintReload});
     EXPECT_EQ(document.Root()->children.count("new.zip"), 1u);
     document.RemoveView(&view);

@@ -10,6 +10,7 @@
 #include "archivewin/hierlistbox/hierlistbox.h"
 #include "filemgr/core/diskcommands.h"
 #include "filemgr/core/fmdoc.h"
+#include "filemgr/core/messages.h"
 #include "host/filestat.h"
 #include "host/ini.h"
 #include "host/inipath.h"
@@ -27,6 +28,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,7 @@ protected:
     {
         m_saved = CopySettings(CurrentSettings());
         CurrentSettings() = SETTINGS{};
-        CurrentSettings().General.Lowercase = false;
+        CurrentSettings().General.NameCase = host::LetterCase::Upper;
         m_services.fileManagerWindows = 0;
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\util\\tool.com", std::string(1000, 't')));
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\readme.txt", "hello"));
@@ -115,6 +117,68 @@ TEST_F(FileManagerWindowTest, SelectingADirectoryListsItsFiles)
     ASSERT_EQ(window->filePane()->list()->count(), 1);
     EXPECT_EQ(window->filePane()->list()->GetItem(0)->text.rfind("|README.TXT|5|", 0), 0u);
     EXPECT_EQ(m_services.nextDirectory, "c:\\dos");
+}
+
+TEST_F(FileManagerWindowTest, NoFileRowOutlivesItsEntryWhenTheDirectoryCannotBeReadAgain)
+{
+    struct Trigger {
+        const char* what;
+        void (*change)(SETTINGS&);
+        int messages;  // the tree's rebuild selects the directory and then reads it: two
+    };
+    const Trigger triggers[] = {
+        {"show hidden files", [](SETTINGS& s) { s.FileManager.ShowHiddenFiles = !s.FileManager.ShowHiddenFiles; }, 1},
+        {"status bars off", [](SETTINGS& s) { s.General.ChildStatusBar = !s.General.ChildStatusBar; }, 2},
+    };
+    for (const Trigger& trigger : triggers) {
+        SCOPED_TRACE(trigger.what);
+        ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\readme.txt", "hello"));
+        FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+        window->directoryPane()->list()->SetCurrentRow(1);
+        window->directoryPane()->RunDirectorySelection();
+        ASSERT_EQ(window->filePane()->list()->count(), 1) << trigger.what;
+        std::filesystem::remove_all(*host::DosToHost("c:\\dos"));
+        {
+            host::testing::ScriptedPrompter prompter;
+            host::testing::ExpectedQuestion unreadable;
+            unreadable.text = kMsgUnableToReadDrive;
+            unreadable.icon = host::Icon::Stop;
+            for (int i = 0; i < trigger.messages; ++i)
+                prompter.Expect(unreadable, host::kIdOk);
+            trigger.change(CurrentSettings());
+            FileManagerDocumentsSettingsChanged();
+        }
+        // The entries of the files were destroyed with the failed read: so are their rows.
+        EXPECT_EQ(window->filePane()->list()->count(), 0) << trigger.what;
+        window->filePane()->RunCommand(ID_EDIT_SELECT_ALL);
+        EXPECT_EQ(window->StatusText(0), "Selected 0 file(s) (0 bytes)") << trigger.what;
+        m_area.closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FileManagerWindowTest, TwinDirectoriesStayApartThroughARebuildAndADelete)
+{
+    ASSERT_TRUE(m_drives.WriteFile("c:\\Foo\\upper.txt", "U"));
+    ASSERT_TRUE(m_drives.WriteFile("c:\\foo\\lower.txt", "l"));
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    FMDIRVIEW* tree = window->directoryPane();
+    std::vector<std::string> names;
+    for (int row = 0; row < tree->list()->count(); ++row)
+        names.push_back(tree->EntryOfRow(row)->name);
+    ASSERT_EQ(names, (std::vector<std::string>{"c:\\", "dos", "Foo", "foo"}));
+    tree->list()->SetCurrentRow(3);
+    tree->RunDirectorySelection();
+    ASSERT_EQ(window->document()->CurrentPath(), "c:\\foo");
+    window->document()->UpdateAllViews(nullptr, hintTree);  // the tree is built again from the path
+    EXPECT_EQ(window->document()->CurrentPath(), "c:\\foo");
+    EXPECT_EQ(tree->EntryOfRow(tree->list()->currentRow())->name, "foo");
+    ASSERT_EQ(window->filePane()->list()->count(), 1);
+    EXPECT_EQ(window->filePane()->list()->GetItem(0)->text.rfind("|LOWER.TXT|", 0), 0u);
+    tree->RunCommand(ID_DELETE);
+    EXPECT_FALSE(host::PathExists("c:\\foo"));
+    EXPECT_EQ(m_drives.ReadFile("c:\\Foo\\upper.txt"), "U");
 }
 
 TEST_F(FileManagerWindowTest, DoubleClickingAFolderOpensItAndAgainReadsItAnew)
@@ -286,7 +350,7 @@ TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
 {
     FMSPLITTER* window = OpenFileManagerWindow(&m_area);
     CurrentSettings().FileManager.Display = kFmColumnSize | kFmColumnAttributes;
-    CurrentSettings().General.Lowercase = true;
+    CurrentSettings().General.NameCase = host::LetterCase::Lower;
     CurrentSettings().FileManager.ShowPath = false;
     window->document()->OnSettingsChanged();
     EXPECT_EQ(window->filePane()->headerText(), "|Filename|Size|Attrib");
@@ -337,7 +401,7 @@ TEST_F(FileManagerWindowTest, DiskCommandsOfThePanesUpdateTreeAndList)
     EXPECT_EQ(window->StatusText(1), "Total 1 file(s) (2 bytes)");
 
     {
-        ScriptedNewDirectory dialog("New Dir");  // refused: a blank
+        ScriptedNewDirectory dialog("new/dir");  // refused: a slash cannot be part of a name
         host::testing::ScriptedPrompter prompter;
         EXPECT_FALSE(CreateDirectoryCommand(*window->document()));
     }
@@ -392,7 +456,7 @@ TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
 {
     NewDirectoryDialog dialog(QStringLiteral("C:\\DOS"), nullptr);
     dialog.show();
-    dialog.nameEdit()->setText(QStringLiteral("bad name"));
+    dialog.nameEdit()->setText(QStringLiteral("bad/name"));
     {
         host::testing::ScriptedPrompter prompter;
         host::testing::ExpectedQuestion invalid;
@@ -403,10 +467,10 @@ TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)
     }
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.nameEdit()->setText(QStringLiteral("good"));
+    dialog.nameEdit()->setText(QStringLiteral("good name"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.newName().toStdString(), "good");
+    EXPECT_EQ(dialog.newName().toStdString(), "good name");
 }
 
 TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)

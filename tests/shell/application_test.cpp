@@ -372,7 +372,8 @@ TEST_F(ApplicationTest, SettingsChangesReachTheOpenWindows)
     FakeDocument* fm = m_fileManagers.last;
     SETTINGS before = CopySettings(CurrentSettings());
     SETTINGS after = CopySettings(before);
-    after.General.Lowercase = !before.General.Lowercase;
+    after.General.NameCase =
+        before.General.NameCase == host::LetterCase::Upper ? host::LetterCase::Lower : host::LetterCase::Upper;
     after.Zip.ShowCompRatio = !before.Zip.ShowCompRatio;
     after.General.ParentStatusBar = false;
     ApplySettingsChanges(before, after, *m_app);

@@ -13,6 +13,7 @@
 #include "tests/shell/questions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -181,12 +182,31 @@ TEST_F(PreferencesTest, PagesLoadAndStoreTheirSettings)
     EXPECT_TRUE(m_settings.Zip.LaunchDblClk);
 }
 
+TEST_F(PreferencesTest, TheNameCaseChoiceOffersAsStoredLowerAndUpperCase)
+{
+    const host::LetterCase choices[] = {host::LetterCase::AsStored, host::LetterCase::Lower, host::LetterCase::Upper};
+    const char* const texts[] = {"As Stored", "Lowercase", "Uppercase"};
+    for (host::LetterCase shown : choices) {
+        for (host::LetterCase chosen : choices) {
+            m_settings.General.NameCase = shown;
+            auto dialog = Open();
+            QComboBox* names = Find<QComboBox>(dialog->General(), 1047);
+            ASSERT_EQ(names->count(), 3);
+            EXPECT_EQ(names->itemText(static_cast<int>(shown)).toStdString(), texts[static_cast<int>(shown)]);
+            EXPECT_EQ(names->currentIndex(), static_cast<int>(shown));
+            names->setCurrentIndex(static_cast<int>(chosen));
+            dialog->OnOK();
+            EXPECT_EQ(m_settings.General.NameCase, chosen);
+        }
+    }
+}
+
 TEST_F(PreferencesTest, ARefusedOkStillChangesTheRecordAndWritesLastTabUsed)
 {
     auto dialog = Open();
     dialog->SetActiveTab(3);
     Find<QLineEdit>(dialog->General(), 1098)->setText(QStringLiteral("c:\\missing"));
-    Find<QCheckBox>(dialog->General(), 1047)->setChecked(false);
+    Find<QComboBox>(dialog->General(), 1047)->setCurrentIndex(2);
     Find<QRadioButton>(dialog->ArchiveWindow(), 1019)->click();
     host::testing::ScriptedPrompter prompter;
     prompter.Expect(Question("The temporary file path \"c:\\missing\", does not exist.\n\nCreate this directory?",
@@ -195,7 +215,7 @@ TEST_F(PreferencesTest, ARefusedOkStillChangesTheRecordAndWritesLastTabUsed)
     dialog->OnOK();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(m_settings.Zip.Sort, 2);  // stored before the refusal
-    EXPECT_TRUE(m_settings.General.Lowercase);  // the General page fails the quiet check: not stored
+    EXPECT_EQ(m_settings.General.NameCase, host::LetterCase::AsStored);  // the General page fails the quiet check: not stored
     EXPECT_EQ(m_settings.General.TempFilePath, "c:\\tmp");
     EXPECT_EQ(host::IniReadString(Drives().IniFile(), "Preference", "LastTabUsed", ""), "3");
     EXPECT_EQ(dialog->CurrentTab(), 3);

@@ -40,7 +40,7 @@ TEST_F(SettingsTest, EmptyFileYieldsTheAbsentColumn)
 {
     const SETTINGS loaded = LoadSettings(m_ini);
     SETTINGS expected;
-    expected.General.TempFilePath = "c:\\temp";  // derived, lower case as Lowercase is TRUE
+    expected.General.TempFilePath = "c:\\temp";  // derived: a lower case drive unless names show in upper case
     EXPECT_TRUE(loaded.SamePreferences(expected));
     EXPECT_EQ(loaded.IniPath, m_ini);
     EXPECT_FALSE(std::filesystem::exists(m_ini)) << "loading creates nothing";
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, EmptyFileYieldsTheAbsentColumn)
     EXPECT_TRUE(loaded.General.ToolBar);
     EXPECT_TRUE(loaded.General.ParentStatusBar);
     EXPECT_TRUE(loaded.General.ChildStatusBar);
-    EXPECT_TRUE(loaded.General.Lowercase);
+    EXPECT_EQ(loaded.General.NameCase, host::LetterCase::AsStored);
     EXPECT_TRUE(loaded.General.OpenArchs);
     EXPECT_TRUE(loaded.General.ToolTips);
     EXPECT_EQ(loaded.General.ToolTipDelay, 10);
@@ -91,6 +91,29 @@ TEST_F(SettingsTest, DerivedTempPathFollowsLowercaseAndStoredOneIsKept)
     EXPECT_EQ(LoadSettings(m_ini).General.TempFilePath, "C:\\temp");
     WriteIni("[General]\nTempFilePath=d:\\Work\\TMP\n");
     EXPECT_EQ(LoadSettings(m_ini).General.TempFilePath, "d:\\Work\\TMP") << "taken as stored, even if missing";
+}
+
+TEST_F(SettingsTest, TheDisplayCaseKeepsTrueAndFalseAndAddsStored)
+{
+    struct Case {
+        const char* ini;
+        host::LetterCase loaded;
+        const char* saved;
+    } cases[] = {
+        {"", host::LetterCase::AsStored, "STORED"},
+        {"[General]\nLowercase=STORED\n", host::LetterCase::AsStored, "STORED"},
+        {"[General]\nLowercase=stored\n", host::LetterCase::AsStored, "STORED"},
+        {"[General]\nLowercase=TRUE\n", host::LetterCase::Lower, "TRUE"},
+        {"[General]\nLowercase=1\n", host::LetterCase::Lower, "TRUE"},  // anything but FALSE was TRUE
+        {"[General]\nLowercase=FALSE\n", host::LetterCase::Upper, "FALSE"},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.ini);
+        SETTINGS s = LoadSettings(m_ini);
+        EXPECT_EQ(s.General.NameCase, c.loaded) << c.ini;
+        SaveSettings(s);
+        EXPECT_EQ(host::IniReadString(m_ini, "General", "Lowercase", ""), c.saved) << c.ini;
+    }
 }
 
 TEST_F(SettingsTest, EmptyValuesOfNumbers)
@@ -174,7 +197,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInTableOrder)
               "ShowPath=TRUE\nShowHiddenFiles=FALSE\n\n"
               "[Zip]\nDisplay=27\nSort=1\nFontName=Arial\nFontSize=8\nLaunchDblClk=FALSE\nShowFullPath=TRUE\n"
               "ShowCompRatio=FALSE\nShowCompSize=TRUE\nShowExtractSize=TRUE\n\n"
-              "[General]\nToolBar=TRUE\nParentStatusBar=TRUE\nChildStatusBar=TRUE\nLowercase=TRUE\n"
+              "[General]\nToolBar=TRUE\nParentStatusBar=TRUE\nChildStatusBar=TRUE\nLowercase=STORED\n"
               "OpenArchs=TRUE\nToolTips=TRUE\nToolTipDelay=10\nTempFilePath=c:\\temp\n");
 }
 
@@ -203,7 +226,8 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryField)
     s.Zip.LaunchDblClk = s.Zip.ShowCompRatio = true;
     s.Zip.ShowFullPath = s.Zip.ShowCompSize = s.Zip.ShowExtractSize = false;
     s.General.ToolBar = s.General.ParentStatusBar = s.General.ChildStatusBar = false;
-    s.General.Lowercase = s.General.OpenArchs = s.General.ToolTips = false;
+    s.General.OpenArchs = s.General.ToolTips = false;
+    s.General.NameCase = host::LetterCase::Upper;
     s.General.ToolTipDelay = 20;
     s.General.TempFilePath = "C:\\Temp Files";
     SaveSettings(s);
@@ -306,7 +330,7 @@ TEST(SettingsChanges, EachChangeReachesItsWindows)
          {"fileManagers", "toolTips on"}},
         {"ChildStatusBar", [](SETTINGS& s) { s.General.ChildStatusBar = false; },
          {"fileManagers", "archiveViews", "toolTips on"}},
-        {"Lowercase", [](SETTINGS& s) { s.General.Lowercase = false; },
+        {"Lowercase", [](SETTINGS& s) { s.General.NameCase = host::LetterCase::Upper; },
          {"fileManagers", "archiveViews", "toolTips on"}},
         {"ShowCompSize", [](SETTINGS& s) { s.Zip.ShowCompSize = false; }, {"archiveTitles", "toolTips on"}},
         {"ShowExtractSize", [](SETTINGS& s) { s.Zip.ShowExtractSize = false; }, {"archiveTitles", "toolTips on"}},
