@@ -61,18 +61,6 @@ std::string HostDirectoryOf(const std::string& hostPath)
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    const std::optional<std::string> hostA = host::DosToHost(a);
-    const std::optional<std::string> hostB = host::DosToHost(b);
-    struct stat infoA {};
-    struct stat infoB {};
-    return hostA && hostB && ::stat(hostA->c_str(), &infoA) == 0 && ::stat(hostB->c_str(), &infoB) == 0 &&
-           infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-}
-
 bool IsSameOrInside(const std::string& target, const std::string& tree)
 {
     const std::optional<std::string> hostTarget = host::DosToHost(target);

@@ -30,10 +30,6 @@ bool IsWalkableDirectory(const std::string& directory, const host::DirEntry& ent
 // The directory part of a host path ("/" for a file in the root, "." for a bare name).
 std::string HostDirectoryOf(const std::string& hostPath);
 
-// Whether two DOS paths name one file: the same path, or one file on disk (device and inode,
-// links followed) under two paths. Names are exact: "a.zip" and "A.zip" are two files.
-bool IsSameFile(const std::string& a, const std::string& b);
-
 // Whether the DOS path target names the directory tree or lies below it, by device
 // and inode (links followed), also when its last levels do not exist yet.
 bool IsSameOrInside(const std::string& target, const std::string& tree);
