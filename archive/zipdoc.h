@@ -12,7 +12,7 @@
 #include "archive/archivedocument.h"
 #include "archive/zipnode.h"
 #include "host/docview.h"
-#include "resources/commandtarget.h"
+#include "strings/commandtarget.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "dospaths.h"
 #include "zip/format.h"
-#include "volume_input.h"
+#include "vantzip/zip/volume_input.h"
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
 #include "archive/operations.h"
 #include "archive/treebuild.h"
-#include "shell/core/testing/recordingappservices.h"
+#include "appcore/testing/recordingappservices.h"
 #include "tests/archive/opsfixture.h"
 
-#include "engine/bridge.h"
-#include "shell/core/settings.h"
+#include "bridge/bridge.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

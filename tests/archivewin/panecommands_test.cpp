@@ -1,16 +1,16 @@
-#include "archivewin/hierlistbox/hierlistmodel.h"
-#include "archivewin/panes/dircommands.h"
-#include "archivewin/panes/filecommands.h"
+#include "controls/hierlistmodel.h"
+#include "archivewin/dircommands.h"
+#include "archivewin/filecommands.h"
 
 #include "archive/operations.h"
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "archive/treebuild.h"
-#include "engine/bridge.h"
-#include "engine/testing/scriptedoverwriteasker.h"
+#include "bridge/bridge.h"
+#include "bridge/testing/scriptedoverwriteasker.h"
 #include "host/ini.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

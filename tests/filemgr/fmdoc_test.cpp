@@ -1,5 +1,5 @@
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/messages.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/messages.h"
 
 #include "fakeappservices.h"
 
@@ -9,8 +9,8 @@
 #include "host/inipath.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "resources/commandids.h"
-#include "shell/core/settings.h"
+#include "strings/commandids.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,22 @@
-#include "filemgr/createdirectorydialog.h"
-#include "filemgr/drivebutton.h"
-#include "filemgr/drivetoolbar.h"
-#include "filemgr/fmdirview.h"
-#include "filemgr/fmfileview.h"
-#include "filemgr/fmsplitter.h"
+#include "filemgr/widgets/createdirectorydialog.h"
+#include "filemgr/widgets/drivebutton.h"
+#include "filemgr/widgets/drivetoolbar.h"
+#include "filemgr/widgets/fmdirview.h"
+#include "filemgr/widgets/fmfileview.h"
+#include "filemgr/widgets/fmsplitter.h"
 
 #include "fakeappservices.h"
 
-#include "archivewin/hierlistbox/hierlistbox.h"
-#include "filemgr/core/diskcommands.h"
-#include "filemgr/core/fmdoc.h"
+#include "controls/widgets/hierlistbox.h"
+#include "filemgr/diskcommands.h"
+#include "filemgr/fmdoc.h"
 #include "host/filestat.h"
 #include "host/ini.h"
 #include "host/inipath.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "resources/commandids.h"
-#include "shell/core/settings.h"
+#include "strings/commandids.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The main window: its menu, accelerators, toolbar and status bar against the resource, and which
 // commands it enables.
-#include "resources/commandids.h"
-#include "resources/commandtarget.h"
-#include "resources/stringtable.h"
+#include "strings/commandids.h"
+#include "strings/commandtarget.h"
+#include "strings/stringtable.h"
 #include "shell/mainframe.h"
 #include "shell/toolbarex.h"
 

@@ -1,13 +1,13 @@
 // Testing entries on worker threads: outcomes in entry order on the calling thread, each
 // failure at its own entry, and stopping when the receiver says so.
 
-#include "parallel_test.h"
+#include "vantzip/zip/parallel_verify.h"
 
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"
-#include "volume_input.h"
-#include "zip/centraldir.h"
+#include "vantzip/zip/volume_input.h"
+#include "vantzip/zip/centraldir.h"
 
 #include <gtest/gtest.h>
 

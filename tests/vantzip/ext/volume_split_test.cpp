@@ -1,13 +1,13 @@
 // Split archives in one directory, as `zip -s` and 7-Zip's -v write them, read through the
 // volume input as one archive: the central directory and every entry's bytes.
 
-#include "volume_input.h"
+#include "vantzip/zip/volume_input.h"
 
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"
-#include "zip/centraldir.h"
-#include "zip/entryreader.h"
+#include "vantzip/zip/centraldir.h"
+#include "vantzip/zip/entryreader.h"
 
 #include <gtest/gtest.h>
 
