@@ -1,6 +1,6 @@
-#include "vantzip/zip/parallel_compress.h"
+#include "parallel_compress.h"
 
-#include "vantzip/zip/parallel_pool.h"
+#include "parallel_pool.h"
 
 #include <algorithm>
 #include <atomic>

@@ -11,8 +11,8 @@
 // taken but not yet handed over stay within maxBytesInFlight (one source is always allowed, so a
 // single large file still goes through), and at most a few sources per worker wait at once.
 
-#include "vantzip/zip/entrycompressor.h"
-#include "vantzip/zip/errors.h"
+#include "entrycompressor.h"
+#include "errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "vantzip/zip/parallel_deflate.h"
+#include "parallel_deflate.h"
 
-#include "vantzip/zip/parallel_compress.h"
+#include "parallel_compress.h"
 
 #include <zlib.h>
 

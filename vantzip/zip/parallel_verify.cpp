@@ -1,8 +1,8 @@
-#include "vantzip/zip/parallel_verify.h"
+#include "parallel_verify.h"
 
-#include "vantzip/zip/parallel_pool.h"
-#include "vantzip/zip/volume_input.h"
-#include "vantzip/zip/entryreader.h"
+#include "parallel_pool.h"
+#include "volume_input.h"
+#include "entryreader.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,10 +4,10 @@
 // thread in the order of the entries, so that every notice and callback stays where a serial
 // test would make it. The input must take reads from several threads at once.
 
-#include "vantzip/zip/parallel_compress.h"
-#include "vantzip/zip/byteio.h"
-#include "vantzip/zip/entry.h"
-#include "vantzip/zip/errors.h"
+#include "parallel_compress.h"
+#include "byteio.h"
+#include "entry.h"
+#include "errors.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,5 @@
-#include "vantzip/zip/volume_input.h"
+#include "volume_input.h"
 
-#include "vantzip/volume_disks.h"
 
 #include <sys/stat.h>
 
@@ -124,17 +123,8 @@ std::optional<uint64_t> VolumeSetInput::diskStart(uint32_t disk) {
 
 uint32_t VolumeSetInput::lastDisk() const { return m_splitSet ? uint32_t(m_parts.size() - 1) : 0; }
 
-std::unique_ptr<ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut,
-                                               bool* multiVolumeOut) {
-    bool cancelled = false;
-    if (auto spanned = SpannedDiskInput::open(hostPath, &cancelled)) {
-        if (multiVolumeOut) *multiVolumeOut = true;
-        return spanned;
-    }
-    if (cancelled) {
-        if (errorOut) *errorOut = ECANCELED;
-        return nullptr;
-    }
+std::unique_ptr<ArchiveInput> openFileOrVolumeSet(const std::string& hostPath, int* errorOut,
+                                                  bool* multiVolumeOut) {
     bool splitSet = false;
     std::vector<std::string> files = volumeFiles(hostPath, &splitSet);
     if (multiVolumeOut) *multiVolumeOut = files.size() > 1;

@@ -10,7 +10,7 @@
 // of the central directory onto that stream, so entries and a central directory that cross from
 // one file into the next read like any other.
 
-#include "vantzip/zip/byteio.h"
+#include "byteio.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,11 +49,10 @@ private:
     bool m_splitSet = false;
 };
 
-// The input for an archive path: a plain FileInput for a single file, a VolumeSetInput when the
-// path names a split set or numbered pieces, a SpannedDiskInput for one disk of a spanned set
-// on a removable drive. multiVolumeOut is set for all but the first. When the user cancels the
-// question for a disk, null with ECANCELED.
-std::unique_ptr<ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut = nullptr,
-                                               bool* multiVolumeOut = nullptr);
+// The input for an archive path in one directory: a plain FileInput for a single file, a
+// VolumeSetInput when the path names a split set or numbered pieces. multiVolumeOut is set for
+// the second kind.
+std::unique_ptr<ArchiveInput> openFileOrVolumeSet(const std::string& hostPath, int* errorOut = nullptr,
+                                                  bool* multiVolumeOut = nullptr);
 
 }  // namespace vantzip::zip

@@ -43,7 +43,7 @@ protected:
         m_path = m_drives.HostDir('C', "t.zip");
         exttest::ToolResult made = exttest::RunTool({"python3", "-c", kPythonWriter, m_path});
         ASSERT_EQ(made.exitCode, 0) << made.output;
-        m_input = openArchiveInput(m_path);
+        m_input = openFileOrVolumeSet(m_path);
         ASSERT_NE(m_input, nullptr);
         ASSERT_EQ(readCentralDirectory(*m_input, m_cd).error, ZipError::None);
         for (const ZipEntry& e : m_cd.entries) m_entries.push_back(&e);
