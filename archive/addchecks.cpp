@@ -1,13 +1,13 @@
 #include "archive/addchecks.h"
 
-#include "filemgr/core/displaycase.h"
+#include "filemgr/displaycase.h"
 #include "archive/messages.h"
 #include "archive/opsupport.h"
-#include "engine/bridge.h"
-#include "engine/overwritequestion.h"
-#include "filemgr/core/matchlist.h"
+#include "bridge/bridge.h"
+#include "bridge/overwritequestion.h"
+#include "filemgr/matchlist.h"
 #include "host/filestat.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 namespace kelmar {
 

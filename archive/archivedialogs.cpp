@@ -2,7 +2,7 @@
 
 #include "archive/messages.h"
 #include "archive/opsupport.h"
-#include "engine/enginestate.h"
+#include "bridge/enginestate.h"
 #include "host/drives.h"
 #include "host/filestat.h"
 

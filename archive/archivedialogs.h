@@ -7,7 +7,7 @@
 // dialog, the password confirmation, the extraction path, the directory name) are plain functions
 // here, so that the Qt dialogs only call them and tests can run them without a window.
 
-#include "engine/statusdialog.h"
+#include "bridge/statusdialog.h"
 
 #include <optional>
 #include <string>

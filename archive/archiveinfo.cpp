@@ -1,6 +1,6 @@
 #include "archive/archiveinfo.h"
 
-#include "engine/bridge.h"
+#include "bridge/bridge.h"
 #include "host/filestat.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "archive/archivename.h"
 
-#include "filemgr/core/displaycase.h"
+#include "filemgr/displaycase.h"
 #include "archive/messages.h"
 #include "archive/zipnode.h"
 #include "host/filestat.h"
 #include "host/textcase.h"
-#include "shell/core/tempdirs.h"
+#include "appcore/tempdirs.h"
 
 namespace kelmar {
 

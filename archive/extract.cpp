@@ -1,11 +1,11 @@
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
-#include "engine/bridge.h"
-#include "engine/enginestate.h"
-#include "filemgr/core/displaycase.h"
+#include "bridge/bridge.h"
+#include "bridge/enginestate.h"
+#include "filemgr/displaycase.h"
 #include "host/freespace.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <vector>
 

@@ -11,8 +11,8 @@
 
 #include "archive/archivedocument.h"
 #include "archive/zipnode.h"
-#include "engine/progressinfo.h"
-#include "engine/statusdialog.h"
+#include "bridge/progressinfo.h"
+#include "bridge/statusdialog.h"
 
 #include <cstdint>
 #include <functional>

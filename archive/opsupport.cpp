@@ -1,6 +1,6 @@
 #include "archive/opsupport.h"
 
-#include "resources/stringtable.h"
+#include "strings/stringtable.h"
 
 namespace kelmar {
 

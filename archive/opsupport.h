@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces shared by the archive operation drivers. Internal to kelmar_archive.
 
-#include "engine/statusdialog.h"
+#include "bridge/statusdialog.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "archive/treebuild.h"
 
 #include "archive/messages.h"
-#include "engine/bridge.h"
+#include "bridge/bridge.h"
 #include "vantzip/vantzip.h"
 
 namespace kelmar {

@@ -2,10 +2,10 @@
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/treebuild.h"
-#include "engine/bridge.h"
-#include "engine/enginestate.h"
-#include "filemgr/core/displaycase.h"
-#include "shell/core/settings.h"
+#include "bridge/bridge.h"
+#include "bridge/enginestate.h"
+#include "filemgr/displaycase.h"
+#include "appcore/settings.h"
 #include "vantzip/vantzip.h"
 
 namespace kelmar {

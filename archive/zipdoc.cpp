@@ -2,20 +2,20 @@
 
 #include "archive/archiveinfo.h"
 #include "archive/archivename.h"
-#include "filemgr/core/displaycase.h"
+#include "filemgr/displaycase.h"
 #include "archive/messages.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/treebuild.h"
 #include "archive/zipdocsupport.h"
-#include "engine/bridge.h"
-#include "engine/overwritequestion.h"
+#include "bridge/bridge.h"
+#include "bridge/overwritequestion.h"
 #include "host/dispatch.h"
 #include "host/filestat.h"
 #include "host/textcase.h"
-#include "shell/core/appservices.h"
-#include "shell/core/settings.h"
-#include "shell/core/tempdirs.h"
+#include "appcore/appservices.h"
+#include "appcore/settings.h"
+#include "appcore/tempdirs.h"
 
 #include <algorithm>
 #include <filesystem>

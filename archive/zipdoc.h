@@ -13,7 +13,7 @@
 #include "archive/zipnode.h"
 #include "host/docview.h"
 #include "host/textcase.h"
-#include "resources/commandtarget.h"
+#include "strings/commandtarget.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,11 +5,11 @@
 #include "archive/opsupport.h"
 #include "archive/zipdoc.h"
 #include "archive/zipdocsupport.h"
-#include "engine/bridge.h"
-#include "engine/enginestate.h"
+#include "bridge/bridge.h"
+#include "bridge/enginestate.h"
 #include "host/filestat.h"
-#include "resources/commandids.h"
-#include "shell/core/settings.h"
+#include "strings/commandids.h"
+#include "appcore/settings.h"
 
 namespace kelmar {
 

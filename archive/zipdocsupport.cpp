@@ -5,8 +5,8 @@
 #include "host/filestat.h"
 #include "host/ini.h"
 #include "host/inipath.h"
-#include "shell/core/appservices.h"
-#include "shell/core/settings.h"
+#include "appcore/appservices.h"
+#include "appcore/settings.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -2,6 +2,7 @@
 
 #include "host/drives.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <sys/statvfs.h>
@@ -37,9 +38,13 @@ int64_t HostFreeSpace(const std::string& dir)
     struct statvfs info {};
     if (::statvfs(dir.c_str(), &info) != 0)
         return -1;
-    const unsigned __int128 bytes = static_cast<unsigned __int128>(info.f_bavail) * info.f_frsize;
-    const auto max = static_cast<unsigned __int128>(std::numeric_limits<int64_t>::max());
-    return static_cast<int64_t>(bytes > max ? max : bytes);
+    // The product saturates at the largest int64_t instead of overflowing.
+    const uint64_t max = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const uint64_t blocks = info.f_bavail;
+    const uint64_t blockSize = info.f_frsize;
+    if (blockSize != 0 && blocks > max / blockSize)
+        return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(blocks * blockSize);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // the window counters, the remembered file manager directory and the drop state; it answers the
 // lower layers through AppServices and the application commands of the menu.
 
-#include "resources/commandtarget.h"
+#include "strings/commandtarget.h"
 #include "shell/childwindows.h"
-#include "shell/core/appservices.h"
-#include "shell/core/settings.h"
+#include "appcore/appservices.h"
+#include "appcore/settings.h"
 #include "shell/recentfiles.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "archive/widgets/filedialogs.h"
 #include "archive/widgets/qtarchivedialogs.h"
 #include "archive/zipdoc.h"
-#include "archivewin/splitter.h"
+#include "archivewin/widgets/splitter.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shell/bubble.h"
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "shell/filemanagerwindows.h"
 
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/openarchives.h"
-#include "filemgr/fmsplitter.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/openarchives.h"
+#include "filemgr/widgets/fmsplitter.h"
 #include "shell/application.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "shell/infodialogs.h"
 
 #include "host/ini.h"
-#include "resources/commandids.h"
+#include "strings/commandids.h"
 #include "resources/pictures.h"
-#include "resources/stringtable.h"
-#include "shell/core/appservices.h"
+#include "strings/stringtable.h"
+#include "appcore/appservices.h"
 #include "shell/startup.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "shell/mainframe.h"
 
 #include "host/ini.h"
-#include "resources/commandids.h"
-#include "resources/menutable.h"
+#include "strings/commandids.h"
+#include "strings/menutable.h"
 #include "resources/pictures.h"
-#include "resources/stringtable.h"
+#include "strings/stringtable.h"
 #include "shell/startup.h"
 #include "shell/toolbarex.h"
 #include "shell/windowtiling.h"

@@ -4,7 +4,7 @@
 // the archive and file manager windows, and the frame's own commands (window arrangement, Close
 // All Archives). Commands go to the active child first, then the frame, then the application.
 
-#include "resources/commandtarget.h"
+#include "strings/commandtarget.h"
 #include "shell/mdiframeex.h"
 
 #include <QHash>

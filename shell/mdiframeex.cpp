@@ -1,6 +1,6 @@
 #include "shell/mdiframeex.h"
 
-#include "resources/stringtable.h"
+#include "strings/stringtable.h"
 
 #include <QApplication>
 #include <QKeyEvent>

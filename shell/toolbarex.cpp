@@ -1,6 +1,6 @@
 #include "shell/toolbarex.h"
 
-#include "resources/stringtable.h"
+#include "strings/stringtable.h"
 #include "shell/bubble.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "dospaths.h"
 #include "zip/format.h"
-#include "volume_input.h"
+#include "volume_disks.h"
 
 #include <cerrno>
 
@@ -22,7 +22,7 @@ OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchiv
     if (!resolveArchivePath(recordPath, out.dosPath, out.hostPath)) return OpenFailure::NoPath;
     int err = 0;
     bool volumes = false;
-    out.input = zip::openArchiveInput(out.hostPath, &err, &volumes);
+    out.input = openArchiveInput(out.hostPath, &err, &volumes);
     if (!out.input) return err == ENOENT || err == ENOTDIR ? OpenFailure::NotFound : OpenFailure::Unreadable;
     zip::CentralDirResult r = zip::readCentralDirectory(*out.input, out.cd);
     // Numbered pieces hold an ordinary archive, but no change can be written back into them.

@@ -3,7 +3,7 @@
 #include "dospaths.h"
 #include "enginecall.h"
 #include "resultcodes.h"
-#include "parallel_compress.h"
+#include "zip/parallel_compress.h"
 #include "volume_add.h"
 #include "zip/archivechange.h"
 #include "zip/zipwriter.h"

@@ -7,9 +7,9 @@
 #include "reporter.h"
 #include "resultcodes.h"
 #include "volume_add.h"
-#include "volume_input.h"
 #include "zipcommands.h"
 #include "zip/archivechange.h"
+#include "zip/volume_input.h"
 
 #include "host/dirsearch.h"
 #include "host/statattrs.h"

@@ -3,7 +3,7 @@
 #include "dospaths.h"
 #include "enginecall.h"
 #include "itemselect.h"
-#include "parallel_test.h"
+#include "zip/parallel_verify.h"
 #include "resultcodes.h"
 #include "zip/entryreader.h"
 #include "zip/extracttarget.h"

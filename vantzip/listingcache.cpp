@@ -2,7 +2,7 @@
 
 #include "dospaths.h"
 #include "enginecall.h"
-#include "volume_input.h"
+#include "zip/volume_input.h"
 
 #include "host/drives.h"
 

@@ -2,6 +2,7 @@
 
 #include "host/drives.h"
 #include "zip/format.h"
+#include "zip/volume_input.h"
 
 #include <sys/stat.h>
 
@@ -176,6 +177,20 @@ bool SpannedDiskInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
 std::optional<uint64_t> SpannedDiskInput::diskStart(uint32_t disk) {
     if (disk > m_lastDisk) return std::nullopt;
     return uint64_t(disk) * kDiskWindow;
+}
+
+std::unique_ptr<zip::ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut,
+                                                    bool* multiVolumeOut) {
+    bool cancelled = false;
+    if (auto spanned = SpannedDiskInput::open(hostPath, &cancelled)) {
+        if (multiVolumeOut) *multiVolumeOut = true;
+        return spanned;
+    }
+    if (cancelled) {
+        if (errorOut) *errorOut = ECANCELED;
+        return nullptr;
+    }
+    return zip::openFileOrVolumeSet(hostPath, errorOut, multiVolumeOut);
 }
 
 }  // namespace vantzip

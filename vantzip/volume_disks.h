@@ -75,4 +75,10 @@ private:
 // middle disk cannot be told from any other file).
 bool isSpannedVolume(const std::string& hostPath);
 
+// The input for an archive path: a SpannedDiskInput for one disk of a spanned set on a removable
+// drive, else zip::openFileOrVolumeSet's. multiVolumeOut is set for all but a single file. When
+// the user cancels the question for a disk, null with ECANCELED.
+std::unique_ptr<zip::ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut = nullptr,
+                                                    bool* multiVolumeOut = nullptr);
+
 }  // namespace vantzip

@@ -1,7 +1,7 @@
 #include "archive/widgets/simpledialogs.h"
 
-#include "engine/widgets/dialogunits.h"
-#include "shell/core/appservices.h"
+#include "bridge/widgets/dialogunits.h"
+#include "appcore/appservices.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

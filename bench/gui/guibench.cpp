@@ -1,10 +1,10 @@
 #include "bench/gui/guibench.h"
 
-#include "archivewin/hierlistbox/hierlistbox.h"
-#include "engine/widgets/enginewidgets.h"
+#include "controls/widgets/hierlistbox.h"
+#include "bridge/widgets/enginewidgets.h"
 #include "host/drives.h"
 #include "shell/application.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 #include "shell/mainframe.h"
 #include "shell/windowkinds.h"
 

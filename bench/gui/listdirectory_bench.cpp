@@ -9,9 +9,9 @@
 
 #include "bench/gui/guibench.h"
 
-#include "filemgr/fmdirview.h"
-#include "filemgr/fmfileview.h"
-#include "filemgr/fmsplitter.h"
+#include "filemgr/widgets/fmdirview.h"
+#include "filemgr/widgets/fmfileview.h"
+#include "filemgr/widgets/fmsplitter.h"
 #include "shell/application.h"
 #include "shell/mainframe.h"
 

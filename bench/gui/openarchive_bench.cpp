@@ -11,9 +11,9 @@
 #include "bench/gui/guibench.h"
 
 #include "archive/zipdoc.h"
-#include "archivewin/dirview.h"
-#include "archivewin/fileview.h"
-#include "archivewin/splitter.h"
+#include "archivewin/widgets/dirview.h"
+#include "archivewin/widgets/fileview.h"
+#include "archivewin/widgets/splitter.h"
 #include "shell/application.h"
 #include "shell/mainframe.h"
 

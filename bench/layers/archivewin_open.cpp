@@ -4,8 +4,8 @@
 //     bench_archivewin_open [entries] [root]   (default 100000 in a directory; "root": at the top,
 //                                             so the first file list holds them all; needs python3)
 
-#include "archivewin/fileview.h"
-#include "archivewin/splitter.h"
+#include "archivewin/widgets/fileview.h"
+#include "archivewin/widgets/splitter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // window does: the directory read into the model, then the sorted display lines.
 // Not a test; run by hand: bench_filemgr_listing [files]
 
-#include "filemgr/core/filelist.h"
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/fmentry.h"
+#include "filemgr/filelist.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/fmentry.h"
 
 #include "host/drives.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <chrono>
 #include <cstdio>

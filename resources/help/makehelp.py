@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes kelmar-help.html beside this script from the menu and string tables of resources/.
+"""Writes kelmar-help.html beside this script from the menu and string tables of strings/.
 
 Help topics are anchors "topic<N>": N is 65536 + a command number or 131072 + a dialog number.
 The build runs it as python3 makehelp.py OUT.html; without OUT it writes kelmar-help.html here.
@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def read(name):
-    with open(os.path.join(HERE, '..', name)) as f:
+    with open(os.path.join(HERE, '..', '..', 'strings', name)) as f:
         return f.read()
 
 

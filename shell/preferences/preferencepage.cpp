@@ -1,7 +1,7 @@
 #include "shell/preferences/preferencepage.h"
 
-#include "resources/commandids.h"
-#include "shell/core/appservices.h"
+#include "strings/commandids.h"
+#include "appcore/appservices.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // What the four Preferences pages share: their own OK, Cancel and Help buttons at the right edge,
 // controls named by their numbers, and loading from and storing into the SETTINGS record.
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 #include "shell/tabdialog.h"
 
 #include <QWidget>

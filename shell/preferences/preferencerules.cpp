@@ -2,7 +2,7 @@
 
 #include "host/filestat.h"
 #include "host/prompter.h"
-#include "shell/core/tempdirs.h"
+#include "appcore/tempdirs.h"
 
 #include <algorithm>
 

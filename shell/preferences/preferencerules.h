@@ -2,7 +2,7 @@
 
 // The Preferences pages' conversions and cross-control rules, without widgets.
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 
 // The Preferences dialog (115): the four pages on a CTabDialog, editing one SETTINGS record.
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 #include "shell/tabdialog.h"
 
 #include <string>

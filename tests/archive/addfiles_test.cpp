@@ -1,12 +1,12 @@
 #include "archive/operations.h"
 #include "archive/treebuild.h"
-#include "shell/core/testing/recordingappservices.h"
+#include "appcore/testing/recordingappservices.h"
 #include "tests/archive/opsfixture.h"
 
-#include "engine/bridge.h"
-#include "filemgr/core/displaycase.h"
+#include "appcore/settings.h"
+#include "bridge/bridge.h"
+#include "filemgr/displaycase.h"
 #include "host/filestat.h"
-#include "shell/core/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "archive/archivename.h"
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "archive/treebuild.h"
-#include "engine/enginestate.h"
+#include "bridge/enginestate.h"
 #include "tests/archive/opsfixture.h"
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

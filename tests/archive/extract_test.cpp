@@ -2,7 +2,7 @@
 #include "archive/treebuild.h"
 #include "tests/archive/opsfixture.h"
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "tests/archive/opsfixture.h"
 
-#include "engine/enginestate.h"
+#include "bridge/enginestate.h"
 #include "host/drives.h"
-#include "shell/core/settings.h"
-#include "shell/core/tempdirs.h"
+#include "appcore/settings.h"
+#include "appcore/tempdirs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,9 +4,9 @@
 // status dialog factory, and a count of the engine calls.
 
 #include "archive/archivedocument.h"
-#include "engine/bridge.h"
-#include "engine/statusdialogcore.h"
-#include "engine/testing/scriptedoverwriteasker.h"
+#include "bridge/bridge.h"
+#include "bridge/statusdialogcore.h"
+#include "bridge/testing/scriptedoverwriteasker.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "tests/archive/zipwriter.h"

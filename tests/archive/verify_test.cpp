@@ -2,8 +2,8 @@
 #include "archive/treebuild.h"
 #include "tests/archive/opsfixture.h"
 
-#include "engine/enginestate.h"
-#include "shell/core/settings.h"
+#include "bridge/enginestate.h"
+#include "appcore/settings.h"
 #include "vantzip/vantzip.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 #include "archive/operations.h"
 #include "archive/treebuild.h"
 #include "archive/zipdoc.h"
-#include "engine/bridge.h"
-#include "engine/enginestate.h"
+#include "bridge/bridge.h"
+#include "bridge/enginestate.h"
 #include "host/ini.h"
-#include "resources/commandids.h"
-#include "shell/core/testing/recordingappservices.h"
+#include "strings/commandids.h"
+#include "appcore/testing/recordingappservices.h"
 #include "tests/archive/opsfixture.h"
 
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

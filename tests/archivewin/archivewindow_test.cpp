@@ -1,16 +1,16 @@
-#include "archivewin/dirview.h"
-#include "archivewin/fileview.h"
-#include "archivewin/paneshared.h"
-#include "archivewin/panes/statusbarlayout.h"
-#include "archivewin/splitter.h"
+#include "archivewin/widgets/dirview.h"
+#include "archivewin/widgets/fileview.h"
+#include "archivewin/widgets/paneshared.h"
+#include "archivewin/statusbarlayout.h"
+#include "archivewin/widgets/splitter.h"
 
 #include "archive/testing/scriptedarchivedialogs.h"
-#include "engine/testing/scriptedoverwriteasker.h"
+#include "bridge/testing/scriptedoverwriteasker.h"
 #include "host/ini.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "resources/commandids.h"
-#include "shell/core/settings.h"
+#include "strings/commandids.h"
+#include "appcore/settings.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,7 +1,7 @@
-#include "archivewin/panes/filerows.h"
-#include "archivewin/panes/statusbarlayout.h"
-#include "archivewin/panes/statustexts.h"
-#include "archivewin/panes/windowplacement.h"
+#include "archivewin/filerows.h"
+#include "archivewin/statusbarlayout.h"
+#include "archivewin/statustexts.h"
+#include "controls/windowplacement.h"
 
 #include "host/ini.h"
 #include "host/testing/tempdrives.h"

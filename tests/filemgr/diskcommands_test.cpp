@@ -1,16 +1,16 @@
-#include "filemgr/core/diskcommands.h"
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/messages.h"
-#include "filemgr/core/openarchives.h"
+#include "filemgr/diskcommands.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/messages.h"
+#include "filemgr/openarchives.h"
 
 #include "fakeappservices.h"
 
-#include "engine/testing/scriptedoverwriteasker.h"
+#include "bridge/testing/scriptedoverwriteasker.h"
 #include "host/drives.h"
 #include "host/filestat.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filemgr/core/displaysort.h"
+#include "filemgr/displaysort.h"
 
 #include <gtest/gtest.h>
 

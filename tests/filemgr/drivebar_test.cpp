@@ -1,13 +1,13 @@
-#include "filemgr/core/drivebarmodel.h"
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/messages.h"
+#include "filemgr/drivebarmodel.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/messages.h"
 
 #include "fakeappservices.h"
 
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "resources/commandids.h"
-#include "shell/core/settings.h"
+#include "strings/commandids.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

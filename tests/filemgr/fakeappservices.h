@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/testing/recordingappservices.h"
+#include "appcore/testing/recordingappservices.h"
 
 namespace kelmar::testing {
 

@@ -1,6 +1,6 @@
-#include "filemgr/core/filelist.h"
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/fmentry.h"
+#include "filemgr/filelist.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/fmentry.h"
 
 #include <gtest/gtest.h>
 

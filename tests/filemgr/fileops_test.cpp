@@ -1,15 +1,15 @@
-#include "filemgr/core/diskqueries.h"
-#include "filemgr/core/fileops.h"
-#include "filemgr/core/fmentry.h"
-#include "filemgr/core/messages.h"
+#include "filemgr/diskqueries.h"
+#include "filemgr/fileops.h"
+#include "filemgr/fmentry.h"
+#include "filemgr/messages.h"
 
-#include "engine/statusdialogcore.h"
+#include "bridge/statusdialogcore.h"
 #include "host/dirsearch.h"
 #include "host/drives.h"
 #include "host/filestat.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

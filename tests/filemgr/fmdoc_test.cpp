@@ -1,6 +1,6 @@
-#include "filemgr/core/displaycase.h"
-#include "filemgr/core/fmdoc.h"
-#include "filemgr/core/messages.h"
+#include "filemgr/displaycase.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/messages.h"
 
 #include "fakeappservices.h"
 
@@ -10,8 +10,8 @@
 #include "host/inipath.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "resources/commandids.h"
-#include "shell/core/settings.h"
+#include "strings/commandids.h"
+#include "appcore/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filemgr/core/matchlist.h"
+#include "filemgr/matchlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The application object: Reset Preferences, Open document, dropped files, the recent file list,
 // file manager windows shown a directory, the close check, and the single-instance socket.
-#include "engine/testing/scriptedoverwriteasker.h"
+#include "bridge/testing/scriptedoverwriteasker.h"
 #include "host/ini.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
-#include "resources/commandids.h"
+#include "strings/commandids.h"
 #include "shell/application.h"
-#include "shell/core/settingstable.h"
+#include "appcore/settingstable.h"
 #include "shell/mainframe.h"
 #include "shell/preferences/generalpage.h"
 #include "shell/preferences/preferencesdialog.h"

@@ -1,9 +1,9 @@
 // The main window: its menu, accelerators, toolbar and status bar against the resource, and which
 // commands it enables.
 #include "host/ini.h"
-#include "resources/commandids.h"
-#include "resources/commandtarget.h"
-#include "resources/stringtable.h"
+#include "strings/commandids.h"
+#include "strings/commandtarget.h"
+#include "strings/stringtable.h"
 #include "shell/mainframe.h"
 #include "shell/toolbarex.h"
 

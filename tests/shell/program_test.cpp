@@ -1,12 +1,12 @@
 // The program as a process: what a desktop "open with" and two quick starts do to it.
 #include "host/ini.h"
 #include "host/testing/tempdrives.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 #include "shell/application.h"
 #include "shell/registration.h"
 #include "shell/singleinstance.h"
 #include "tests/shell/waitfor.h"
-#include "tests/shell/core/scopedenv.h"
+#include "tests/appcore/scopedenv.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 // The tooltip rules: the delay before the first tooltip, the fixed wait, the following tooltips at
 // once, hiding by a key or a click, the prompt in the status bar, and ToolTips switched off.
-#include "resources/commandids.h"
+#include "strings/commandids.h"
 #include "shell/bubble.h"
-#include "shell/core/settings.h"
+#include "appcore/settings.h"
 #include "shell/mainframe.h"
 #include "shell/toolbarex.h"
 

@@ -1,6 +1,6 @@
 #include "zipwriter.h"
 
-#include "vantzip/parallel_deflate.h"
+#include "parallel_deflate.h"
 
 #include "centraldir.h"
 #include "codec.h"

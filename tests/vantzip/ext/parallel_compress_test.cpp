@@ -1,7 +1,7 @@
 // Parallel compression: results in source order on the calling thread, the same bytes as a
 // serial add, bounded memory, cancelling, and errors of single entries kept in their place.
 
-#include "parallel_compress.h"
+#include "vantzip/zip/parallel_compress.h"
 
 #include "interop_support.h"
 

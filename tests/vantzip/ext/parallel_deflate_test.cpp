@@ -1,10 +1,10 @@
 // Parallel deflate of one stream: one valid raw deflate stream whatever the number of workers
 // and the sizes fed, about as small as a single stream.
 
-#include "parallel_deflate.h"
+#include "vantzip/zip/parallel_deflate.h"
 
 #include "interop_support.h"
-#include "zip/codec.h"
+#include "vantzip/zip/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Testing entries on worker threads: outcomes in entry order on the calling thread, each
 // failure at its own entry, and stopping when the receiver says so.
 
-#include "parallel_test.h"
+#include "vantzip/zip/parallel_verify.h"
 
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"
-#include "volume_input.h"
-#include "zip/centraldir.h"
+#include "vantzip/zip/volume_input.h"
+#include "vantzip/zip/centraldir.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
         m_path = m_drives.HostDir('C', "t.zip");
         exttest::ToolResult made = exttest::RunTool({"python3", "-c", kPythonWriter, m_path});
         ASSERT_EQ(made.exitCode, 0) << made.output;
-        m_input = openArchiveInput(m_path);
+        m_input = openFileOrVolumeSet(m_path);
         ASSERT_NE(m_input, nullptr);
         ASSERT_EQ(readCentralDirectory(*m_input, m_cd).error, ZipError::None);
         for (const ZipEntry& e : m_cd.entries) m_entries.push_back(&e);

@@ -1,13 +1,13 @@
 // Split archives in one directory, as `zip -s` and 7-Zip's -v write them, read through the
 // volume input as one archive: the central directory and every entry's bytes.
 
-#include "volume_input.h"
+#include "vantzip/zip/volume_input.h"
 
 #include "interop_support.h"
 
 #include "host/testing/tempdrives.h"
-#include "zip/centraldir.h"
-#include "zip/entryreader.h"
+#include "vantzip/zip/centraldir.h"
+#include "vantzip/zip/entryreader.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST_P(SplitArchive, ReadsAsOneArchive) {
 
     bool multiVolume = false;
     int error = 0;
-    std::unique_ptr<ArchiveInput> input = openArchiveInput(SetPath(c.opened), &error, &multiVolume);
+    std::unique_ptr<ArchiveInput> input = openFileOrVolumeSet(SetPath(c.opened), &error, &multiVolume);
     ASSERT_NE(input, nullptr) << "error " << error;
     EXPECT_TRUE(multiVolume);
     CentralDirectory cd;
@@ -115,11 +115,11 @@ TEST(SplitArchiveNames, ASingleFileIsItsOwnVolume) {
     EXPECT_EQ(volumeFiles(plain, &splitSet), std::vector<std::string>{plain});
     EXPECT_FALSE(splitSet);
     bool multiVolume = true;
-    auto input = openArchiveInput(plain, nullptr, &multiVolume);
+    auto input = openFileOrVolumeSet(plain, nullptr, &multiVolume);
     ASSERT_NE(input, nullptr);
     EXPECT_FALSE(multiVolume);
     EXPECT_EQ(input->size(), 14u);
-    EXPECT_EQ(openArchiveInput(drives.HostDir('C', "missing.zip")), nullptr);
+    EXPECT_EQ(openFileOrVolumeSet(drives.HostDir('C', "missing.zip")), nullptr);
 }
 
 // A split set whose middle disk is gone reads as damaged, never as the wrong bytes.
@@ -132,7 +132,7 @@ TEST(SplitArchiveNames, AMissingDiskGivesErrorsNotWrongData) {
     ASSERT_EQ(made.exitCode, 0) << made.output;
     ASSERT_TRUE(fs::remove(drives.HostDir('D', "gap.z02")));
 
-    auto input = openArchiveInput(drives.HostDir('D', "gap.zip"));
+    auto input = openFileOrVolumeSet(drives.HostDir('D', "gap.zip"));
     ASSERT_NE(input, nullptr);
     CentralDirectory cd;
     CentralDirResult r = readCentralDirectory(*input, cd);

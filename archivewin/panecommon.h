@@ -1,0 +1,59 @@
+#pragma once
+// Shared by the archive panes' commands: the document they act on, messages by string number,
+// and choosing an extraction destination.
+
+#include "archive/archivedialogs.h"
+#include "archive/archivedocument.h"
+#include "archive/zipnode.h"
+#include "bridge/progressinfo.h"
+#include "bridge/statusdialog.h"
+#include "host/docview.h"
+#include "host/prompter.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kelmar {
+
+// The document a pane command acts on: its archive model and the views it updates.
+struct PaneTarget {
+    ArchiveDocument& archive;
+    host::Document& views;
+    WindowHandle window = nullptr;  // parent of the status dialog
+};
+
+// The directory the file list shows (the root when the document names none).
+ZIPNODE* CurrentDirectoryOf(const ArchiveDocument& archive);
+
+// Moves the current directory to parent when it is node (before node is removed).
+void ForgetCurrentDirectory(ArchiveDocument& archive, ZIPNODE* node, ZIPNODE* parent);
+
+// Message boxes of the panes (caption "Kelmar").
+void StopMessage(const std::string& text);
+void ExclamationMessage(const std::string& text);
+void InformationMessage(const std::string& text);
+// Yes/No with the given icon; true for Yes.
+bool AskYes(const std::string& text, host::Icon icon);
+
+// The string of that number from the string table, or fallback when the table has none.
+std::string StringOrText(int id, const char* fallback);
+
+// Message 157 when the archive is an existing multi-volume archive; true then.
+bool RefuseExistingMultiVolume(const ArchiveDocument& archive);
+
+// Suggests LastExtractDirectory [Zip] (or the temporary directory), shows the chooser "Select
+// Destination Directory" and stores a non-empty choice. Nothing when the user cancelled.
+std::optional<ExtractDirectoryChoice> ChooseExtractDestination();
+
+// Every file manager window on the destination's drive moves to it (nothing for an empty path).
+void ShowInFileManagers(const std::string& path);
+
+// A progress record over items of these sizes (the total is their sum) shown in dialog (or none).
+PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog);
+
+// "Integrity of " + the path in display case.
+std::string IntegrityMessage(const std::string& path);
+
+}  // namespace kelmar

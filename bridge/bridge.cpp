@@ -1,0 +1,313 @@
+#include "bridge/bridge.h"
+
+#include "bridge/callbacks.h"
+#include "bridge/enginehost.h"
+#include "bridge/enginestate.h"
+#include "bridge/progressinfo.h"
+#include "host/textcase.h"
+#include "appcore/settings.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelmar {
+
+namespace {
+
+EngineEntryPoints& InstalledEntryPoints()
+{
+    static EngineEntryPoints points = RealEngineEntryPoints();
+    return points;
+}
+
+std::optional<std::string> PasswordOrNull(const std::string& password)
+{
+    if (password.empty())
+        return std::nullopt;
+    return password;
+}
+
+// Every ZIPCMD starts from these values; the operation then sets what it needs.
+vantzip::ZIPCMD NewZipCommand()
+{
+    vantzip::ZIPCMD cmd;
+    cmd.includeHiddenSystem = ShowHiddenFilesSetting() ? 1 : 0;
+    cmd.patternsIgnoreCase = CurrentSettings().Archive.PatternsIgnoreCase ? 1 : 0;
+    cmd.encryption = static_cast<uint16_t>(std::min<std::size_t>(EncryptPassword().size(), 0xFFFF));
+    cmd.password = PasswordOrNull(EncryptPassword());
+    return cmd;
+}
+
+vantzip::UNZIPCMD NewUnzipCommand()
+{
+    vantzip::UNZIPCMD cmd;
+    cmd.patternsIgnoreCase = CurrentSettings().Archive.PatternsIgnoreCase ? 1 : 0;
+    cmd.decryption = static_cast<uint16_t>(std::min<std::size_t>(DecryptPassword().size(), 0xFFFF));
+    cmd.password = PasswordOrNull(DecryptPassword());
+    return cmd;
+}
+
+// Both records name the three procedures and their user data the same way.
+template <class Command>
+void SetAllProcedures(Command& cmd, PROGRESSINFO* progress)
+{
+    cmd.itemProgressProc = ItemProgressProc;
+    cmd.itemProgressUserData = progress;
+    cmd.statusProc = StatusProc;
+    cmd.statusUserData = progress;
+    cmd.messageProc = MessageProc;
+    cmd.messageUserData = progress;
+}
+
+// Marks the archive as the one the callbacks talk about; every operation but IsMultiVolume does.
+// All but CountEntries also clear the non-ZIP listing flag.
+void BeginCall(const std::string& archive, bool clearNonZipFlag = true)
+{
+    EngineState().currentArchiveName = archive;
+    if (clearNonZipFlag)
+        EngineState().nonZipListingFlag = false;
+}
+
+int CallDzip(vantzip::ZIPCMD& cmd)
+{
+    EngineEntryPoints& points = InstalledEntryPoints();
+    return points.dzip ? points.dzip(cmd) : vantzip::DZIP(cmd);
+}
+
+int CallDunzip(vantzip::UNZIPCMD& cmd)
+{
+    EngineEntryPoints& points = InstalledEntryPoints();
+    return points.dunzip ? points.dunzip(cmd) : vantzip::DUNZIP(cmd);
+}
+
+// An include or exclude list as the engine takes it: separators turned into blanks, or none.
+void SetPatternList(const std::string& setting, uint16_t& given, std::optional<std::string>& list)
+{
+    if (setting.empty())
+        return;
+    std::string copy = setting;
+    std::replace_if(copy.begin(), copy.end(),
+                    [](char c) { return c == ';' || c == ':' || c == ',' || c == '|'; }, ' ');
+    given = 1;
+    list = std::move(copy);
+}
+
+bool EndsWithZip(const std::string& path)
+{
+    return path.size() >= 3 && host::EqualsNoCase(std::string_view(path).substr(path.size() - 3), "zip");
+}
+
+bool IsOneOf(int result, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), result) != codes.end();
+}
+
+}  // namespace
+
+EngineEntryPoints RealEngineEntryPoints()
+{
+    return {vantzip::DZIP, vantzip::DUNZIP};
+}
+
+void InstallEngineEntryPoints(EngineEntryPoints points)
+{
+    InstalledEntryPoints() = std::move(points);
+}
+
+void RestoreRealEngineEntryPoints()
+{
+    InstalledEntryPoints() = RealEngineEntryPoints();
+}
+
+bool AddEntries(const AddRequest& request)
+{
+    vantzip::ZIPCMD cmd = NewZipCommand();
+    const AddSettings settings = CurrentAddSettings();
+    cmd.function = settings.onlyIfNewer ? vantzip::kZipAddIfNewer : vantzip::kZipAdd;
+    cmd.archive = request.archive;
+    cmd.items = request.items;
+    cmd.addMarker = 1;
+    cmd.recurse = request.recurse ? 1 : 0;
+    cmd.noPaths = request.noPaths ? 1 : 0;
+    cmd.subOptions = request.relativePaths ? 1 : 0;
+    cmd.noDirEntries = request.noDirEntries ? 1 : 0;
+    if (request.comment) {
+        cmd.commentGiven = 1;
+        cmd.comment = request.comment;
+    }
+    cmd.compressionLevel = settings.compression;
+    SetPatternList(settings.includeList, cmd.includeGiven, cmd.includeList);
+    SetPatternList(settings.excludeList, cmd.excludeGiven, cmd.excludeList);
+    if (settings.useTemporary) {
+        cmd.useTempDirectory = 1;
+        cmd.tempDirectory = EngineTempDirectory();
+    } else {
+        cmd.changeInPlace = 1;
+    }
+    cmd.multiVolumeOptions = request.multiVolumeOptions;
+    if (request.multiVolumeOptions != 0) {
+        cmd.useTempDirectory = 0;
+        cmd.changeInPlace = 0;
+    }
+    cmd.quiet = request.quiet ? 1 : 0;
+    if (request.storedFiles != nullptr) {
+        request.storedFiles->clear();
+        cmd.storedFiles = request.storedFiles;
+    }
+    SetAllProcedures(cmd, request.progress);
+    BeginCall(request.archive);
+    const int result = CallDzip(cmd);
+    if (IsOneOf(result, {0, kZipCancelled, kZipNothingToDo}))
+        return true;
+    if (request.storedFiles != nullptr)
+        request.storedFiles->clear();
+    if (!request.quiet)
+        ShowBridgeError("Unable to add file to archive");
+    return false;
+}
+
+bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items,
+                   PROGRESSINFO* progress)
+{
+    vantzip::ZIPCMD cmd = NewZipCommand();
+    cmd.function = vantzip::kZipDelete;
+    cmd.archive = archive;
+    cmd.items = items;
+    cmd.encryption = 0;
+    cmd.password.reset();
+    cmd.useTempDirectory = 1;
+    cmd.tempDirectory = EngineTempDirectory();
+    SetAllProcedures(cmd, progress);
+    BeginCall(archive);
+    const int result = CallDzip(cmd);
+    if (IsOneOf(result, {0, kZipNothingToDo}))
+        return true;
+    ShowBridgeError("Unable to delete file(s) from archive");
+    return false;
+}
+
+bool IsMultiVolume(const std::string& archive)
+{
+    // A change asked of a multi-volume archive is refused with 21; the only candidate file is
+    // excluded, so an ordinary archive is not changed either.
+    vantzip::ZIPCMD cmd = NewZipCommand();
+    cmd.function = vantzip::kZipAdd;
+    cmd.archive = archive;
+    cmd.items = {"x.x"};
+    cmd.excludeGiven = 1;
+    cmd.excludeList = "x.x";
+    cmd.quiet = 1;
+    SetAllProcedures(cmd, nullptr);
+    return CallDzip(cmd) == kZipMultiVolumeMisuse;
+}
+
+int64_t CountEntries(const std::string& archive, bool wantMessages)
+{
+    vantzip::UNZIPCMD cmd = NewUnzipCommand();
+    cmd.function = vantzip::kUnzipCount;
+    cmd.archive = archive;
+    cmd.quiet = wantMessages ? 0 : 1;
+    cmd.messageProc = MessageProc;
+    BeginCall(archive, false);
+    if (!EndsWithZip(archive))
+        EngineState().nonZipListingFlag = true;
+    if (CallDunzip(cmd) != 0)
+        return -1;
+    return static_cast<int64_t>(cmd.countOrSize);
+}
+
+int64_t CountMatching(const std::string& archive, const std::string& pattern, bool recurse,
+                      bool wantMessages)
+{
+    vantzip::UNZIPCMD cmd = NewUnzipCommand();
+    cmd.function = vantzip::kUnzipCountMatching;
+    cmd.archive = archive;
+    cmd.items = {pattern};
+    cmd.recurse = recurse ? 1 : 0;
+    cmd.matchingMarker = 1;
+    cmd.quiet = wantMessages ? 0 : 1;
+    SetAllProcedures(cmd, nullptr);
+    BeginCall(archive);
+    if (CallDunzip(cmd) != 0)
+        return -1;
+    return static_cast<int64_t>(cmd.countOrSize);
+}
+
+bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info)
+{
+    vantzip::UNZIPCMD cmd = NewUnzipCommand();
+    cmd.function = vantzip::kUnzipNextEntry;
+    cmd.archive = archive;
+    cmd.info = &info;
+    cmd.quiet = 1;
+    SetAllProcedures(cmd, nullptr);
+    BeginCall(archive);
+    return CallDunzip(cmd) == 0;
+}
+
+bool GetComment(const std::string& archive, std::string& comment)
+{
+    vantzip::UNZIPCMD lengthCmd = NewUnzipCommand();
+    lengthCmd.function = vantzip::kUnzipCommentLength;
+    lengthCmd.archive = archive;
+    BeginCall(archive);
+    if (CallDunzip(lengthCmd) != 0) {
+        ShowBridgeError("Unable to get comment from archive");
+        return false;
+    }
+    const uint64_t length = lengthCmd.countOrSize;
+    if (length == 0)
+        return true;
+
+    std::string buffer(length + 1, '\0');
+    vantzip::UNZIPCMD textCmd = NewUnzipCommand();
+    textCmd.function = vantzip::kUnzipComment;
+    textCmd.archive = archive;
+    textCmd.commentBuffer = buffer.data();
+    textCmd.countOrSize = length;
+    SetAllProcedures(textCmd, nullptr);
+    BeginCall(archive);
+    if (CallDunzip(textCmd) != 0) {
+        ShowBridgeError("Unable to get comment from archive");
+        return false;
+    }
+    // The engine writes at most length bytes; the last byte stays the terminator.
+    comment.assign(buffer.c_str());
+    return true;
+}
+
+bool ExtractEntries(const ExtractRequest& request)
+{
+    const bool testOnly = request.testOnly;
+    vantzip::UNZIPCMD cmd = NewUnzipCommand();
+    cmd.function = vantzip::kUnzipExtract;
+    cmd.archive = request.archive;
+    cmd.items = request.items;
+    cmd.destination = request.destination;
+    cmd.noPaths = request.noPaths ? 1 : 0;
+    cmd.testOnly = testOnly ? 1 : 0;
+    cmd.recurse = request.recurse ? 1 : 0;
+    switch (CurrentExtractOverwrite()) {
+    case ExtractOverwriteMode::always:
+        cmd.overwrite = 1;
+        break;
+    case ExtractOverwriteMode::ifNewer:
+        cmd.overwrite = 1;
+        cmd.onlyNewer = testOnly ? 0 : 1;
+        break;
+    case ExtractOverwriteMode::never:
+    case ExtractOverwriteMode::prompt:
+        // The engine asks the message procedure about every existing file.
+        break;
+    }
+    SetAllProcedures(cmd, request.progress);
+    BeginCall(request.archive);
+    const int result = CallDunzip(cmd);
+    if (IsOneOf(result, {0, 11, 40, 44, 48, 49}))
+        return true;
+    if (!testOnly)
+        ShowBridgeError("Unable to extract file from archive");
+    return false;
+}
+
+}  // namespace kelmar

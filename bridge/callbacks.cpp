@@ -1,0 +1,241 @@
+#include "bridge/callbacks.h"
+
+#include "bridge/enginehost.h"
+#include "bridge/enginestate.h"
+#include "bridge/overwritequestion.h"
+#include "bridge/progressinfo.h"
+#include "bridge/statusdialog.h"
+#include "host/dispatch.h"
+#include "vantzip/vantzip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace kelmar {
+
+namespace {
+
+constexpr int16_t kContinue = 0;
+constexpr int16_t kStop = 1;
+constexpr int16_t kEngineAsks = -1;
+constexpr int kInformationIconBit = 0x40;
+
+uint64_t ItemSize(const PROGRESSINFO& progress)
+{
+    if (progress.itemIndex < 0 || static_cast<std::size_t>(progress.itemIndex) >= progress.itemSizes.size())
+        return 0;
+    return progress.itemSizes[static_cast<std::size_t>(progress.itemIndex)];
+}
+
+// Bytes of the current item counted as done at percent.
+double ItemBytesDone(const PROGRESSINFO& progress, int32_t percent)
+{
+    const double size = static_cast<double>(ItemSize(progress));
+    ENGINESTATE& state = EngineState();
+    if (!state.aggregateMode)
+        return size * percent * 0.01;
+    const double bytes = (percent * 0.01 * state.itemShare * 0.01 + state.baseShare * 0.01) * size;
+    if (percent == 100) {
+        state.baseShare += state.itemShare;
+        state.itemShare = 0;
+    }
+    return bytes;
+}
+
+void CopyCaption(char* captionOut, const char* caption)
+{
+    if (captionOut == nullptr)
+        return;
+    std::strncpy(captionOut, caption, vantzip::kCaptionSize - 1);
+    captionOut[vantzip::kCaptionSize - 1] = '\0';
+}
+
+StatusDialog* DialogOf(void* userData)
+{
+    return userData ? static_cast<PROGRESSINFO*>(userData)->statusDialog : nullptr;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The file an overwrite question is about: the text up to its first blank. Host names may hold
+// blanks, so when the engine's own phrasing "<name> exists." is there the name is all before it.
+std::string_view OverwrittenName(std::string_view text)
+{
+    constexpr std::string_view kExists = " exists.";
+    const std::size_t exists = text.rfind(kExists);
+    if (exists != std::string_view::npos && exists > 0)
+        return text.substr(0, exists);
+    return text.substr(0, text.find(' '));
+}
+
+int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, char* captionOut)
+{
+    if (CurrentExtractOverwrite() == ExtractOverwriteMode::never)
+        return kAnswerNo;
+    if (dialog == nullptr) {
+        CopyCaption(captionOut, "Overwrite?");
+        return kEngineAsks;
+    }
+    if (!dialog->PromptOverwrite())
+        return kAnswerYes;
+    const std::string name = InDisplayCase(std::string(OverwrittenName(text)));
+    const int answer = AskOverwriteQuestion(dialog->Window(), true, dialog->AllowYesToAll(),
+                                            "Overwrite file:\t" + name + "?", "Confirm File Overwrite");
+    switch (answer) {
+    case kAnswerCancel:
+        dialog->Cancel();
+        return kAnswerCancel;
+    case kAnswerYesToAll:
+        dialog->SetPromptOverwrite(false);
+        return kAnswerYes;
+    case kAnswerNo:
+        return kAnswerNo;
+    default:
+        return kAnswerYes;
+    }
+}
+
+int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
+{
+    switch (code) {
+    case 3: {
+        std::string message = "%1 is not a ZIP file.";
+        message.replace(0, 2, CurrentArchiveName());
+        host::MessageBox(message, "Kelmar", host::Buttons::Ok, host::Icon::Stop);
+        return 1;
+    }
+    case 9:
+    case 12:
+    case 40:
+    case 44:
+    case 48:
+    case 49:
+        return 1;
+    case 11:
+        return static_cast<int16_t>(
+            host::MessageBox("No files to extract!", "Kelmar", host::Buttons::Ok, host::Icon::Exclamation));
+    case 41:
+        return static_cast<int16_t>(
+            host::MessageBox("Skipping encrypted file\nNo password given or password is incorrect.",
+                             "Kelmar", host::Buttons::OkCancel, host::Icon::Stop));
+    default:
+        // The engine's own notices name it; they have been dealt with already.
+        if (StartsWith(text, "VantZip"))
+            return 1;
+        return static_cast<int16_t>(host::MessageBox(RequestForStyle(std::string(text), "Kelmar", style)));
+    }
+}
+
+int16_t AnswerWarning(std::string_view text, char* captionOut)
+{
+    constexpr std::string_view kLeftAs = "new zip file left as:";
+    if (EndsWith(text, "empty") || text.find("has a preamble of") != std::string_view::npos ||
+        text.find("garbage at end") != std::string_view::npos || StartsWith(text, "name not matched"))
+        return 1;
+    if (StartsWith(text, kLeftAs)) {
+        std::string_view rest = text.substr(kLeftAs.size());
+        if (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        RemoveNamedFile(std::string(rest));
+        return 1;
+    }
+    CopyCaption(captionOut, "Kelmar Warning");
+    return kEngineAsks;
+}
+
+int16_t ShowEngineMessage(int16_t style, std::string_view text, StatusDialog* dialog)
+{
+    // A platform box without owner: no status dialog parent, so it shows even while the main
+    // window is disabled.
+    const int answer = host::MessageBox(
+        RequestForStyle(std::string(text), "Kelmar Message", style | kInformationIconBit));
+    if (answer == host::kIdCancel && dialog != nullptr)
+        return dialog->Cancel() ? host::kIdCancel : host::kIdOk;
+    return static_cast<int16_t>(answer);
+}
+
+}  // namespace
+
+int16_t ItemProgressProc(int32_t /*first*/, int32_t percent, void* userData)
+{
+    if (userData == nullptr)
+        return kContinue;
+    const PROGRESSINFO& progress = *static_cast<PROGRESSINFO*>(userData);
+    host::DispatchWaitingMessages();
+    StatusDialog* dialog = progress.statusDialog;
+    if (dialog == nullptr)
+        return kContinue;
+    if (dialog->IsCancelled())
+        return kStop;
+    const double counted = ItemBytesDone(progress, percent);
+    const double fraction = progress.bytesTotal == 0
+                                ? 1.0
+                                : (static_cast<double>(progress.bytesDone) + counted) /
+                                      static_cast<double>(progress.bytesTotal);
+    // Sizes from an archive can add up past what the total says (or wrap); the gauge reads full then.
+    dialog->SetGauge(static_cast<int>(std::trunc(100.0 * std::clamp(fraction, 0.0, 1.0))));
+    return kContinue;
+}
+
+int16_t StatusProc(const char* text, int32_t value, void* userData)
+{
+    if (userData == nullptr)
+        return kContinue;
+    host::DispatchWaitingMessages();
+    StatusDialog* dialog = DialogOf(userData);
+    if (dialog == nullptr)
+        return kContinue;
+    ENGINESTATE& state = EngineState();
+    bool wiping = false;
+    if (value >= state.baseShare) {
+        state.itemShare = value - state.baseShare;
+    } else {
+        // A value falling behind the base marks the engine preparing a new disk.
+        state.itemShare = 0;
+        if (state.baseShare > 0) {
+            dialog->SetItemText("Wiping disk...");
+            wiping = true;
+        }
+    }
+    if (state.aggregateMode && !wiping) {
+        const std::string itemText = text ? text : "";
+        if (itemText.empty() && dialog->MultiVolume())
+            dialog->SetItemText("Preparing for multi-volume operation...");
+        else
+            dialog->SetItemText(itemText);
+    }
+    return dialog->IsCancelled() ? kStop : kContinue;
+}
+
+int16_t MessageProc(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text,
+                    char* captionOut, void* userData)
+{
+    const std::string_view message = text ? text : "";
+    StatusDialog* dialog = DialogOf(userData);
+    switch (kind) {
+    case kMessageOverwrite:
+        return AnswerOverwriteQuestion(message, dialog, captionOut);
+    case kMessageResult:
+        return AnswerResultNotice(style, code, message);
+    case kMessageWarning:
+        return AnswerWarning(message, captionOut);
+    case kMessageGeneral:
+        if (detail == -1 && NonZipListingFlag())
+            return host::kIdCancel;
+        return ShowEngineMessage(style, message, dialog);
+    default:
+        return ShowEngineMessage(style, message, dialog);
+    }
+}
+
+}  // namespace kelmar

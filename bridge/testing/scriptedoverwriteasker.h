@@ -1,0 +1,36 @@
+#pragma once
+// An OverwriteAsker for tests: each expected question with its answer, in order. A question that
+// differs from the next expected one, or one too many, fails the running test; so do expected
+// questions left unasked when the asker is destroyed. Installs itself for its lifetime.
+
+#include "bridge/overwritequestion.h"
+
+#include <deque>
+#include <string>
+
+namespace kelmar {
+
+class ScriptedOverwriteAsker : public OverwriteAsker {
+public:
+    struct Expected {
+        std::string text;
+        std::string caption;
+        bool yesToAllEnabled = false;
+        bool defaultYes = true;
+        int answer = kAnswerYes;
+    };
+
+    ScriptedOverwriteAsker();
+    ~ScriptedOverwriteAsker() override;
+
+    void Expect(Expected expected);
+    int Ask(const OverwriteQuestion& question) override;
+
+    int AskedCount() const { return m_asked; }
+
+private:
+    std::deque<Expected> m_script;
+    int m_asked = 0;
+};
+
+}  // namespace kelmar

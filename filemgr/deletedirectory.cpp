@@ -1,0 +1,100 @@
+#include "filemgr/diskcommands.h"
+
+#include "appcore/appservices.h"
+#include "appcore/settings.h"
+#include "filemgr/diskwalk.h"
+#include "filemgr/fileops.h"
+#include "filemgr/fmdoc.h"
+#include "filemgr/fmentry.h"
+#include "filemgr/messages.h"
+#include "filemgr/openarchives.h"
+#include "host/dispatch.h"
+#include "host/prompter.h"
+#include "host/textcase.h"
+
+namespace kelmar {
+namespace {
+
+bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
+{
+    if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
+        return true;
+    const std::string shown = document.InDisplayCase(entry.FullPath(false));
+    const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
+                                                                : "Delete directory \"" + shown + "\"?";
+    return AskYesNo(text);
+}
+
+// Message 191 for every open archive below the directory; Yes closes it at once.
+bool CloseArchivesBelow(const FMENTRY& entry)
+{
+    OpenArchives* archives = GetOpenArchives();
+    if (archives == nullptr)
+        return true;
+    for (const std::string& archive : OpenArchivesBelow(entry.FullPath(false))) {
+        if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
+            return false;
+        if (AppServices* services = GetAppServices())
+            services->RemoveFromRecentFiles(archive);
+        archives->CloseArchive(archive);
+    }
+    return true;
+}
+
+bool IsWithin(const FMENTRY* entry, const FMENTRY* tree)
+{
+    for (; entry != nullptr; entry = entry->parent) {
+        if (entry == tree)
+            return true;
+    }
+    return false;
+}
+
+// A removal that stopped halfway has taken part of the tree: read the directory
+// again so that the panes show what is left rather than what was.
+void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
+{
+    if (IsWithin(document.Current(), &entry))
+        document.SetCurrent(&entry);
+    entry.RemoveChildren(kReadAll);
+    entry.ReadChildren(kReadAll, true);
+    document.UpdateAllViews(nullptr, hintTree);
+}
+
+}  // namespace
+
+bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
+{
+    if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry))
+        return false;
+    // A link is removed as a link: nothing behind it is deleted, so no archive there closes.
+    if (!diskwalk::IsSymlink(entry->FullPath(false)) && !CloseArchivesBelow(*entry))
+        return false;
+    // A closed archive window may have had the tree rebuilt: find the row again.
+    if (rows.EntryOfRow(row) != entry)
+        row = rows.RowOfEntry(entry);
+    host::WaitCursor waitCursor;
+    if (!RemoveTree(entry->FullPath(false))) {
+        host::MessageBox("Unable to recursively remove the specified directory");
+        if (entry->parent != nullptr)
+            ShowWhatIsLeft(document, *entry);
+        return false;
+    }
+    // The current directory may lie anywhere below the removed one.
+    if (entry->parent != nullptr && IsWithin(document.Current(), entry))
+        document.SetCurrent(entry->parent);
+    entry->RemoveChildren(kReadAll);
+    if (FMENTRY* parent = entry->parent) {
+        const std::string name = entry->name;
+        parent->RemoveChild(name);
+    }
+    const int above = row >= 0 ? rows.RemoveRowSelectAbove(row) : -1;
+    if (const FMENTRY* aboveEntry = rows.EntryOfRow(above))
+        rows.SetRowHasSubfolders(above, aboveEntry->HasSubdirectories(kReadDirectories));
+    rows.RunDirectorySelection();
+    document.UpdateTitle();
+    document.UpdateAllViews(nullptr, hintFiles);
+    return true;
+}
+
+}  // namespace kelmar

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "strings/commandtarget.h"
+
+#include <QMdiSubWindow>
+#include <QRect>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QMdiArea;
+class QSplitter;
+class QStatusBar;
+
+namespace kelmar {
+
+class DRIVETOOLBAR;
+class FMDIRVIEW;
+class FMDOC;
+class FMFILEVIEW;
+
+// The six numbers of LastWindowPos: left, top, width, height, show state, splitter width.
+struct FileManagerWindowPos {
+    int left = 0, top = 0, width = 0, height = 0, showState = 0, splitWidth = 0;
+};
+// Parses "l,t,w,h,s,sw"; missing numbers count 0. Nothing when the text is empty.
+std::optional<FileManagerWindowPos> ParseFileManagerWindowPos(const std::string& text);
+std::string FormatFileManagerWindowPos(const FileManagerWindowPos& pos);
+
+// An "Ostrel Manager" window: the drive bar, a splitter with the directory and
+// the file pane, and a status bar of two panes. It owns its document.
+class FMSPLITTER : public QMdiSubWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    // Raises the application's file manager window count; the document is read
+    // afterwards (OpenFileManagerWindow does the whole sequence).
+    FMSPLITTER(std::unique_ptr<FMDOC> document, QMdiArea* area);
+    ~FMSPLITTER() override;
+
+    // Restores LastWindowPos (or DefaultSplitWidth) and gives both panes their first display.
+    void FirstDisplay();
+
+    bool UpdateCommand(int id, CommandState& state) override;
+    bool RunCommand(int id) override;
+
+    // Marks the drive bar button of the root's drive (after every tree rebuild).
+    void ShowDriveOf(char rootLetter);
+    void SetStatusText(int pane, const std::string& text);
+    std::string StatusText(int pane) const;
+    void ShowStatusBar(bool show);
+
+    FMDOC* document() const { return m_document.get(); }
+    DRIVETOOLBAR* driveBar() const { return m_driveBar; }
+    FMDIRVIEW* directoryPane() const { return m_dirView; }
+    FMFILEVIEW* filePane() const { return m_fileView; }
+    QSplitter* splitter() const { return m_splitter; }
+    int driveCount() const;
+
+    // Saves LastDirectory, LastWindowPos and DefaultSplitWidth and lowers the
+    // window count; runs once, when the window closes or is destroyed.
+    void SaveWindowState();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RestorePosition();
+    void SizeStatusPanes();
+    CommandTarget* ActivePane() const;
+    void TrackActivePane(QWidget* focused);
+    void RunDriveCommand(int id);
+
+    std::unique_ptr<FMDOC> m_document;
+    QMdiArea* m_area;
+    DRIVETOOLBAR* m_driveBar = nullptr;
+    QSplitter* m_splitter = nullptr;
+    FMDIRVIEW* m_dirView = nullptr;
+    FMFILEVIEW* m_fileView = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusPanes[2] = {};
+    QWidget* m_activePane = nullptr;
+    QRect m_normalGeometry;
+    bool m_saved = false;
+};
+
+// Opens a new file manager window in the MDI area, as command 32784 does:
+// document, frame (the window count rises), the drive and directory chosen, both panes filled.
+FMSPLITTER* OpenFileManagerWindow(QMdiArea* area);
+
+}  // namespace kelmar

@@ -1,0 +1,176 @@
+#include "strings/stringtable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kelmar {
+namespace {
+
+struct StringEntry {
+    int id;
+    const char* text;
+};
+
+// Sorted by number.
+constexpr StringEntry kStrings[] = {
+    {9, "Version 1.2"},
+    {100, "OLE 2.0 initialization failed.  Make sure that the OLE libraries are the correct version."},
+    {140, "Unable to create temporary directory for move/copy."},
+    {142, "Unable to find association for the file.\nWould you like to create an association?"},
+    {143, "Unable to launch program."},
+    {146, "Browse"},
+    {147, "Delete %1?\nThe archive cannot be recovered if it is deleted."},
+    {148, "%1 is not a ZIP file."},
+    {150, "Unable to delete %1."},
+    {151, "Unable to read the drive.\nPlease make sure there is a disk in\nthe drive and the drive door is closed."},
+    {154, "File %1 is readonly.\nDelete anyway?"},
+    {155, "Please enter a file extension\nDo not use a dot (\".\")"},
+    {157, "Cannot alter existing multi-volume archive."},
+    {158, "Please enter a description for the program."},
+    {159, "Cannot overwrite open archive."},
+    {160, "Please enter a program name\n(or use \"Browse...\" to search for a program)"},
+    {161, "Unable to get comment from archive."},
+    {162, "No files to add!"},
+    {163, "Unable to save the settings in %1.\nChanges made from now on are lost when Kelmar ends."},
+    {169, "Skipping encrypted file\nNo password given or password is incorrect."},
+    {171, "Unable to create temporary directory for copy. The file path may be too long. If you want to "
+          "skip this directory and continue the operation choose 'Yes', otherwise, choose 'No' to abort "
+          "the entire operation."},
+    {172, "No files to extract!"},
+    {173, "Unable to perform the requested operation because recursion would cause the temporary "
+          "directory being used for Kelmar to be added."},
+    {174, "This operation may cause the overwriting of some files.\nDo you wish to proceed anyway?"},
+    {175, "The directory being added already exists in the archive.\nThis may cause the overwriting of "
+          "some files.\nContinue with this operation?"},
+    {176, "Not enough space on destination disk to perform operation!"},
+    {177, "Unable to extract to specified drive.\nPlease make sure there is a disk in\n the drive and the "
+          "drive door is closed."},
+    {178, "This operation requires copying to the temporary drive location\nand Kelmar was unable to do "
+          "so.\nPlease make sure there is a disk in\n the drive and the drive door is closed."},
+    {179, "This operation requires copying to the temporary drive location and there is not enough space "
+          "on the disk to do so."},
+    {180, "New name same as old name."},
+    {181, "Unable to delete archive."},
+    {183, "ZIP file integrity verified."},
+    {184, "ZIP file integrity compromised."},
+    {186, "Unable to delete empty archive.."},
+    {189, "This archive is already self-extracting."},
+    {190, "Cannot make self-extracting ZIP from empty file.\nAdd some files to the archive first. Then try "
+          "operation again."},
+    {191, "%1 is an open archive and this operation will delete it.\nDelete anyway and close the archive?"},
+    {192, "Can only create multi-volume archives on unlocked, writable, removable drives."},
+    {193, "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar "
+          "will close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar "
+          "then restart it.\n\nAre you sure you want to cancel?"},
+    {194, "Unable to set up notification procedure for program."},
+    {196, "Specified directory is read-only."},
+    {197, "Unable to modify comment."},
+    {198, "Unable to rename/copy file."},
+    {199, "No files to add that do not already exist in archive."},
+    {200, "Only one file may be selected for this operation."},
+    {201, "A file must be selected to perform this operation."},
+    {203, "Cannot launch files that do not have an extension."},
+    {1060, "Sort the file list by name\nSort by Name"},
+    {1061, "Sort the file list by extension\nSort by Extension"},
+    {1062, "Sort the file list by date and time\nSort by Date"},
+    {1063, "Sort the file list by size\nSort by Size"},
+    {1064, "Reverse the order of the file list\nReverse Sort"},
+    {1065, "Sort the file list by compressed size\nSort by Compressed Size"},
+    {1066, "Sort the file list by compression ratio\nSort by Ratio"},
+    {1067, "Sort the file list by attributes\nSort by Attributes"},
+    {1069, "Save a copy of the archive under a new name\nSave Copy As"},
+    {1240, "Cannot copy %1 onto itself."},
+    {1241, "%1 is not a regular file and was not copied."},
+    {1242, "%1 already exists and was not overwritten."},
+    {1243, "Cannot copy %1 into itself."},
+    {32771, "Delete the selected entries\nDelete"},
+    {32772, "Add files to archive\nAdd"},
+    {32773, "Rename the archive\nRename Archive"},
+    {32774, "Show or edit the archive comment\nComments"},
+    {32775, "Delete the archive file\nDelete Archive"},
+    {32776, "Choose the font of the lists\nFont"},
+    {32777, "Extract the selected entries\nExtract"},
+    {32778, "Change the preferences\nPreferences"},
+    {32779, "Move the selected entries\nMove"},
+    {32780, "Verify the selected entries\nVerify"},
+    {32781, "Unable to register clipboard formats necessary for drag and drop."},
+    {32784, "Open a new Ostrel Manager window\nNew Ostrel Manager"},
+    {32785, "Close every archive window\nClose All Archives"},
+    {32786, "Show information about the archive\nArchive Information"},
+    {32787, "Launch the selected file with its application\nLaunch"},
+    {32788, "Reset every preference to its default\nReset Preferences"},
+    {32789, "Make the archive a self-extracting program\nMake Self-Extracting"},
+    {32790, "Set the encryption and decryption passwords\nSet Passwords"},
+    {32791, "Create a new directory\nCreate Directory"},
+    {32792, "Associate a file extension with a program\nAssociate"},
+    {32793, "Show how to get started with Kelmar\nGetting Started"},
+    {57344, "Kelmar"},
+    {57345, "For Help, press F1"},
+    {57600, "Create a new archive\nNew Archive"},
+    {57601, "Open an existing archive\nOpen"},
+    {57602, "Close the active window\nClose"},
+    {57616, "Open this archive"},
+    {57617, "Open this archive"},
+    {57618, "Open this archive"},
+    {57619, "Open this archive"},
+    {57642, "Select every entry of the list\nSelect All"},
+    {57649, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {57650, "Arrange windows so they overlap\nCascade"},
+    {57651, "Arrange windows in rows, one above the other\nTile Horizontally"},
+    {57652, "Arrange windows in columns, side by side\nTile Vertically"},
+    {57664, "Display program information, version number and copyright\nAbout"},
+    {57665, "Quit the application\nExit"},
+    {57666, "List Help topics\nHelp Contents"},
+    {57667, "Display instructions about how to use help\nUsing Help"},
+    {57668, "Display help for clicked buttons, menus and windows\nHelp"},
+    {57669, "Display help for current task or command\nHelp"},
+    {57670, "Display help for current task or command\nHelp"},
+    {57680, "Switch to the next window pane\nNext Pane"},
+    {57681, "Switch back to the previous window pane\nPrevious Pane"},
+    {59137, "CAP"},
+    {59138, "NUM"},
+    {59139, "SCRL"},
+    {61440, "File Open"},
+    {61700, "Failed to create empty document."},
+};
+
+constexpr bool IsSorted()
+{
+    for (std::size_t i = 1; i < std::size(kStrings); ++i) {
+        if (kStrings[i - 1].id >= kStrings[i].id)
+            return false;
+    }
+    return true;
+}
+static_assert(IsSorted(), "the string table must be sorted by number");
+
+}  // namespace
+
+const char* ResourceString(int id)
+{
+    const auto* end = std::end(kStrings);
+    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
+                                      [](const StringEntry& e, int key) { return e.id < key; });
+    return (it != end && it->id == id) ? it->text : nullptr;
+}
+
+std::string PromptText(int id)
+{
+    const char* text = ResourceString(id);
+    if (text == nullptr)
+        return {};
+    std::string s(text);
+    return s.substr(0, s.find('\n'));
+}
+
+std::string TooltipText(int id)
+{
+    const char* text = ResourceString(id);
+    if (text == nullptr)
+        return {};
+    std::string s(text);
+    const auto lf = s.find('\n');
+    return lf == std::string::npos ? s : s.substr(lf + 1);
+}
+
+}  // namespace kelmar
