@@ -6,11 +6,18 @@
 #include "setup/widgets/textviewer.h"
 
 #include <QApplication>
+#include <QPalette>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setWindowIcon(setup::SetupIcon());
+    // The dialogs' light grey of the three-dimensional look.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    palette.setColor(QPalette::Button, QColor(192, 192, 192));
+    QApplication::setPalette(palette);
     setup::SetupPrompter prompter;
     host::ScopedPrompter scoped(&prompter);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -29,10 +30,10 @@ QLabel* TextLabel(const QString& text, const char* id, QWidget* parent)
     return label;
 }
 
-QLabel* SetupIcon(QWidget* parent)
+QLabel* SetupIconLabel(QWidget* parent)
 {
     auto* icon = new QLabel(parent);
-    icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    icon->setPixmap(SetupIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     return icon;
 }
@@ -53,14 +54,27 @@ QHBoxLayout* ContinueExitButtons(QDialog* dialog, QPushButton** continueButton)
     return row;
 }
 
+// Centred on the backdrop, which covers the screen.
+void CentreOn(QDialog& dialog, const QWidget* backdrop)
+{
+    dialog.adjustSize();
+    const QRect area = backdrop->screen() ? backdrop->screen()->geometry() : backdrop->geometry();
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
 }  // namespace
+
+QIcon SetupIcon()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_DriveFDIcon);
+}
 
 WelcomeDialog::WelcomeDialog(const QString& productName, QWidget* parent)
     : QDialog(parent), m_productName(productName)
 {
     setWindowTitle(Filled(text::kWelcomeCaption, productName));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(SetupIcon(this), 0, 0, 2, 1);
+    layout->addWidget(SetupIconLabel(this), 0, 0, 2, 1);
     layout->addWidget(TextLabel(Filled(text::kWelcomeLine1, productName), "901", this), 0, 1);
     layout->addWidget(TextLabel(Filled(text::kWelcomeLine2, productName), "902", this), 1, 1);
     QPushButton* continueButton = nullptr;
@@ -83,7 +97,7 @@ DestinationDialog::DestinationDialog(const QString& productName, const QString& 
     m_path->setObjectName(QStringLiteral("101"));
     m_path->setMinimumWidth(300);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(SetupIcon(this), 0, 0, 3, 1);
+    layout->addWidget(SetupIconLabel(this), 0, 0, 3, 1);
     layout->addWidget(TextLabel(Filled(text::kDestinationLine1, productName), "901", this), 0, 1, 1, 2);
     layout->addWidget(new QLabel(QString::fromLatin1(text::kDestinationPathLabel), this), 1, 1);
     layout->addWidget(m_path, 1, 2);
@@ -193,6 +207,7 @@ QtInstallerUi::~QtInstallerUi()
 bool QtInstallerUi::RunWelcome()
 {
     WelcomeDialog dialog(m_productName, m_backdrop);
+    CentreOn(dialog, m_backdrop);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -201,6 +216,7 @@ QtInstallerUi::RunDestination(const std::string& proposed,
                               const std::function<std::optional<std::string>(const std::string&)>& accept)
 {
     DestinationDialog dialog(m_productName, QString::fromStdString(proposed), accept, m_backdrop);
+    CentreOn(dialog, m_backdrop);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Destination();
@@ -209,6 +225,7 @@ QtInstallerUi::RunDestination(const std::string& proposed,
 void QtInstallerUi::OpenInstalling()
 {
     m_installing = new InstallingDialog(m_productName, m_backdrop);
+    CentreOn(*m_installing, m_backdrop);
     m_installing->show();
     m_sinceDispatch.start();
     QApplication::processEvents();

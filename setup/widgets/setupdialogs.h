@@ -6,11 +6,15 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QIcon>
 
 class QLabel;
 class QLineEdit;
 
 namespace setup {
+
+// The icon "Setup" of the dialogs and the backdrop.
+QIcon SetupIcon();
 
 // Continue and Exit; Exit asks the exit question and leaves on Yes.
 class WelcomeDialog : public QDialog {

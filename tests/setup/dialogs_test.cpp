@@ -20,8 +20,11 @@ namespace {
 using host::testing::ExpectedQuestion;
 using host::testing::ScriptedPrompter;
 
-const ExpectedQuestion kExitQuestion{"Setup has not completed the installation of Kelmar.\n Do you wish to exit Setup now?",
-                                     "Exit Kelmar Setup", host::Buttons::YesNo, host::Icon::Question};
+const ExpectedQuestion kExitQuestion{
+    .text = "Setup has not completed the installation of Kelmar.\n Do you wish to exit Setup now?",
+    .caption = "Exit Kelmar Setup",
+    .buttons = host::Buttons::YesNo,
+    .icon = host::Icon::Question};
 
 QString LabelText(QWidget& dialog, const char* id)
 {

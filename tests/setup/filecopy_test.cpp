@@ -83,7 +83,7 @@ TEST_F(FileCopyTest, ModesDecideAboutAnExistingDestination)
         host::testing::ScriptedPrompter prompter;
         if (c.answer != 0)
             prompter.Expect({"C:\\KELMAR\\F.TXT already exists.\nDo you wish to overwrite it?", "File Already Exists",
-                             host::Buttons::YesNo, host::Icon::Question},
+                             host::Buttons::YesNo, host::Icon::Question, std::nullopt},
                             c.answer);
         RecordingView view;
         EXPECT_TRUE(FileCopier(Plan(), view).CopyOne({"F.TXT", "Text", Target::Destination, c.mode, 1}));
@@ -111,7 +111,7 @@ TEST_F(FileCopyTest, DamagedCompressedFileFailsWithTheSetupError)
     ASSERT_TRUE(Drives().WriteFile("A:\\BAD.EX_", whole.substr(0, 12)));
     host::testing::ScriptedPrompter prompter;
     prompter.Expect({"Error writing file, you may need to run Setup again for a proper installation", "Setup Error -3",
-                     host::Buttons::Ok, host::Icon::Stop},
+                     host::Buttons::Ok, host::Icon::Stop, std::nullopt},
                     host::kIdOk);
     RecordingView view;
     EXPECT_FALSE(FileCopier(Plan(), view).CopyOne({"BAD.EX_", "Bad", Target::Destination, 'Y', 1}));
@@ -131,7 +131,7 @@ TEST_F(FileCopyTest, MissingSourceAsksForItsDiskUntilCancelled)
 {
     host::testing::ScriptedPrompter prompter;
     const host::testing::ExpectedQuestion insert{"Please insert disk #2", "New Disk Needed", host::Buttons::OkCancel,
-                                                 host::Icon::Stop};
+                                                 host::Icon::Stop, std::nullopt};
     prompter.Expect(insert, host::kIdOk).Expect(insert, host::kIdCancel);
     RecordingView view;
     EXPECT_FALSE(FileCopier(Plan(), view).CopyOne({"GONE.TXT", "Gone", Target::Destination, 'Y', 2}));

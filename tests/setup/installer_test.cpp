@@ -17,10 +17,10 @@ using testing::SetupFixture;
 
 const ExpectedQuestion kNotInstalled{
     "Kelmar has not been properly installed.\n You may need to run Setup again in its entirety for proper operation.",
-    "Setup", host::Buttons::Ok, host::Icon::Information};
+    "Setup", host::Buttons::Ok, host::Icon::Information, std::nullopt};
 const ExpectedQuestion kNoSuchDirectory{
     "The path you have specified does not exist. Please check the directory listed and enter a valid path.",
-    "No such directory", host::Buttons::Ok, host::Icon::None};
+    "No such directory", host::Buttons::Ok, host::Icon::None, std::nullopt};
 
 // The dialogs, answered from a script: welcome goes on or leaves, each typed destination is
 // handed to Continue until one is accepted, and then the user leaves.
@@ -84,7 +84,7 @@ TEST_F(InstallerTest, InstallsCreatesTheGroupAndOffersTheReadMe)
     ui.typed = {"C:\\KELMAR\\"};
     ScriptedPrompter prompter;
     prompter.Expect({"Kelmar has been successfully installed.\nDo you wish to view README?", "README",
-                     host::Buttons::YesNo, host::Icon::Question},
+                     host::Buttons::YesNo, host::Icon::Question, std::nullopt},
                     host::kIdYes);
     EXPECT_EQ(Run(), kInstalled);
     EXPECT_EQ(ui.shownProposal, "C:\\KELMAR");
@@ -113,7 +113,7 @@ TEST_F(InstallerTest, EachWayOutHasItsExitCode)
         ScriptedPrompter prompter;
         prompter.Expect({"Program Manager group could not be created. Make sure that the Windows Program Manager is open "
                          "and no other applications are active.",
-                         "Group Creation Error", host::Buttons::Ok, host::Icon::Information},
+                         "Group Creation Error", host::Buttons::Ok, host::Icon::Information, std::nullopt},
                         host::kIdOk);
         prompter.Expect(kNotInstalled, host::kIdOk);
         ui.typed = {"C:\\KELMAR"};
@@ -128,7 +128,7 @@ TEST_F(InstallerTest, MissingSourceCancelledAtTheDiskPromptEndsWithCodeThree)
     WriteScript("[Application]\nName=Kelmar\n[Files]\nREADME=Read me,1,Y\nLATER.TXT=Later,3,Y\n");
     ui.typed = {"C:\\KELMAR"};
     ScriptedPrompter prompter;
-    prompter.Expect({"Please insert disk #3", "New Disk Needed", host::Buttons::OkCancel, host::Icon::Stop},
+    prompter.Expect({"Please insert disk #3", "New Disk Needed", host::Buttons::OkCancel, host::Icon::Stop, std::nullopt},
                     host::kIdCancel);
     prompter.Expect(kNotInstalled, host::kIdOk);
     EXPECT_EQ(Run(), kCopyFailed);
@@ -149,7 +149,7 @@ TEST_F(InstallerTest, DestinationExistingIsTakenTwoLevelsDownIsRefused)
         "You may not create the specified directory. \nIf you are installing to a floppy, make sure that it is not "
         "write protected. If you are installing to a network, make sure you have full rights in the specified "
         "directory",
-        "Access Denied", host::Buttons::Ok, host::Icon::None};
+        "Access Denied", host::Buttons::Ok, host::Icon::None, std::nullopt};
     const Case cases[] = {
         {"C:\\OLD", "C:\\OLD", std::nullopt},
         {"C:\\OLD\\", "C:\\OLD", std::nullopt},
@@ -182,7 +182,7 @@ TEST_F(InstallerTest, ReadMeOfferFollowsTheNameWithCase)
         ScriptedPrompter prompter;
         if (c.offered)
             prompter.Expect({std::string("Kelmar has been successfully installed.\nDo you wish to view ") + c.readMe + "?",
-                             c.readMe, host::Buttons::YesNo, host::Icon::Question},
+                             c.readMe, host::Buttons::YesNo, host::Icon::Question, std::nullopt},
                             host::kIdNo);
         EXPECT_EQ(Run(), kInstalled) << c.readMe;
         EXPECT_TRUE(viewed.empty()) << c.readMe;
