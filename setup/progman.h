@@ -22,7 +22,7 @@ namespace setup {
 // Results of creating the group.
 inline constexpr int kGroupCreated = 0;
 inline constexpr int kGroupNamesFailed = 1;
-inline constexpr int kGroupInitFailed = 2;
+inline constexpr int kGroupInitFailed = 2;  // not given by our service: it needs no library
 inline constexpr int kGroupNoConversation = 3;
 
 // The command block, including its terminating zero byte.

@@ -4,6 +4,7 @@
 #include "host/prompter.h"
 #include "setup/setupstrings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -125,17 +126,18 @@ std::string FindDesktopEntry(const std::string& desktopId)
 {
     if (desktopId.empty() || desktopId.find('/') != std::string::npos)
         return {};
-    std::string nested = desktopId;
-    for (char& c : nested) {
-        if (c == '-')
-            c = '/';
-    }
     std::error_code error;
     for (const std::string& dir : DataDirectories()) {
-        for (const std::string& name : {desktopId, nested}) {
-            const std::string path = dir + "/applications/" + name;
-            if (std::filesystem::is_regular_file(path, error))
-                return path;
+        const std::filesystem::path applications = dir + "/applications";
+        if (std::filesystem::is_regular_file(applications / desktopId, error))
+            return (applications / desktopId).string();
+        // An entry in a sub-directory has the relative path with "-" for "/" as its id.
+        for (std::filesystem::recursive_directory_iterator it(applications, error), end; !error && it != end;
+             it.increment(error)) {
+            std::string id = std::filesystem::relative(it->path(), applications, error).string();
+            std::replace(id.begin(), id.end(), '/', '-');
+            if (id == desktopId && it->is_regular_file(error))
+                return it->path().string();
         }
     }
     return {};

@@ -16,8 +16,8 @@ bool AskViewReadMe(const std::string& productName, const std::string& readMeName
 // has none), other field codes dropped. std::nullopt when the entry has no usable Exec key.
 std::optional<std::vector<std::string>> DesktopEntryCommand(const std::string& entryText, const std::string& file);
 
-// The host path of a desktop entry id in $XDG_DATA_HOME and $XDG_DATA_DIRS ("a-b.desktop" also
-// as "a/b.desktop"); empty when there is none.
+// The host path of a desktop entry id in the applications directories of $XDG_DATA_HOME and
+// $XDG_DATA_DIRS ("a-b.desktop" also as "a/b.desktop"); empty when there is none.
 std::string FindDesktopEntry(const std::string& desktopId);
 
 // What opens file: the text viewer's entry when one is found, else xdg-open.

@@ -35,7 +35,6 @@ inline constexpr char kExitQuestion[] = "Setup has not completed the installatio
 inline constexpr char kExitCaption[] = "Exit %s Setup";
 inline constexpr char kNotInstalled[] =
     "%s has not been properly installed.\n You may need to run Setup again in its entirety for proper operation.";
-inline constexpr char kInitFailed[] = "Error initializing %s Setup. Please exit and restart Windows, then try again.";
 
 inline constexpr char kNoSuchPath[] =
     "The path you have specified does not exist. Please check the directory listed and enter a valid path.";
@@ -57,8 +56,6 @@ inline constexpr char kGroupFailed[] =
     "Program Manager group could not be created. Make sure that the Windows Program Manager is open and no other "
     "applications are active.";
 inline constexpr char kGroupFailedCaption[] = "Group Creation Error";
-inline constexpr char kDdeCritical[] = "A critical DDE error has occured, Restart Windows and try again.";
-inline constexpr char kDdeDisconnected[] = "DDE Disconnected, Restart Windows and try again.";
 
 inline constexpr char kReadMeQuestion[] = "%s has been successfully installed.\nDo you wish to view %s?";
 

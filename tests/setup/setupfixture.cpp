@@ -11,7 +11,7 @@ namespace setup::testing {
 
 namespace {
 
-constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"};
 
 }  // namespace
 
