@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     const QString product = QString::fromStdString(script.productName);
 
     setup::Backdrop backdrop(product);
+    // The whole screen also without a window manager, which full-screen mode needs.
+    backdrop.setGeometry(QGuiApplication::primaryScreen()->geometry());
     backdrop.showFullScreen();
     setup::QtInstallerUi ui(product, &backdrop);
     const setup::ProgmanService progman(setup::CurrentMenuDirectories());
