@@ -138,10 +138,8 @@ bool FileCopier::CopyOne(const FileRecord& record)
 
 bool FileCopier::TakeChunk(int fd, const char* data, std::size_t size)
 {
-    if (!WriteAll(fd, data, size)) {
-        m_writeFailed = true;
+    if (!WriteAll(fd, data, size))
         return false;
-    }
     m_total += size;
     m_view.ShowPercentage(PercentageOf(m_total, m_plan.requiredTotal));
     m_cancelled = m_view.DispatchOneMessage();
@@ -161,7 +159,6 @@ bool FileCopier::WriteExpanded(const ExpandingSource& source, const std::string&
         return false;
     }
     m_cancelled = false;
-    m_writeFailed = false;
     const int result = source.Expand([&](const char* data, std::size_t size) { return TakeChunk(fd, data, size); });
 
     bool done = result == 0;
@@ -175,6 +172,7 @@ bool FileCopier::WriteExpanded(const ExpandingSource& source, const std::string&
     ::unlink(temporary.c_str());
     if (m_cancelled)
         return false;
+    // Not cancelled: the expansion's own error, or writing the destination failed.
     ShowWriteError(result < 0 ? result : kExpandWriteError);
     return false;
 }

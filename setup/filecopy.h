@@ -64,7 +64,6 @@ private:
     CopyView& m_view;
     uint64_t m_total = 0;
     bool m_cancelled = false;
-    bool m_writeFailed = false;
 };
 
 }  // namespace setup

@@ -10,7 +10,7 @@ class Backdrop : public QWidget {
 public:
     explicit Backdrop(const QString& productName);
 
-    // Band i (from 0) of a client area of that height: its top and height in pixels.
+    // The height of each of the 63 bands of a client area, and the colour of band i (from 0).
     static int BandHeight(int clientHeight) { return clientHeight / 63 + 1; }
     static QColor BandColour(int band) { return QColor(0, 0, 4 * band); }
 

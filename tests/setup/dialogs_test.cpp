@@ -24,7 +24,8 @@ const ExpectedQuestion kExitQuestion{
     .text = "Setup has not completed the installation of Kelmar.\n Do you wish to exit Setup now?",
     .caption = "Exit Kelmar Setup",
     .buttons = host::Buttons::YesNo,
-    .icon = host::Icon::Question};
+    .icon = host::Icon::Question,
+    .defaultButton = std::nullopt};
 
 QString LabelText(QWidget& dialog, const char* id)
 {

@@ -118,6 +118,21 @@ TEST_F(FileCopyTest, DamagedCompressedFileFailsWithTheSetupError)
     EXPECT_TRUE(NamesIn(Drives().HostDir('C', "KELMAR")).empty());
 }
 
+TEST_F(FileCopyTest, DestinationThatCannotBeCreatedFailsWithTheSetupError)
+{
+    ASSERT_TRUE(Drives().WriteFile("A:\\A.TXT", "a"));
+    ASSERT_TRUE(Drives().WriteFile("C:\\FILE", "a file where the directory should be"));
+    host::testing::ScriptedPrompter prompter;
+    prompter.Expect({"Error writing file, you may need to run Setup again for a proper installation", "Setup Error -2",
+                     host::Buttons::Ok, host::Icon::Stop, std::nullopt},
+                    host::kIdOk);
+    RecordingView view;
+    CopyPlan plan = Plan();
+    plan.destinationDirectory = "C:\\FILE";
+    EXPECT_FALSE(FileCopier(plan, view).CopyOne({"A.TXT", "A", Target::Destination, 'Y', 1}));
+    EXPECT_EQ(Drives().ReadFile("C:\\FILE"), "a file where the directory should be");
+}
+
 TEST_F(FileCopyTest, PercentagePassesHundredWhenSpaceRequiredIsTooSmall)
 {
     ASSERT_TRUE(Drives().WriteFile("A:\\A.TXT", std::string(4096, 'a')));
