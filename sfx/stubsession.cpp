@@ -25,11 +25,12 @@ ExtractSession::ExtractSession(SfxArchive& archive, std::string proposedDestinat
 
 bool ExtractSession::Load(ExtractionListener& listener)
 {
-    m_loaded = m_archive.ReadListing(listener) && !m_archive.Entries().empty();
+    const bool read = m_archive.ReadListing(listener);
+    m_loaded = read && !m_archive.Entries().empty();
     if (m_loaded)
         m_status = {Fill(kReady, std::to_string(m_archive.FileCount())), kChooseDestination};
     else
-        m_status = {m_archive.Entries().empty() ? kNoArchive : kBadArchive, {}};
+        m_status = {read ? kEmptyArchive : kBadArchive, {}};
     return m_loaded;
 }
 

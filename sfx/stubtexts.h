@@ -67,7 +67,7 @@ inline constexpr const char* kStopped = "Extraction stopped.";
 inline constexpr const char* kBadArchive = "The archive inside this program cannot be read.";
 inline constexpr const char* kNoDestination = "Please enter the directory to extract to.";
 inline constexpr const char* kNoDosForm = "Cannot reach %1: no drive maps it, or a name in it holds a backslash.";
-inline constexpr const char* kNoArchive = "This program holds no ZIP archive to extract.";
+inline constexpr const char* kEmptyArchive = "The archive inside this program holds no files.";
 
 // Command line.
 inline constexpr const char* kUsage =
