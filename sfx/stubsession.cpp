@@ -70,4 +70,23 @@ void ExtractSession::OnProgress(const std::string& entry, int percent)
     m_status = {Fill(kExtracting, entry), Fill(kPercentDone, std::to_string(percent))};
 }
 
+bool ExtractSession::KeepReport(const std::string& text)
+{
+    if (!m_running) return false;
+    m_reports.push_back(text);
+    return true;
+}
+
+std::optional<std::string> ExtractSession::TakeReports()
+{
+    if (m_reports.empty()) return std::nullopt;
+    std::string text;
+    for (std::size_t i = 0; i < m_reports.size() && i < kShownReports; ++i) text += m_reports[i] + "\n";
+    if (m_reports.size() > kShownReports)
+        text += Fill(kMoreMessages, std::to_string(m_reports.size() - kShownReports)) + "\n";
+    m_reports.clear();
+    text.pop_back();
+    return text;
+}
+
 }  // namespace kelmar::sfx

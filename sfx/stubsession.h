@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelmar::sfx {
 
@@ -47,10 +48,18 @@ public:
     Outcome Extract(const std::string& destinationText, const std::string& password, ExtractionListener& listener);
     void OnProgress(const std::string& entry, int percent);
 
+    // The engine's messages of a run are kept and shown once at its end: a wrong password would
+    // otherwise ask for OK once per file. Returns false when the message should be shown now.
+    bool KeepReport(const std::string& text);
+    // The kept messages in one text (at most kShownReports of them), or nothing; forgets them.
+    std::optional<std::string> TakeReports();
+    static constexpr std::size_t kShownReports = 12;
+
 private:
     SfxArchive& m_archive;
     std::string m_proposedDestination;
     StatusLines m_status;
+    std::vector<std::string> m_reports;
     bool m_loaded = false;
     bool m_running = false;
 };

@@ -58,13 +58,14 @@ inline constexpr const char* kAboutLines =
 
 // Status lines and messages.
 inline constexpr const char* kReady = "Ready to extract %1 file(s).";
-inline constexpr const char* kChooseDestination = "Choose where to extract them, then press Extract.";
+inline constexpr const char* kChooseDestination = "Check the path, then press Extract.";
 inline constexpr const char* kExtracting = "Extracting %1";
 inline constexpr const char* kPercentDone = "%1% done";
 inline constexpr const char* kExtracted = "%1 file(s) extracted to %2.";
 inline constexpr const char* kSomeFailed = "Some files were not extracted.";
 inline constexpr const char* kStopped = "Extraction stopped.";
 inline constexpr const char* kBadArchive = "The archive inside this program cannot be read.";
+inline constexpr const char* kMoreMessages = "... and %1 more.";
 inline constexpr const char* kNoDestination = "Please enter the directory to extract to.";
 inline constexpr const char* kNoDosForm = "Cannot reach %1: no drive maps it, or a name in it holds a backslash.";
 inline constexpr const char* kEmptyArchive = "The archive inside this program holds no files.";

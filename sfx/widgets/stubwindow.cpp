@@ -10,9 +10,11 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 namespace kelmar::sfx {
@@ -55,10 +57,26 @@ QLineEdit* AddEditGroup(QWidget* parent, const char* title, const char* groupId,
 
 }  // namespace
 
-SEPStatusDisplay::SEPStatusDisplay(QWidget* parent) : QLabel(parent)
+SEPStatusDisplay::SEPStatusDisplay(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setTextFormat(Qt::PlainText);
+}
+
+void SEPStatusDisplay::SetText(const QString& text)
+{
+    if (text == m_text) return;
+    m_text = text;
+    setToolTip(text);
+    update();
+}
+
+void SEPStatusDisplay::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inside = contentsRect().adjusted(3, 0, -3, 0);
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(m_text, Qt::ElideMiddle, inside.width()));
 }
 
 OverwriteAnswer QtStubQuestions::AskOverwrite(const std::string& hostPath)
@@ -114,7 +132,7 @@ QWidget* StubWindow::BuildDialog()
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);
     product->setFont(big);
-    AddText(dialog, kSeeAbout, TemplateRect(dialog, 36, 37, 128, 9), Qt::AlignHCenter);
+    AddText(dialog, kSeeAbout, TemplateRect(dialog, 9, 38, 160, 9), Qt::AlignHCenter);
     AddText(dialog, kPathNote, TemplateRect(dialog, 7, 55, 164, 18), Qt::AlignHCenter);
     AddText(dialog, kNewDirectoryNote, TemplateRect(dialog, 7, 75, 164, 40), Qt::AlignHCenter);
     m_destination = AddEditGroup(dialog, kExtractToPath, "extractToPath", "229", 116);
@@ -156,8 +174,8 @@ void StubWindow::ShowState()
     m_destination->setEnabled(!running);
     m_extract->setEnabled(m_session.CanExtract());
     m_browse->setEnabled(!running);
-    m_status1->setText(QString::fromStdString(m_session.Status().first));
-    m_status2->setText(QString::fromStdString(m_session.Status().second));
+    m_status1->SetText(QString::fromStdString(m_session.Status().first));
+    m_status2->SetText(QString::fromStdString(m_session.Status().second));
 }
 
 void StubWindow::OnExtract()
@@ -171,6 +189,8 @@ void StubWindow::OnExtract()
     m_stopRequested = false;
     m_lastOutcome = m_session.Extract(destination, m_password->text().toStdString(), *this);
     ShowState();
+    if (auto reports = m_session.TakeReports()) m_questions->ShowMessage(*reports);
+    m_extract->setFocus();
     if (m_closeAfterRun) close();
 }
 
@@ -224,7 +244,7 @@ OverwriteAnswer StubWindow::AskOverwrite(const std::string& hostPath)
 
 void StubWindow::Report(const std::string& text)
 {
-    m_questions->ShowMessage(text);
+    if (!m_session.KeepReport(text)) m_questions->ShowMessage(text);
 }
 
 }  // namespace kelmar::sfx

@@ -4,7 +4,7 @@
 
 #include "sfx/stubsession.h"
 
-#include <QLabel>
+#include <QFrame>
 #include <QMainWindow>
 
 class QGroupBox;
@@ -13,11 +13,20 @@ class QPushButton;
 
 namespace kelmar::sfx {
 
-// A status line of the main dialog (the window class "SEPStatusDisplay"): sunken, one line.
-class SEPStatusDisplay : public QLabel {
+// A status line of the main dialog (the window class "SEPStatusDisplay"): sunken, one line, a
+// text too long for it shortened in the middle.
+class SEPStatusDisplay : public QFrame {
     Q_OBJECT
 public:
     explicit SEPStatusDisplay(QWidget* parent = nullptr);
+    void SetText(const QString& text);
+    const QString& Text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
 };
 
 // The questions asked with the stub's own dialogs.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kelmar::sfx {
@@ -156,6 +157,40 @@ TEST_F(StubLogicTest, SessionStatusLinesAndPasswordField)
     EXPECT_EQ(lockedSession.Extract(m_root + "/wrong", "nope", listener), Outcome::SomeFailed);
     EXPECT_EQ(lockedSession.Extract(m_root + "/right", "pw", listener), Outcome::Done);
     EXPECT_EQ(readHostFile(m_root + "/right/a.txt"), "new a.txt");
+}
+
+// Hands every engine message of a run to the session, as the window does.
+class SessionListener : public ScriptedListener {
+public:
+    explicit SessionListener(ExtractSession*& session) : m_session(session) {}
+    void Report(const std::string& text) override
+    {
+        if (!m_session->KeepReport(text)) ScriptedListener::Report(text);
+    }
+
+private:
+    ExtractSession*& m_session;
+};
+
+TEST_F(StubLogicTest, MessagesOfARunAreKeptAndShownAtMostTwelve)
+{
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(writeHostFile(m_root + "/src/more" + std::to_string(i) + ".txt", "more"));
+    SfxArchive locked(MakeZip("many.zip", "pw"));
+    ExtractSession* current = nullptr;
+    SessionListener listener(current);
+    ExtractSession session(locked, m_root);
+    current = &session;
+    ASSERT_TRUE(session.Load(listener));
+    EXPECT_FALSE(session.TakeReports());
+    EXPECT_EQ(session.Extract(m_root + "/out", "wrong", listener), Outcome::SomeFailed);
+    EXPECT_TRUE(listener.reports.empty()) << "nothing is shown during the run";
+    auto shown = session.TakeReports();
+    ASSERT_TRUE(shown);
+    const std::string text = *shown;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << text;
+    EXPECT_NE(text.find("Skipping encrypted file a.txt"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "... and 8 more.");
+    EXPECT_FALSE(session.TakeReports());
 }
 
 TEST_F(StubLogicTest, SessionOfAnArchiveThatCannotBeReadOffersNoExtract)

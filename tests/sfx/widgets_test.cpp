@@ -86,7 +86,7 @@ TEST_F(StubWindowTest, PasswordFieldOpensOnlyForEncryptedArchives)
         EXPECT_EQ(window.PasswordGroup()->title().toStdString(), c.groupTitle);
         EXPECT_EQ(window.DestinationEdit()->text().toStdString(), m_root + "/dest");
         EXPECT_TRUE(window.ExtractButton()->isDefault());
-        EXPECT_EQ(window.StatusLine(0)->text().toStdString(), "Ready to extract 2 file(s).");
+        EXPECT_EQ(window.StatusLine(0)->Text().toStdString(), "Ready to extract 2 file(s).");
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(StubWindowTest, ExtractBrowseAndCancelReachTheSession)
     ASSERT_TRUE(window.LastOutcome());
     EXPECT_EQ(*window.LastOutcome(), Outcome::Done);
     EXPECT_EQ(readHostFile(m_root + "/browsed/two.txt"), "two");
-    EXPECT_EQ(window.StatusLine(0)->text().toStdString(), "2 file(s) extracted to " + m_root + "/browsed.");
+    EXPECT_EQ(window.StatusLine(0)->Text().toStdString(), "2 file(s) extracted to " + m_root + "/browsed.");
 
     // Again into the same place: the first file is asked about and skipped, the second replaced.
     ASSERT_TRUE(writeHostFile(m_root + "/browsed/one.txt", "kept"));
@@ -122,6 +122,20 @@ TEST_F(StubWindowTest, ExtractBrowseAndCancelReachTheSession)
 
     window.CancelButton()->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(StubWindowTest, MessagesOfARunAreShownOnceAtItsEnd)
+{
+    SfxArchive archive(MakeZip("locked.zip", "secret"));
+    StubWindow window(archive, m_root + "/out", &m_questions);
+    window.PasswordEdit()->setText("wrong");
+    window.ExtractButton()->click();
+    ASSERT_EQ(m_questions.messages.size(), 1u);
+    for (const char* name : {"one.txt", "two.txt"})
+        EXPECT_NE(m_questions.messages[0].find("Skipping encrypted file " + std::string(name)), std::string::npos)
+            << m_questions.messages[0];
+    EXPECT_EQ(*window.LastOutcome(), Outcome::SomeFailed);
+    EXPECT_EQ(window.StatusLine(0)->Text().toStdString(), kSomeFailed);
 }
 
 TEST_F(StubWindowTest, NothingToExtractLeavesExtractDisabled)
