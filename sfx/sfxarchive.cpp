@@ -5,6 +5,7 @@
 
 #include "host/drives.h"
 #include "host/prompter.h"
+#include "vantzip/reporter.h"
 #include "vantzip/resultcodes.h"
 #include "vantzip/vantzip.h"
 
@@ -17,9 +18,6 @@ namespace kelmar::sfx {
 
 namespace {
 
-// Message kinds of the engine's message procedure.
-constexpr int16_t kMessageOverwrite = 8;
-constexpr int16_t kMessageWarning = 12;
 constexpr std::string_view kOverwriteSuffix = " exists. Overwrite?";
 
 // What the procedures of one engine call need.
@@ -51,12 +49,12 @@ std::string HostPathInQuestion(std::string_view text)
 int16_t OnMessage(int16_t kind, int16_t, int16_t, int16_t, const char* text, char*, void* user)
 {
     auto& context = *static_cast<CallContext*>(user);
-    if (kind == kMessageOverwrite) {
+    if (kind == vantzip::kMessageOverwrite) {
         if (context.overwrite == OverwriteMode::Never) return host::kIdNo;
         return AnswerOf(context.listener->AskOverwrite(HostPathInQuestion(text)));
     }
-    // Warnings name the stub in front of the archive as a preamble: expected here.
-    if (kind != kMessageWarning) context.listener->Report(text);
+    // Warnings stop nothing; the usual one calls the stub in front of the archive a preamble.
+    if (kind != vantzip::kMessageWarning) context.listener->Report(text);
     return host::kIdOk;
 }
 
