@@ -67,10 +67,12 @@ int Extract(SfxArchive& archive, const StubCommand& command, TerminalListener& l
     options.overwrite = command.overwrite;
     options.password = command.password;
     Outcome outcome = archive.Extract(options, listener);
-    if (outcome == Outcome::Done)
-        terminal.out << Fill(kExtracted, std::to_string(archive.FileCount()), options.destination) << '\n';
-    else
+    if (outcome == Outcome::Done) {
+        terminal.out << Fill(kExtracted, std::to_string(archive.Written()), options.destination) << '\n';
+        if (archive.KeptExisting()) terminal.out << Fill(kKeptExisting, std::to_string(archive.KeptExisting())) << '\n';
+    } else {
         terminal.err << (outcome == Outcome::Stopped ? kStopped : kSomeFailed) << '\n';
+    }
     return ExitCodeOf(outcome);
 }
 

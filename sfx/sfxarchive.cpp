@@ -24,6 +24,7 @@ constexpr std::string_view kOverwriteSuffix = " exists. Overwrite?";
 struct CallContext {
     ExtractionListener* listener = nullptr;
     OverwriteMode overwrite = OverwriteMode::Ask;
+    std::size_t keptExisting = 0;
 };
 
 int16_t AnswerOf(OverwriteAnswer answer)
@@ -50,8 +51,11 @@ int16_t OnMessage(int16_t kind, int16_t, int16_t, int16_t, const char* text, cha
 {
     auto& context = *static_cast<CallContext*>(user);
     if (kind == vantzip::kMessageOverwrite) {
-        if (context.overwrite == OverwriteMode::Never) return host::kIdNo;
-        return AnswerOf(context.listener->AskOverwrite(HostPathInQuestion(text)));
+        const OverwriteAnswer answer = context.overwrite == OverwriteMode::Never
+                                           ? OverwriteAnswer::No
+                                           : context.listener->AskOverwrite(HostPathInQuestion(text));
+        if (answer == OverwriteAnswer::No) ++context.keptExisting;
+        return AnswerOf(answer);
     }
     // Warnings stop nothing; the usual one calls the stub in front of the archive a preamble.
     if (kind != vantzip::kMessageWarning) context.listener->Report(text);
@@ -206,7 +210,9 @@ Outcome SfxArchive::Extract(const ExtractOptions& options, ExtractionListener& l
     cmd.overwrite = options.overwrite == OverwriteMode::Always;
     SetPassword(cmd, options.password);
     Attach(cmd, context);
-    return OutcomeOf(vantzip::DUNZIP(cmd));
+    const Outcome outcome = OutcomeOf(vantzip::DUNZIP(cmd));
+    m_keptExisting = context.keptExisting;
+    return outcome;
 }
 
 }  // namespace kelmar::sfx

@@ -6,6 +6,7 @@
 // links leaving the destination are refused. Paths here are host paths; the engine's DOS paths
 // stay inside.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,12 +66,18 @@ public:
 
     Outcome Test(const std::string& password, ExtractionListener& listener);
     Outcome Extract(const ExtractOptions& options, ExtractionListener& listener);
+    // Files of the last extraction that existed and were left as they were (answered No, or
+    // OverwriteMode::Never).
+    std::size_t KeptExisting() const { return m_keptExisting; }
+    // Files the last extraction wrote: the archive's files less those kept.
+    std::size_t Written() const { return FileCount() - std::min(m_keptExisting, FileCount()); }
 
     const std::string& HostPath() const { return m_hostPath; }
 
 private:
     std::string m_hostPath;
     std::vector<SfxEntry> m_entries;
+    std::size_t m_keptExisting = 0;
 };
 
 }  // namespace kelmar::sfx

@@ -56,7 +56,8 @@ Outcome ExtractSession::Extract(const std::string& destinationText, const std::s
     m_running = false;
     switch (outcome) {
     case Outcome::Done:
-        m_status = {Fill(kExtracted, std::to_string(m_archive.FileCount()), options.destination), {}};
+        m_status = {Fill(kExtracted, std::to_string(m_archive.Written()), options.destination),
+                    m_archive.KeptExisting() ? Fill(kKeptExisting, std::to_string(m_archive.KeptExisting())) : ""};
         break;
     case Outcome::SomeFailed: m_status = {kSomeFailed, {}}; break;
     case Outcome::Stopped: m_status = {kStopped, {}}; break;

@@ -62,6 +62,7 @@ inline constexpr const char* kChooseDestination = "Check the path, then press Ex
 inline constexpr const char* kExtracting = "Extracting %1";
 inline constexpr const char* kPercentDone = "%1% done";
 inline constexpr const char* kExtracted = "%1 file(s) extracted to %2.";
+inline constexpr const char* kKeptExisting = "%1 file(s) that existed left as they were.";
 inline constexpr const char* kSomeFailed = "Some files were not extracted.";
 inline constexpr const char* kStopped = "Extraction stopped.";
 inline constexpr const char* kBadArchive = "The archive inside this program cannot be read.";

@@ -294,12 +294,13 @@ TEST_F(SelfExtractorTest, OverwriteModesForFilesThatExist)
     struct Case {
         const char* mode;  // nullptr: not given
         std::string expected;
+        bool kept;         // the output says that existing files were left
     };
     const Case cases[] = {
-        {"never", "changed\n"},
-        {"always", SourceFiles().at("src/with blank.txt")},
-        {"ask", "changed\n"},      // nobody at the terminal to answer: skipped
-        {nullptr, "changed\n"},    // ask is the default
+        {"never", "changed\n", true},
+        {"always", SourceFiles().at("src/with blank.txt"), false},
+        {"ask", "changed\n", true},      // nobody at the terminal to answer: skipped
+        {nullptr, "changed\n", true},    // ask is the default
     };
     ASSERT_EQ(Execute(exe, {"--extract-to", "out"}).status, 0);
     for (const Case& c : cases) {
@@ -310,6 +311,7 @@ TEST_F(SelfExtractorTest, OverwriteModesForFilesThatExist)
         ProgramRun r = Execute(exe, args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(readHostFile(existing), c.expected);
+        EXPECT_EQ(r.out.find("existed left as they were") != std::string::npos, c.kept) << r.out;
     }
 }
 

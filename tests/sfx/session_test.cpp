@@ -96,15 +96,16 @@ TEST_F(StubLogicTest, OverwriteAnswersDecideWhichFilesAreReplaced)
         std::vector<OverwriteAnswer> answers;
         std::vector<bool> replaced;  // per name of kNames
         std::size_t questions;
+        std::size_t kept;  // left as they were by the answers or the mode
         Outcome outcome;
     };
     using A = OverwriteAnswer;
     const Case cases[] = {
-        {"no, yes, yes to all", OverwriteMode::Ask, {A::No, A::Yes, A::YesToAll}, {false, true, true, true}, 3, Outcome::Done},
-        {"cancel at the first", OverwriteMode::Ask, {A::Cancel}, {false, false, false, false}, 1, Outcome::Stopped},
-        {"no to every one", OverwriteMode::Ask, {A::No, A::No, A::No, A::No}, {false, false, false, false}, 4, Outcome::Done},
-        {"never", OverwriteMode::Never, {}, {false, false, false, false}, 0, Outcome::Done},
-        {"always", OverwriteMode::Always, {}, {true, true, true, true}, 0, Outcome::Done},
+        {"no, yes, yes to all", OverwriteMode::Ask, {A::No, A::Yes, A::YesToAll}, {false, true, true, true}, 3, 1, Outcome::Done},
+        {"cancel at the first", OverwriteMode::Ask, {A::Cancel}, {false, false, false, false}, 1, 0, Outcome::Stopped},
+        {"no to every one", OverwriteMode::Ask, {A::No, A::No, A::No, A::No}, {false, false, false, false}, 4, 4, Outcome::Done},
+        {"never", OverwriteMode::Never, {}, {false, false, false, false}, 0, 4, Outcome::Done},
+        {"always", OverwriteMode::Always, {}, {true, true, true, true}, 0, 0, Outcome::Done},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -117,6 +118,7 @@ TEST_F(StubLogicTest, OverwriteAnswersDecideWhichFilesAreReplaced)
         options.overwrite = c.mode;
         EXPECT_EQ(archive.Extract(options, listener), c.outcome);
         EXPECT_EQ(listener.overwrites.asked.size(), c.questions);
+        EXPECT_EQ(archive.KeptExisting(), c.kept);
         if (!listener.overwrites.asked.empty()) EXPECT_EQ(listener.overwrites.asked.front(), Out("a.txt"));
         for (std::size_t i = 0; i < std::size(kNames); ++i)
             EXPECT_EQ(readHostFile(Out(kNames[i])), c.replaced[i] ? std::string("new ") + kNames[i] : "old") << kNames[i];

@@ -115,6 +115,8 @@ TEST_F(StubWindowTest, ExtractBrowseAndCancelReachTheSession)
     EXPECT_EQ(m_questions.overwrites.asked, (std::vector<std::string>{m_root + "/browsed/one.txt", m_root + "/browsed/two.txt"}));
     EXPECT_EQ(readHostFile(m_root + "/browsed/one.txt"), "kept");
     EXPECT_EQ(readHostFile(m_root + "/browsed/two.txt"), "two");
+    EXPECT_EQ(window.StatusLine(0)->Text().toStdString(), "1 file(s) extracted to " + m_root + "/browsed.");
+    EXPECT_EQ(window.StatusLine(1)->Text().toStdString(), "1 file(s) that existed left as they were.");
 
     window.DestinationEdit()->setText("   ");
     window.ExtractButton()->click();
