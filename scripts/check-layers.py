@@ -19,7 +19,8 @@ FLOORS = {
     'archive/widgets': 8, 'controls': 8,
     'controls/widgets': 9, 'archivewin': 9,
     'archivewin/widgets': 10, 'filemgr/widgets': 10,
-    'shell': 11, 'setup': 11,
+    'shell': 11, 'setup': 11, 'sfx': 11,
+    'sfx/widgets': 12,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
