@@ -5,6 +5,7 @@
 #include "appcore/settings.h"
 #include "shell/mainframe.h"
 #include "shell/toolbarex.h"
+#include "tests/shell/waitfor.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -231,7 +232,7 @@ TEST(BubbleRealClock, TheTimerShowsTheTooltipAfterTheShortestDelay)
     EXPECT_GE(clock.elapsed(), 100);  // the fixed wait holds the thread
     EXPECT_TRUE(bubble.TimerPending());
     EXPECT_FALSE(bubble.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(bubble.isVisible(), 2000);
+    EXPECT_TRUE(kelmar::testing::WaitFor([&] { return bubble.isVisible(); }, 2000));
     EXPECT_GE(clock.elapsed(), 160);
     EXPECT_TRUE(bubble.TipShown());
     SetToolTipDelayMirror(10);
