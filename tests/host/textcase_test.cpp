@@ -26,8 +26,9 @@ TEST(LetterCase, EveryLetterOfTheCoveredScriptsIsMapped)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToUpperCase(c.lower), c.upper) << c.lower;
-        if (c.lower != "āćčđęğıłńőœřśşšţűźżž")  // ı and I are no pair: I lowers to i
+        if (c.lower != "āćčđęğıłńőœřśşšţűźżž") {  // ı and I are no pair: I lowers to i
             EXPECT_EQ(ToLowerCase(c.upper), c.lower) << c.upper;
+        }
     }
     EXPECT_EQ(ToLowerCase("İI"), "ii");
 }
