@@ -68,10 +68,8 @@ struct SplitHostPath {
 SplitHostPath SplitLast(const std::string& hostPath)
 {
     const std::string_view name = LastComponent(hostPath);
-    std::string directory = hostPath.substr(0, hostPath.size() - name.size());
-    if (directory.empty())
-        directory = ".";
-    return {directory, name};
+    const std::size_t directoryLength = hostPath.size() - name.size();
+    return {directoryLength == 0 ? std::string(".") : hostPath.substr(0, directoryLength), name};
 }
 
 }  // namespace
