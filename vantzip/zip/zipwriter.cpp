@@ -176,17 +176,31 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
     rec.flags |= kFlagDataDescriptor;
     rec.method = options.level > 0 ? kMethodDeflated : kMethodStored;
     if (options.password) rec.flags |= kFlagEncrypted;
-    bool zip64 = source.size >= kStreamZip64Threshold;
+    const bool zip64 = source.size >= kStreamZip64Threshold;
     ZipError e = writeLocalHeader(rec, zip64, true);
     if (e != ZipError::None) return e;
+    StreamedData data;
+    if ((e = pumpStream(fd, source, options, rec, zip64, data)) != ZipError::None) return e;
+    if (!zip64 && (data.written >= kMax32 || data.size >= kMax32)) return ZipError::Read;  // grew while being read
+    if ((e = writeDataDescriptor(data, zip64)) != ZipError::None) return e;
+    rec.crc32 = data.crc32;
+    rec.compressedSize = data.written;
+    rec.uncompressedSize = data.size;
+    if (zip64) rec.versionNeeded = kVersionZip64;
+    m_central.push_back(std::move(rec));
+    if (options.progress && !options.progress(100)) return ZipError::Cancelled;
+    return ZipError::None;
+}
 
+ZipError ZipWriter::pumpStream(int fd, const EntrySource& source, const CompressOptions& options,
+                               const CentralRecord& rec, bool zip64, StreamedData& data) {
+    ZipError e = ZipError::None;
     std::unique_ptr<ZipCrypto> crypto;
-    uint64_t written = 0;
     if (options.password) {
         crypto = std::make_unique<ZipCrypto>(*options.password);
         std::string header = crypto->makeHeader(uint8_t(rec.dosTime >> 8), options.seed);
         if ((e = writeBytes(header)) != ZipError::None) return e;
-        written += header.size();
+        data.written += header.size();
     }
     // Large entries are deflated block by block on worker threads, in one stream.
     std::unique_ptr<ParallelDeflateStream> deflater;
@@ -196,17 +210,15 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
     }
     std::vector<uint8_t> in(1 << 20);
     std::string out;
-    uint64_t total = 0;
-    uint32_t crc = 0;
     int lastPercent = -1;
     while (true) {
         ssize_t n = ::read(fd, in.data(), in.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ZipError::Read;
-        bool last = n == 0;
-        crc = crc32Update(crc, in.data(), std::size_t(n));
-        total += uint64_t(n);
-        if (total > source.size && !zip64 && total >= kStreamZip64Threshold) return ZipError::Read;
+        const bool last = n == 0;
+        data.crc32 = crc32Update(data.crc32, in.data(), std::size_t(n));
+        data.size += uint64_t(n);
+        if (data.size > source.size && !zip64 && data.size >= kStreamZip64Threshold) return ZipError::Read;
         out.clear();
         if (deflater) {
             if (!deflater->feed(in.data(), std::size_t(n), last, out)) return ZipError::Memory;
@@ -215,30 +227,25 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
         }
         if (crypto) crypto->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size());
         if ((e = writeBytes(out)) != ZipError::None) return e;
-        written += out.size();
-        int percent = source.size ? int(std::min<uint64_t>(total * 100 / source.size, 99)) : 0;
+        data.written += out.size();
+        const int percent = source.size ? int(std::min<uint64_t>(data.size * 100 / source.size, 99)) : 0;
         if (options.progress && percent != lastPercent) {
             lastPercent = percent;
             if (!options.progress(percent)) return ZipError::Cancelled;
         }
-        if (last) break;
+        if (last) return ZipError::None;
     }
-    if (!zip64 && (written >= kMax32 || total >= kMax32)) return ZipError::Read;  // grew while being read
-    rec.crc32 = crc;
-    rec.compressedSize = written;
-    rec.uncompressedSize = total;
+}
+
+ZipError ZipWriter::writeDataDescriptor(const StreamedData& data, bool zip64) {
     std::string d;
     FieldWriter w(d);
-    w.u32(kDataDescriptorSignature).u32(crc);
+    w.u32(kDataDescriptorSignature).u32(data.crc32);
     if (zip64)
-        w.u64(written).u64(total);
+        w.u64(data.written).u64(data.size);
     else
-        w.u32(uint32_t(written)).u32(uint32_t(total));
-    if ((e = writeBytes(d)) != ZipError::None) return e;
-    if (zip64) rec.versionNeeded = kVersionZip64;
-    m_central.push_back(std::move(rec));
-    if (options.progress && !options.progress(100)) return ZipError::Cancelled;
-    return ZipError::None;
+        w.u32(uint32_t(data.written)).u32(uint32_t(data.size));
+    return writeBytes(d);
 }
 
 ZipError ZipWriter::writeCentralRecord(const CentralRecord& rec) {

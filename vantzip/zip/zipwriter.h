@@ -57,6 +57,15 @@ private:
         uint32_t externalAttributes = 0;
         uint64_t localHeaderOffset = 0;
     };
+    // What a streamed entry's pump read (size, CRC) and wrote (encryption header included).
+    struct StreamedData {
+        uint32_t crc32 = 0;
+        uint64_t size = 0;
+        uint64_t written = 0;
+    };
+    ZipError pumpStream(int fd, const EntrySource& source, const CompressOptions& options, const CentralRecord& rec,
+                        bool zip64, StreamedData& data);
+    ZipError writeDataDescriptor(const StreamedData& data, bool zip64);
     ZipError writeBytes(const std::string& bytes);
     ZipError writeLocalHeader(const CentralRecord& rec, bool zip64, bool streamed);
     ZipError writeCentralRecord(const CentralRecord& rec);
