@@ -8,6 +8,7 @@
 #include "filemgr/matchlist.h"
 #include "host/filestat.h"
 #include "appcore/settings.h"
+#include "host/drives.h"
 
 namespace kelmar {
 
@@ -20,7 +21,7 @@ bool Passes(const std::string& path) {
 
 std::string StoredNameOf(const std::string& full, bool storeFullPath, const std::string& verifyBase) {
     std::string stored = storeFullPath && full.size() > 2 ? verifyBase + full.substr(2)
-                                                          : JoinDos(verifyBase, FileNameOf(full));
+                                                          : host::JoinDos(verifyBase, FileNameOf(full));
     stored = WithoutLeadingBackslash(stored);
     return stored.empty() ? FileNameOf(full) : stored;
 }
@@ -29,7 +30,7 @@ std::string StoredNameOf(const std::string& full, bool storeFullPath, const std:
 
 bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names) {
     for (const std::string& name : names)
-        if (Passes(JoinDos(directory, name))) return false;
+        if (Passes(host::JoinDos(directory, name))) return false;
     ExclamationBox(NumberedMessage(162));
     return true;
 }
@@ -42,7 +43,7 @@ bool CheckExistingNames(const std::string& archivePath, const std::string& direc
     std::vector<std::string> kept;
     bool yesToAll = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string full = JoinDos(directory, names[i]);
+        const std::string full = host::JoinDos(directory, names[i]);
         if (yesToAll || !Passes(full)) {
             kept.push_back(names[i]);
             continue;

@@ -119,10 +119,10 @@ std::string StoredDirectoryOf(const std::string& sourceDirectory) {
 
 // The entry name under which a name of the request is stored.
 std::string StoredNameOf(const AddFilesRequest& r, const std::string& name) {
-    if (!r.verifyBase.empty() || r.relativePaths) return WithoutLeadingBackslash(JoinDos(r.verifyBase, FileNameOf(name)));
+    if (!r.verifyBase.empty() || r.relativePaths) return WithoutLeadingBackslash(host::JoinDos(r.verifyBase, FileNameOf(name)));
     // Without paths the engine stores the bare file name.
     if (r.noPaths) return FileNameOf(name);
-    return WithoutLeadingBackslash(JoinDos(StoredDirectoryOf(r.sourceDirectory), name));
+    return WithoutLeadingBackslash(host::JoinDos(StoredDirectoryOf(r.sourceDirectory), name));
 }
 
 bool InArchive(const std::string& archivePath, const std::string& storedName, bool recurse) {
@@ -165,7 +165,7 @@ bool AddRun::CollectSizes() {
     const std::size_t count = r.names.size();
     sizes.assign(count + (r.addWholeDirectory ? 1 : 0), 0);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string full = JoinDos(r.sourceDirectory, r.names[i]);
+        const std::string full = host::JoinDos(r.sourceDirectory, r.names[i]);
         auto size = FindSourceFile(full);
         if (!size) {
             StopBox("Cannot find file '" + full + "'");
@@ -222,7 +222,7 @@ Outcome AddRun::AddOneFile(std::size_t i) {
     dialog->SetTexts("Adding File " + DisplayCase(name),
                     "File " + std::to_string(i + 1) + " of " + std::to_string(r.names.size()));
     StartProgressMode(false);
-    const std::string full = JoinDos(r.sourceDirectory, name);
+    const std::string full = host::JoinDos(r.sourceDirectory, name);
     progress.itemIndex = static_cast<int>(i);
     SourceSnapshot before;
     if (auto hostPath = host::DosToHost(full)) before.AddFile(*hostPath);
@@ -248,7 +248,7 @@ Outcome AddRun::VerifyWholeDirectory() {
     dialog->SetOperationText(base.empty() ? "Verifying Archive " + DisplayCase(r.archivePath)
                                          : "Verifying Directory " + DisplayCase(base));
     StartProgressMode(false);
-    const std::string pattern = WithoutLeadingBackslash(JoinDos(base, "*.*"));
+    const std::string pattern = WithoutLeadingBackslash(host::JoinDos(base, "*.*"));
     if (!InArchive(r.archivePath, pattern, true)) return Outcome::Done;
     // Only the files directly in the directory are tested.
     if (!TestEntries(r.archivePath, {pattern}, nullptr, false)) {
@@ -265,7 +265,7 @@ Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before) {
     for (const vantzip::StoredFile& file : stored)
         if (before.files.count(PathKey(file.hostPath)) != 0) deletable.push_back(file.hostPath);
     if (deletable.empty()) return Outcome::Continue;
-    const std::string pattern = JoinDos(r.sourceDirectory, "*.*");
+    const std::string pattern = host::JoinDos(r.sourceDirectory, "*.*");
     if (CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk && !deleteAll) {
         const int answer = YesNoCancelBox("Delete directory " + DisplayCase(pattern), BoxIcon::Question);
         if (answer == kBoxNo) return Outcome::Continue;

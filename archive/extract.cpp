@@ -6,6 +6,7 @@
 #include "filemgr/displaycase.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
+#include "host/drives.h"
 
 #include <vector>
 
@@ -44,8 +45,8 @@ std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
 
 std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destination, bool noPaths) {
     if (noPaths) return destination;
-    if (node->kind == NodeKind::Archive) return JoinDos(destination, ArchiveFolderName(node));
-    return JoinDos(destination, SpelledPath(node));
+    if (node->kind == NodeKind::Archive) return host::JoinDos(destination, ArchiveFolderName(node));
+    return host::JoinDos(destination, SpelledPath(node));
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const
         subdirectories.push_back(child);
     for (ZIPNODE* child : subdirectories) {
         if (cancelled()) break;
-        const std::string childDestination = noPaths ? destination : JoinDos(destination, child->spelling);
+        const std::string childDestination = noPaths ? destination : host::JoinDos(destination, child->spelling);
         if (!ExtractDirectory(child, noPaths, progress, childDestination, archivePath)) return false;
     }
     return true;

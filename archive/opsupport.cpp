@@ -4,13 +4,6 @@
 
 namespace kelmar {
 
-std::string JoinDos(std::string_view directory, std::string_view name) {
-    std::string out(directory);
-    if (!out.empty() && out.back() != '\\') out += '\\';
-    out += name;
-    return out;
-}
-
 OperationDialog::OperationDialog(StatusDialog* given, WindowHandle parentWindow)
     : m_dialog(given), m_given(given != nullptr) {
     if (!m_given) {

@@ -9,8 +9,6 @@
 
 namespace kelmar {
 
-// a + "\" + b, without doubling a backslash that a already ends in.
-std::string JoinDos(std::string_view directory, std::string_view name);
 
 // The status dialog of one driver: the caller's, or one made here and destroyed with this.
 class OperationDialog {

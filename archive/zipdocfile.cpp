@@ -204,7 +204,7 @@ bool ZIPDOC::RenameOrCopy(bool rename) {
     }
     root->name = LowerName(fileName);
     root->spelling = fileName;
-    root->directorySpelling = JoinDos(directory, "");
+    root->directorySpelling = host::JoinDos(directory, "");
     root->path = LowerName(root->directorySpelling);
     UpdateAllViews(nullptr, kHintFileNameChanged);
     RefreshFileManagersOf(oldPath, false);

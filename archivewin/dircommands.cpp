@@ -36,10 +36,7 @@ std::string JoinPath(const std::string& directory, const std::string& relative) 
     for (size_t start = 0; start < relative.size();) {
         size_t end = relative.find('\\', start);
         if (end == std::string::npos) end = relative.size();
-        if (end > start) {
-            if (path.empty() || path.back() != '\\') path += '\\';
-            path += relative.substr(start, end - start);
-        }
+        if (end > start) path = host::JoinDos(path, relative.substr(start, end - start));
         start = end + 1;
     }
     return path;

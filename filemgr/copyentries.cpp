@@ -7,6 +7,7 @@
 #include "filemgr/messages.h"
 
 #include "host/dispatch.h"
+#include "host/drives.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
 
@@ -73,7 +74,7 @@ bool CopyEach(const std::string& destinationDirectory, std::span<FMENTRY* const>
                     dialog->SetOperationText("Copying File " + DisplayCase(entry->name));
                     dialog->SetItemText("File " + std::to_string(i + 1) + " of " + std::to_string(entries.size()));
                 }
-                if (!CopyOneFile(source, diskwalk::Join(destinationDirectory, entry->name)))
+                if (!CopyOneFile(source, host::JoinDos(destinationDirectory, entry->name)))
                     return false;
                 progress.bytesDone += entry->size;
                 SetGauge(progress);

@@ -2,6 +2,8 @@
 
 #include "filemgr/diskwalk.h"
 
+#include "host/drives.h"
+
 namespace kelmar {
 namespace {
 
@@ -23,7 +25,7 @@ int64_t SumTree(const std::string& directory)
         }
         if (!diskwalk::IsWalkableDirectory(directory, entry))
             continue;
-        const int64_t below = SumTree(diskwalk::Join(directory, entry.name));
+        const int64_t below = SumTree(host::JoinDos(directory, entry.name));
         if (below < 0)
             return -1;
         total += below;

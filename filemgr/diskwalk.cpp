@@ -9,13 +9,6 @@
 
 namespace kelmar::diskwalk {
 
-std::string Join(const std::string& directory, const std::string& name)
-{
-    if (!directory.empty() && directory.back() == '\\')
-        return directory + name;
-    return directory + "\\" + name;
-}
-
 std::string LastComponent(const std::string& path)
 {
     std::string trimmed = path;
@@ -27,7 +20,7 @@ std::string LastComponent(const std::string& path)
 
 std::optional<std::vector<host::DirEntry>> Search(const std::string& directory, uint16_t mask)
 {
-    return host::FindFiles(Join(directory, "*.*"), mask);
+    return host::FindFiles(host::JoinDos(directory, "*.*"), mask);
 }
 
 uint16_t TreeMask()
@@ -50,7 +43,7 @@ bool IsWalkableDirectory(const std::string& directory, const host::DirEntry& ent
     if ((entry.attributes & host::kAttrDirectory) == 0)
         return false;
     // A link to a directory may lead out of the tree or round in a circle.
-    return !IsSymlink(Join(directory, entry.name));
+    return !IsSymlink(host::JoinDos(directory, entry.name));
 }
 
 std::string HostDirectoryOf(const std::string& hostPath)

@@ -9,9 +9,6 @@
 
 namespace kelmar::diskwalk {
 
-// dir + "\" + name without doubling the backslash of a drive root.
-std::string Join(const std::string& directory, const std::string& name);
-
 // The last component of a DOS path (after the last backslash).
 std::string LastComponent(const std::string& path);
 

@@ -48,7 +48,7 @@ bool RemoveDirectoryTree(const std::string& directory, const std::string& hostDi
 
 bool RemoveEntry(const std::string& directory, const host::DirEntry& entry, dev_t device)
 {
-    const std::string path = diskwalk::Join(directory, entry.name);
+    const std::string path = host::JoinDos(directory, entry.name);
     const std::optional<std::string> hostPath = host::DosToHost(path);
     // A name with a backslash has no DOS form: joining it would name another file.
     if (!hostPath || entry.name.find('\\') != std::string::npos) {
@@ -102,7 +102,7 @@ bool ContainsFiles(const std::string& directory, bool recurse)
         return false;
     for (const host::DirEntry& entry : *found) {
         if (diskwalk::IsWalkableDirectory(directory, entry) &&
-            ContainsFiles(diskwalk::Join(directory, entry.name), true))
+            ContainsFiles(host::JoinDos(directory, entry.name), true))
             return true;
     }
     return false;

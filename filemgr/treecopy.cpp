@@ -58,7 +58,7 @@ bool RefusesCopyIntoItself(const std::string& source, const std::string& target)
 
 std::string TargetOfTree(const std::string& source, const std::string& destinationDirectory, bool intoDestination)
 {
-    return intoDestination ? destinationDirectory : diskwalk::Join(destinationDirectory, diskwalk::LastComponent(source));
+    return intoDestination ? destinationDirectory : host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
 }
 
 bool TargetExists(const std::string& hostPath)
@@ -80,7 +80,7 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
         return false;
     std::string dest = destinationDirectory;
     if (!job.intoDestination) {
-        dest = diskwalk::Join(destinationDirectory, diskwalk::LastComponent(source));
+        dest = host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
         if (const std::optional<bool> skipped = CreateDestination(dest))
             return *skipped;
     }
@@ -91,8 +91,8 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
     }
     StatusDialog* dialog = job.progress ? job.progress->statusDialog : nullptr;
     for (const host::DirEntry& entry : *found) {
-        const std::string from = diskwalk::Join(source, entry.name);
-        const std::string to = diskwalk::Join(dest, entry.name);
+        const std::string from = host::JoinDos(source, entry.name);
+        const std::string to = host::JoinDos(dest, entry.name);
         if (IsSpecialFile(entry)) {
             ShowStop(FormatMessage(kMsgNotRegularFile, from));
         } else if ((entry.attributes & host::kAttrDirectory) == 0) {
@@ -150,19 +150,19 @@ bool MoveTreeInto(const std::string& source, const std::string& destinationDirec
 {
     if (source.find('\\') == std::string::npos)
         return false;
-    const std::string dest = diskwalk::Join(destinationDirectory, diskwalk::LastComponent(source));
+    const std::string dest = host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
     if (const std::optional<bool> skipped = CreateDestination(dest))
         return *skipped;
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
     if (!found)
         return false;
     for (const host::DirEntry& entry : *found) {
-        const std::string from = diskwalk::Join(source, entry.name);
+        const std::string from = host::JoinDos(source, entry.name);
         if (diskwalk::IsWalkableDirectory(source, entry)) {
             if (!MoveTreeInto(from, dest, dialog))
                 return false;
         } else {
-            if (!MoveOneFile(from, diskwalk::Join(dest, entry.name)))
+            if (!MoveOneFile(from, host::JoinDos(dest, entry.name)))
                 return false;
             host::DispatchWaitingMessages();
         }

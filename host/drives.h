@@ -100,6 +100,9 @@ bool IsRemovableDrive(char letter);
 // The upper-case drive letter of "x:..." or 0 when the path has no drive part.
 char DriveLetterOf(std::string_view dosPath);
 
+// A DOS directory and a name with one backslash between them; an empty directory gives the name.
+std::string JoinDos(std::string_view directory, std::string_view name);
+
 // Lexically normalised absolute host path: duplicate and trailing slashes dropped, "." and ".."
 // resolved (".." at "/" stays at "/"). A relative path is returned unchanged.
 std::string NormaliseHostPath(std::string_view hostPath);

@@ -135,6 +135,15 @@ bool DirCovers(const std::string& dir, const std::string& path)
 
 }  // namespace
 
+std::string JoinDos(std::string_view directory, std::string_view name)
+{
+    std::string path(directory);
+    if (!path.empty() && path.back() != '\\')
+        path += '\\';
+    path += name;
+    return path;
+}
+
 char DriveLetterOf(std::string_view dosPath)
 {
     if (dosPath.size() < 2 || dosPath[1] != ':' || !IsLetter(dosPath[0]))

@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kAttempts = 1000;
 
-std::string JoinDos(std::string_view dir, std::string_view name)
-{
-    std::string path(dir);
-    if (path.empty() || path.back() != '\\')
-        path += '\\';
-    path += name;
-    return path;
-}
-
 std::string JoinHost(const std::string& dir, std::string_view name)
 {
     std::string path = dir;

@@ -70,11 +70,6 @@ bool ReplaceExisting(char mode, int64_t sourceTime, int64_t destinationTime, con
     }
 }
 
-std::string JoinDos(const std::string& directory, const std::string& name)
-{
-    return directory + "\\" + name;
-}
-
 bool FileCopier::CopyAll(const std::vector<FileRecord>& files)
 {
     for (const FileRecord& record : files) {
@@ -87,7 +82,7 @@ bool FileCopier::CopyAll(const std::vector<FileRecord>& files)
 
 bool FileCopier::WaitForSource(const FileRecord& record, std::string& hostSource)
 {
-    const std::string source = JoinDos(m_plan.sourceDirectory, record.diskName);
+    const std::string source = host::JoinDos(m_plan.sourceDirectory, record.diskName);
     for (;;) {
         const auto host = host::DosToHost(source);
         struct stat status{};
@@ -121,8 +116,8 @@ bool FileCopier::CopyOne(const FileRecord& record)
     }
     const std::string& directory =
         record.target == Target::System ? m_plan.systemDirectory : m_plan.destinationDirectory;
-    const std::string destination = JoinDos(directory, source.ExpandedName());
-    m_view.ShowFile(record.description, JoinDos(m_plan.sourceDirectory, record.diskName), destination);
+    const std::string destination = host::JoinDos(directory, source.ExpandedName());
+    m_view.ShowFile(record.description, host::JoinDos(m_plan.sourceDirectory, record.diskName), destination);
 
     const auto hostDestination = host::DosToHost(destination);
     if (!hostDestination) {

@@ -41,8 +41,6 @@ int PercentageOf(uint64_t total, int64_t required);
 // N never, P when the user says Yes, any other mode always.
 bool ReplaceExisting(char mode, int64_t sourceTime, int64_t destinationTime, const std::string& destinationPath);
 
-// dir and name joined by one backslash ("A:" and "x" give "A:\x").
-std::string JoinDos(const std::string& directory, const std::string& name);
 
 class FileCopier {
 public:

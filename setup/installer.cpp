@@ -117,7 +117,7 @@ int Installer::Run()
         return Leave(kGroupFailed);
     }
     if (m_script.readMeName != kNoReadMe && AskViewReadMe(m_script.productName, m_script.readMeName)) {
-        const auto readMe = host::DosToHost(JoinDos(*destination, m_script.readMeName));
+        const auto readMe = host::DosToHost(host::JoinDos(*destination, m_script.readMeName));
         if (readMe)
             m_services.viewReadMe(*readMe);
     }

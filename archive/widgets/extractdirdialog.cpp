@@ -26,10 +26,6 @@ std::string Parent(const std::string& dos) {
     return dos.substr(0, sep);
 }
 
-std::string Child(const std::string& dos, const std::string& name) {
-    return dos.empty() || dos.back() == '\\' ? dos + name : dos + "\\" + name;
-}
-
 }  // namespace
 
 ExtractDirectoryDialog::ExtractDirectoryDialog(const std::string& caption, const std::string& initialDirectory,
@@ -73,7 +69,7 @@ void ExtractDirectoryDialog::Browse(const std::string& dosDirectory) {
     m_path->setText(QString::fromStdString(dosDirectory));
     m_directories->clear();
     if (dosDirectory.size() > 3) m_directories->addItem("..");
-    if (auto found = host::FindFiles(Child(dosDirectory, "*.*"), host::kAttrDirectory)) {
+    if (auto found = host::FindFiles(host::JoinDos(dosDirectory, "*.*"), host::kAttrDirectory)) {
         std::vector<std::string> names;
         for (const host::DirEntry& e : *found)
             if (e.attributes & host::kAttrDirectory) names.push_back(e.name);
@@ -87,7 +83,7 @@ void ExtractDirectoryDialog::Browse(const std::string& dosDirectory) {
 
 void ExtractDirectoryDialog::EnterDirectory(QListWidgetItem* item) {
     const std::string name = item->text().toStdString();
-    Browse(name == ".." ? Parent(m_browsed) : Child(m_browsed, name));
+    Browse(name == ".." ? Parent(m_browsed) : host::JoinDos(m_browsed, name));
 }
 
 void ExtractDirectoryDialog::ChooseDrive(int index) {

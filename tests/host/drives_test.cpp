@@ -305,4 +305,22 @@ TEST(CurrentDrives, ReadsDrivesSectionOfKelmarIni)
     EXPECT_EQ(host::DosToHost("m:\\f"), extra + "/f");
 }
 
+TEST(JoinDos, OneBackslashBetweenDirectoryAndName)
+{
+    const struct {
+        const char* directory;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"c:\\", "a.txt", "c:\\a.txt"},
+        {"c:\\docs", "a.txt", "c:\\docs\\a.txt"},
+        {"c:\\docs\\", "a.txt", "c:\\docs\\a.txt"},
+        {"c:", "a.txt", "c:\\a.txt"},
+        {"", "a.txt", "a.txt"},
+        {"c:\\docs", "", "c:\\docs\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::JoinDos(c.directory, c.name), c.joined) << c.directory << " + " << c.name;
+}
+
 }  // namespace
