@@ -288,15 +288,15 @@ bool ExtractEntries(const ExtractRequest& request)
     cmd.testOnly = testOnly ? 1 : 0;
     cmd.recurse = request.recurse ? 1 : 0;
     switch (CurrentExtractOverwrite()) {
-    case ExtractOverwriteMode::always:
+    case OverwriteMode::Always:
         cmd.overwrite = 1;
         break;
-    case ExtractOverwriteMode::ifNewer:
+    case OverwriteMode::IfNewer:
         cmd.overwrite = 1;
         cmd.onlyNewer = testOnly ? 0 : 1;
         break;
-    case ExtractOverwriteMode::never:
-    case ExtractOverwriteMode::prompt:
+    case OverwriteMode::Never:
+    case OverwriteMode::Prompt:
         // The engine asks the message procedure about every existing file.
         break;
     }

@@ -80,7 +80,7 @@ std::string_view OverwrittenName(std::string_view text)
 
 int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, char* captionOut)
 {
-    if (CurrentExtractOverwrite() == ExtractOverwriteMode::never)
+    if (CurrentExtractOverwrite() == OverwriteMode::Never)
         return kAnswerNo;
     if (dialog == nullptr) {
         CopyCaption(captionOut, "Overwrite?");

@@ -67,15 +67,9 @@ AddSettings CurrentAddSettings()
     return settings;
 }
 
-ExtractOverwriteMode CurrentExtractOverwrite()
+OverwriteMode CurrentExtractOverwrite()
 {
-    switch (CurrentSettings().Archive.ExtractOverwrite) {
-    case OverwriteMode::Always: return ExtractOverwriteMode::always;
-    case OverwriteMode::Never: return ExtractOverwriteMode::never;
-    case OverwriteMode::IfNewer: return ExtractOverwriteMode::ifNewer;
-    case OverwriteMode::Prompt: break;
-    }
-    return ExtractOverwriteMode::prompt;
+    return CurrentSettings().Archive.ExtractOverwrite;
 }
 
 bool ShowHiddenFilesSetting()

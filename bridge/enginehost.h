@@ -1,7 +1,8 @@
 #pragma once
 // What the bridge and the callbacks take from the layers below: the preferences they read, the
-// temporary directory, message boxes, display case and file removal. Internal to kelmar_engine.
+// temporary directory, message boxes, display case and file removal. Internal to kelmar_bridge.
 
+#include "appcore/settings.h"
 #include "host/prompter.h"
 
 #include <cstdint>
@@ -17,10 +18,8 @@ struct AddSettings {
     bool useTemporary = true;
 };
 
-enum class ExtractOverwriteMode { always, never, prompt, ifNewer };
-
 AddSettings CurrentAddSettings();
-ExtractOverwriteMode CurrentExtractOverwrite();
+OverwriteMode CurrentExtractOverwrite();
 bool ShowHiddenFilesSetting();
 
 // The temporary directory in upper case, the INI path consulted.
