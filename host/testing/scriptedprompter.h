@@ -28,6 +28,17 @@ struct ExpectedQuestion {
     std::optional<int> defaultButton;
 };
 
+// An expected message box: its text, icon and buttons, caption "Kelmar" unless given.
+inline ExpectedQuestion Box(std::string text, Icon icon, Buttons buttons = Buttons::Ok, std::string caption = "Kelmar")
+{
+    ExpectedQuestion question;
+    question.text = std::move(text);
+    question.caption = std::move(caption);
+    question.buttons = buttons;
+    question.icon = icon;
+    return question;
+}
+
 class ScriptedPrompter : public Prompter {
 public:
     ScriptedPrompter();

@@ -31,14 +31,7 @@ struct StatusLog {
     std::function<void(StatusDialog&)> onText;
 };
 
-// An expected message box with the caption "Kelmar".
-inline host::testing::ExpectedQuestion Box(std::string text, host::Icon icon, host::Buttons buttons = host::Buttons::Ok) {
-    host::testing::ExpectedQuestion q;
-    q.text = std::move(text);
-    q.icon = icon;
-    q.buttons = buttons;
-    return q;
-}
+using host::testing::Box;
 
 class RecordingStatusDialog : public StatusDialogCore {
 public:

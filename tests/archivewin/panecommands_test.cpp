@@ -27,13 +27,7 @@ namespace {
 
 using host::testing::ScriptedPrompter;
 
-host::testing::ExpectedQuestion Box(std::string text, host::Icon icon, host::Buttons buttons = host::Buttons::Ok) {
-    host::testing::ExpectedQuestion question;
-    question.text = std::move(text);
-    question.icon = icon;
-    question.buttons = buttons;
-    return question;
-}
+using host::testing::Box;
 
 // An archive document as the panes see it: the tree of a real archive, its views.
 class TestDocument : public ArchiveDocument, public host::Document {

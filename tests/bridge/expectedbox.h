@@ -7,17 +7,7 @@
 
 namespace kelmar::testing {
 
-inline host::testing::ExpectedQuestion Box(std::string text, host::Icon icon,
-                                           host::Buttons buttons = host::Buttons::Ok,
-                                           std::string caption = "Kelmar")
-{
-    host::testing::ExpectedQuestion question;
-    question.text = std::move(text);
-    question.caption = std::move(caption);
-    question.buttons = buttons;
-    question.icon = icon;
-    return question;
-}
+using host::testing::Box;
 
 // Message 193, asked before a multi-volume operation is cancelled.
 inline host::testing::ExpectedQuestion MultiVolumeCancelQuestion()

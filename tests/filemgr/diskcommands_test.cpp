@@ -26,18 +26,11 @@ namespace {
 using host::testing::ExpectedQuestion;
 using host::testing::ScriptedPrompter;
 
-ExpectedQuestion Question(std::string text, host::Icon icon, host::Buttons buttons)
-{
-    ExpectedQuestion question;
-    question.text = std::move(text);
-    question.icon = icon;
-    question.buttons = buttons;
-    return question;
-}
+using host::testing::Box;
 
 ExpectedQuestion YesNo(std::string text)
 {
-    return Question(std::move(text), host::Icon::Question, host::Buttons::YesNo);
+    return Box(std::move(text), host::Icon::Question, host::Buttons::YesNo);
 }
 
 class RecordingRows : public FileRows {
@@ -395,7 +388,7 @@ TEST_F(DiskCommandsTest, ARemovalThatStopsHalfwayShowsWhatIsLeft)
     RecordingDirectoryRows rows;
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("File c:\\data\\sub\\keep.txt is readonly.\nDelete anyway?"), host::kIdNo);
-    prompter.Expect(Question("Unable to recursively remove the specified directory", host::Icon::None,
+    prompter.Expect(Box("Unable to recursively remove the specified directory", host::Icon::None,
                              host::Buttons::Ok),
                     host::kIdOk);
     rows.Place(1, data);
@@ -425,7 +418,7 @@ TEST_F(DiskCommandsTest, TheDriveRootIsNeverEmptied)
     RecordingDirectoryRows rows;
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("Delete all files in \"c:\\\"?"), host::kIdYes);
-    prompter.Expect(Question("Unable to recursively remove the specified directory", host::Icon::None,
+    prompter.Expect(Box("Unable to recursively remove the specified directory", host::Icon::None,
                              host::Buttons::Ok),
                     host::kIdOk);
     rows.Place(0, m_document.Root());
@@ -499,7 +492,7 @@ TEST(DirectoryName, OnlyWhatTheFileSystemCannotHoldIsRefused)
     for (const Case& c : cases)
         EXPECT_EQ(IsValidDirectoryName(c.name), c.valid) << c.name;
     ScriptedPrompter prompter;
-    prompter.Expect(Question("Invalid directory name", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CheckDirectoryName("a/b"));
 }
 

@@ -27,14 +27,7 @@ namespace fs = std::filesystem;
 using host::testing::ExpectedQuestion;
 using host::testing::ScriptedPrompter;
 
-ExpectedQuestion Question(std::string text, host::Icon icon, host::Buttons buttons = host::Buttons::Ok)
-{
-    ExpectedQuestion question;
-    question.text = std::move(text);
-    question.icon = icon;
-    question.buttons = buttons;
-    return question;
-}
+using host::testing::Box;
 
 // A status dialog that presses Cancel once the gauge has been set a given number of times.
 class CancellingStatusDialog : public StatusDialogCore {
@@ -101,9 +94,9 @@ TEST_F(FileOpsTest, CopyOneFileReportsWhatItCannotOpenOrCreate)
 {
     ASSERT_TRUE(Write("c:\\a.txt", "x"));
     ScriptedPrompter prompter;
-    prompter.Expect(Question("Unable to open c:\\missing.txt", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box("Unable to open c:\\missing.txt", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyOneFile("c:\\missing.txt", "d:\\a.txt"));
-    prompter.Expect(Question("Unable to create d:\\nodir\\a.txt", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box("Unable to create d:\\nodir\\a.txt", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyOneFile("c:\\a.txt", "d:\\nodir\\a.txt"));
 }
 
@@ -158,10 +151,10 @@ TEST_F(FileOpsTest, CopyTreeAsksWhetherToSkipADirectoryItCannotCreate)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ASSERT_TRUE(Write("d:\\blocker", "a file where a directory should go"));
-    const ExpectedQuestion question = Question(kMsgCannotCreateCopyDirectory, host::Icon::None, host::Buttons::YesNo);
+    const ExpectedQuestion question = Box(kMsgCannotCreateCopyDirectory, host::Icon::None, host::Buttons::YesNo);
     for (int answer : {host::kIdYes, host::kIdNo}) {
         ScriptedPrompter prompter;
-        prompter.Expect(Question("Unable to create directory 'd:\\blocker\\sub'", host::Icon::Exclamation, host::Buttons::Ok),
+        prompter.Expect(Box("Unable to create directory 'd:\\blocker\\sub'", host::Icon::Exclamation, host::Buttons::Ok),
                         host::kIdOk);
         prompter.Expect(question, answer);
         EXPECT_EQ(CopyTree("c:\\t", "d:\\blocker\\sub", "", "", false, nullptr), answer == host::kIdYes);
@@ -172,7 +165,7 @@ TEST_F(FileOpsTest, CopyTreeRefusesToCopyATreeIntoItself)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ScriptedPrompter prompter;
-    prompter.Expect(Question("Cannot copy c:\\t into itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box("Cannot copy c:\\t into itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyTree("c:\\t", "c:\\t\\inner", "", "", false, nullptr));
 }
 
@@ -196,7 +189,7 @@ TEST_F(FileOpsTest, ATreeIsNeverCopiedOrMovedOntoItselfOrIntoItself)
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
-        prompter.Expect(Question("Cannot copy c:\\t into itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+        prompter.Expect(Box("Cannot copy c:\\t into itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
         const bool done = c.move ? MoveTree("c:\\t", c.destination, nullptr)
                                  : CopyTree("c:\\t", c.destination, "", "", c.intoDestination, nullptr);
         EXPECT_FALSE(done) << c.destination;
@@ -212,7 +205,7 @@ TEST_F(FileOpsTest, CopyOneFileNeverCopiesAFileOntoItself)
     fs::create_hard_link(Host("c:\\f.txt"), Host("c:\\hard.txt"));
     for (const char* destination : {"c:\\f.txt", "c:\\link.txt", "c:\\hard.txt"}) {
         ScriptedPrompter prompter;
-        prompter.Expect(Question("Cannot copy c:\\f.txt onto itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+        prompter.Expect(Box("Cannot copy c:\\f.txt onto itself.", host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
         EXPECT_FALSE(CopyOneFile("c:\\f.txt", destination)) << destination;
         EXPECT_EQ(Read("c:\\f.txt"), "contents") << destination;
     }
@@ -244,14 +237,14 @@ TEST_F(FileOpsTest, SpecialFilesAreSkippedWithAMessageAndNeverOpened)
     ASSERT_EQ(::mkfifo(Host("c:\\t\\pipe").c_str(), 0600), 0);
     {
         ScriptedPrompter prompter;
-        prompter.Expect(Question("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
+        prompter.Expect(Box("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
                                  host::Buttons::Ok),
                         host::kIdOk);
         EXPECT_FALSE(CopyOneFile("c:\\t\\pipe", "d:\\pipe"));
         EXPECT_FALSE(Exists("d:\\pipe"));
     }
     ScriptedPrompter prompter;
-    prompter.Expect(Question("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
+    prompter.Expect(Box("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
                              host::Buttons::Ok),
                     host::kIdOk);
     EXPECT_TRUE(CopyTree("c:\\t", "d:\\", "", "", false, nullptr));
@@ -280,7 +273,7 @@ TEST_F(FileOpsTest, MoveTreeNeverOverwritesAnExistingFile)
     ASSERT_TRUE(Write("c:\\m\\b.txt", "b"));
     ASSERT_TRUE(Write("d:\\m\\a.txt", "old"));
     ScriptedPrompter prompter;
-    prompter.Expect(Question("d:\\m\\a.txt already exists and was not overwritten.", host::Icon::Stop,
+    prompter.Expect(Box("d:\\m\\a.txt already exists and was not overwritten.", host::Icon::Stop,
                              host::Buttons::Ok),
                     host::kIdOk);
     EXPECT_FALSE(MoveTree("c:\\m", "d:\\", nullptr));
@@ -348,13 +341,13 @@ TEST_F(FileOpsTest, RemoveTreeAsksBeforeDeletingAReadOnlyFile)
         GTEST_SKIP() << "files without write permission are writable for this user";
     {
         ScriptedPrompter prompter;
-        prompter.Expect(Question("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
+        prompter.Expect(Box("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
                         host::kIdNo);
         EXPECT_FALSE(RemoveTree("c:\\r"));
         EXPECT_TRUE(Exists("c:\\r\\ro.txt"));
     }
     ScriptedPrompter prompter;
-    prompter.Expect(Question("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
+    prompter.Expect(Box("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
                     host::kIdYes);
     EXPECT_TRUE(RemoveTree("c:\\r"));
     EXPECT_FALSE(Exists("c:\\r"));
@@ -400,7 +393,7 @@ TEST_F(CopyEntriesTest, OnlyEmptyDirectoriesGiveNoFilesToAdd)
     auto root = ReadRoot('c');
     std::vector<FMENTRY*> entries = {root->FindSubdirectory("e1"), root->FindSubdirectory("e2")};
     ScriptedPrompter prompter;
-    prompter.Expect(Question("No files to add!", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box("No files to add!", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyEntries("d:\\", entries, false, nullptr, nullptr, CopyHalf::First));
     EXPECT_FALSE(Exists("d:\\e1"));
 }
@@ -435,7 +428,7 @@ TEST_F(CopyEntriesTest, ChecksTheFreeSpaceOfTheDestination)
     auto root = ReadRoot('c');
     std::vector<FMENTRY*> entries = {root->children.at("big.bin").get()};
     ScriptedPrompter prompter;
-    prompter.Expect(Question(kMsgTempDriveFull, host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box(kMsgTempDriveFull, host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyEntries("f:\\", entries, false, nullptr, nullptr, CopyHalf::First));
     EXPECT_FALSE(Exists("f:\\big.bin"));
 }

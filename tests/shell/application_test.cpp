@@ -12,7 +12,7 @@
 #include "shell/preferences/preferencesdialog.h"
 #include "shell/registration.h"
 #include "shell/toolbarex.h"
-#include "tests/shell/questions.h"
+#include "host/testing/scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QMdiArea>
@@ -29,6 +29,8 @@
 
 namespace kelmar {
 namespace {
+
+using host::testing::Box;
 
 // One open window of the fakes below; records what the application asks of it.
 class FakeDocument : public ChildDocument {
@@ -143,8 +145,8 @@ TEST_F(ApplicationTest, ResetPreferencesNoChangesNothing)
 {
     CurrentSettings().Archive.Compression = 9;
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question("Are you sure you want to reset all the preferences?", host::Buttons::YesNo,
-                             host::Icon::Question),
+    prompter.Expect(Box("Are you sure you want to reset all the preferences?", host::Icon::Question,
+                             host::Buttons::YesNo),
                     host::kIdNo);
     EXPECT_TRUE(m_app->RunCommand(ID_RESET_PREFERENCES));
     EXPECT_EQ(CurrentSettings().Archive.Compression, 9);
@@ -157,8 +159,8 @@ TEST_F(ApplicationTest, ResetPreferencesYesWritesEveryKey)
     CurrentSettings().General.ToolBar = false;
     CurrentSettings().FileManager.FontColor = -1;
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question("Are you sure you want to reset all the preferences?", host::Buttons::YesNo,
-                             host::Icon::Question),
+    prompter.Expect(Box("Are you sure you want to reset all the preferences?", host::Icon::Question,
+                             host::Buttons::YesNo),
                     host::kIdYes);
     EXPECT_TRUE(m_app->RunCommand(ID_RESET_PREFERENCES));
     int keys = 0;

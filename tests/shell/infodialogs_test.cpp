@@ -7,7 +7,7 @@
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
 #include "shell/splash.h"
-#include "tests/shell/questions.h"
+#include "host/testing/scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +22,8 @@
 
 namespace kelmar {
 namespace {
+
+using host::testing::Box;
 
 class WelcomeTest : public host::testing::TempDrivesTest {};
 
@@ -68,7 +70,7 @@ TEST(Help, WithoutAHelpFileTheUserIsTold)
 {
     QTemporaryDir dir;
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question(kNoHelpMessage, host::Buttons::Ok, host::Icon::Information), host::kIdOk);
+    prompter.Expect(Box(kNoHelpMessage, host::Icon::Information, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(ShowHelp(dir.path().toStdString(), 0x10000 + 32793));
     const auto candidates = HelpFileCandidates("/opt/kelmar/bin");
     ASSERT_EQ(candidates.size(), 2u);

@@ -10,7 +10,7 @@
 #include "shell/preferences/generalpage.h"
 #include "shell/preferences/preferencesdialog.h"
 #include "shell/preferences/valuescroller.h"
-#include "tests/shell/questions.h"
+#include "host/testing/scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +28,8 @@
 
 namespace kelmar {
 namespace {
+
+using host::testing::Box;
 
 class PreferencesTest : public host::testing::TempDrivesTest {
 protected:
@@ -209,8 +211,8 @@ TEST_F(PreferencesTest, ARefusedOkStillChangesTheRecordAndWritesLastTabUsed)
     Find<QComboBox>(dialog->General(), 1047)->setCurrentIndex(2);
     Find<QRadioButton>(dialog->ArchiveWindow(), 1019)->click();
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question("The temporary file path \"c:\\missing\", does not exist.\n\nCreate this directory?",
-                             host::Buttons::YesNo, host::Icon::Exclamation),
+    prompter.Expect(Box("The temporary file path \"c:\\missing\", does not exist.\n\nCreate this directory?",
+                             host::Icon::Exclamation, host::Buttons::YesNo),
                     host::kIdNo);
     dialog->OnOK();
     EXPECT_TRUE(dialog->isVisible());
@@ -227,7 +229,7 @@ TEST_F(PreferencesTest, LeavingTheGeneralPageChecksTheTemporaryDirectory)
     dialog->SetActiveTab(3);
     Find<QLineEdit>(dialog->General(), 1098)->setText(QString());
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question("You must specify a temporary directory.", host::Buttons::Ok, host::Icon::Exclamation),
+    prompter.Expect(Box("You must specify a temporary directory.", host::Icon::Exclamation, host::Buttons::Ok),
                     host::kIdOk);
     dialog->SetActiveTab(0);
     EXPECT_EQ(dialog->CurrentTab(), 3);
@@ -241,7 +243,7 @@ TEST_F(PreferencesTest, IncludeLongerThan128CharactersKeepsOkFromClosing)
     m_settings.Archive.AddInclude = std::string(130, 'a');
     auto dialog = Open();
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question("Please enter no more than 128 characters.", host::Buttons::Ok, host::Icon::Exclamation),
+    prompter.Expect(Box("Please enter no more than 128 characters.", host::Icon::Exclamation, host::Buttons::Ok),
                     host::kIdOk);
     dialog->SetActiveTab(0);
     QTest::keyClick(dialog.get(), Qt::Key_Return);  // Enter is the page's OK

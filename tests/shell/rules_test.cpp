@@ -11,7 +11,7 @@
 #include "shell/registration.h"
 #include "shell/startup.h"
 #include "shell/windowtiling.h"
-#include "tests/shell/questions.h"
+#include "host/testing/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 
 namespace kelmar {
 namespace {
+
+using host::testing::Box;
 
 TEST(PreferenceRules, OverwriteRadioIndexMapsToCodes)
 {
@@ -145,17 +147,17 @@ TEST_F(TempDirectoryCheck, EmptyMissingAndExistingPaths)
 {
     ASSERT_TRUE(Drives().MakeDirs("c:\\tmp"));
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Question("You must specify a temporary directory.", host::Buttons::Ok, host::Icon::Exclamation), host::kIdOk);
+    prompter.Expect(Box("You must specify a temporary directory.", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CheckTemporaryDirectory("", TempCheck::Quiet));
     EXPECT_TRUE(CheckTemporaryDirectory("c:\\tmp", TempCheck::Asking));
     EXPECT_FALSE(CheckTemporaryDirectory("c:\\new\\deep", TempCheck::Quiet));
 
     const std::string question = "The temporary file path \"c:\\new\\deep\", does not exist.\n\nCreate this directory?";
-    prompter.Expect(Question(question, host::Buttons::YesNo, host::Icon::Exclamation), host::kIdNo);
+    prompter.Expect(Box(question, host::Icon::Exclamation, host::Buttons::YesNo), host::kIdNo);
     EXPECT_FALSE(CheckTemporaryDirectory("c:\\new\\deep", TempCheck::Asking));
     EXPECT_FALSE(std::filesystem::exists(Drives().HostDir('C', "new")));
 
-    prompter.Expect(Question(question, host::Buttons::YesNo, host::Icon::Exclamation), host::kIdYes);
+    prompter.Expect(Box(question, host::Icon::Exclamation, host::Buttons::YesNo), host::kIdYes);
     EXPECT_TRUE(CheckTemporaryDirectory("c:\\new\\deep", TempCheck::Asking));
     EXPECT_TRUE(std::filesystem::is_directory(Drives().HostDir('C', "new/deep")));
 }
