@@ -4,6 +4,7 @@
 #include "tests/appcore/scopedenv.h"
 #include "appcore/settings.h"
 #include "appcore/tempdirs.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,12 @@ ExpectedQuestion CannotCreate(const std::string& level)
 
 class TempDirsTest : public host::testing::TempDrivesTest {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     void SetUp() override
     {
         TempDrivesTest::SetUp();
         ForgetTempPathWarning();
-        CurrentSettings() = SETTINGS{};
         fs::create_directories(Drives().HostDir('D', "tmpdir"));
         fs::create_directories(Drives().HostDir('D', "tmp"));
         fs::create_directories(Drives().HostDir('D', "temp"));
@@ -50,7 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        CurrentSettings() = SETTINGS{};
         ForgetTempPathWarning();
         TempDrivesTest::TearDown();
     }

@@ -29,7 +29,6 @@ void RecordingStatusDialog::ShowTexts() {
 void RecordingStatusDialog::ShowGauge() { m_log.gauges.push_back(Gauge()); }
 
 ArchiveOpsTest::ArchiveOpsTest() {
-    CurrentSettings() = SETTINGS{};
     CurrentSettings().General.TempFilePath = "c:\\tmp";
     drives.MakeDirs("c:\\tmp");
     ForgetTempPathWarning();
@@ -56,7 +55,6 @@ ArchiveOpsTest::~ArchiveOpsTest() {
     RestoreRealEngineEntryPoints();
     InstallStatusDialogFactory(nullptr);
     ResetEngineState();
-    CurrentSettings() = SETTINGS{};
 }
 
 std::string ArchiveOpsTest::Host(const std::string& dosPath) const { return host::DosToHost(dosPath).value_or(""); }

@@ -10,6 +10,7 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "tests/archive/zipwriter.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ public:
 
 class ArchiveOpsTest : public ::testing::Test {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     ArchiveOpsTest();
     ~ArchiveOpsTest() override;
 

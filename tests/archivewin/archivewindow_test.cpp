@@ -11,6 +11,7 @@
 #include "host/testing/tempdrives.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -38,8 +39,6 @@ std::vector<std::string> RowTexts(const HIERLISTBOX& list) {
 class ArchiveWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedSettings = CurrentSettings();
-        CurrentSettings() = SETTINGS{};
         CurrentSettings().Zip.Display = 27;
         struct File {
             const char* name;
@@ -58,7 +57,6 @@ protected:
     }
     void TearDown() override {
         for (QMdiSubWindow* window : area.subWindowList()) delete window;
-        CurrentSettings() = m_savedSettings;
     }
 
     SPLITTER* Open() {
@@ -82,7 +80,7 @@ protected:
     QMdiArea area;
 
 private:
-    SETTINGS m_savedSettings;
+    kelmar::testing::ScopedSettings m_settings;
 };
 
 TEST_F(ArchiveWindowTest, TreeAndFileListOfTheRoot) {

@@ -13,6 +13,7 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "tests/archive/zipwriter.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,6 @@ public:
 class PaneCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedSettings = CurrentSettings();
-        CurrentSettings() = SETTINGS{};
         for (const char* name : {"src/a.txt", "src/b.txt", "src/c.txt", "src/readme", "src/docs/x.txt",
                                  "src/docs/sub/y.txt"})
             ASSERT_TRUE(drives.WriteFile(std::string("c:\\") + name, std::string(300, 'q')));
@@ -93,7 +92,6 @@ protected:
     }
     void TearDown() override {
         document.RemoveView(&recorder);
-        CurrentSettings() = m_savedSettings;
     }
 
     PaneTarget Target() { return {document, document, nullptr}; }
@@ -124,7 +122,7 @@ protected:
     HintRecorder recorder;
 
 private:
-    SETTINGS m_savedSettings;
+    kelmar::testing::ScopedSettings m_settings;
 };
 
 TEST_F(PaneCommandsTest, YesToAllDeletesTheRemainingEntriesInOneEngineCall) {

@@ -10,6 +10,7 @@
 #include "tests/bridge/recordingengine.h"
 #include "appcore/settings.h"
 #include "appcore/tempdirs.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,16 @@ using testing::RecordingEngine;
 
 class BridgeTest : public host::testing::TempDrivesTest {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     void SetUp() override
     {
         TempDrivesTest::SetUp();
-        CurrentSettings() = SETTINGS{};
         ResetEngineState();
     }
     void TearDown() override
     {
         ResetEngineState();
-        CurrentSettings() = SETTINGS{};
         TempDrivesTest::TearDown();
     }
 

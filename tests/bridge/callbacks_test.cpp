@@ -11,6 +11,7 @@
 #include "host/testing/tempdrives.h"
 #include "appcore/settings.h"
 #include "vantzip/vantzip.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,11 @@ using testing::Box;
 
 class CallbacksTest : public host::testing::TempDrivesTest {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     void SetUp() override
     {
         TempDrivesTest::SetUp();
-        CurrentSettings() = SETTINGS{};
         ResetEngineState();
         progress.statusDialog = &dialog;
         progress.itemSizes = sizes;
@@ -38,7 +40,6 @@ protected:
     void TearDown() override
     {
         ResetEngineState();
-        CurrentSettings() = SETTINGS{};
         TempDrivesTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,11 @@ using host::testing::ScriptedPrompter;
 
 class RealEngineTest : public host::testing::TempDrivesTest {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     void SetUp() override
     {
         TempDrivesTest::SetUp();
-        CurrentSettings() = SETTINGS{};
         CurrentSettings().Archive.UseTemporary = true;
         CurrentSettings().General.TempFilePath = "c:\\";
         ResetEngineState();
@@ -41,7 +43,6 @@ protected:
     void TearDown() override
     {
         ResetEngineState();
-        CurrentSettings() = SETTINGS{};
         TempDrivesTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #include "controls/widgets/hierlistbox.h"
 
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <QApplication>
 #include <QImage>
@@ -29,7 +30,6 @@ protected:
 class HierListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_saved = CurrentSettings();
         list = std::make_unique<CountingList>(kHierIconsArchive, true);
         list->resize(300, 200);
         list->show();
@@ -37,7 +37,6 @@ protected:
     }
     void TearDown() override {
         list.reset();
-        CurrentSettings() = m_saved;
     }
 
     void AddLeaves(std::initializer_list<const char*> texts) {
@@ -58,7 +57,7 @@ protected:
     std::unique_ptr<CountingList> list;
 
 private:
-    SETTINGS m_saved;
+    kelmar::testing::ScopedSettings m_settings;
 };
 
 TEST_F(HierListBoxTest, ClickBelowTheLastRowSendsNothing) {

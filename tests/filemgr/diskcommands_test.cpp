@@ -11,6 +11,7 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,6 @@ class DiskCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = CopySettings(CurrentSettings());
-        CurrentSettings() = SETTINGS{};
         for (const char* name : {"c:\\dos\\a.txt", "c:\\dos\\b.txt", "c:\\dos\\c.txt"})
             ASSERT_TRUE(m_drives.WriteFile(name, "x"));
         ASSERT_TRUE(m_drives.WriteFile("c:\\data\\sub\\inner\\backup.zip", "PK"));
@@ -84,7 +83,6 @@ protected:
     void TearDown() override
     {
         m_document.RemoveView(&m_view);
-        CurrentSettings() = m_saved;
     }
 
     // Makes c:\dos current with its files read; returns them in name order.
@@ -111,7 +109,7 @@ protected:
 
     host::testing::TempDrives m_drives{"C;D"};
     testing::FakeAppServices m_services;
-    SETTINGS m_saved;
+    kelmar::testing::ScopedSettings m_settings;
     FMDOC m_document;
     RecordingView m_view;
 };

@@ -10,6 +10,7 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,8 @@ class FileOpsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSettings = CopySettings(CurrentSettings());
-        CurrentSettings() = SETTINGS{};
         CurrentSettings().Archive.AddInclude.clear();
     }
-    void TearDown() override { CurrentSettings() = m_savedSettings; }
 
     bool Write(const std::string& dosPath, const std::string& contents) { return m_drives.WriteFile(dosPath, contents); }
     bool Exists(const std::string& dosPath) { return host::PathExists(dosPath); }
@@ -72,7 +70,7 @@ protected:
     }
 
     host::testing::TempDrives m_drives{"C;D;F=removable,4096"};
-    SETTINGS m_savedSettings;
+    kelmar::testing::ScopedSettings m_settings;
 };
 
 TEST_F(FileOpsTest, CopyOneFileCopiesContentsAndModificationTime)

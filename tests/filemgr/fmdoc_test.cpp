@@ -12,6 +12,7 @@
 #include "host/testing/tempdrives.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,12 @@ class FmDocTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = CopySettings(CurrentSettings());
-        CurrentSettings() = SETTINGS{};
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\util\\tool.com", "tool"));
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\readme.txt", "hello"));
         ASSERT_TRUE(m_drives.WriteFile("c:\\autoexec.bat", "@echo off"));
         ASSERT_TRUE(m_drives.MakeDirs("c:\\.hidden\\inner"));
         ASSERT_TRUE(m_drives.MakeDirs("c:\\dos\\.deephidden"));
     }
-    void TearDown() override { CurrentSettings() = m_saved; }
 
     void WriteLastDirectory(int window, const std::string& path)
     {
@@ -62,7 +60,7 @@ protected:
 
     host::testing::TempDrives m_drives{"A=removable;C;D"};
     testing::FakeAppServices m_services;
-    SETTINGS m_saved;
+    kelmar::testing::ScopedSettings m_settings;
 };
 
 TEST_F(FmDocTest, InitialPathAndTitleFollowTheDisplayCase)

@@ -18,6 +18,7 @@
 #include "host/testing/tempdrives.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,6 @@ class FileManagerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = CopySettings(CurrentSettings());
-        CurrentSettings() = SETTINGS{};
         CurrentSettings().General.NameCase = host::LetterCase::Upper;
         m_services.fileManagerWindows = 0;
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\util\\tool.com", std::string(1000, 't')));
@@ -63,12 +62,11 @@ protected:
     {
         m_area.closeAllSubWindows();
         QApplication::processEvents();
-        CurrentSettings() = m_saved;
     }
 
     host::testing::TempDrives m_drives{"A=removable;C;D"};
     testing::FakeAppServices m_services;
-    SETTINGS m_saved;
+    kelmar::testing::ScopedSettings m_settings;
     QMdiArea m_area;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/registration.h"
 #include "shell/toolbarex.h"
 #include "host/testing/scriptedprompter.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <QCheckBox>
 #include <QMdiArea>
@@ -114,10 +115,11 @@ private:
 
 class ApplicationTest : public host::testing::TempDrivesTest {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     void SetUp() override
     {
         TempDrivesTest::SetUp();
-        CurrentSettings() = SETTINGS{};
         CurrentSettings().IniPath = Drives().IniFile();
         m_app = std::make_unique<KelmarApplication>(Drives().IniFile(), "/opt/kelmar");
         m_app->SetFactory(DocumentKind::Archive, &m_archives);
@@ -131,7 +133,6 @@ protected:
     {
         delete m_app->MainFrame();
         m_app.reset();
-        CurrentSettings() = SETTINGS{};
         TempDrivesTest::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "shell/mainframe.h"
 #include "shell/windowkinds.h"
 #include "archive/widgets/filedialogs.h"
+#include "tests/appcore/scopedsettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ namespace {
 
 class WindowKindsTest : public host::testing::TempDrivesTest {
 protected:
+    kelmar::testing::ScopedSettings m_settings;
+
     void SetUp() override
     {
         TempDrivesTest::SetUp();
@@ -43,7 +46,6 @@ protected:
         m_frame->MdiArea()->closeAllSubWindows();
         delete m_frame;
         m_app.reset();
-        CurrentSettings() = SETTINGS{};
         TempDrivesTest::TearDown();
     }
 
