@@ -1,7 +1,7 @@
 #include "archive/addchecks.h"
 
 #include "filemgr/displaycase.h"
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/opsupport.h"
 #include "bridge/bridge.h"
 #include "bridge/overwritequestion.h"
@@ -31,7 +31,7 @@ std::string StoredNameOf(const std::string& full, bool storeFullPath, const std:
 bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (Passes(host::JoinDos(directory, name))) return false;
-    ExclamationBox(NumberedMessage(162));
+    host::ExclamationBox(NumberedMessage(162));
     return true;
 }
 
@@ -63,7 +63,7 @@ bool CheckExistingNames(const std::string& archivePath, const std::string& direc
         kept.push_back(names[i]);
     }
     if (kept.empty()) {
-        if (mode == OverwriteMode::Never) ExclamationBox(NumberedMessage(199));
+        if (mode == OverwriteMode::Never) host::ExclamationBox(NumberedMessage(199));
         return false;
     }
     names = std::move(kept);

@@ -1,4 +1,4 @@
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "bridge/bridge.h"
@@ -168,7 +168,7 @@ bool AddRun::CollectSizes() {
         const std::string full = host::JoinDos(r.sourceDirectory, r.names[i]);
         auto size = FindSourceFile(full);
         if (!size) {
-            StopBox("Cannot find file '" + full + "'");
+            host::StopBox("Cannot find file '" + full + "'");
             return false;
         }
         sizes[i] = *size;
@@ -176,7 +176,7 @@ bool AddRun::CollectSizes() {
     if (r.addWholeDirectory) {
         const int64_t size = TreeSizeOf(r.sourceDirectory);
         if (size == -1) {
-            StopBox("Error calculating total size");
+            host::StopBox("Error calculating total size");
             return false;
         }
         sizes[count] = static_cast<uint64_t>(size);
@@ -194,10 +194,10 @@ Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast) {
     if (TestEntries(r.archivePath, {item}, nullptr, false)) return Outcome::Done;
     const std::string text = "Integrity of " + DisplayCase(storedName) + " compromised.";
     if (isLast) {
-        StopBox(text);
+        host::StopBox(text);
         return Outcome::Failed;
     }
-    return YesNoBox(text + "\nContinue operation?", BoxIcon::Stop) == kBoxYes ? Outcome::Continue : Outcome::Failed;
+    return host::YesNoBox(text + "\nContinue operation?", host::Icon::Stop) == host::kIdYes ? Outcome::Continue : Outcome::Failed;
 }
 
 // Only a file that the engine reported stored is offered for deletion, and it goes only while it
@@ -252,7 +252,7 @@ Outcome AddRun::VerifyWholeDirectory() {
     if (!InArchive(r.archivePath, pattern, true)) return Outcome::Done;
     // Only the files directly in the directory are tested.
     if (!TestEntries(r.archivePath, {pattern}, nullptr, false)) {
-        StopBox("Integrity of " + DisplayCase(pattern) + " compromised.");
+        host::StopBox("Integrity of " + DisplayCase(pattern) + " compromised.");
         return Outcome::Failed;
     }
     return Outcome::Continue;
@@ -267,9 +267,9 @@ Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before) {
     if (deletable.empty()) return Outcome::Continue;
     const std::string pattern = host::JoinDos(r.sourceDirectory, "*.*");
     if (CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk && !deleteAll) {
-        const int answer = YesNoCancelBox("Delete directory " + DisplayCase(pattern), BoxIcon::Question);
-        if (answer == kBoxNo) return Outcome::Continue;
-        if (answer == kBoxCancel) return Outcome::ToEnd;
+        const int answer = host::YesNoCancelBox("Delete directory " + DisplayCase(pattern), host::Icon::Question);
+        if (answer == host::kIdNo) return Outcome::Continue;
+        if (answer == host::kIdCancel) return Outcome::ToEnd;
     }
     bool removedAll = true;
     for (const vantzip::StoredFile& file : stored)

@@ -1,6 +1,6 @@
 #include "archive/archivedialogs.h"
 
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/opsupport.h"
 #include "bridge/enginestate.h"
 #include "host/drives.h"
@@ -76,19 +76,19 @@ bool CheckNewArchiveDrive(const std::string& typedName, const std::string& curre
         drive = currentDirectory[0];
     drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
     if (drive != 0 && host::IsRemovableDrive(drive)) return true;
-    StopBox(NumberedMessage(192));
+    host::StopBox(NumberedMessage(192));
     return false;
 }
 
 bool CheckPasswordConfirmation(const PasswordFields& fields) {
     if (fields.encryption == fields.confirmation) return true;
-    StopBox("Password does not match confirmation.");
+    host::StopBox("Password does not match confirmation.");
     return false;
 }
 
 bool CheckExtractPath(std::string& path, const std::string& driveText) {
     if (path.empty()) {
-        ExclamationBox("Must specify a path.");
+        host::ExclamationBox("Must specify a path.");
         return false;
     }
     if (path.size() < 2 || path[1] != ':') {
@@ -98,11 +98,11 @@ bool CheckExtractPath(std::string& path, const std::string& driveText) {
     auto status = host::GetFileStatus(path);
     if (!status) {
         if (CreateLevels(path)) return true;
-        ExclamationBox("Unable to create path '" + path + "'");
+        host::ExclamationBox("Unable to create path '" + path + "'");
         return false;
     }
     if (!status->isDirectory) {
-        ExclamationBox("Path '" + path + "' specifies a file");
+        host::ExclamationBox("Path '" + path + "' specifies a file");
         return false;
     }
     return true;
@@ -113,7 +113,7 @@ bool CheckNewDirectoryName(const std::string& name) {
     // and a backslash in the program's archive paths, a NUL ends the name, "." and ".." are no names.
     const bool dots = name == "." || name == "..";
     if (!name.empty() && !dots && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos) return true;
-    ExclamationBox("Invalid directory name");
+    host::ExclamationBox("Invalid directory name");
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "archive/archivename.h"
 
 #include "filemgr/displaycase.h"
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/zipnode.h"
 #include "host/filestat.h"
 #include "host/textcase.h"
@@ -38,7 +38,7 @@ bool CheckArchiveName(std::string& path, std::string& fileName, std::string titl
     } else if (!host::EqualsNoCase(extension, wanted)) {
         const std::string question = "Filename must have '" + wanted + "' extension.\nChange '" +
                                      DisplayCase(fileName) + "' to '" + DisplayCase(title + "." + wanted) + "'?";
-        if (YesNoBox(question, BoxIcon::Question) == kBoxNo) return false;
+        if (host::YesNoBox(question, host::Icon::Question) == host::kIdNo) return false;
         fileName = title + suffix;
         path = directory.empty() ? fileName : directory + (directory.back() == '\\' ? "" : "\\") + fileName;
     }
@@ -47,13 +47,13 @@ bool CheckArchiveName(std::string& path, std::string& fileName, std::string titl
     if (last == ':' || last == '\\' || last == '/') return true;
     auto status = host::GetFileStatus(directory);
     if (!status) {
-        if (YesNoBox("Directory '" + DisplayCase(directory) + "' does not exist.\nCreate it?", BoxIcon::Question) ==
-            kBoxNo)
+        if (host::YesNoBox("Directory '" + DisplayCase(directory) + "' does not exist.\nCreate it?", host::Icon::Question) ==
+            host::kIdNo)
             return false;
         return CreatePath(directory);
     }
     if (status->isDirectory) return true;
-    ExclamationBox("Directory '" + DisplayCase(directory) + "' is invalid");
+    host::ExclamationBox("Directory '" + DisplayCase(directory) + "' is invalid");
     return false;
 }
 

@@ -1,4 +1,4 @@
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "bridge/bridge.h"
@@ -96,16 +96,16 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         sum += sizes[i];
     }
     if (sum == 0) {
-        ExclamationBox(NumberedMessage(172));
+        host::ExclamationBox(NumberedMessage(172));
         return kOperationDone;
     }
     const int64_t free = host::FreeSpace(destination);
     if (free == -1) {
-        StopBox(NumberedMessage(177));
+        host::StopBox(NumberedMessage(177));
         return kOperationFailed;
     }
     if (static_cast<uint64_t>(free) < sum) {
-        StopBox(NumberedMessage(176));
+        host::StopBox(NumberedMessage(176));
         return kOperationFailed;
     }
 

@@ -1,6 +1,6 @@
 #include "archive/treebuild.h"
 
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "bridge/bridge.h"
 #include "vantzip/vantzip.h"
 
@@ -78,7 +78,7 @@ ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view date
     while (!dir.empty()) {
         std::size_t slash = dir.find('/');
         if (slash == std::string_view::npos) {
-            StopBox("Unable to find directory delineator");
+            host::StopBox("Unable to find directory delineator");
             return nullptr;
         }
         std::string_view segSpelling = dir.substr(0, slash);
@@ -152,7 +152,7 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
                                                   info.compressedSize, date, info.attributes & kNodeEncrypted, last);
         if (insertion != Insertion::Inserted) {
             // The tree has no place for such an entry; the user learns why the archive does not open.
-            if (insertion == Insertion::FileAsDirectory) StopBox("Unable to open file " + archivePath);
+            if (insertion == Insertion::FileAsDirectory) host::StopBox("Unable to open file " + archivePath);
             root->complete = 0;
             return root;
         }

@@ -1,4 +1,4 @@
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/treebuild.h"
@@ -38,10 +38,10 @@ bool VerifyArchive(ArchiveDocument& document) {
     progress.statusDialog = dialog.get();
     dialog.SetTexts("Verifying archive " + DisplayCase(SpelledPath(root)), "");
     if (TestEntries(path, {"*.*"}, &progress, true)) {
-        if (!dialog.Cancelled()) InformationBox(NumberedMessage(183));
+        if (!dialog.Cancelled()) host::InformationBox(NumberedMessage(183));
         return true;
     }
-    StopBox(NumberedMessage(184));
+    host::StopBox(NumberedMessage(184));
     return false;
 }
 
@@ -60,7 +60,7 @@ bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
 std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document) {
     if (!document.NewMultiVolume()) return uint16_t{0};
     if (document.ExistingMultiVolume()) {
-        StopBox(NumberedMessage(157));
+        host::StopBox(NumberedMessage(157));
         return std::nullopt;
     }
     return document.WipeDisks() ? vantzip::kMultiVolumeWipe : vantzip::kMultiVolume;

@@ -3,7 +3,7 @@
 #include "archive/archiveinfo.h"
 #include "archive/archivename.h"
 #include "filemgr/displaycase.h"
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/treebuild.h"
@@ -125,7 +125,7 @@ ZIPDOC::~ZIPDOC() {
                 if (RemoveArchiveFile(path))
                     ForgetRecentFile(path);
                 else
-                    StopBox(NumberedMessage(186));
+                    host::StopBox(NumberedMessage(186));
                 RefreshFileManagersOf(path, false);
             }
         } else if (!host::PathExists(path)) {
@@ -181,20 +181,20 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     WriteZipKey("LastNewDirectory", directory);
     for (ZIPDOC* other : OpenArchiveDocuments())
         if (other != this && host::SameFile(other->PathName(), path)) {
-            StopBox(NumberedMessage(159));
+            host::StopBox(NumberedMessage(159));
             return false;
         }
     const bool exists = host::PathExists(path);
     if (extensionChanged && exists &&
-        YesNoBox(DisplayCase(path) + "\nThis file already exists.\n\nReplace it?", BoxIcon::Exclamation) == kBoxNo)
+        host::YesNoBox(DisplayCase(path) + "\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation) == host::kIdNo)
         return false;
     if (exists && !RemoveArchiveFile(path)) {
-        StopBox("Unable to overwrite " + path);
+        host::StopBox("Unable to overwrite " + path);
         return false;
     }
     // The archive file itself comes into being with the first add; this only proves it can.
     if (!CreateEmptyFile(path)) {
-        StopBox(NumberedMessage(196));
+        host::StopBox(NumberedMessage(196));
         return false;
     }
     showAgain = false;
@@ -216,7 +216,7 @@ bool ZIPDOC::OnOpenDocument(const std::string& givenPath) {
     std::string path = givenPath;
     if (ExtensionOf(path) == ".\n\n\n") path = path.substr(0, path.size() - 4) + ".exe";
     if (!CanOpenForReading(path)) {
-        StopBox("Unable to open file " + path);
+        host::StopBox("Unable to open file " + path);
         ForgetRecentFile(path);
         return false;
     }
@@ -238,7 +238,7 @@ bool ZIPDOC::OnOpenDocument(const std::string& givenPath) {
     }
     if (CurrentSettings().Archive.ShowComments && host::PathExists(path)) {
         if (!GetComment(path, comment)) {
-            StopBox(NumberedMessage(161));
+            host::StopBox(NumberedMessage(161));
             root.reset();
             currentDir = nullptr;
             return false;

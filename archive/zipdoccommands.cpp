@@ -1,6 +1,6 @@
 #include "archive/addchecks.h"
 #include "archive/archiveinfo.h"
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/zipdoc.h"
@@ -137,18 +137,18 @@ void ZIPDOC::OnFont() {
 void ZIPDOC::OnComments() {
     if (root == nullptr) return;
     if (newMultiVolume && existingMultiVolume) {
-        StopBox(NumberedMessage(157));
+        host::StopBox(NumberedMessage(157));
         return;
     }
     if (host::PathExists(m_pathName) && !GetComment(m_pathName, comment)) {
-        StopBox(NumberedMessage(161));
+        host::StopBox(NumberedMessage(161));
         return;
     }
     auto edited = CurrentArchiveDialogs().EditComment(comment);
     if (!edited) return;
     const std::string old = comment;
     comment = edited->substr(0, 2048);
-    if (!WriteComment() && comment != old) StopBox(NumberedMessage(197));
+    if (!WriteComment() && comment != old) host::StopBox(NumberedMessage(197));
 }
 
 bool ZIPDOC::WriteComment() {

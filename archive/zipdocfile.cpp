@@ -1,5 +1,5 @@
 #include "archive/archivename.h"
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/opsupport.h"
 #include "archive/zipdoc.h"
 #include "archive/zipdocsupport.h"
@@ -125,11 +125,11 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
     auto hostFrom = host::DosToHost(oldPath);
     auto hostTo = host::DosToHost(newPath);
     if (!hostFrom || !hostTo || !CopyIntoPlace(*hostFrom, *hostTo)) {
-        ExclamationBox(NumberedMessage(198));
+        host::ExclamationBox(NumberedMessage(198));
         return false;
     }
     if (rename && !RemoveArchiveFile(oldPath)) {
-        StopBox(NumberedMessage(181));
+        host::StopBox(NumberedMessage(181));
         return false;
     }
     return true;
@@ -139,7 +139,7 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
 bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath) {
     // One file may be reached under several DOS paths (drives that overlap, links).
     if (host::SameFile(oldPath, newPath)) {
-        ExclamationBox(NumberedMessage(180));
+        host::ExclamationBox(NumberedMessage(180));
         return false;
     }
     const bool sameDrive = host::DriveLetterOf(oldPath) == host::DriveLetterOf(newPath);
@@ -147,11 +147,11 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
         const int64_t free = host::FreeSpace(newPath);
         auto size = host::GetFileStatus(oldPath);
         if (free == -1 || !size) {
-            ExclamationBox(NumberedMessage(198));
+            host::ExclamationBox(NumberedMessage(198));
             return false;
         }
         if (static_cast<uint64_t>(free) < size->size) {
-            StopBox(NumberedMessage(176));
+            host::StopBox(NumberedMessage(176));
             return false;
         }
         return CopyArchiveFile(rename, oldPath, newPath);
@@ -160,7 +160,7 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
     // One DOS drive may span several host file systems, which rename cannot cross.
     if (ec == std::errc::cross_device_link) return CopyArchiveFile(true, oldPath, newPath);
     if (ec) {
-        ExclamationBox("Unable to rename archive from '" + oldPath + "' to '" + newPath + "'");
+        host::ExclamationBox("Unable to rename archive from '" + oldPath + "' to '" + newPath + "'");
         return false;
     }
     return true;
@@ -170,9 +170,9 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
 
 void ZIPDOC::OnDeleteArchive() {
     const std::string path = m_pathName;
-    if (YesNoBox(ReplaceFirst(NumberedMessage(147), "%1", path), BoxIcon::Question, true) != kBoxYes) return;
+    if (host::YesNoBox(ReplaceFirst(NumberedMessage(147), "%1", path), host::Icon::Question, true) != host::kIdYes) return;
     if (host::PathExists(path) && !RemoveArchiveFile(path)) {
-        StopBox(ReplaceFirst(NumberedMessage(150), "%1", path));
+        host::StopBox(ReplaceFirst(NumberedMessage(150), "%1", path));
         return;
     }
     ForgetRecentFile(path);
@@ -184,7 +184,7 @@ void ZIPDOC::OnDeleteArchive() {
 bool ZIPDOC::RenameOrCopy(bool rename) {
     if (root == nullptr) return false;
     if (newMultiVolume && existingMultiVolume) {
-        StopBox(NumberedMessage(157));
+        host::StopBox(NumberedMessage(157));
         return false;
     }
     const std::string oldPath = m_pathName;

@@ -28,7 +28,7 @@ std::string DeleteQuestion(const ZIPNODE& node) {
 
 bool ConfirmDelete(const ZIPNODE& node) {
     if (CurrentSettings().Archive.Deletion == DeletePrompt::NeverAsk) return true;
-    return AskYes(DeleteQuestion(node), host::Icon::Question);
+    return host::YesNoBox(DeleteQuestion(node)) == host::kIdYes;
 }
 
 std::string JoinPath(const std::string& directory, const std::string& relative) {
@@ -139,14 +139,14 @@ bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
 bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& destination) {
     const int64_t freeSpace = host::FreeSpace(destination);
     if (freeSpace < 0) {
-        ExclamationMessage("Drive error while extracting.");
+        host::ExclamationBox("Drive error while extracting.");
         return false;
     }
     uint64_t compressed = 0;
     uint64_t uncompressed = 0;
     Totals(node, compressed, uncompressed);
     if (static_cast<uint64_t>(freeSpace) < uncompressed) {
-        StopMessage(StringOrText(176, "Not enough space on destination disk to perform operation!"));
+        host::StopBox(StringOrText(176, "Not enough space on destination disk to perform operation!"));
         return false;
     }
     const bool isArchive = node->kind == NodeKind::Archive;
@@ -179,10 +179,10 @@ bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
     const std::string archivePath = target.archive.ArchivePath();
     if (!host::PathExists(archivePath)) {
         if (isArchive) {
-            InformationMessage(message + " verified.");
+            host::InformationBox(message + " verified.");
             return true;
         }
-        StopMessage(message + " compromised.\nFile does not exist.");
+        host::StopBox(message + " compromised.\nFile does not exist.");
         return false;
     }
     const std::string entries = EntryItem(*node);
@@ -201,9 +201,9 @@ bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
     dialog.reset();
     if (cancelled) return false;
     if (tested)
-        InformationMessage(message + " verified.");
+        host::InformationBox(message + " verified.");
     else
-        StopMessage(message + " compromised.");
+        host::StopBox(message + " compromised.");
     return tested;
 }
 
@@ -221,20 +221,20 @@ bool CreateDirectoryCommand(PaneTarget target) {
     IncludeExcludeGuard savedLists;
     const std::string temporary = MakeMoveDirectory();
     if (temporary.empty()) {
-        StopMessage(StringOrText(170, "Unable to create temporary directory!"));
+        host::StopBox(StringOrText(170, "Unable to create temporary directory!"));
         return false;
     }
     const std::string newDirectory = JoinPath(JoinPath(temporary, relative), *name);
     bool rebuilt = false;
     if (!CreatePath(newDirectory)) {
-        StopMessage(StringOrText(170, "Unable to create temporary directory!"));
+        host::StopBox(StringOrText(170, "Unable to create temporary directory!"));
     } else if (WritePlaceholder(newDirectory)) {
         CurrentSettings().Archive.AddExclude = "xxx.xxx";
         CurrentSettings().Archive.AddInclude = "*.*";
         const std::string archivePath = target.archive.ArchivePath();
         if (!AddEntries({.archive = archivePath, .items = {JoinPath(temporary, "*.*")}, .recurse = true,
                          .relativePaths = true}))
-            StopMessage("Unable to create directory");
+            host::StopBox("Unable to create directory");
         host::WaitCursor wait;
         rebuilt = RebuildTree(target.archive, archivePath);
         if (rebuilt && target.archive.Root()) {

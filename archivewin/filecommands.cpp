@@ -116,17 +116,17 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
     const std::vector<uint64_t> sizes = EntrySizes(selection);
     const uint64_t total = std::accumulate(sizes.begin(), sizes.end(), uint64_t{0});
     if (total == 0) {
-        ExclamationMessage(StringOrText(172, "No files to extract!"));
+        host::ExclamationBox(StringOrText(172, "No files to extract!"));
         return false;
     }
     const int64_t freeSpace = host::FreeSpace(choice->path);
     if (freeSpace < 0) {
-        StopMessage(StringOrText(177, "Unable to extract to specified drive.\nPlease make sure there is a disk in\n the "
+        host::StopBox(StringOrText(177, "Unable to extract to specified drive.\nPlease make sure there is a disk in\n the "
                                    "drive and the drive door is closed."));
         return false;
     }
     if (static_cast<uint64_t>(freeSpace) < total) {
-        StopMessage(StringOrText(176, "Not enough space on destination disk to perform operation!"));
+        host::StopBox(StringOrText(176, "Not enough space on destination disk to perform operation!"));
         return false;
     }
 
@@ -179,7 +179,7 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
     for (; i < count && !(dialog && dialog->IsCancelled()); ++i) {
         const ZIPNODE* node = selection.nodes[i];
         if (!node) {
-            StopMessage(StringOrText(141, "Problem allocating memory.\nUnable to verify."));
+            host::StopBox(StringOrText(141, "Problem allocating memory.\nUnable to verify."));
             return false;
         }
         if (dialog) {
@@ -197,10 +197,10 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
         }
         const std::string message = IntegrityMessage(SpelledPath(node)) + " compromised.";
         if (i == count - 1) {
-            StopMessage(message);
+            host::StopBox(message);
             return false;
         }
-        if (!AskYes(message + "\nContinue verifying files?", host::Icon::Stop)) return false;
+        if (host::YesNoBox(message + "\nContinue verifying files?", host::Icon::Stop) != host::kIdYes) return false;
         failed = true;
     }
     const bool cancelled = dialog && dialog->IsCancelled();
@@ -208,9 +208,9 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
     wait.Restore();
     if (cancelled || failed || i < count) return false;
     if (count == 1)
-        InformationMessage(IntegrityMessage(SpelledPath(selection.nodes[0])) + " verified.");
+        host::InformationBox(IntegrityMessage(SpelledPath(selection.nodes[0])) + " verified.");
     else
-        InformationMessage("Integrity of all files verified.");
+        host::InformationBox("Integrity of all files verified.");
     return true;
 }
 

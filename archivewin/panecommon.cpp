@@ -31,20 +31,6 @@ void ForgetCurrentDirectory(ArchiveDocument& archive, ZIPNODE* node, ZIPNODE* pa
     if (archive.CurrentDirectory() == node) archive.SetCurrentDirectory(parent);
 }
 
-void StopMessage(const std::string& text) { host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Stop); }
-
-void ExclamationMessage(const std::string& text) {
-    host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Exclamation);
-}
-
-void InformationMessage(const std::string& text) {
-    host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Information);
-}
-
-bool AskYes(const std::string& text, host::Icon icon) {
-    return host::MessageBox(text, "Kelmar", host::Buttons::YesNo, icon) == host::kIdYes;
-}
-
 std::string StringOrText(int id, const char* fallback) {
     const char* text = ResourceString(id);
     return text ? text : fallback;
@@ -52,7 +38,7 @@ std::string StringOrText(int id, const char* fallback) {
 
 bool RefuseExistingMultiVolume(const ArchiveDocument& archive) {
     if (!archive.ExistingMultiVolume()) return false;
-    StopMessage(StringOrText(157, "Cannot alter existing multi-volume archive."));
+    host::StopBox(StringOrText(157, "Cannot alter existing multi-volume archive."));
     return true;
 }
 

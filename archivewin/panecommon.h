@@ -30,13 +30,6 @@ ZIPNODE* CurrentDirectoryOf(const ArchiveDocument& archive);
 // Moves the current directory to parent when it is node (before node is removed).
 void ForgetCurrentDirectory(ArchiveDocument& archive, ZIPNODE* node, ZIPNODE* parent);
 
-// Message boxes of the panes (caption "Kelmar").
-void StopMessage(const std::string& text);
-void ExclamationMessage(const std::string& text);
-void InformationMessage(const std::string& text);
-// Yes/No with the given icon; true for Yes.
-bool AskYes(const std::string& text, host::Icon icon);
-
 // The string of that number from the string table, or fallback when the table has none.
 std::string StringOrText(int id, const char* fallback);
 

@@ -162,7 +162,7 @@ bool AddEntries(const AddRequest& request)
     if (request.storedFiles != nullptr)
         request.storedFiles->clear();
     if (!request.quiet)
-        ShowBridgeError("Unable to add file to archive");
+        host::StopBox("Unable to add file to archive");
     return false;
 }
 
@@ -182,7 +182,7 @@ bool DeleteEntries(const std::string& archive, const std::vector<std::string>& i
     const int result = CallDzip(cmd);
     if (IsOneOf(result, {0, kZipNothingToDo}))
         return true;
-    ShowBridgeError("Unable to delete file(s) from archive");
+    host::StopBox("Unable to delete file(s) from archive");
     return false;
 }
 
@@ -252,7 +252,7 @@ bool GetComment(const std::string& archive, std::string& comment)
     lengthCmd.archive = archive;
     BeginCall(archive);
     if (CallDunzip(lengthCmd) != 0) {
-        ShowBridgeError("Unable to get comment from archive");
+        host::StopBox("Unable to get comment from archive");
         return false;
     }
     const uint64_t length = lengthCmd.countOrSize;
@@ -268,7 +268,7 @@ bool GetComment(const std::string& archive, std::string& comment)
     SetAllProcedures(textCmd, nullptr);
     BeginCall(archive);
     if (CallDunzip(textCmd) != 0) {
-        ShowBridgeError("Unable to get comment from archive");
+        host::StopBox("Unable to get comment from archive");
         return false;
     }
     // The engine writes at most length bytes; the last byte stays the terminator.
@@ -306,7 +306,7 @@ bool ExtractEntries(const ExtractRequest& request)
     if (IsOneOf(result, {0, 11, 40, 44, 48, 49}))
         return true;
     if (!testOnly)
-        ShowBridgeError("Unable to extract file from archive");
+        host::StopBox("Unable to extract file from archive");
     return false;
 }
 

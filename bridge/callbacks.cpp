@@ -111,7 +111,7 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
     case 3: {
         std::string message = "%1 is not a ZIP file.";
         message.replace(0, 2, CurrentArchiveName());
-        host::MessageBox(message, "Kelmar", host::Buttons::Ok, host::Icon::Stop);
+        host::StopBox(message);
         return 1;
     }
     case 9:

@@ -87,11 +87,6 @@ std::string InDisplayCase(const std::string& name)
     return host::InLetterCase(name, CurrentSettings().General.NameCase);
 }
 
-void ShowBridgeError(const std::string& text)
-{
-    host::MessageBox(text, "Kelmar", host::Buttons::Ok, host::Icon::Stop);
-}
-
 host::MessageBoxRequest RequestForStyle(std::string text, std::string caption, int style)
 {
     host::MessageBoxRequest request;

@@ -10,6 +10,7 @@
 #include "host/drives.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
+#include "host/prompter.h"
 
 #include <memory>
 #include <vector>
@@ -40,11 +41,11 @@ bool CheckFreeSpace(const std::string& destinationDirectory, uint64_t needed)
 {
     const int64_t free = host::FreeSpace(destinationDirectory);
     if (free < 0) {
-        ShowStop(kMsgTempDriveUnreadable);
+        host::StopBox(kMsgTempDriveUnreadable);
         return false;
     }
     if (static_cast<uint64_t>(free) < needed) {
-        ShowStop(kMsgTempDriveFull);
+        host::StopBox(kMsgTempDriveFull);
         return false;
     }
     return true;
@@ -99,14 +100,14 @@ bool CopyEntries(const std::string& destinationDirectory, std::span<FMENTRY* con
 {
     const std::optional<std::vector<uint64_t>> sizes = EntrySizes(entries);
     if (!sizes) {
-        ShowStop("Error calculating total size");
+        host::StopBox("Error calculating total size");
         return false;
     }
     uint64_t sum = 0;
     for (uint64_t size : *sizes)
         sum += size;
     if (sum == 0) {
-        ShowExclamation(kMsgNoFilesToAdd);
+        host::ExclamationBox(kMsgNoFilesToAdd);
         return false;
     }
     if (!CheckFreeSpace(destinationDirectory, sum))

@@ -4,6 +4,7 @@
 #include "filemgr/messages.h"
 
 #include "host/drives.h"
+#include "host/prompter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,7 +155,7 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
 {
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBufferSize]);
     if (!buffer) {
-        ShowStop("Unable to get memory for file copy");
+        host::StopBox("Unable to get memory for file copy");
         return false;
     }
     const std::optional<std::string> hostSource = host::DosToHost(source);
@@ -162,35 +163,35 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
     if (hostSource && hostDestination && IsDirectoryLink(*hostSource)) {
         if (CopyDirectoryLink(*hostSource, *hostDestination))
             return true;
-        ShowStop("Unable to create " + destination);
+        host::StopBox("Unable to create " + destination);
         return false;
     }
     // Non-blocking: opening a FIFO must not wait for a writer; only regular files are read.
     FileDescriptor in(hostSource ? ::open(hostSource->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1);
     struct stat sourceInfo {};
     if (!in.ok() || ::fstat(in.get(), &sourceInfo) != 0) {
-        ShowStop("Unable to open " + source);
+        host::StopBox("Unable to open " + source);
         return false;
     }
     if (!S_ISREG(sourceInfo.st_mode)) {
-        ShowStop(FormatMessage(kMsgNotRegularFile, source));
+        host::StopBox(FormatMessage(kMsgNotRegularFile, source));
         return false;
     }
     struct stat destinationInfo {};
     if (hostDestination && ::stat(hostDestination->c_str(), &destinationInfo) == 0 &&
         SameFile(sourceInfo, destinationInfo)) {
-        ShowStop(FormatMessage(kMsgCopyOntoItself, source));
+        host::StopBox(FormatMessage(kMsgCopyOntoItself, source));
         return false;
     }
     std::optional<TemporaryCopy> out;
     if (hostDestination)
         out.emplace(*hostDestination);
     if (!out || !out->ok()) {
-        ShowStop("Unable to create " + destination);
+        host::StopBox("Unable to create " + destination);
         return false;
     }
     if (!CopyContents(in.get(), out->fd(), buffer.get()) || !out->Finish(sourceInfo, *hostDestination)) {
-        ShowStop("Error copying file " + source + " to " + destination);
+        host::StopBox("Error copying file " + source + " to " + destination);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "filemgr/messages.h"
 
 #include "appcore/tempdirs.h"
+#include "host/prompter.h"
 
 #include <climits>
 
@@ -41,7 +42,7 @@ bool CheckDirectoryName(const std::string& name)
 {
     if (IsValidDirectoryName(name))
         return true;
-    ShowExclamation("Invalid directory name");
+    host::ExclamationBox("Invalid directory name");
     return false;
 }
 

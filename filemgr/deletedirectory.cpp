@@ -22,7 +22,7 @@ bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
     const std::string shown = document.InDisplayCase(entry.FullPath(false));
     const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
                                                                 : "Delete directory \"" + shown + "\"?";
-    return AskYesNo(text);
+    return host::YesNoBox(text) == host::kIdYes;
 }
 
 // Message 191 for every open archive below the directory; Yes closes it at once.
@@ -32,7 +32,7 @@ bool CloseArchivesBelow(const FMENTRY& entry)
     if (archives == nullptr)
         return true;
     for (const std::string& archive : OpenArchivesBelow(entry.FullPath(false))) {
-        if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
+        if (host::YesNoBox(FormatMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
             return false;
         if (AppServices* services = GetAppServices())
             services->RemoveFromRecentFiles(archive);

@@ -15,6 +15,7 @@
 #include "appcore/appservices.h"
 #include "appcore/settings.h"
 #include "host/textcase.h"
+#include "host/prompter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,12 +79,12 @@ bool IsReadOnly(const FMENTRY& entry, const std::string& path, const std::string
 // Message 154; then the file is made writable. False: keep the file.
 bool ConfirmReadOnly(const std::string& path, const std::string& hostPath)
 {
-    if (!AskYesNo(FormatMessage(kMsgReadOnlyDelete, path)))
+    if (host::YesNoBox(FormatMessage(kMsgReadOnlyDelete, path)) != host::kIdYes)
         return false;
     struct stat info {};
     if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         ::chmod(hostPath.c_str(), info.st_mode | S_IWUSR) != 0) {
-        ShowStop(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
         return false;
     }
     return true;
@@ -94,7 +95,7 @@ std::optional<std::vector<std::string>> ConfirmOpenArchives(const std::string& p
 {
     std::vector<std::string> toClose;
     for (const std::string& archive : OpenArchivesAt(path)) {
-        if (!AskYesNo(FormatMessage(kMsgOpenArchiveDelete, archive)))
+        if (host::YesNoBox(FormatMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
             return std::nullopt;
         toClose.push_back(archive);
     }
@@ -128,7 +129,7 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
     const std::string path = entry.FullPath(false);
     const std::optional<std::string> hostPath = host::DosToHost(path);
     if (!hostPath || entry.name.find('\\') != std::string::npos) {
-        ShowStop(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }
     if (IsReadOnly(entry, path, *hostPath) && !ConfirmReadOnly(path, *hostPath))
@@ -137,7 +138,7 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
     if (!archives)
         return Outcome::Kept;
     if (!UnlinkFile(*hostPath)) {
-        ShowStop(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }
     toClose = *archives;

@@ -8,6 +8,7 @@
 #include "host/filestat.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
+#include "host/prompter.h"
 
 #include <ctime>
 
@@ -96,14 +97,14 @@ bool FMENTRY::ReadChildren(FmRead what, bool quiet)
     const std::string pattern = directory + "\\*.*";
     if (host::FreeSpace(pattern) < 0) {
         if (!quiet)
-            ShowStop(kMsgUnableToReadDrive);
+            host::StopBox(kMsgUnableToReadDrive);
         return false;
     }
     const std::optional<std::vector<host::DirEntry>> found = host::FindFiles(pattern, SearchMask(what));
     if (!found) {
         // The directory vanished or may not be read: say so rather than show it empty.
         if (!quiet)
-            ShowStop(kMsgUnableToReadDrive);
+            host::StopBox(kMsgUnableToReadDrive);
         return false;
     }
     if (kind == File)

@@ -29,10 +29,4 @@ inline constexpr const char* kMsgCopyIntoItself = "Cannot copy %1 into itself.";
 // The message text with "%1" replaced by argument.
 std::string FormatMessage(const char* text, const std::string& argument);
 
-// Message boxes of the file manager (caption "Kelmar").
-void ShowStop(const std::string& text);
-void ShowExclamation(const std::string& text);
-// Yes/No with the question icon; true for Yes.
-bool AskYesNo(const std::string& text);
-
 }  // namespace kelmar

@@ -4,6 +4,7 @@
 #include "filemgr/messages.h"
 
 #include "host/drives.h"
+#include "host/prompter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,10 +24,10 @@ bool MakeWritable(const std::string& hostPath)
 
 bool RemoveReadOnlyFile(const std::string& dosPath, const std::string& hostPath)
 {
-    if (!AskYesNo(FormatMessage(kMsgReadOnlyDelete, dosPath)))
+    if (host::YesNoBox(FormatMessage(kMsgReadOnlyDelete, dosPath)) != host::kIdYes)
         return false;
     if (!MakeWritable(hostPath) || ::unlink(hostPath.c_str()) != 0) {
-        ShowStop(FormatMessage(kMsgUnableToDelete, dosPath));
+        host::StopBox(FormatMessage(kMsgUnableToDelete, dosPath));
         return false;
     }
     return true;
@@ -52,7 +53,7 @@ bool RemoveEntry(const std::string& directory, const host::DirEntry& entry, dev_
     const std::optional<std::string> hostPath = host::DosToHost(path);
     // A name with a backslash has no DOS form: joining it would name another file.
     if (!hostPath || entry.name.find('\\') != std::string::npos) {
-        ShowStop(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
         return false;
     }
     struct stat info {};

@@ -52,7 +52,7 @@ bool RefusesCopyIntoItself(const std::string& source, const std::string& target)
 {
     if (!diskwalk::IsSameOrInside(target, source))
         return false;
-    ShowStop(FormatMessage(kMsgCopyIntoItself, source));
+    host::StopBox(FormatMessage(kMsgCopyIntoItself, source));
     return true;
 }
 
@@ -86,7 +86,7 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
     }
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
     if (!found) {
-        ShowStop("Unable to open " + source);
+        host::StopBox("Unable to open " + source);
         return false;
     }
     StatusDialog* dialog = job.progress ? job.progress->statusDialog : nullptr;
@@ -94,7 +94,7 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
         const std::string from = host::JoinDos(source, entry.name);
         const std::string to = host::JoinDos(dest, entry.name);
         if (IsSpecialFile(entry)) {
-            ShowStop(FormatMessage(kMsgNotRegularFile, from));
+            host::StopBox(FormatMessage(kMsgNotRegularFile, from));
         } else if ((entry.attributes & host::kAttrDirectory) == 0) {
             if (PassesAddFilter(from, job.includeList, job.excludeList) && !CopyOneFile(from, to))
                 return false;
@@ -140,7 +140,7 @@ bool MoveOneFile(const std::string& from, const std::string& to)
     const int error = errno;
     const bool exists = error == EEXIST || (error == EXDEV && TargetExists(*hostTo));
     if (exists) {
-        ShowStop(FormatMessage(kMsgMoveTargetExists, to));
+        host::StopBox(FormatMessage(kMsgMoveTargetExists, to));
         return false;
     }
     return error == EXDEV && CopyOneFile(from, to) && ::unlink(hostFrom->c_str()) == 0;

@@ -49,4 +49,29 @@ int MessageBox(std::string text, std::string caption, Buttons buttons, Icon icon
     return MessageBox(MessageBoxRequest{std::move(text), std::move(caption), buttons, icon, defaultButton});
 }
 
+void StopBox(const std::string& text)
+{
+    MessageBox(text, "Kelmar", Buttons::Ok, Icon::Stop);
+}
+
+void ExclamationBox(const std::string& text)
+{
+    MessageBox(text, "Kelmar", Buttons::Ok, Icon::Exclamation);
+}
+
+void InformationBox(const std::string& text)
+{
+    MessageBox(text, "Kelmar", Buttons::Ok, Icon::Information);
+}
+
+int YesNoBox(const std::string& text, Icon icon, bool defaultNo)
+{
+    return MessageBox(text, "Kelmar", Buttons::YesNo, icon, defaultNo ? kIdNo : 0);
+}
+
+int YesNoCancelBox(const std::string& text, Icon icon)
+{
+    return MessageBox(text, "Kelmar", Buttons::YesNoCancel, icon);
+}
+
 }  // namespace host

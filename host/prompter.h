@@ -50,6 +50,15 @@ int MessageBox(const MessageBoxRequest& request);
 int MessageBox(std::string text, std::string caption = "Kelmar", Buttons buttons = Buttons::Ok,
                Icon icon = Icon::None, int defaultButton = 0);
 
+// The program's message boxes, caption "Kelmar", one call per kind of box.
+void StopBox(const std::string& text);
+void ExclamationBox(const std::string& text);
+void InformationBox(const std::string& text);
+// Returns kIdYes or kIdNo; defaultNo makes No the default button.
+int YesNoBox(const std::string& text, Icon icon = Icon::Question, bool defaultNo = false);
+// Returns kIdYes, kIdNo or kIdCancel.
+int YesNoCancelBox(const std::string& text, Icon icon = Icon::Question);
+
 // The id of the request's default button (its own, or the first of its set).
 int DefaultButtonOf(const MessageBoxRequest& request);
 

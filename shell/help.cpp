@@ -25,7 +25,7 @@ bool ShowHelp(const std::string& programDir, std::uint32_t context)
         QDesktopServices::openUrl(url);
         return true;
     }
-    host::MessageBox(kNoHelpMessage, "Kelmar", host::Buttons::Ok, host::Icon::Information);
+    host::InformationBox(kNoHelpMessage);
     return false;
 }
 
