@@ -1,6 +1,7 @@
 // Making self-extracting programs: the offsets behind the stub, the end record search, the
 // refusals and failures that leave nothing behind, and the Make Self-Extracting command.
 
+#include "archive/operations.h"
 #include "archive/sfxmaker.h"
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "archive/zipdoc.h"
@@ -289,6 +290,30 @@ TEST_F(SfxMakerTest, TheProgramIsExecutableLessTheUmask) {
     }
 }
 
+TEST_F(SfxMakerTest, Zip64RecordsAndOffsetsInTheExtraFieldMoveToo) {
+    // Python's zipfile with its zip64 threshold lowered writes the zip64 end records, and the second
+    // entry's offset (with its sizes) in the zip64 extra field.
+    const std::string archive = Host("c:\\zips\\big.zip"), program = Host("c:\\zips\\big.exe");
+    const std::string script = "import sys, zipfile\n"
+                               "zipfile.ZIP64_LIMIT = 1\n"
+                               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                               "    z.writestr('first.txt', 'one')\n"
+                               "    z.writestr('second.txt', 'two two')\n";
+    if (std::system(("python3 -c \"" + script + "\" '" + archive + "' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3 writes the zip64 archive";
+    ASSERT_NE(ReadAll(archive).find("PK\6\6"), std::string::npos);
+    ASSERT_TRUE(WriteSelfExtractingFile(archive, program, MisleadingStub()));
+    // Both readers use the recorded offsets: unzip warns of bytes in front that they do not
+    // account for, Python finds no local header where an unshifted offset points.
+    const std::string read = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                             "sys.exit(z.read('first.txt') + z.read('second.txt') != b'onetwo two')\" '" +
+                             program + "'";
+    EXPECT_EQ(std::system((read + " >/dev/null 2>&1").c_str()), 0);
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("unzip -tq '" + program + "' >/dev/null 2>&1").c_str()), 0);
+    }
+}
+
 std::string NumberedText(int id) { return ResourceString(id); }
 
 class MakeSelfExtractingTest : public SfxMakerTest {
@@ -393,6 +418,37 @@ TEST_F(MakeSelfExtractingTest, RefusalsLeaveTheArchiveAsItIs) {
 
     doc->newMultiVolume = true;
     EXPECT_FALSE(Enabled(*doc));
+}
+
+TEST_F(MakeSelfExtractingTest, ProgramsOfOtherToolsAreListedExtractedAndTested) {
+    enum class Made { Maker, ZipA, Unadjusted };
+    const struct {
+        const char* label;
+        Made made;
+    } cases[] = {{"the maker", Made::Maker}, {"zip -A", Made::ZipA}, {"unadjusted", Made::Unadjusted}};
+    const bool haveZip = std::system("command -v zip >/dev/null 2>&1") == 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.made == Made::ZipA && !haveZip) continue;
+        const std::string archive = MakeArchive("inner.zip"), exe = Host("c:\\zips\\Tool Set.exe");
+        if (c.made == Made::Maker) {
+            ASSERT_TRUE(WriteSelfExtractingFile(archive, exe, stub));
+        } else {
+            WriteAllTo(exe, stub + ReadAll(archive));
+            if (c.made == Made::ZipA) {
+                ASSERT_EQ(std::system(("zip -qA '" + exe + "'").c_str()), 0);
+            }
+        }
+        auto doc = OpenDocument("c:\\zips\\Tool Set.exe", ZipDocumentType::SelfExtracting);
+        ASSERT_NE(doc->root, nullptr);
+        EXPECT_NE(doc->root->children.Find("with blank.txt"), nullptr);
+        EXPECT_TRUE(TestEntries("c:\\zips\\Tool Set.exe", {"*.*"}, nullptr, true));
+        fs::remove_all(Host("c:\\out"));
+        ZIPNODE* nodes[] = {doc->root.get()};
+        EXPECT_EQ(ExtractNodes("c:\\out", "c:\\zips\\Tool Set.exe", nodes, nullptr, false, nullptr), kOperationDone);
+        EXPECT_EQ(ReadAll(Host("c:\\out\\Tool Set\\with blank.txt")), "first\n");
+        EXPECT_EQ(ReadAll(Host("c:\\out\\Tool Set\\Grüße\\ñandú.txt")), "second\n");
+    }
 }
 
 }  // namespace
