@@ -4,6 +4,7 @@
 #include "archive/messages.h"
 #include "host/dispatch.h"
 #include "strings/sfxmakertexts.h"
+#include "vantzip/zip/format.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,25 +21,11 @@ namespace kelmar {
 
 namespace {
 
+using namespace vantzip::zip;  // the format's signatures, record lengths and field reads
+
 constexpr std::size_t kCopyBlock = 30000;
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr uint32_t kEndRecordSignature = 0x06054b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kZip64EndSize = 56;
-constexpr uint64_t kLongestComment = 0xFFFF;
-constexpr uint32_t kMask32 = 0xFFFFFFFF;
-constexpr uint16_t kZip64ExtraId = 0x0001;
 
 using Bytes = std::vector<unsigned char>;
-
-uint16_t Get16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const unsigned char* p) { return uint32_t(Get16(p)) | uint32_t(Get16(p + 2)) << 16; }
-uint64_t Get64(const unsigned char* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
 
 void Put32(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -83,18 +70,18 @@ std::optional<Bytes> ReadBlock(int fd, uint64_t offset, std::size_t size) {
 
 bool SignatureAt(int fd, uint64_t offset, uint32_t signature) {
     unsigned char bytes[4];
-    return ReadAt(fd, offset, bytes, 4) && Get32(bytes) == signature;
+    return ReadAt(fd, offset, bytes, 4) && get32(bytes) == signature;
 }
 
 // Whether the end record at eocd has its central directory where it says: directly in front of it
 // (or of the zip64 records), beginning with a central header.
 bool DirectoryFits(int fd, uint64_t eocd, const unsigned char* record) {
-    if (eocd >= kZip64LocatorSize && SignatureAt(fd, eocd - kZip64LocatorSize, kZip64LocatorSignature)) return true;
-    const uint16_t entries = Get16(record + 10);
-    const uint32_t size = Get32(record + 12);
+    if (eocd >= kZip64LocatorLen && SignatureAt(fd, eocd - kZip64LocatorLen, kZip64EndOfCentralDirLocatorSignature)) return true;
+    const uint16_t entries = get16(record + 10);
+    const uint32_t size = get32(record + 12);
     if (size > eocd) return false;
     if (entries == 0) return size == 0;
-    return SignatureAt(fd, eocd - size, kCentralHeaderSignature);
+    return SignatureAt(fd, eocd - size, kCentralFileHeaderSignature);
 }
 
 // The records at the end of the ZIP data, as read and as they will be written.
@@ -124,57 +111,57 @@ void ReportFault(Fault fault) {
 
 Fault ReadZip64Records(int fd, uint64_t shift, EndRecords& records) {
     records.zip64 = true;
-    records.locatorAt = records.endRecordAt - kZip64LocatorSize;
-    auto locator = ReadBlock(fd, records.locatorAt, kZip64LocatorSize);
+    records.locatorAt = records.endRecordAt - kZip64LocatorLen;
+    auto locator = ReadBlock(fd, records.locatorAt, kZip64LocatorLen);
     if (!locator) return Fault::StructureError;
     records.locator = *locator;
-    if (Get32(records.locator.data() + 4) != 0 || Get32(records.locator.data() + 16) > 1) return Fault::MultiVolume;
-    records.zip64EndAt = Get64(records.locator.data() + 8) + shift;
-    auto end = ReadBlock(fd, records.zip64EndAt, kZip64EndSize);
-    if (!end || Get32(end->data()) != kZip64EndSignature) return Fault::StructureError;
+    if (get32(records.locator.data() + 4) != 0 || get32(records.locator.data() + 16) > 1) return Fault::MultiVolume;
+    records.zip64EndAt = get64(records.locator.data() + 8) + shift;
+    auto end = ReadBlock(fd, records.zip64EndAt, kZip64EndOfCentralDirLen);
+    if (!end || get32(end->data()) != kZip64EndOfCentralDirSignature) return Fault::StructureError;
     records.zip64End = *end;
     const unsigned char* z = records.zip64End.data();
-    if (Get32(z + 16) != 0 || Get32(z + 20) != 0) return Fault::MultiVolume;
-    records.entries = Get64(z + 32);
-    records.directorySize = Get64(z + 40);
-    records.directoryOffset = Get64(z + 48);
+    if (get32(z + 16) != 0 || get32(z + 20) != 0) return Fault::MultiVolume;
+    records.entries = get64(z + 32);
+    records.directorySize = get64(z + 40);
+    records.directoryOffset = get64(z + 48);
     return Fault::None;
 }
 
 Fault ReadEndRecords(int fd, uint64_t eocd, uint64_t shift, EndRecords& records) {
     records.endRecordAt = eocd;
-    auto record = ReadBlock(fd, eocd, kEndRecordSize);
+    auto record = ReadBlock(fd, eocd, kEndOfCentralDirLen);
     if (!record) return Fault::StructureError;
     records.endRecord = *record;
     const unsigned char* r = records.endRecord.data();
-    const uint16_t disk = Get16(r + 4), directoryDisk = Get16(r + 6);
-    if (eocd >= kZip64LocatorSize && SignatureAt(fd, eocd - kZip64LocatorSize, kZip64LocatorSignature))
+    const uint16_t disk = get16(r + 4), directoryDisk = get16(r + 6);
+    if (eocd >= kZip64LocatorLen && SignatureAt(fd, eocd - kZip64LocatorLen, kZip64EndOfCentralDirLocatorSignature))
         return ReadZip64Records(fd, shift, records);
     // A single archive is disk 0 and keeps its directory there; any other number is part of a set.
     if (disk != 0 || directoryDisk != 0) return Fault::MultiVolume;
-    records.entries = Get16(r + 10);
-    records.directorySize = Get32(r + 12);
-    records.directoryOffset = Get32(r + 16);
+    records.entries = get16(r + 10);
+    records.directorySize = get32(r + 12);
+    records.directoryOffset = get32(r + 16);
     return Fault::None;
 }
 
 // The local-header offset of the central header at header (of length bytes) moved up by shift.
 Fault ShiftLocalOffset(unsigned char* header, std::size_t length, uint64_t shift) {
-    const uint32_t offset = Get32(header + 42);
-    if (offset != kMask32) {
-        if (uint64_t(offset) + shift >= kMask32) return Fault::TooLarge;
+    const uint32_t offset = get32(header + 42);
+    if (offset != kMax32) {
+        if (uint64_t(offset) + shift >= kMax32) return Fault::TooLarge;
         Put32(header + 42, static_cast<uint32_t>(offset + shift));
         return Fault::None;
     }
     // The offset is in the zip64 extra field, after the sizes that are there too.
-    std::size_t skip = (Get32(header + 24) == kMask32 ? 8 : 0) + (Get32(header + 20) == kMask32 ? 8 : 0);
-    const std::size_t extraStart = kCentralHeaderSize + Get16(header + 28);
-    const std::size_t extraEnd = std::min(length, extraStart + Get16(header + 30));
+    std::size_t skip = (get32(header + 24) == kMax32 ? 8 : 0) + (get32(header + 20) == kMax32 ? 8 : 0);
+    const std::size_t extraStart = kCentralFileHeaderLen + get16(header + 28);
+    const std::size_t extraEnd = std::min(length, extraStart + get16(header + 30));
     for (std::size_t at = extraStart; at + 4 <= extraEnd;) {
-        const uint16_t id = Get16(header + at), size = Get16(header + at + 2);
-        if (id == kZip64ExtraId && skip + 8 <= size && at + 4 + size <= extraEnd) {
+        const uint16_t id = get16(header + at), size = get16(header + at + 2);
+        if (id == kExtraZip64 && skip + 8 <= size && at + 4 + size <= extraEnd) {
             unsigned char* field = header + at + 4 + skip;
-            Put64(field, Get64(field) + shift);
+            Put64(field, get64(field) + shift);
             return Fault::None;
         }
         at += 4 + std::size_t(size);
@@ -185,11 +172,11 @@ Fault ShiftLocalOffset(unsigned char* header, std::size_t length, uint64_t shift
 Fault ShiftDirectory(Bytes& directory, uint64_t entries, uint64_t shift) {
     std::size_t at = 0;
     for (uint64_t i = 0; i < entries; ++i) {
-        if (directory.size() - at < kCentralHeaderSize) return Fault::StructureError;
+        if (directory.size() - at < kCentralFileHeaderLen) return Fault::StructureError;
         unsigned char* header = directory.data() + at;
-        if (Get32(header) != kCentralHeaderSignature) return Fault::StructureError;
+        if (get32(header) != kCentralFileHeaderSignature) return Fault::StructureError;
         const std::size_t length =
-            kCentralHeaderSize + std::size_t(Get16(header + 28)) + Get16(header + 30) + Get16(header + 32);
+            kCentralFileHeaderLen + std::size_t(get16(header + 28)) + get16(header + 30) + get16(header + 32);
         if (directory.size() - at < length) return Fault::StructureError;
         if (Fault fault = ShiftLocalOffset(header, length, shift); fault != Fault::None) return fault;
         at += length;
@@ -199,13 +186,13 @@ Fault ShiftDirectory(Bytes& directory, uint64_t entries, uint64_t shift) {
 
 Fault ShiftEndRecords(EndRecords& records, uint64_t shift) {
     unsigned char* r = records.endRecord.data() + 16;
-    if (Get32(r) != kMask32) {
-        const uint64_t moved = uint64_t(Get32(r)) + shift;
-        if (moved >= kMask32 && !records.zip64) return Fault::TooLarge;
-        Put32(r, moved >= kMask32 ? kMask32 : static_cast<uint32_t>(moved));
+    if (get32(r) != kMax32) {
+        const uint64_t moved = uint64_t(get32(r)) + shift;
+        if (moved >= kMax32 && !records.zip64) return Fault::TooLarge;
+        Put32(r, moved >= kMax32 ? kMax32 : static_cast<uint32_t>(moved));
     }
     if (records.zip64) {
-        Put64(records.locator.data() + 8, Get64(records.locator.data() + 8) + shift);
+        Put64(records.locator.data() + 8, get64(records.locator.data() + 8) + shift);
         Put64(records.zip64End.data() + 48, records.directoryOffset + shift);
     }
     return Fault::None;
@@ -293,16 +280,16 @@ bool CopyArchive(int from, int to, char* buffer) {
 }  // namespace
 
 int64_t FindEndRecord(int fd, uint64_t size) {
-    if (size < kEndRecordSize) return -1;
-    const uint64_t tailLength = std::min(size, kEndRecordSize + kLongestComment);
+    if (size < kEndOfCentralDirLen) return -1;
+    const uint64_t tailLength = std::min(size, kEndOfCentralDirLen + kMaxCommentLen);
     const uint64_t tailStart = size - tailLength;
     auto tail = ReadBlock(fd, tailStart, tailLength);
     if (!tail) return -1;
-    for (uint64_t i = tailLength - kEndRecordSize + 1; i-- > 0;) {
+    for (uint64_t i = tailLength - kEndOfCentralDirLen + 1; i-- > 0;) {
         const unsigned char* record = tail->data() + i;
-        if (Get32(record) != kEndRecordSignature) continue;
+        if (get32(record) != kEndOfCentralDirSignature) continue;
         const uint64_t at = tailStart + i;
-        if (Get16(record + 20) == size - at - kEndRecordSize && DirectoryFits(fd, at, record))
+        if (get16(record + 20) == size - at - kEndOfCentralDirLen && DirectoryFits(fd, at, record))
             return static_cast<int64_t>(at);
     }
     return -1;
@@ -316,7 +303,7 @@ int64_t FindFirstLocalHeader(int fd, uint64_t from) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 4) return -1;
         for (std::size_t i = 0; i + 4 <= std::size_t(got); ++i)
-            if (Get32(block.data() + i) == kLocalHeaderSignature) return static_cast<int64_t>(at + i);
+            if (get32(block.data() + i) == kLocalFileHeaderSignature) return static_cast<int64_t>(at + i);
         at += static_cast<uint64_t>(got) - 3;
     }
 }
