@@ -43,6 +43,12 @@ void ZIPDOC::OnMakeSelfExtracting() {
         ExclamationBox(NumberedMessage(180));
         return;
     }
+    // Another window's archive would be replaced under it.
+    for (ZIPDOC* other : OpenArchiveDocuments())
+        if (other != this && host::SameFile(other->PathName(), *target)) {
+            StopBox(NumberedMessage(159));
+            return;
+        }
     if (!WriteSelfExtracting(*target)) return;
     if (RemoveArchiveFile(archive))
         ForgetRecentFile(archive);

@@ -402,12 +402,18 @@ TEST_F(MakeSelfExtractingTest, RefusalsLeaveTheArchiveAsItIs) {
 
     auto doc = OpenDocument("c:\\zips\\inner.zip");
     const std::string before = ReadAll(Host("c:\\zips\\inner.zip"));
-    // Cancel in the dialog; the archive's own name as the target; no stub built in.
+    // Cancel in the dialog; the archive's own name, or an archive open in another window, as the
+    // target; no stub built in.
     dialogs.selfExtractingTargets.push_back(std::nullopt);
     doc->OnMakeSelfExtracting();
     dialogs.selfExtractingTargets.push_back("c:\\zips\\inner.zip");
     prompter.Expect(Box(NumberedText(180), host::Icon::Exclamation), host::kIdOk);
     doc->OnMakeSelfExtracting();
+    const std::string openProgram = ReadAll(exe);
+    dialogs.selfExtractingTargets.push_back("c:\\zips\\old.exe");
+    prompter.Expect(Box(NumberedText(159), host::Icon::Stop), host::kIdOk);
+    doc->OnMakeSelfExtracting();
+    EXPECT_EQ(ReadAll(exe), openProgram);
     stub.clear();
     dialogs.selfExtractingTargets.push_back("c:\\zips\\inner.exe");
     ExpectMessages({kSfxStubMissing});
