@@ -73,10 +73,15 @@ bool SignatureAt(int fd, uint64_t offset, uint32_t signature) {
     return ReadAt(fd, offset, bytes, 4) && get32(bytes) == signature;
 }
 
+// Whether the zip64 end records sit in front of the end record at eocd.
+bool HasZip64Locator(int fd, uint64_t eocd) {
+    return eocd >= kZip64LocatorLen && SignatureAt(fd, eocd - kZip64LocatorLen, kZip64EndOfCentralDirLocatorSignature);
+}
+
 // Whether the end record at eocd has its central directory where it says: directly in front of it
 // (or of the zip64 records), beginning with a central header.
 bool DirectoryFits(int fd, uint64_t eocd, const unsigned char* record) {
-    if (eocd >= kZip64LocatorLen && SignatureAt(fd, eocd - kZip64LocatorLen, kZip64EndOfCentralDirLocatorSignature)) return true;
+    if (HasZip64Locator(fd, eocd)) return true;
     const uint16_t entries = get16(record + 10);
     const uint32_t size = get32(record + 12);
     if (size > eocd) return false;
@@ -134,11 +139,9 @@ Fault ReadEndRecords(int fd, uint64_t eocd, uint64_t shift, EndRecords& records)
     if (!record) return Fault::StructureError;
     records.endRecord = *record;
     const unsigned char* r = records.endRecord.data();
-    const uint16_t disk = get16(r + 4), directoryDisk = get16(r + 6);
-    if (eocd >= kZip64LocatorLen && SignatureAt(fd, eocd - kZip64LocatorLen, kZip64EndOfCentralDirLocatorSignature))
-        return ReadZip64Records(fd, shift, records);
+    if (HasZip64Locator(fd, eocd)) return ReadZip64Records(fd, shift, records);
     // A single archive is disk 0 and keeps its directory there; any other number is part of a set.
-    if (disk != 0 || directoryDisk != 0) return Fault::MultiVolume;
+    if (get16(r + 4) != 0 || get16(r + 6) != 0) return Fault::MultiVolume;
     records.entries = get16(r + 10);
     records.directorySize = get32(r + 12);
     records.directoryOffset = get32(r + 16);
