@@ -38,9 +38,9 @@ const Stub kStubs[] = {
 #endif
 };
 
-// The stubs as the maker writes them: kelmar embeds `sfx` stripped.
+// The stubs as the maker writes them, stripped (kelmar embeds `sfx`).
 const Stub kMakerStubs[] = {
-    {"cli", SFX_CLI_PATH},
+    {"cli", SFX_CLI_STUB_PATH},
 #ifdef SFX_STUB_PATH
     {"embedded", SFX_STUB_PATH},
 #endif
@@ -193,9 +193,13 @@ TEST_F(SelfExtractorTest, ListsTestsAndExtractsWhateverMadeTheArchiveAndWhetherO
     }
 }
 
-// The archive tools that refuse the file: `unzip -t`, `7zz t` and Python's zipfile, each where it
-// is installed.
-std::vector<std::string> ToolsRefusing(const std::string& file)
+// 7-Zip looks for the archive no further than 8 MiB into the file; the stubs of the sanitizer
+// build are longer.
+constexpr std::uintmax_t kSevenZipReach = 8u << 20;
+
+// The archive tools that refuse the file: `unzip -t`, `7zz t` (when the archive starts within its
+// reach) and Python's zipfile, each where it is installed.
+std::vector<std::string> ToolsRefusing(const std::string& file, std::uintmax_t stubLength)
 {
     struct Tool {
         const char* name;
@@ -210,6 +214,7 @@ std::vector<std::string> ToolsRefusing(const std::string& file)
     };
     std::vector<std::string> refusing;
     for (const Tool& tool : tools) {
+        if (tool.probe == std::string("7zz") && stubLength >= kSevenZipReach) continue;
         if (std::system(("command -v " + std::string(tool.probe) + " >/dev/null 2>&1").c_str()) != 0) continue;
         if (std::system((tool.command + " >/dev/null 2>&1").c_str()) != 0) refusing.push_back(tool.name);
     }
@@ -238,7 +243,7 @@ TEST_F(SelfExtractorTest, AProgramOfTheMakerOrOfOtherToolsRunsAndStaysValidThrou
                 MakeSelfExtractor(stub, zip, c.made == Made::ZipA, "backup.exe");
             }
             if (c.made != Made::Unadjusted) {
-                EXPECT_EQ(ToolsRefusing(exe), std::vector<std::string>{});
+                EXPECT_EQ(ToolsRefusing(exe, fs::file_size(stub.path)), std::vector<std::string>{});
             }
             fs::remove_all(m_root + "/out");
             ProgramRun first = Execute(exe, {"--extract-to", "out"});
@@ -254,7 +259,7 @@ TEST_F(SelfExtractorTest, AProgramOfTheMakerOrOfOtherToolsRunsAndStaysValidThrou
             del.items = {"src\\with blank.txt"};
             EXPECT_EQ(vantzip::DZIP(del), 0);
             EXPECT_EQ(readHostFile(exe).substr(0, fs::file_size(stub.path)), readHostFile(stub.path));
-            EXPECT_EQ(ToolsRefusing(exe), std::vector<std::string>{});
+            EXPECT_EQ(ToolsRefusing(exe, fs::file_size(stub.path)), std::vector<std::string>{});
             fs::remove_all(m_root + "/out");
             ProgramRun changed = Execute(exe, {"--extract-to", "out"});
             EXPECT_EQ(changed.status, 0) << changed.err;
