@@ -17,6 +17,9 @@ class NoArchiveDialogs : public ArchiveDialogs {
 public:
     std::optional<ArchiveNameChoice> AskNewArchive(const std::string&) override { return std::nullopt; }
     std::optional<ArchiveNameChoice> AskRenameArchive(const RenameDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> AskSelfExtractingTarget(const SelfExtractingTargetRequest&) override {
+        return std::nullopt;
+    }
     std::optional<AddDialogChoice> AskFilesToAdd(const AddDialogRequest&) override { return std::nullopt; }
     void ShowArchiveInformation(const ArchiveInformationTexts&) override {}
     std::optional<std::string> EditComment(const std::string&) override { return std::nullopt; }

@@ -37,6 +37,14 @@ struct RenameDialogRequest {
     bool selfExtracting = false;   // the ".exe" filter comes first
 };
 
+// The target of Make Self-Extracting: save form with the overwrite prompt.
+struct SelfExtractingTargetRequest {
+    std::string fileName;          // preset: the archive's title and the extension
+    std::string initialDirectory;
+    std::string filterName;        // the self-extracting document type's, "Self-extract Files (*.exe)"
+    std::string extension;         // ".exe"
+};
+
 struct AddDialogRequest {
     std::string initialDirectory;
     bool saveFullPath = false;     // preset of "&Save Full Path Information"
@@ -85,6 +93,8 @@ public:
     virtual std::optional<ArchiveNameChoice> AskNewArchive(const std::string& initialDirectory) = 0;
     // "Rename Archive" / "Save Copy of Archive As".
     virtual std::optional<ArchiveNameChoice> AskRenameArchive(const RenameDialogRequest& request) = 0;
+    // "Make Self-extracting Zip": the chosen path.
+    virtual std::optional<std::string> AskSelfExtractingTarget(const SelfExtractingTargetRequest& request) = 0;
     // "Select Files to Add": open form with multiple selection.
     virtual std::optional<AddDialogChoice> AskFilesToAdd(const AddDialogRequest& request) = 0;
     virtual void ShowArchiveInformation(const ArchiveInformationTexts& texts) = 0;

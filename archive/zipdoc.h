@@ -123,6 +123,10 @@ public:
     void OnFont();
     void OnSort(int16_t key);
     void OnReverseSort();
+    void OnMakeSelfExtracting();
+    // Writes the stub built into the program and the archive into target (a DOS path), the
+    // archive's offsets fixed for the stub; the archive itself is left as it is.
+    bool WriteSelfExtracting(const std::string& target);
 
     // Writes comment into the archive (the engine only replaces the comment).
     bool WriteComment();

@@ -67,8 +67,7 @@ bool ZIPDOC::UpdateCommand(int id, CommandState& state) {
     case ID_DELETE:
     case ID_CREATE_DIRECTORY: state.enabled = !existingMultiVolume; return true;
     case ID_MAKE_SELF_EXTRACTING:
-        // Making self-extracting programs is not built yet: the command stays disabled.
-        state.enabled = false;
+        state.enabled = !selfExtracting && m_type != ZipDocumentType::SelfExtracting && !newMultiVolume;
         return true;
     default: return false;
     }
@@ -98,6 +97,7 @@ bool ZIPDOC::RunCommand(int id) {
     case ID_ADD:
         if (!existingMultiVolume) AddToOpenArchive(nullptr);
         return true;
+    case ID_MAKE_SELF_EXTRACTING: OnMakeSelfExtracting(); return true;
     case ID_SET_PASSWORDS: OnSetPasswords(); return true;
     case ID_FONT: OnFont(); return true;
     case ID_SORT_REVERSE: OnReverseSort(); return true;

@@ -1,5 +1,5 @@
 #include "archive/archivename.h"
-#include "host/prompter.h"
+#include "archive/diskfiles.h"
 #include "archive/opsupport.h"
 #include "archive/zipdoc.h"
 #include "archive/zipdocsupport.h"
@@ -7,6 +7,7 @@
 #include "filemgr/fileops.h"
 #include "host/dispatch.h"
 #include "host/drives.h"
+#include "host/prompter.h"
 #include "host/filestat.h"
 #include "host/freespace.h"
 #include "vantzip/vantzip.h"
@@ -16,19 +17,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelmar {
 
 namespace {
-
-std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with) {
-    std::size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
 
 std::error_code RenameOnDisk(const std::string& from, const std::string& to) {
     auto hostFrom = host::DosToHost(from);
@@ -37,37 +31,6 @@ std::error_code RenameOnDisk(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::rename(*hostFrom, *hostTo, ec);
     return ec;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now so that the result of close (the last write errors) is seen.
-    bool Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 bool CopyContents(int from, int to) {
@@ -81,23 +44,6 @@ bool CopyContents(int from, int to) {
     }
 }
 
-void SyncDirectoryOf(const std::filesystem::path& file) {
-    FileDescriptor dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-}
-
-// A new locked file ".NAME.vz-PID-XXXXXX" beside target, named and locked as the engine does with
-// the new files of its changes, so that its cleanup of stale files also removes one that a killed
-// copy left.
-int CreateCopyFile(const std::filesystem::path& target, std::string& temporary) {
-    vantzip::removeStaleChangeFiles(target.parent_path().string());
-    const std::string name = "." + target.filename().string() + ".vz-" + std::to_string(::getpid()) + "-XXXXXX";
-    temporary = (target.parent_path() / name).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
-    return fd;
-}
-
 // Copies the archive to a hidden temporary file beside the new name, syncs it and only then
 // renames it into place: a failure or a kill never leaves a partial archive under the new name.
 // The copy keeps the source's mode and modification time.
@@ -107,7 +53,7 @@ bool CopyIntoPlace(const std::string& hostFrom, const std::string& hostTo) {
     if (in.get() < 0 || ::fstat(in.get(), &source) != 0) return false;
     const std::filesystem::path target(hostTo);
     std::string temporary;
-    FileDescriptor out(CreateCopyFile(target, temporary));
+    FileDescriptor out(CreateFileBeside(target, temporary));
     if (out.get() < 0) return false;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     const bool written = CopyContents(in.get(), out.get()) && ::fchmod(out.get(), source.st_mode & 07777) == 0 &&

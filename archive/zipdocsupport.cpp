@@ -76,6 +76,12 @@ std::string DirectoryPartOf(const std::string& path) {
     return path.substr(0, sep);
 }
 
+std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with) {
+    std::size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
 void ForgetRecentFile(const std::string& path) {
     if (AppServices* app = GetAppServices()) app->RemoveFromRecentFiles(path);
 }

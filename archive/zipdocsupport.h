@@ -26,6 +26,9 @@ std::string EnterableOr(const std::string& directory);
 // Drive and directory of a path ("c:\data" or "c:\" for a drive root).
 std::string DirectoryPartOf(const std::string& path);
 
+// text with the first what replaced by with ("%1" of a numbered message).
+std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with);
+
 void ForgetRecentFile(const std::string& path);
 // Refreshes the file manager windows that show the directory of an archive path.
 void RefreshFileManagersOf(const std::string& archivePath, bool reread);

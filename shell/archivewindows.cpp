@@ -5,9 +5,11 @@
 #include "archive/widgets/qtarchivedialogs.h"
 #include "archive/zipdoc.h"
 #include "archivewin/widgets/splitter.h"
+#include "host/resources.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QResource>
 #include <QScreen>
 #include <QTimer>
 
@@ -15,6 +17,16 @@
 
 namespace kelmar {
 namespace {
+
+// The resources built into the program: ":/TYPE/NAME", stored uncompressed so that their bytes
+// can be handed out as they are.
+std::optional<std::string_view> BuiltInResource(const std::string& type, const std::string& name)
+{
+    const QResource resource(QString::fromStdString(":/" + type + "/" + name));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(resource.data()), static_cast<std::size_t>(resource.size()));
+}
 
 class ArchiveChild : public ChildDocument {
 public:
@@ -118,6 +130,7 @@ struct ArchiveWindowServices::Dialogs {
 ArchiveWindowServices::ArchiveWindowServices(QWidget* mainWindow) : m_dialogs(std::make_unique<Dialogs>(mainWindow))
 {
     SetArchiveDialogs(&m_dialogs->qt);
+    host::SetResourceLoader(BuiltInResource);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         SetScreenDotsPerInch(static_cast<int>(screen->logicalDotsPerInchY()));
     // Stands in for the private message 0x465: the comment is shown once the opening is done.
@@ -134,6 +147,7 @@ ArchiveWindowServices::~ArchiveWindowServices()
 {
     SetArchiveDialogs(nullptr);
     SetShowCommentsPoster(nullptr);
+    host::SetResourceLoader({});
 }
 
 }  // namespace kelmar

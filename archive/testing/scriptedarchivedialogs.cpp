@@ -37,6 +37,7 @@ ScriptedArchiveDialogs::~ScriptedArchiveDialogs() {
     SetArchiveDialogs(m_previous);
     CheckUsed(newArchive, "New Archive");
     CheckUsed(renameArchive, "Rename/Save Copy");
+    CheckUsed(selfExtractingTargets, "Make Self-extracting Zip");
     CheckUsed(filesToAdd, "Select Files to Add");
     CheckUsed(comments, "Comment");
     CheckUsed(passwords, "Set Archive Passwords");
@@ -53,6 +54,12 @@ std::optional<ArchiveNameChoice> ScriptedArchiveDialogs::AskNewArchive(const std
 std::optional<ArchiveNameChoice> ScriptedArchiveDialogs::AskRenameArchive(const RenameDialogRequest& request) {
     renameRequests.push_back(request);
     return Next(renameArchive, "Rename/Save Copy");
+}
+
+std::optional<std::string> ScriptedArchiveDialogs::AskSelfExtractingTarget(
+    const SelfExtractingTargetRequest& request) {
+    selfExtractingRequests.push_back(request);
+    return Next(selfExtractingTargets, "Make Self-extracting Zip");
 }
 
 std::optional<AddDialogChoice> ScriptedArchiveDialogs::AskFilesToAdd(const AddDialogRequest& request) {

@@ -23,6 +23,7 @@ public:
     // std::nullopt answers Cancel.
     std::deque<std::optional<ArchiveNameChoice>> newArchive;
     std::deque<std::optional<ArchiveNameChoice>> renameArchive;
+    std::deque<std::optional<std::string>> selfExtractingTargets;
     std::deque<std::optional<AddDialogChoice>> filesToAdd;
     std::deque<std::optional<std::string>> comments;
     std::deque<std::optional<PasswordFields>> passwords;
@@ -33,6 +34,7 @@ public:
     // What the dialogs were shown, in order of asking.
     std::vector<std::string> newArchiveDirectories;
     std::vector<RenameDialogRequest> renameRequests;
+    std::vector<SelfExtractingTargetRequest> selfExtractingRequests;
     std::vector<AddDialogRequest> addRequests;
     std::vector<ArchiveInformationTexts> informationShown;
     std::vector<std::string> commentsShown;
@@ -44,6 +46,7 @@ public:
 
     std::optional<ArchiveNameChoice> AskNewArchive(const std::string& initialDirectory) override;
     std::optional<ArchiveNameChoice> AskRenameArchive(const RenameDialogRequest& request) override;
+    std::optional<std::string> AskSelfExtractingTarget(const SelfExtractingTargetRequest& request) override;
     std::optional<AddDialogChoice> AskFilesToAdd(const AddDialogRequest& request) override;
     void ShowArchiveInformation(const ArchiveInformationTexts& texts) override;
     std::optional<std::string> EditComment(const std::string& text) override;

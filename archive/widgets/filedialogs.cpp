@@ -1,6 +1,7 @@
 #include "archive/widgets/filedialogs.h"
 
 #include "host/drives.h"
+#include "strings/sfxmakertexts.h"
 
 #include <cctype>
 
@@ -159,6 +160,16 @@ RenameArchiveDialog::RenameArchiveDialog(QWidget* parent, const RenameDialogRequ
 }
 
 ArchiveNameChoice RenameArchiveDialog::Choice() const { return NameChoiceOf(DosSelectedPath()); }
+
+SelfExtractingTargetDialog::SelfExtractingTargetDialog(QWidget* parent, const SelfExtractingTargetRequest& request)
+    : ArchiveFileDialog(parent, kSfxDialogTitle, request.initialDirectory) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setNameFilter(QString::fromStdString(request.filterName));
+    QString suffix = QString::fromStdString(request.extension);
+    if (suffix.startsWith('.')) suffix.remove(0, 1);
+    setDefaultSuffix(suffix);
+    selectFile(QString::fromStdString(request.fileName));
+}
 
 AddFilesDialog::AddFilesDialog(QWidget* parent, const AddDialogRequest& request)
     : ArchiveFileDialog(parent, "Select Files to Add", request.initialDirectory) {

@@ -73,6 +73,13 @@ public:
     ArchiveNameChoice Choice() const;
 };
 
+// Make Self-extracting Zip: the one filter of the self-extracting document type.
+class SelfExtractingTargetDialog : public ArchiveFileDialog {
+    Q_OBJECT
+public:
+    SelfExtractingTargetDialog(QWidget* parent, const SelfExtractingTargetRequest& request);
+};
+
 // Select Files to Add.
 class AddFilesDialog : public ArchiveFileDialog {
     Q_OBJECT

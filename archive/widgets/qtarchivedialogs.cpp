@@ -20,6 +20,14 @@ std::optional<ArchiveNameChoice> QtArchiveDialogs::AskRenameArchive(const Rename
     return dialog.Choice();
 }
 
+std::optional<std::string> QtArchiveDialogs::AskSelfExtractingTarget(const SelfExtractingTargetRequest& request) {
+    SelfExtractingTargetDialog dialog(m_parent, request);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const std::string path = dialog.DosSelectedPath();
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
 std::optional<AddDialogChoice> QtArchiveDialogs::AskFilesToAdd(const AddDialogRequest& request) {
     AddFilesDialog dialog(m_parent, request);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -15,6 +15,7 @@ public:
 
     std::optional<ArchiveNameChoice> AskNewArchive(const std::string& initialDirectory) override;
     std::optional<ArchiveNameChoice> AskRenameArchive(const RenameDialogRequest& request) override;
+    std::optional<std::string> AskSelfExtractingTarget(const SelfExtractingTargetRequest& request) override;
     std::optional<AddDialogChoice> AskFilesToAdd(const AddDialogRequest& request) override;
     void ShowArchiveInformation(const ArchiveInformationTexts& texts) override;
     std::optional<std::string> EditComment(const std::string& text) override;

@@ -58,6 +58,14 @@ TEST_F(ArchiveWidgetsTest, FileDialogsStartWhereAskedWithTheirOptions) {
     EXPECT_EQ(zip.nameFilters().front(), "Zip Files (*.zip)");
     EXPECT_EQ(zip.DosDirectory(), "C:\\");  // a directory that cannot be entered gives drive C
     EXPECT_TRUE(exe.testOption(QFileDialog::DontUseNativeDialog));
+
+    SelfExtractingTargetDialog program(nullptr, {"Backup Set.exe", "d:\\in", "Self-extract Files (*.exe)", ".exe"});
+    EXPECT_EQ(program.windowTitle(), "Make Self-extracting Zip");
+    EXPECT_EQ(program.nameFilters(), QStringList{"Self-extract Files (*.exe)"});
+    EXPECT_EQ(program.defaultSuffix(), "exe");
+    EXPECT_EQ(program.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(program.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(program.DosSelectedPath(), "D:\\in\\Backup Set.exe");
 }
 
 TEST_F(ArchiveWidgetsTest, NameChoiceSplitsThePath) {

@@ -3,6 +3,8 @@
 
 #include "tests/vantzip/enginetesting.h"
 
+#include "archive/sfxmaker.h"
+#include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "vantzip/vantzip.h"
 
@@ -33,6 +35,14 @@ const Stub kStubs[] = {
     {"cli", SFX_CLI_PATH},
 #ifdef SFX_PATH
     {"qt", SFX_PATH},
+#endif
+};
+
+// The stubs as the maker writes them, stripped (kelmar embeds `sfx`).
+const Stub kMakerStubs[] = {
+    {"cli", SFX_CLI_STUB_PATH},
+#ifdef SFX_STUB_PATH
+    {"embedded", SFX_STUB_PATH},
 #endif
 };
 
@@ -179,6 +189,84 @@ TEST_F(SelfExtractorTest, ListsTestsAndExtractsWhateverMadeTheArchiveAndWhetherO
             ProgramRun extract = Execute(exe, {"--extract-to", "out dir"});
             EXPECT_EQ(extract.status, 0) << extract.err;
             EXPECT_EQ(TreeOf(m_root + "/out dir/src"), TreeOf(m_root + "/src"));
+        }
+    }
+}
+
+// 7-Zip looks for the archive no further than 8 MiB into the file; the stubs of the sanitizer
+// build are longer.
+constexpr std::uintmax_t kSevenZipReach = 8u << 20;
+
+// The archive tools that refuse the file: `unzip -t`, `7zz t` (when the archive starts within its
+// reach) and Python's zipfile, each where it is installed.
+std::vector<std::string> ToolsRefusing(const std::string& file, std::uintmax_t stubLength)
+{
+    struct Tool {
+        const char* name;
+        const char* probe;
+        std::string command;
+    };
+    const Tool tools[] = {
+        {"unzip -t", "unzip", "unzip -tq '" + file + "'"},
+        {"7zz t", "7zz", "7zz t '" + file + "'"},
+        {"python zipfile", "python3",
+         "python3 -c 'import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)' '" + file + "'"},
+    };
+    std::vector<std::string> refusing;
+    for (const Tool& tool : tools) {
+        if (tool.probe == std::string("7zz") && stubLength >= kSevenZipReach) continue;
+        if (std::system(("command -v " + std::string(tool.probe) + " >/dev/null 2>&1").c_str()) != 0) continue;
+        if (std::system((tool.command + " >/dev/null 2>&1").c_str()) != 0) refusing.push_back(tool.name);
+    }
+    return refusing;
+}
+
+TEST_F(SelfExtractorTest, AProgramOfTheMakerOrOfOtherToolsRunsAndStaysValidThroughChanges)
+{
+    enum class Made { Maker, ZipA, Unadjusted };
+    const struct {
+        const char* label;
+        Made made;
+    } cases[] = {{"the maker", Made::Maker}, {"zip -A", Made::ZipA}, {"unadjusted", Made::Unadjusted}};
+    ASSERT_TRUE(writeHostFile(m_root + "/extra/new file ü.txt", "added later\n"));
+    host::testing::ScriptedPrompter noMessages;
+    for (const Stub& stub : kMakerStubs) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(stub.name) + ": " + c.label);
+            if (c.made == Made::ZipA && !HaveInfoZip()) continue;
+            const std::string zip = EngineZip(), exe = m_root + "/backup.exe";
+            if (c.made == Made::Maker) {
+                fs::remove(exe);
+                ASSERT_TRUE(WriteSelfExtractingFile(zip, exe, readHostFile(stub.path)));
+                EXPECT_EQ(fs::file_size(exe), fs::file_size(stub.path) + fs::file_size(zip));
+            } else {
+                MakeSelfExtractor(stub, zip, c.made == Made::ZipA, "backup.exe");
+            }
+            if (c.made != Made::Unadjusted) {
+                EXPECT_EQ(ToolsRefusing(exe, fs::file_size(stub.path)), std::vector<std::string>{});
+            }
+            fs::remove_all(m_root + "/out");
+            ProgramRun first = Execute(exe, {"--extract-to", "out"});
+            EXPECT_EQ(first.status, 0) << first.err;
+            EXPECT_EQ(TreeOf(m_root + "/out/src"), TreeOf(m_root + "/src"));
+
+            // A change through the engine keeps the program in front and the offsets right for it.
+            vantzip::ZIPCMD add = vantzip::testing::addCommand("c:\\backup.exe", {"c:\\extra\\new file ü.txt"});
+            EXPECT_EQ(vantzip::DZIP(add), 0);
+            vantzip::ZIPCMD del;
+            del.function = vantzip::kZipDelete;
+            del.archive = "c:\\backup.exe";
+            del.items = {"src\\with blank.txt"};
+            EXPECT_EQ(vantzip::DZIP(del), 0);
+            EXPECT_EQ(readHostFile(exe).substr(0, fs::file_size(stub.path)), readHostFile(stub.path));
+            EXPECT_EQ(ToolsRefusing(exe, fs::file_size(stub.path)), std::vector<std::string>{});
+            fs::remove_all(m_root + "/out");
+            ProgramRun changed = Execute(exe, {"--extract-to", "out"});
+            EXPECT_EQ(changed.status, 0) << changed.err;
+            std::map<std::string, std::string> expected = TreeOf(m_root + "/src");
+            expected.erase("with blank.txt");
+            EXPECT_EQ(TreeOf(m_root + "/out/src"), expected);
+            EXPECT_EQ(readHostFile(m_root + "/out/extra/new file ü.txt"), "added later\n");
         }
     }
 }

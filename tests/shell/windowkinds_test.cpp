@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -122,6 +123,38 @@ TEST_F(WindowKindsTest, FileOpenTakesATypedDosName)
     ASSERT_EQ(m_app->Documents().size(), 1u);
     EXPECT_EQ(host::AsciiLower(m_app->Documents()[0]->PathName()), "c:\\demo.zip");
     EXPECT_EQ(host::AsciiLower(host::IniReadString(Drives().IniFile(), "Zip", "LastOpenDirectory", "")), "c:\\");
+}
+
+TEST_F(WindowKindsTest, MakeSelfExtractingWritesTheBuiltInStubAndOpensTheProgram)
+{
+    ASSERT_TRUE(MakeArchive("demo.zip"));
+    host::testing::ScriptedPrompter prompter;  // no message expected
+    ASSERT_TRUE(m_app->OpenDocument("c:\\demo.zip"));
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->Action(ID_MAKE_SELF_EXTRACTING)->isEnabled());
+    QString shown;
+    TypeIntoFileDialog("demo.exe", &shown);
+    EXPECT_TRUE(m_frame->RunCommand(ID_MAKE_SELF_EXTRACTING));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Drives().HostDir('C', "demo.zip"))));
+    ASSERT_EQ(m_app->Documents().size(), 1u);
+    EXPECT_EQ(m_app->Documents()[0]->Kind(), DocumentKind::SelfExtracting);
+    EXPECT_EQ(host::AsciiLower(m_app->Documents()[0]->PathName()), "c:\\demo.exe");
+    m_frame->UpdateCommands();
+    EXPECT_FALSE(m_frame->Action(ID_MAKE_SELF_EXTRACTING)->isEnabled());
+
+    // The program runs: the stub built into kelmar lists the archive behind it.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString(Drives().HostDir('C', "demo.exe")), {QStringLiteral("--list")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString listing = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains(QStringLiteral("docs/guide.txt"))) << listing.toStdString();
 }
 
 TEST_F(WindowKindsTest, FileManagerWindowsFollowShownDirectories)
