@@ -9,6 +9,8 @@
 #include "host/filestat.h"
 #include "appcore/settings.h"
 #include "host/drives.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -31,7 +33,7 @@ std::string StoredNameOf(const std::string& full, bool storeFullPath, const std:
 bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (Passes(host::JoinDos(directory, name))) return false;
-    host::ExclamationBox(NumberedMessage(162));
+    host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
     return true;
 }
 
@@ -63,7 +65,7 @@ bool CheckExistingNames(const std::string& archivePath, const std::string& direc
         kept.push_back(names[i]);
     }
     if (kept.empty()) {
-        if (mode == OverwriteMode::Never) host::ExclamationBox(NumberedMessage(199));
+        if (mode == OverwriteMode::Never) host::ExclamationBox(NumberedMessage(kMsgNoNewFilesToAdd));
         return false;
     }
     names = std::move(kept);

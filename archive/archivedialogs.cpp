@@ -5,6 +5,8 @@
 #include "bridge/enginestate.h"
 #include "host/drives.h"
 #include "host/filestat.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <cctype>
 
@@ -79,7 +81,7 @@ bool CheckNewArchiveDrive(const std::string& typedName, const std::string& curre
         drive = currentDirectory[0];
     drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
     if (drive != 0 && host::IsRemovableDrive(drive)) return true;
-    host::StopBox(NumberedMessage(192));
+    host::StopBox(NumberedMessage(kMsgMultiVolumeNeedsRemovable));
     return false;
 }
 

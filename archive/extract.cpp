@@ -7,6 +7,8 @@
 #include "host/freespace.h"
 #include "appcore/settings.h"
 #include "host/drives.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <vector>
 
@@ -96,16 +98,16 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         sum += sizes[i];
     }
     if (sum == 0) {
-        host::ExclamationBox(NumberedMessage(172));
+        host::ExclamationBox(NumberedMessage(kMsgNoFilesToExtract));
         return kOperationDone;
     }
     const int64_t free = host::FreeSpace(destination);
     if (free == -1) {
-        host::StopBox(NumberedMessage(177));
+        host::StopBox(NumberedMessage(kMsgUnableToExtractToDrive));
         return kOperationFailed;
     }
     if (static_cast<uint64_t>(free) < sum) {
-        host::StopBox(NumberedMessage(176));
+        host::StopBox(NumberedMessage(kMsgNotEnoughSpace));
         return kOperationFailed;
     }
 

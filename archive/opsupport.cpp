@@ -35,9 +35,4 @@ std::string WithoutLeadingBackslash(std::string text) {
     return text;
 }
 
-std::string NumberedMessage(int id) {
-    const char* text = ResourceString(id);
-    return text != nullptr ? text : "";
-}
-
 }  // namespace kelmar

@@ -32,7 +32,5 @@ std::string FileNameOf(std::string_view path);
 // The text without one leading backslash.
 std::string WithoutLeadingBackslash(std::string text);
 
-// The text of a numbered message ("" when the table has none).
-std::string NumberedMessage(int id);
 
 }  // namespace kelmar

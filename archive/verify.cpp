@@ -7,6 +7,8 @@
 #include "filemgr/displaycase.h"
 #include "appcore/settings.h"
 #include "vantzip/vantzip.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -38,10 +40,10 @@ bool VerifyArchive(ArchiveDocument& document) {
     progress.statusDialog = dialog.get();
     dialog.SetTexts("Verifying archive " + DisplayCase(SpelledPath(root)), "");
     if (TestEntries(path, {"*.*"}, &progress, true)) {
-        if (!dialog.Cancelled()) host::InformationBox(NumberedMessage(183));
+        if (!dialog.Cancelled()) host::InformationBox(NumberedMessage(kMsgIntegrityVerified));
         return true;
     }
-    host::StopBox(NumberedMessage(184));
+    host::StopBox(NumberedMessage(kMsgIntegrityCompromised));
     return false;
 }
 
@@ -60,7 +62,7 @@ bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
 std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document) {
     if (!document.NewMultiVolume()) return uint16_t{0};
     if (document.ExistingMultiVolume()) {
-        host::StopBox(NumberedMessage(157));
+        host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));
         return std::nullopt;
     }
     return document.WipeDisks() ? vantzip::kMultiVolumeWipe : vantzip::kMultiVolume;

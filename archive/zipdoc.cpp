@@ -16,6 +16,8 @@
 #include "appcore/appservices.h"
 #include "appcore/settings.h"
 #include "appcore/tempdirs.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,7 +127,7 @@ ZIPDOC::~ZIPDOC() {
                 if (RemoveArchiveFile(path))
                     ForgetRecentFile(path);
                 else
-                    host::StopBox(NumberedMessage(186));
+                    host::StopBox(NumberedMessage(kMsgUnableToDeleteEmptyArchive));
                 RefreshFileManagersOf(path, false);
             }
         } else if (!host::PathExists(path)) {
@@ -181,7 +183,7 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     WriteZipKey("LastNewDirectory", directory);
     for (ZIPDOC* other : OpenArchiveDocuments())
         if (other != this && host::SameFile(other->PathName(), path)) {
-            host::StopBox(NumberedMessage(159));
+            host::StopBox(NumberedMessage(kMsgCannotOverwriteOpenArchive));
             return false;
         }
     const bool exists = host::PathExists(path);
@@ -194,7 +196,7 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     }
     // The archive file itself comes into being with the first add; this only proves it can.
     if (!CreateEmptyFile(path)) {
-        host::StopBox(NumberedMessage(196));
+        host::StopBox(NumberedMessage(kMsgReadOnlyDirectory));
         return false;
     }
     showAgain = false;
@@ -238,7 +240,7 @@ bool ZIPDOC::OnOpenDocument(const std::string& givenPath) {
     }
     if (CurrentSettings().Archive.ShowComments && host::PathExists(path)) {
         if (!GetComment(path, comment)) {
-            host::StopBox(NumberedMessage(161));
+            host::StopBox(NumberedMessage(kMsgUnableToGetComment));
             root.reset();
             currentDir = nullptr;
             return false;

@@ -10,6 +10,8 @@
 #include "host/filestat.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -137,18 +139,18 @@ void ZIPDOC::OnFont() {
 void ZIPDOC::OnComments() {
     if (root == nullptr) return;
     if (newMultiVolume && existingMultiVolume) {
-        host::StopBox(NumberedMessage(157));
+        host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));
         return;
     }
     if (host::PathExists(m_pathName) && !GetComment(m_pathName, comment)) {
-        host::StopBox(NumberedMessage(161));
+        host::StopBox(NumberedMessage(kMsgUnableToGetComment));
         return;
     }
     auto edited = CurrentArchiveDialogs().EditComment(comment);
     if (!edited) return;
     const std::string old = comment;
     comment = edited->substr(0, 2048);
-    if (!WriteComment() && comment != old) host::StopBox(NumberedMessage(197));
+    if (!WriteComment() && comment != old) host::StopBox(NumberedMessage(kMsgUnableToModifyComment));
 }
 
 bool ZIPDOC::WriteComment() {

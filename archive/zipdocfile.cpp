@@ -11,6 +11,8 @@
 #include "host/filestat.h"
 #include "host/freespace.h"
 #include "vantzip/vantzip.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -71,11 +73,11 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
     auto hostFrom = host::DosToHost(oldPath);
     auto hostTo = host::DosToHost(newPath);
     if (!hostFrom || !hostTo || !CopyIntoPlace(*hostFrom, *hostTo)) {
-        host::ExclamationBox(NumberedMessage(198));
+        host::ExclamationBox(NumberedMessage(kMsgUnableToRenameCopy));
         return false;
     }
     if (rename && !RemoveArchiveFile(oldPath)) {
-        host::StopBox(NumberedMessage(181));
+        host::StopBox(NumberedMessage(kMsgUnableToDeleteArchive));
         return false;
     }
     return true;
@@ -85,7 +87,7 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
 bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath) {
     // One file may be reached under several DOS paths (drives that overlap, links).
     if (host::SameFile(oldPath, newPath)) {
-        host::ExclamationBox(NumberedMessage(180));
+        host::ExclamationBox(NumberedMessage(kMsgSameName));
         return false;
     }
     const bool sameDrive = host::DriveLetterOf(oldPath) == host::DriveLetterOf(newPath);
@@ -93,11 +95,11 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
         const int64_t free = host::FreeSpace(newPath);
         auto size = host::GetFileStatus(oldPath);
         if (free == -1 || !size) {
-            host::ExclamationBox(NumberedMessage(198));
+            host::ExclamationBox(NumberedMessage(kMsgUnableToRenameCopy));
             return false;
         }
         if (static_cast<uint64_t>(free) < size->size) {
-            host::StopBox(NumberedMessage(176));
+            host::StopBox(NumberedMessage(kMsgNotEnoughSpace));
             return false;
         }
         return CopyArchiveFile(rename, oldPath, newPath);
@@ -116,9 +118,9 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
 
 void ZIPDOC::OnDeleteArchive() {
     const std::string path = m_pathName;
-    if (host::YesNoBox(ReplaceFirst(NumberedMessage(147), "%1", path), host::Icon::Question, true) != host::kIdYes) return;
+    if (host::YesNoBox(NumberedMessage(kMsgConfirmDeleteArchive, path), host::Icon::Question, true) != host::kIdYes) return;
     if (host::PathExists(path) && !RemoveArchiveFile(path)) {
-        host::StopBox(ReplaceFirst(NumberedMessage(150), "%1", path));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return;
     }
     ForgetRecentFile(path);
@@ -130,7 +132,7 @@ void ZIPDOC::OnDeleteArchive() {
 bool ZIPDOC::RenameOrCopy(bool rename) {
     if (root == nullptr) return false;
     if (newMultiVolume && existingMultiVolume) {
-        host::StopBox(NumberedMessage(157));
+        host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));
         return false;
     }
     const std::string oldPath = m_pathName;

@@ -8,6 +8,8 @@
 #include "host/filestat.h"
 #include "host/resources.h"
 #include "strings/sfxmakertexts.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -24,11 +26,11 @@ std::string TitleOf(const std::string& fileName) {
 void ZIPDOC::OnMakeSelfExtracting() {
     const std::string archive = m_pathName;
     if (!host::PathExists(archive)) {
-        host::StopBox(NumberedMessage(190));
+        host::StopBox(NumberedMessage(kMsgEmptySelfExtracting));
         return;
     }
     if (selfExtracting || m_type == ZipDocumentType::SelfExtracting) {
-        host::StopBox(NumberedMessage(189));
+        host::StopBox(NumberedMessage(kMsgAlreadySelfExtracting));
         return;
     }
     SelfExtractingTargetRequest request;
@@ -40,20 +42,20 @@ void ZIPDOC::OnMakeSelfExtracting() {
     if (!target) return;
     // Replacing the archive by its own program would delete both.
     if (host::SameFile(archive, *target)) {
-        host::ExclamationBox(NumberedMessage(180));
+        host::ExclamationBox(NumberedMessage(kMsgSameName));
         return;
     }
     // Another window's archive would be replaced under it.
     for (ZIPDOC* other : OpenArchiveDocuments())
         if (other != this && host::SameFile(other->PathName(), *target)) {
-            host::StopBox(NumberedMessage(159));
+            host::StopBox(NumberedMessage(kMsgCannotOverwriteOpenArchive));
             return;
         }
     if (!WriteSelfExtracting(*target)) return;
     if (RemoveArchiveFile(archive))
         ForgetRecentFile(archive);
     else
-        host::StopBox(ReplaceFirst(NumberedMessage(150), "%1", archive));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, archive));
     RefreshFileManagersOf(archive, true);
     if (DirectoryPartOf(*target) != DirectoryPartOf(archive)) RefreshFileManagersOf(*target, true);
     AppServices* app = GetAppServices();

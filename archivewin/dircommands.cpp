@@ -11,6 +11,8 @@
 #include "host/freespace.h"
 #include "appcore/settings.h"
 #include "appcore/tempdirs.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <fstream>
 #include <vector>
@@ -146,7 +148,7 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
     uint64_t uncompressed = 0;
     Totals(node, compressed, uncompressed);
     if (static_cast<uint64_t>(freeSpace) < uncompressed) {
-        host::StopBox(StringOrText(176, "Not enough space on destination disk to perform operation!"));
+        host::StopBox(NumberedMessage(kMsgNotEnoughSpace));
         return false;
     }
     const bool isArchive = node->kind == NodeKind::Archive;
@@ -221,13 +223,13 @@ bool CreateDirectoryCommand(PaneTarget target) {
     IncludeExcludeGuard savedLists;
     const std::string temporary = MakeMoveDirectory();
     if (temporary.empty()) {
-        host::StopBox(StringOrText(170, "Unable to create temporary directory!"));
+        host::StopBox(NumberedMessage(kMsgNoTempDirectory));
         return false;
     }
     const std::string newDirectory = JoinPath(JoinPath(temporary, relative), *name);
     bool rebuilt = false;
     if (!CreatePath(newDirectory)) {
-        host::StopBox(StringOrText(170, "Unable to create temporary directory!"));
+        host::StopBox(NumberedMessage(kMsgNoTempDirectory));
     } else if (WritePlaceholder(newDirectory)) {
         CurrentSettings().Archive.AddExclude = "xxx.xxx";
         CurrentSettings().Archive.AddInclude = "*.*";

@@ -8,6 +8,8 @@
 #include "host/dispatch.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <functional>
 #include <numeric>
@@ -116,17 +118,16 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
     const std::vector<uint64_t> sizes = EntrySizes(selection);
     const uint64_t total = std::accumulate(sizes.begin(), sizes.end(), uint64_t{0});
     if (total == 0) {
-        host::ExclamationBox(StringOrText(172, "No files to extract!"));
+        host::ExclamationBox(NumberedMessage(kMsgNoFilesToExtract));
         return false;
     }
     const int64_t freeSpace = host::FreeSpace(choice->path);
     if (freeSpace < 0) {
-        host::StopBox(StringOrText(177, "Unable to extract to specified drive.\nPlease make sure there is a disk in\n the "
-                                   "drive and the drive door is closed."));
+        host::StopBox(NumberedMessage(kMsgUnableToExtractToDrive));
         return false;
     }
     if (static_cast<uint64_t>(freeSpace) < total) {
-        host::StopBox(StringOrText(176, "Not enough space on destination disk to perform operation!"));
+        host::StopBox(NumberedMessage(kMsgNotEnoughSpace));
         return false;
     }
 
@@ -179,7 +180,7 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
     for (; i < count && !(dialog && dialog->IsCancelled()); ++i) {
         const ZIPNODE* node = selection.nodes[i];
         if (!node) {
-            host::StopBox(StringOrText(141, "Problem allocating memory.\nUnable to verify."));
+            host::StopBox(NumberedMessage(kMsgVerifyOutOfMemory));
             return false;
         }
         if (dialog) {

@@ -8,6 +8,7 @@
 #include "strings/stringtable.h"
 #include "appcore/appservices.h"
 #include "appcore/tempdirs.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -31,14 +32,9 @@ void ForgetCurrentDirectory(ArchiveDocument& archive, ZIPNODE* node, ZIPNODE* pa
     if (archive.CurrentDirectory() == node) archive.SetCurrentDirectory(parent);
 }
 
-std::string StringOrText(int id, const char* fallback) {
-    const char* text = ResourceString(id);
-    return text ? text : fallback;
-}
-
 bool RefuseExistingMultiVolume(const ArchiveDocument& archive) {
     if (!archive.ExistingMultiVolume()) return false;
-    host::StopBox(StringOrText(157, "Cannot alter existing multi-volume archive."));
+    host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));
     return true;
 }
 

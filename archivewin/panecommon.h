@@ -30,9 +30,6 @@ ZIPNODE* CurrentDirectoryOf(const ArchiveDocument& archive);
 // Moves the current directory to parent when it is node (before node is removed).
 void ForgetCurrentDirectory(ArchiveDocument& archive, ZIPNODE* node, ZIPNODE* parent);
 
-// The string of that number from the string table, or fallback when the table has none.
-std::string StringOrText(int id, const char* fallback);
-
 // Message 157 when the archive is an existing multi-volume archive; true then.
 bool RefuseExistingMultiVolume(const ArchiveDocument& archive);
 

@@ -4,13 +4,14 @@
 #include "filemgr/diskwalk.h"
 #include "filemgr/fmentry.h"
 #include "filemgr/matchlist.h"
-#include "filemgr/messages.h"
 
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
 #include "host/prompter.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <memory>
 #include <vector>
@@ -41,11 +42,11 @@ bool CheckFreeSpace(const std::string& destinationDirectory, uint64_t needed)
 {
     const int64_t free = host::FreeSpace(destinationDirectory);
     if (free < 0) {
-        host::StopBox(kMsgTempDriveUnreadable);
+        host::StopBox(NumberedMessage(kMsgTempDriveUnreadable));
         return false;
     }
     if (static_cast<uint64_t>(free) < needed) {
-        host::StopBox(kMsgTempDriveFull);
+        host::StopBox(NumberedMessage(kMsgTempDriveFull));
         return false;
     }
     return true;
@@ -107,7 +108,7 @@ bool CopyEntries(const std::string& destinationDirectory, std::span<FMENTRY* con
     for (uint64_t size : *sizes)
         sum += size;
     if (sum == 0) {
-        host::ExclamationBox(kMsgNoFilesToAdd);
+        host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
         return false;
     }
     if (!CheckFreeSpace(destinationDirectory, sum))

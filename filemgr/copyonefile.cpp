@@ -1,10 +1,11 @@
 #include "filemgr/fileops.h"
 
 #include "filemgr/diskwalk.h"
-#include "filemgr/messages.h"
 
 #include "host/drives.h"
 #include "host/prompter.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,13 +175,13 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
         return false;
     }
     if (!S_ISREG(sourceInfo.st_mode)) {
-        host::StopBox(FormatMessage(kMsgNotRegularFile, source));
+        host::StopBox(NumberedMessage(kMsgNotRegularFile, source));
         return false;
     }
     struct stat destinationInfo {};
     if (hostDestination && ::stat(hostDestination->c_str(), &destinationInfo) == 0 &&
         SameFile(sourceInfo, destinationInfo)) {
-        host::StopBox(FormatMessage(kMsgCopyOntoItself, source));
+        host::StopBox(NumberedMessage(kMsgCopyOntoItself, source));
         return false;
     }
     std::optional<TemporaryCopy> out;

@@ -1,7 +1,6 @@
 #include "filemgr/diskcommands.h"
 
 #include "filemgr/fmdoc.h"
-#include "filemgr/messages.h"
 
 #include "appcore/tempdirs.h"
 #include "host/prompter.h"

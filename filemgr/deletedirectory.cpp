@@ -6,11 +6,12 @@
 #include "filemgr/fileops.h"
 #include "filemgr/fmdoc.h"
 #include "filemgr/fmentry.h"
-#include "filemgr/messages.h"
 #include "filemgr/openarchives.h"
 #include "host/dispatch.h"
 #include "host/prompter.h"
 #include "host/textcase.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 namespace {
@@ -32,7 +33,7 @@ bool CloseArchivesBelow(const FMENTRY& entry)
     if (archives == nullptr)
         return true;
     for (const std::string& archive : OpenArchivesBelow(entry.FullPath(false))) {
-        if (host::YesNoBox(FormatMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
+        if (host::YesNoBox(NumberedMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
             return false;
         if (AppServices* services = GetAppServices())
             services->RemoveFromRecentFiles(archive);

@@ -4,7 +4,6 @@
 #include "filemgr/displaycase.h"
 #include "filemgr/fmdoc.h"
 #include "filemgr/fmentry.h"
-#include "filemgr/messages.h"
 #include "filemgr/openarchives.h"
 
 #include "bridge/overwritequestion.h"
@@ -16,6 +15,8 @@
 #include "appcore/settings.h"
 #include "host/textcase.h"
 #include "host/prompter.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,12 +80,12 @@ bool IsReadOnly(const FMENTRY& entry, const std::string& path, const std::string
 // Message 154; then the file is made writable. False: keep the file.
 bool ConfirmReadOnly(const std::string& path, const std::string& hostPath)
 {
-    if (host::YesNoBox(FormatMessage(kMsgReadOnlyDelete, path)) != host::kIdYes)
+    if (host::YesNoBox(NumberedMessage(kMsgReadOnlyDelete, path)) != host::kIdYes)
         return false;
     struct stat info {};
     if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         ::chmod(hostPath.c_str(), info.st_mode | S_IWUSR) != 0) {
-        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return false;
     }
     return true;
@@ -95,7 +96,7 @@ std::optional<std::vector<std::string>> ConfirmOpenArchives(const std::string& p
 {
     std::vector<std::string> toClose;
     for (const std::string& archive : OpenArchivesAt(path)) {
-        if (host::YesNoBox(FormatMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
+        if (host::YesNoBox(NumberedMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
             return std::nullopt;
         toClose.push_back(archive);
     }
@@ -129,7 +130,7 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
     const std::string path = entry.FullPath(false);
     const std::optional<std::string> hostPath = host::DosToHost(path);
     if (!hostPath || entry.name.find('\\') != std::string::npos) {
-        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }
     if (IsReadOnly(entry, path, *hostPath) && !ConfirmReadOnly(path, *hostPath))
@@ -138,7 +139,7 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
     if (!archives)
         return Outcome::Kept;
     if (!UnlinkFile(*hostPath)) {
-        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }
     toClose = *archives;

@@ -2,13 +2,14 @@
 
 #include "filemgr/diskqueries.h"
 #include "filemgr/displaycase.h"
-#include "filemgr/messages.h"
 
 #include "host/dirsearch.h"
 #include "host/filestat.h"
 #include "host/freespace.h"
 #include "appcore/settings.h"
 #include "host/prompter.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <ctime>
 
@@ -97,14 +98,14 @@ bool FMENTRY::ReadChildren(FmRead what, bool quiet)
     const std::string pattern = directory + "\\*.*";
     if (host::FreeSpace(pattern) < 0) {
         if (!quiet)
-            host::StopBox(kMsgUnableToReadDrive);
+            host::StopBox(NumberedMessage(kMsgUnableToReadDrive));
         return false;
     }
     const std::optional<std::vector<host::DirEntry>> found = host::FindFiles(pattern, SearchMask(what));
     if (!found) {
         // The directory vanished or may not be read: say so rather than show it empty.
         if (!quiet)
-            host::StopBox(kMsgUnableToReadDrive);
+            host::StopBox(NumberedMessage(kMsgUnableToReadDrive));
         return false;
     }
     if (kind == File)

@@ -1,10 +1,11 @@
 #include "filemgr/fileops.h"
 
 #include "filemgr/diskwalk.h"
-#include "filemgr/messages.h"
 
 #include "host/drives.h"
 #include "host/prompter.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +25,10 @@ bool MakeWritable(const std::string& hostPath)
 
 bool RemoveReadOnlyFile(const std::string& dosPath, const std::string& hostPath)
 {
-    if (host::YesNoBox(FormatMessage(kMsgReadOnlyDelete, dosPath)) != host::kIdYes)
+    if (host::YesNoBox(NumberedMessage(kMsgReadOnlyDelete, dosPath)) != host::kIdYes)
         return false;
     if (!MakeWritable(hostPath) || ::unlink(hostPath.c_str()) != 0) {
-        host::StopBox(FormatMessage(kMsgUnableToDelete, dosPath));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, dosPath));
         return false;
     }
     return true;
@@ -53,7 +54,7 @@ bool RemoveEntry(const std::string& directory, const host::DirEntry& entry, dev_
     const std::optional<std::string> hostPath = host::DosToHost(path);
     // A name with a backslash has no DOS form: joining it would name another file.
     if (!hostPath || entry.name.find('\\') != std::string::npos) {
-        host::StopBox(FormatMessage(kMsgUnableToDelete, path));
+        host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return false;
     }
     struct stat info {};

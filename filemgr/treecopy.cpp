@@ -2,12 +2,13 @@
 
 #include "filemgr/diskwalk.h"
 #include "filemgr/matchlist.h"
-#include "filemgr/messages.h"
 
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/prompter.h"
 #include "appcore/tempdirs.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +30,7 @@ std::optional<bool> CreateDestination(const std::string& dest)
 {
     if (CreatePath(dest))
         return std::nullopt;
-    return host::MessageBox(kMsgCannotCreateCopyDirectory, "Kelmar", host::Buttons::YesNo) == host::kIdYes;
+    return host::MessageBox(NumberedMessage(kMsgCannotCreateCopyDirectory), "Kelmar", host::Buttons::YesNo) == host::kIdYes;
 }
 
 void CountProgress(PROGRESSINFO* progress, uint64_t size)
@@ -52,7 +53,7 @@ bool RefusesCopyIntoItself(const std::string& source, const std::string& target)
 {
     if (!diskwalk::IsSameOrInside(target, source))
         return false;
-    host::StopBox(FormatMessage(kMsgCopyIntoItself, source));
+    host::StopBox(NumberedMessage(kMsgCopyIntoItself, source));
     return true;
 }
 
@@ -94,7 +95,7 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
         const std::string from = host::JoinDos(source, entry.name);
         const std::string to = host::JoinDos(dest, entry.name);
         if (IsSpecialFile(entry)) {
-            host::StopBox(FormatMessage(kMsgNotRegularFile, from));
+            host::StopBox(NumberedMessage(kMsgNotRegularFile, from));
         } else if ((entry.attributes & host::kAttrDirectory) == 0) {
             if (PassesAddFilter(from, job.includeList, job.excludeList) && !CopyOneFile(from, to))
                 return false;
@@ -140,7 +141,7 @@ bool MoveOneFile(const std::string& from, const std::string& to)
     const int error = errno;
     const bool exists = error == EEXIST || (error == EXDEV && TargetExists(*hostTo));
     if (exists) {
-        host::StopBox(FormatMessage(kMsgMoveTargetExists, to));
+        host::StopBox(NumberedMessage(kMsgMoveTargetExists, to));
         return false;
     }
     return error == EXDEV && CopyOneFile(from, to) && ::unlink(hostFrom->c_str()) == 0;

@@ -16,6 +16,7 @@ constexpr StringEntry kStrings[] = {
     {9, "Version 1.2"},
     {100, "OLE 2.0 initialization failed.  Make sure that the OLE libraries are the correct version."},
     {140, "Unable to create temporary directory for move/copy."},
+    {141, "Problem allocating memory.\nUnable to verify."},
     {142, "Unable to find association for the file.\nWould you like to create an association?"},
     {143, "Unable to launch program."},
     {146, "Browse"},
@@ -33,6 +34,7 @@ constexpr StringEntry kStrings[] = {
     {162, "No files to add!"},
     {163, "Unable to save the settings in %1.\nChanges made from now on are lost when Kelmar ends."},
     {169, "Skipping encrypted file\nNo password given or password is incorrect."},
+    {170, "Unable to create temporary directory!"},
     {171, "Unable to create temporary directory for copy. The file path may be too long. If you want to "
           "skip this directory and continue the operation choose 'Yes', otherwise, choose 'No' to abort "
           "the entire operation."},
@@ -152,6 +154,20 @@ const char* ResourceString(int id)
     const auto* it = std::lower_bound(std::begin(kStrings), end, id,
                                       [](const StringEntry& e, int key) { return e.id < key; });
     return (it != end && it->id == id) ? it->text : nullptr;
+}
+
+std::string NumberedMessage(int id)
+{
+    const char* text = ResourceString(id);
+    return text != nullptr ? text : "";
+}
+
+std::string NumberedMessage(int id, const std::string& argument)
+{
+    std::string text = NumberedMessage(id);
+    if (const auto pos = text.find("%1"); pos != std::string::npos)
+        text.replace(pos, 2, argument);
+    return text;
 }
 
 std::string PromptText(int id)

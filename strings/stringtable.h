@@ -10,6 +10,11 @@ namespace kelmar {
 // The string of that number, or nullptr when the table has none.
 const char* ResourceString(int id);
 
+// The string of that number; "" for an unknown number.
+std::string NumberedMessage(int id);
+// That message with its first "%1" replaced by argument.
+std::string NumberedMessage(int id, const std::string& argument);
+
 // The part before the first line feed (all of it when there is none); "" for an unknown number.
 std::string PromptText(int id);
 // The part after the first line feed (all of it when there is none); "" for an unknown number.

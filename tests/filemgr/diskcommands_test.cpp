@@ -1,6 +1,7 @@
 #include "filemgr/diskcommands.h"
 #include "filemgr/fmdoc.h"
-#include "filemgr/messages.h"
+#include "strings/messageids.h"
+#include "strings/stringtable.h"
 #include "filemgr/openarchives.h"
 
 #include "fakeappservices.h"
@@ -194,7 +195,7 @@ TEST_F(DiskCommandsTest, DeletingAnOpenArchiveClosesItsWindow)
     std::vector<FMENTRY*> files = inner->Files();
     ASSERT_EQ(files.size(), 1u);
 
-    const std::string question = FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip");
+    const std::string question = NumberedMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip");
     RecordingRows rows;
     const std::vector<int> indexes = {0};
     {
@@ -307,7 +308,7 @@ TEST_F(DiskCommandsTest, OpenArchivesAreMatchedAsFilesNotAsNamesWithoutCase)
     ASSERT_NE(lower, files.end());
     {
         ScriptedPrompter prompter;
-        prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "d:\\dos\\a.zip")), host::kIdYes);
+        prompter.Expect(YesNo(NumberedMessage(kMsgOpenArchiveDelete, "d:\\dos\\a.zip")), host::kIdYes);
         RecordingRows rows;
         const std::vector<int> indexes = {static_cast<int>(lower - files.begin())};
         const std::vector<FMENTRY*> entries = {*lower};
@@ -339,7 +340,7 @@ TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsD
     {
         ScriptedPrompter prompter;
         prompter.Expect(YesNo("Delete all files in \"c:\\data\"?"), host::kIdYes);
-        prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdNo);
+        prompter.Expect(YesNo(NumberedMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdNo);
         rows.Place(1, data);
         EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, data));
         EXPECT_TRUE(Exists("c:\\data\\sub\\inner\\backup.zip"));
@@ -348,7 +349,7 @@ TEST_F(DiskCommandsTest, AnOpenArchiveTwoLevelsDownIsAskedAboutBeforeAnythingIsD
     }
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("Delete all files in \"c:\\data\"?"), host::kIdYes);
-    prompter.Expect(YesNo(FormatMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdYes);
+    prompter.Expect(YesNo(NumberedMessage(kMsgOpenArchiveDelete, "c:\\data\\sub\\inner\\backup.zip")), host::kIdYes);
     rows.Place(1, data);
     EXPECT_TRUE(DeleteDirectory(m_document, rows, 1, data));
     EXPECT_FALSE(Exists("c:\\data"));

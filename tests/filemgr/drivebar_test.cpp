@@ -1,6 +1,7 @@
 #include "filemgr/drivebarmodel.h"
 #include "filemgr/fmdoc.h"
-#include "filemgr/messages.h"
+#include "strings/messageids.h"
+#include "strings/stringtable.h"
 
 #include "fakeappservices.h"
 
@@ -90,7 +91,7 @@ TEST_F(DriveChoiceTest, AnUnreadableDriveKeepsTheShownDriveAndItsMark)
     {
         host::testing::ScriptedPrompter prompter;
         host::testing::ExpectedQuestion unreadable;
-        unreadable.text = kMsgUnableToReadDrive;
+        unreadable.text = NumberedMessage(kMsgUnableToReadDrive);
         unreadable.icon = host::Icon::Stop;
         prompter.Expect(unreadable, host::kIdOk);
         EXPECT_FALSE(bar.ChooseDrive(document, 0));

@@ -1,7 +1,8 @@
 #include "filemgr/diskqueries.h"
 #include "filemgr/fileops.h"
 #include "filemgr/fmentry.h"
-#include "filemgr/messages.h"
+#include "strings/messageids.h"
+#include "strings/stringtable.h"
 
 #include "bridge/statusdialogcore.h"
 #include "host/dirsearch.h"
@@ -149,7 +150,7 @@ TEST_F(FileOpsTest, CopyTreeAsksWhetherToSkipADirectoryItCannotCreate)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ASSERT_TRUE(Write("d:\\blocker", "a file where a directory should go"));
-    const ExpectedQuestion question = Box(kMsgCannotCreateCopyDirectory, host::Icon::None, host::Buttons::YesNo);
+    const ExpectedQuestion question = Box(NumberedMessage(kMsgCannotCreateCopyDirectory), host::Icon::None, host::Buttons::YesNo);
     for (int answer : {host::kIdYes, host::kIdNo}) {
         ScriptedPrompter prompter;
         prompter.Expect(Box("Unable to create directory 'd:\\blocker\\sub'", host::Icon::Exclamation, host::Buttons::Ok),
@@ -426,7 +427,7 @@ TEST_F(CopyEntriesTest, ChecksTheFreeSpaceOfTheDestination)
     auto root = ReadRoot('c');
     std::vector<FMENTRY*> entries = {root->children.at("big.bin").get()};
     ScriptedPrompter prompter;
-    prompter.Expect(Box(kMsgTempDriveFull, host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box(NumberedMessage(kMsgTempDriveFull), host::Icon::Stop, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CopyEntries("f:\\", entries, false, nullptr, nullptr, CopyHalf::First));
     EXPECT_FALSE(Exists("f:\\big.bin"));
 }

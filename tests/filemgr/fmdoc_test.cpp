@@ -1,6 +1,7 @@
 #include "filemgr/displaycase.h"
 #include "filemgr/fmdoc.h"
-#include "filemgr/messages.h"
+#include "strings/messageids.h"
+#include "strings/stringtable.h"
 
 #include "fakeappservices.h"
 
@@ -35,7 +36,7 @@ public:
 host::testing::ExpectedQuestion UnreadableDrive()
 {
     host::testing::ExpectedQuestion question;
-    question.text = kMsgUnableToReadDrive;
+    question.text = NumberedMessage(kMsgUnableToReadDrive);
     question.icon = host::Icon::Stop;
     return question;
 }

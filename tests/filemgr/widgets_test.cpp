@@ -10,7 +10,8 @@
 #include "controls/widgets/hierlistbox.h"
 #include "filemgr/diskcommands.h"
 #include "filemgr/fmdoc.h"
-#include "filemgr/messages.h"
+#include "strings/messageids.h"
+#include "strings/stringtable.h"
 #include "host/filestat.h"
 #include "host/ini.h"
 #include "host/inipath.h"
@@ -139,7 +140,7 @@ TEST_F(FileManagerWindowTest, NoFileRowOutlivesItsEntryWhenTheDirectoryCannotBeR
         {
             host::testing::ScriptedPrompter prompter;
             host::testing::ExpectedQuestion unreadable;
-            unreadable.text = kMsgUnableToReadDrive;
+            unreadable.text = NumberedMessage(kMsgUnableToReadDrive);
             unreadable.icon = host::Icon::Stop;
             for (int i = 0; i < trigger.messages; ++i)
                 prompter.Expect(unreadable, host::kIdOk);
