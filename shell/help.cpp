@@ -1,32 +1,96 @@
 #include "shell/help.h"
 
 #include "host/prompter.h"
+#include "shell/helptopics.h"
+#include "shell/helpwindow.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
-#include <QUrl>
+#include <QPointer>
 
 namespace kelmar {
+namespace {
+
+QPointer<HelpWindow>& TheHelpWindow()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+// A modal dialog blocks every window but its own: the help window becomes its child window while
+// it runs, and a free window again when it ends.
+void KeepUsableBeside(HelpWindow* window, QWidget* modal)
+{
+    if (modal == nullptr || modal == window || window->parentWidget() == modal)
+        return;
+    const QRect geometry = window->geometry();
+    const bool shown = window->isVisible();
+    window->setParent(modal, Qt::Window);
+    if (shown)
+        window->setGeometry(geometry);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        QObject::connect(dialog, &QDialog::finished, window, [window, dialog] {
+            if (window->parentWidget() != dialog)
+                return;
+            QObject::disconnect(dialog, nullptr, window, nullptr);
+            const QRect place = window->geometry();
+            const bool visible = window->isVisible();
+            window->setParent(nullptr, Qt::Window);
+            window->setGeometry(place);
+            window->setVisible(visible);
+        });
+    }
+}
+
+}  // namespace
 
 const char* const kNoHelpMessage = "Help for Kelmar is not installed.";
 
-std::vector<std::string> HelpFileCandidates(const std::string& programDir)
+std::string FindHelpDirectory(const std::string& programDir)
 {
-    return {programDir + "/kelmar-help.html", programDir + "/../share/kelmar/kelmar-help.html"};
+    for (const std::string& candidate : HelpDirectoryCandidates(programDir)) {
+        if (QFileInfo(QString::fromStdString(candidate + "/" + kHelpTopicsFile)).isFile())
+            return QFileInfo(QString::fromStdString(candidate)).canonicalFilePath().toStdString();
+    }
+    return {};
 }
 
 bool ShowHelp(const std::string& programDir, std::uint32_t context)
 {
-    for (const std::string& candidate : HelpFileCandidates(programDir)) {
-        if (!QFileInfo(QString::fromStdString(candidate)).isFile())
-            continue;
-        QUrl url = QUrl::fromLocalFile(QFileInfo(QString::fromStdString(candidate)).canonicalFilePath());
-        url.setFragment(QStringLiteral("topic%1").arg(context));
-        QDesktopServices::openUrl(url);
-        return true;
+    const std::string directory = FindHelpDirectory(programDir);
+    if (directory.empty()) {
+        host::MessageBox(kNoHelpMessage, "Kelmar", host::Buttons::Ok, host::Icon::Information);
+        return false;
     }
-    host::MessageBox(kNoHelpMessage, "Kelmar", host::Buttons::Ok, host::Icon::Information);
-    return false;
+    const HelpTopics topics = HelpTopics::Parse(ReadFile(directory + "/" + kHelpTopicsFile));
+    QPointer<HelpWindow>& window = TheHelpWindow();
+    if (window && window->Directory() != QString::fromStdString(directory))
+        delete window;
+    if (!window) {
+        window = new HelpWindow(QString::fromStdString(directory));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    KeepUsableBeside(window, QApplication::activeModalWidget());
+    window->ShowTarget(topics.Resolve(context));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+HelpWindow* OpenHelpWindow()
+{
+    return TheHelpWindow();
 }
 
 }  // namespace kelmar

@@ -70,9 +70,7 @@ TEST(Help, WithoutAHelpFileTheUserIsTold)
     host::testing::ScriptedPrompter prompter;
     prompter.Expect(Question(kNoHelpMessage, host::Buttons::Ok, host::Icon::Information), host::kIdOk);
     EXPECT_FALSE(ShowHelp(dir.path().toStdString(), 0x10000 + 32793));
-    const auto candidates = HelpFileCandidates("/opt/kelmar/bin");
-    ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(candidates[0], "/opt/kelmar/bin/kelmar-help.html");
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
 }
 
 TEST(MainFrameDrop, OnlyLocalFilesAreTaken)
