@@ -1,6 +1,8 @@
 #include "shell/help.h"
 
+#include "appcore/appservices.h"
 #include "host/prompter.h"
+#include "strings/commandids.h"
 #include "shell/helptopics.h"
 #include "shell/helpwindow.h"
 
@@ -8,6 +10,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 
 namespace kelmar {
@@ -52,7 +56,39 @@ void KeepUsableBeside(HelpWindow* window, QWidget* modal)
     }
 }
 
+// Catches F1 in a menu while an entry is highlighted.
+class MenuHelpKey : public QObject {
+public:
+    explicit MenuHelpKey(QMenu* menu) : QObject(menu), m_menu(menu) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_menu || event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        QAction* action = m_menu->activeAction();
+        bool isCommand = false;
+        const int command = action != nullptr ? action->data().toInt(&isCommand) : 0;
+        AppServices* app = GetAppServices();
+        if (!isCommand || command <= 0 || app == nullptr)
+            return false;
+        for (QWidget* open = QApplication::activePopupWidget(); open != nullptr; open = QApplication::activePopupWidget())
+            open->close();
+        app->ShowHelpTopic(kHelpContextCommand + static_cast<unsigned>(command));
+        return true;
+    }
+
+private:
+    QMenu* m_menu;
+};
+
 }  // namespace
+
+void GiveMenuHelpKey(QMenu* menu)
+{
+    menu->installEventFilter(new MenuHelpKey(menu));
+}
 
 const char* const kNoHelpMessage = "Help for Kelmar is not installed.";
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class QMenu;
+
 namespace kelmar {
 
 class HelpWindow;
@@ -17,6 +19,9 @@ std::string FindHelpDirectory(const std::string& programDir);
 // found (the message has then been shown). Opened from a modal dialog, the window stays usable
 // beside it.
 bool ShowHelp(const std::string& programDir, std::uint32_t context);
+
+// F1 on a highlighted entry of the menu opens the topic of its command (the action's data).
+void GiveMenuHelpKey(QMenu* menu);
 
 // The help window while it is open; nullptr before the first topic and after it was closed.
 HelpWindow* OpenHelpWindow();

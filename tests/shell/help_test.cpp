@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -213,6 +214,27 @@ TEST_F(HelpWindowTest, F1InPreferencesOpensThePageOfTheCurrentTabBesideTheModalD
     ASSERT_NE(OpenHelpWindow(), nullptr) << "the help outlives the dialog";
     EXPECT_EQ(OpenHelpWindow()->parentWidget(), nullptr);
     EXPECT_TRUE(OpenHelpWindow()->isVisible());
+}
+
+TEST_F(HelpWindowTest, F1OnAHighlightedMenuEntryOpensTheTopicOfItsCommand)
+{
+    HelpServices services;
+    ScopedAppServices scoped(&services);
+    QMenu menu;
+    GiveMenuHelpKey(&menu);
+    QAction* verify = menu.addAction(QStringLiteral("&Verify..."));
+    verify->setData(ID_VERIFY);
+    QAction* plain = menu.addAction(QStringLiteral("no command"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(testing::WaitFor([&] { return menu.isVisible(); }));
+    menu.setActiveAction(plain);
+    QTest::keyClick(&menu, Qt::Key_F1);
+    EXPECT_TRUE(services.helpTopics.empty());
+    menu.setActiveAction(verify);
+    QTest::keyClick(&menu, Qt::Key_F1);
+    EXPECT_EQ(services.helpTopics, std::vector<std::uint32_t>{kHelpContextCommand + ID_VERIFY});
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(Shown(), QStringLiteral("archive-window.html#verify"));
 }
 
 TEST_F(HelpWindowTest, ContentsBackForwardAndSearch)
