@@ -1,6 +1,7 @@
 // The help: every command and dialog has its page, the topic map and the links of the pages lead
 // somewhere, the help window, and F1 in a dialog.
 #include "appcore/testing/recordingappservices.h"
+#include "archive/widgets/simpledialogs.h"
 #include "host/testing/tempdrives.h"
 #include "shell/help.h"
 #include "shell/helptopics.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -214,6 +216,18 @@ TEST_F(HelpWindowTest, F1InPreferencesOpensThePageOfTheCurrentTabBesideTheModalD
     ASSERT_NE(OpenHelpWindow(), nullptr) << "the help outlives the dialog";
     EXPECT_EQ(OpenHelpWindow()->parentWidget(), nullptr);
     EXPECT_TRUE(OpenHelpWindow()->isVisible());
+}
+
+TEST_F(HelpWindowTest, F1InASmallDialogOpensItsPage)
+{
+    HelpServices services;
+    ScopedAppServices scoped(&services);
+    CommentDialog comment("a comment");
+    comment.show();
+    ASSERT_TRUE(testing::WaitFor([&] { return comment.isActiveWindow(); }));
+    QTest::keyClick(comment.Editor(), Qt::Key_F1);
+    EXPECT_EQ(services.helpTopics, std::vector<std::uint32_t>{kHelpContextDialog + IDD_COMMENT});
+    EXPECT_EQ(Shown(), QStringLiteral("comment.html"));
 }
 
 TEST_F(HelpWindowTest, F1OnAHighlightedMenuEntryOpensTheTopicOfItsCommand)
