@@ -1,16 +1,21 @@
-# Shared by ./run and ./run-tests: install what the build needs, then configure and build.
+# Shared by ./run and ./run-tests: install the Debian packages, then configure and build.
 set -euo pipefail
 KELMAR_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-KELMAR_PACKAGES=(build-essential cmake ninja-build pkg-config
+# What building and running the program need (./run).
+KELMAR_PACKAGES=(build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  zlib1g-dev libdeflate-dev libmspack-dev
-  libgtest-dev libgmock-dev
-  zip unzip 7zip libarchive-tools python3
-  clang libclang-rt-14-dev xvfb xauth)
+  zlib1g-dev libdeflate-dev libmspack-dev)
+# What the tests add (./run-tests): GoogleTest, the oracles, the sanitizer runtime, the X server,
+# and the checkers of the package, desktop entry, metainfo and manual pages.
+KELMAR_TEST_PACKAGES=(libgtest-dev libgmock-dev
+  zip unzip 7zip libarchive-tools
+  clang libclang-rt-14-dev xvfb xauth
+  desktop-file-utils appstream lintian man-db xdg-utils)
 
+# kelmar_install_packages PACKAGE...: installs those that are missing.
 kelmar_install_packages() {
   local missing=()
-  for p in "${KELMAR_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

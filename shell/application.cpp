@@ -118,6 +118,13 @@ void KelmarApplication::RegisterDocumentTypes()
 
 void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
 {
+    OpenStartupWindows(commandLineFile.empty() ? std::vector<std::string>() : std::vector<std::string>{commandLineFile},
+                       std::nullopt);
+}
+
+void KelmarApplication::OpenStartupWindows(const std::vector<std::string>& commandLineFiles,
+                                           const std::optional<std::string>& fileManagerDirectory)
+{
     if (HasFactory(DocumentKind::FileManager)) {
         const int count = std::min(host::IniReadInt(m_iniPath, "General", "FileManagers", 1), kMostRestoredWindows);
         // Each restored window reads the directory of its own section; the directory the
@@ -134,8 +141,18 @@ void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
         for (const std::string& path : archives)
             OpenWithType(KindForFile(path), path);
     }
-    if (!commandLineFile.empty() && host::PathExists(commandLineFile))
-        OpenWithType(KindForFile(commandLineFile), commandLineFile);
+    if (fileManagerDirectory)
+        OpenFileManagerAt(*fileManagerDirectory);
+    for (const std::string& file : commandLineFiles) {
+        if (!file.empty() && host::PathExists(file))
+            OpenWithType(KindForFile(file), file);
+    }
+}
+
+void KelmarApplication::OpenFileManagerAt(const std::string& dosDirectory)
+{
+    m_nextFileManagerDirectory = dosDirectory;
+    NewDocument(DocumentKind::FileManager);
 }
 
 bool KelmarApplication::Adopt(std::unique_ptr<ChildDocument> document)
@@ -416,6 +433,11 @@ void KelmarApplication::BringToFront()
 void KelmarApplication::OpenFromShell(const QString& dosPath)
 {
     OpenDocument(dosPath.toStdString());
+}
+
+void KelmarApplication::OpenFileManagerFromShell(const QString& dosDirectory)
+{
+    OpenFileManagerAt(dosDirectory.toStdString());
 }
 
 }  // namespace kelmar

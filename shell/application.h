@@ -57,6 +57,12 @@ public:
     // archives of the last run, the command-line file.
     void RegisterDocumentTypes();
     void OpenStartupWindows(const std::string& commandLineFile);
+    // The same with the files of the command line, each in a window of its own, after a new
+    // file manager window at fileManagerDirectory when that is given ("" for the usual one).
+    void OpenStartupWindows(const std::vector<std::string>& commandLineFiles,
+                            const std::optional<std::string>& fileManagerDirectory);
+    // A new file manager window showing the DOS directory; "" opens it where a new one opens.
+    void OpenFileManagerAt(const std::string& dosDirectory);
 
     // Opens a new document of a type (New Archive, New Ostrel Manager); false on failure.
     bool NewDocument(DocumentKind kind);
@@ -125,6 +131,7 @@ public:
 public slots:
     void BringToFront();
     void OpenFromShell(const QString& dosPath);
+    void OpenFileManagerFromShell(const QString& dosDirectory);
 
 private:
     bool Adopt(std::unique_ptr<ChildDocument> document);

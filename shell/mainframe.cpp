@@ -5,6 +5,7 @@
 #include "strings/menutable.h"
 #include "resources/pictures.h"
 #include "strings/stringtable.h"
+#include "shell/help.h"
 #include "shell/startup.h"
 #include "shell/toolbarex.h"
 #include "shell/windowtiling.h"
@@ -118,6 +119,7 @@ void MAINFRAME::BuildMenus()
             menu->addAction(MakeAction(item.id, item.text, item.accelerator));
         }
         connect(menu, &QMenu::aboutToShow, this, &MAINFRAME::UpdateCommands);
+        GiveMenuHelpKey(menu);
         if (m_fileMenu == nullptr)
             m_fileMenu = menu;
         if (m_windowMenu == nullptr && m_actions.contains(ID_WINDOW_CASCADE))

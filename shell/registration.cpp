@@ -67,19 +67,39 @@ bool RegisterDocumentType(const std::string& regDat, const DocumentTypeStrings& 
     return true;
 }
 
-std::string ParseShellOpenCommand(const std::string& command)
+namespace {
+
+// The argument of "[verb(\"argument\")]".
+std::optional<std::string> ParseQuotedCommand(const std::string& command, const std::string& verb)
 {
-    const std::string prefix = "[open(\"";
+    const std::string prefix = "[" + verb + "(\"";
     const std::string suffix = "\")]";
     if (command.size() < prefix.size() + suffix.size() || command.compare(0, prefix.size(), prefix) != 0 ||
         command.compare(command.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return {};
+        return std::nullopt;
     return command.substr(prefix.size(), command.size() - prefix.size() - suffix.size());
+}
+
+}  // namespace
+
+std::string ParseShellOpenCommand(const std::string& command)
+{
+    return ParseQuotedCommand(command, "open").value_or(std::string());
 }
 
 std::string MakeShellOpenCommand(const std::string& path)
 {
     return "[open(\"" + path + "\")]";
+}
+
+std::optional<std::string> ParseFileManagerCommand(const std::string& command)
+{
+    return ParseQuotedCommand(command, "filemanager");
+}
+
+std::string MakeFileManagerCommand(const std::string& directory)
+{
+    return "[filemanager(\"" + directory + "\")]";
 }
 
 }  // namespace kelmar

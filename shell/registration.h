@@ -3,6 +3,7 @@
 // Document types' strings and their entries in the registration database (REG.DAT), written at
 // every start.
 
+#include <optional>
 #include <string>
 
 namespace kelmar {
@@ -36,5 +37,10 @@ bool RegisterDocumentType(const std::string& regDat, const DocumentTypeStrings& 
 // The path of an "[open(\"path\")]" command, or empty when the text is not one.
 std::string ParseShellOpenCommand(const std::string& command);
 std::string MakeShellOpenCommand(const std::string& path);
+
+// "[filemanager(\"dir\")]": a second start's --file-manager for the running one; an empty
+// directory opens the window where a new one usually opens. Nothing when the text is not one.
+std::optional<std::string> ParseFileManagerCommand(const std::string& command);
+std::string MakeFileManagerCommand(const std::string& directory);
 
 }  // namespace kelmar

@@ -9,6 +9,7 @@
 #include "resources/pictures.h"
 #include "strings/stringtable.h"
 #include "shell/application.h"
+#include "shell/commandline.h"
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
 #include "shell/registration.h"
@@ -25,6 +26,7 @@
 #include <QPalette>
 #include <QSettings>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 
@@ -52,16 +54,72 @@ void SetLook(QApplication& app)
     app.setPalette(palette);
 }
 
-// The command-line file as a DOS path: "x:..." as given, a host path through the drive table.
-std::string CommandLineFile(int argc, char** argv)
+// A command-line path as a DOS path: "x:..." as given, a host path through the drive table;
+// empty when it has no DOS form.
+std::string DosPathOfArgument(const std::string& arg)
 {
-    if (argc < 2 || argv[1][0] == '\0')
-        return {};
-    const std::string arg = argv[1];
-    if (host::DriveLetterOf(arg) != 0)
+    if (arg.empty() || host::DriveLetterOf(arg) != 0)
         return arg;
     const QString absolute = QFileInfo(QString::fromLocal8Bit(arg.c_str())).absoluteFilePath();
     return host::HostToDos(QDir::cleanPath(absolute).toStdString()).value_or(std::string());
+}
+
+bool NamesDirectory(const std::string& arg)
+{
+    const std::optional<std::string> hostPath = host::DriveLetterOf(arg) != 0 ? host::DosToHost(arg) : arg;
+    return hostPath && QFileInfo(QString::fromLocal8Bit(hostPath->c_str())).isDir();
+}
+
+// What the command line asks of the program: its files as DOS paths and the file manager window.
+struct StartRequest {
+    std::vector<std::string> files;
+    std::optional<std::string> fileManagerDirectory;
+};
+
+StartRequest RequestOf(const KelmarCommandLine& line)
+{
+    StartRequest request;
+    for (const std::string& file : line.files) {
+        if (std::string dos = DosPathOfArgument(file); !dos.empty())
+            request.files.push_back(std::move(dos));
+    }
+    if (line.fileManager)
+        request.fileManagerDirectory = DosPathOfArgument(line.fileManagerDirectory);
+    return request;
+}
+
+// The request for a running instance, one shell command a line.
+QString ShellCommandsOf(const StartRequest& request)
+{
+    QStringList commands;
+    if (request.fileManagerDirectory)
+        commands << QString::fromStdString(MakeFileManagerCommand(*request.fileManagerDirectory));
+    for (const std::string& file : request.files)
+        commands << QString::fromStdString(MakeShellOpenCommand(file));
+    return commands.join(QLatin1Char('\n'));
+}
+
+// --help, --version and a wrong command line are answered on the terminal; nothing for a start.
+std::optional<int> AnswerOnTerminal(const KelmarCommandLine& line)
+{
+    switch (line.action) {
+    case KelmarCommandLine::Action::ShowHelp:
+        std::printf("%s\n", ResourceString(IDS_COMMAND_LINE_HELP));
+        return 0;
+    case KelmarCommandLine::Action::ShowVersion:
+        std::printf("%s %s\n", ResourceString(IDS_APP_TITLE), ResourceString(IDS_VERSION));
+        return 0;
+    case KelmarCommandLine::Action::Wrong:
+        std::fprintf(stderr, "%s\n",
+                     QString::fromLatin1(ResourceString(IDS_UNKNOWN_OPTION))
+                         .arg(QString::fromLocal8Bit(line.wrongOption.c_str()))
+                         .toLocal8Bit()
+                         .constData());
+        return kExitWrongCommandLine;
+    case KelmarCommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -100,6 +158,10 @@ void RemoveStaleChangeFiles()
 
 int RunKelmar(int argc, char** argv)
 {
+    const KelmarCommandLine line = ParseKelmarCommandLine(std::vector<std::string>(argv + 1, argv + argc), NamesDirectory);
+    if (const std::optional<int> answered = AnswerOnTerminal(line))
+        return *answered;
+
     // The instance lock comes first: of two starts at the same moment only one goes on.
     const std::string iniPath = host::IniPath();
     const std::optional<InstanceChannel> channel = CurrentInstanceChannel(iniPath);
@@ -111,11 +173,10 @@ int RunKelmar(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmar"));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kProgramIconPath)));
-    const std::string file = CommandLineFile(argc, argv);
+    const StartRequest request = RequestOf(line);
 
     if (channel && !lock) {
-        const QString request = file.empty() ? QString() : QString::fromStdString(MakeShellOpenCommand(file));
-        switch (DeliverToRunningInstance(*channel, request, lock)) {
+        switch (DeliverToRunningInstance(*channel, ShellCommandsOf(request), lock)) {
         case SecondStart::Delivered:
             return 0;
         case SecondStart::NoAnswer:
@@ -148,6 +209,8 @@ int RunKelmar(int argc, char** argv)
     InstanceServer server;
     QObject::connect(&server, &InstanceServer::activateRequested, &kelmar, &KelmarApplication::BringToFront);
     QObject::connect(&server, &InstanceServer::openRequested, &kelmar, &KelmarApplication::OpenFromShell);
+    QObject::connect(&server, &InstanceServer::fileManagerRequested, &kelmar,
+                     &KelmarApplication::OpenFileManagerFromShell);
     if (lock)
         server.Listen(*channel, *lock);
     kelmar.RegisterDocumentTypes();
@@ -155,7 +218,7 @@ int RunKelmar(int argc, char** argv)
     // yet, and the new windows take their size from it.
     frame->show();
     QApplication::processEvents();
-    kelmar.OpenStartupWindows(file);
+    kelmar.OpenStartupWindows(request.files, request.fileManagerDirectory);
     splash.close();
     RunWelcome(frame, iniPath);
 

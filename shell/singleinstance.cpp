@@ -227,6 +227,12 @@ void InstanceServer::Finish(QLocalSocket* socket, const QByteArray& request)
             QMetaObject::invokeMethod(this, &InstanceServer::activateRequested, Qt::QueuedConnection);
             continue;
         }
+        if (const auto directory = ParseFileManagerCommand(QString::fromUtf8(line).toStdString())) {
+            const QString dosDirectory = QString::fromStdString(*directory);
+            QMetaObject::invokeMethod(this, [this, dosDirectory] { emit fileManagerRequested(dosDirectory); },
+                                      Qt::QueuedConnection);
+            continue;
+        }
         const std::string path = ParseShellOpenCommand(QString::fromUtf8(line).toStdString());
         if (!path.empty()) {
             const QString dosPath = QString::fromStdString(path);

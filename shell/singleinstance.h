@@ -77,6 +77,7 @@ public:
 signals:
     void activateRequested();
     void openRequested(const QString& dosPath);
+    void fileManagerRequested(const QString& dosDirectory);  // empty: the usual directory
 
 private:
     void OnConnection();

@@ -85,6 +85,20 @@ constexpr StringEntry kStrings[] = {
     {1241, "%1 is not a regular file and was not copied."},
     {1242, "%1 already exists and was not overwritten."},
     {1243, "Cannot copy %1 into itself."},
+    {4700, "kelmar: unknown option %1\nTry \"kelmar --help\" for more information."},
+    {4701, "Usage: kelmar [FILE]...\n"
+           "       kelmar --file-manager [DIR] [FILE]...\n"
+           "Opens each FILE, a ZIP archive or a self-extracting archive, in a window of its own.\n"
+           "When Kelmar runs already, the running one opens them.\n"
+           "\n"
+           "  --file-manager [DIR]  open an Ostrel Manager window, showing DIR when given\n"
+           "  -h, --help            show this help and exit\n"
+           "      --version         show the version and exit\n"
+           "  --                    every argument after it is a file\n"
+           "\n"
+           "Exit status: 0 when all went well, 1 when a running Kelmar did not answer,\n"
+           "2 for a wrong command line. The manual: man kelmar, and Help Contents in the program."},
+    {4702, "No page of the help holds \"%1\"."},
     {32771, "Delete the selected entries\nDelete"},
     {32772, "Add files to archive\nAdd"},
     {32773, "Rename the archive\nRename Archive"},

@@ -34,5 +34,8 @@ constexpr int IDS_TASK_NOTIFY_FAILED = 194;
 constexpr int IDS_CLIPBOARD_FORMATS_FAILED = 32781;
 constexpr int IDS_BROWSE_TITLE = 146;
 constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.INI
+constexpr int IDS_UNKNOWN_OPTION = 4700;       // "%1": the option
+constexpr int IDS_COMMAND_LINE_HELP = 4701;    // kelmar --help
+constexpr int IDS_HELP_SEARCH_NOTHING = 4702;  // "%1": the words searched for
 
 }  // namespace kelmar

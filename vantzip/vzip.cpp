@@ -32,8 +32,8 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: vzip a [-r] [-0..-9] [-j] [-P pw] [-x pattern] [-i pattern] archive paths...\n"
                  "       vzip l archive\n"
                  "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
@@ -43,7 +43,13 @@ int usage() {
                  "options: --literal     paths and names are exact, never patterns\n"
                  "         --ignore-case patterns match without regard to case\n"
                  "A password given as -P pw is visible to other users of the system (in the process list);\n"
-                 "-P - (or -P last) asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n");
+                 "-P - (or -P last) asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n"
+                 "vzip --help shows this text, vzip --version the version. The manual: man vzip.\n");
+}
+
+// A wrong command line: the usage on standard error and the engine's code for bad parameters.
+int usage() {
+    printUsage(stderr);
     return 16;
 }
 
@@ -279,6 +285,15 @@ int extract(Options& o, bool testOnly) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        printUsage(stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::printf("vzip %s (Kelmar)\n", KELMAR_VERSION);
+        return 0;
+    }
     if (argc < 3) return usage();
     Options o;
     if (!parseOptions(argc, argv, o)) return usage();

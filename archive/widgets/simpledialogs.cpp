@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kelmar {
@@ -40,6 +41,9 @@ QPushButton* MakeHelpButton(QWidget* parent, int dialogNumber) {
     QObject::connect(help, &QPushButton::clicked, parent, [dialogNumber] {
         if (AppServices* app = GetAppServices()) app->ShowHelpTopic(kHelpDialogBase + static_cast<unsigned>(dialogNumber));
     });
+    // F1 anywhere in the dialog does what the button does.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), parent);
+    QObject::connect(f1, &QShortcut::activated, help, &QPushButton::click);
     return help;
 }
 

@@ -16,7 +16,7 @@ namespace kelmar {
 
 // Size of a dialog template in dialog units, converted with the dialog's font.
 void ResizeToTemplate(QDialog* dialog, int widthUnits, int heightUnits);
-// A "&Help" button that opens the help topic of a dialog template.
+// A "&Help" button that opens the help topic of a dialog template, also on F1 in the dialog.
 QPushButton* MakeHelpButton(QWidget* parent, int dialogNumber);
 
 class ArchiveInformationDialog : public QDialog {

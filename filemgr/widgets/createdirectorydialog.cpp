@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <climits>
 
@@ -36,6 +37,7 @@ NewDirectoryDialog::NewDirectoryDialog(const QString& currentText, QWidget* pare
         if (AppServices* services = GetAppServices())
             services->ShowHelpTopic(0x20000 + 166);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, help, &QPushButton::click);
     grid->addWidget(buttons, 0, 2, 2, 1);
 }
 

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Writes kelmar-help.html beside this script from the menu and string tables of strings/.
+"""Writes the help folder: copies the pages of pages/ and writes commands.html, the list of every
+menu command with its shortcut, its status-bar prompt and a link to the page that explains it,
+from the menu and string tables of strings/ and the topic map pages/topics.txt.
 
-Help topics are anchors "topic<N>": N is 65536 + a command number or 131072 + a dialog number.
-The build runs it as python3 makehelp.py OUT.html; without OUT it writes kelmar-help.html here.
+Help contexts are 65536 + a command number and 131072 + a dialog number; topics.txt maps each to
+a page and an optional anchor. The build runs it as python3 makehelp.py OUTDIR.
 """
+import html
 import os
-import sys
 import re
+import shutil
+import sys
 
-# Topics that have a section of their own (Getting Started, Contents).
-SECTION_TOPICS = {65536 + 32793, 65536 + 57666}
 HERE = os.path.dirname(os.path.abspath(__file__))
+PAGES = os.path.join(HERE, 'pages')
+COMMAND_BASE = 65536
 
 
 def read(name):
@@ -23,58 +27,54 @@ def command_numbers():
             if value.isdigit()}
 
 
+def topic_map():
+    topics = {}
+    with open(os.path.join(PAGES, 'topics.txt')) as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 2 and words[0].isdigit():
+                topics[int(words[0])] = words[1]
+    return topics
+
+
 def command_rows():
     ids = command_numbers()
+    topics = topic_map()
     prompts = {int(n): t for n, t in re.findall(r'\{(\d+), "([^"]*)', read('stringtable.cpp'))}
     rows = []
     for popup, body in re.findall(r'constexpr MenuItem k(\w+)Menu\[\] = \{(.*?)\n\};', read('menutable.cpp'), re.S):
-        rows.append(f'<h3>{popup} menu</h3>\n<table>')
+        rows.append(f'<h2 id="{popup.lower()}-menu">{popup} menu</h2>\n<table>')
+        rows.append('<tr><th>Command</th><th>Keys</th><th>What it does</th></tr>')
         for name, text, accelerator in re.findall(r'\{(ID_\w+), "([^"]*)", "([^"]*)"\}', body):
             number = ids[name]
-            prompt = prompts.get(number, '').split('\\n')[0]
-            topic = 65536 + number
-            anchor = '' if topic in SECTION_TOPICS else f' id="topic{topic}"'
-            rows.append(f'<tr{anchor}><td>{text.replace("&", "")}</td>'
-                        f'<td>{accelerator}</td><td>{prompt}</td></tr>')
+            prompt = html.escape(prompts.get(number, '').split('\\n')[0])
+            label = html.escape(text.replace('&', ''))
+            target = topics.get(COMMAND_BASE + number)
+            cell = f'<a href="{target}">{label}</a>' if target else label
+            rows.append(f'<tr><td>{cell}</td><td>{accelerator}</td><td>{prompt}</td></tr>')
         rows.append('</table>')
     return '\n'.join(rows)
 
 
 PAGE = '''<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>Kelmar Help</title>
-<style>body{{font-family:sans-serif;background:#c0c0c0;margin:2em}} table{{border-collapse:collapse}}
-td{{border:1px solid #808080;padding:2px 8px;background:#fff}}</style></head>
+<html><head><meta charset="utf-8"><title>All Commands</title>
+<link rel="stylesheet" href="help.css"></head>
 <body>
-<h1>Kelmar Help</h1>
-<h2 id="topic98329">Getting Started</h2>
-<p>Kelmar keeps ZIP archives in archive windows: the directory tree of the archive on the left,
-the entries of the chosen directory on the right. Open an archive with File Open (Ctrl+O) or make
-one with File New (Ctrl+N); then add files with Edit Add (Ins), extract them with Edit Extract
-(Ctrl+E), and test the archive with Edit Verify (Ctrl+V). Ostrel Manager windows (Window New Ostrel
-Manager, F9) show the drives of the machine in the same two panes; drag files between the windows
-to add them to an archive or to extract them.</p>
-<h2 id="topic131189">Preferences: Archive Files</h2>
-<p>What adding and extracting do with files that exist already, the files taken and left out when
-adding, the compression level (0 stores, 9 compresses most), verification, and whether directories
-are stored with their full path.</p>
-<h2 id="topic131191">Preferences: Archive Window</h2>
-<p>The columns and the sort order of archive file lists, their font, what the title bar shows and
-what a double-click on an entry does.</p>
-<h2 id="topic131193">Preferences: Ostrel Manager</h2>
-<p>The columns, sort order and font of the file manager lists, whether deleting asks first, the
-path in the title bar, and hidden and system files.</p>
-<h2 id="topic131195">Preferences: General</h2>
-<p>Reopening archives at start-up, the toolbar and status bars, lower-case names, tooltips and their
-delay, and the directory for temporary files.</p>
-<h2 id="topic123202">Commands</h2>
+<p class="nav"><a href="index.html">Contents</a></p>
+<h1>All Commands</h1>
+<p>Every command of the menus, the keys that give it and the text the status bar shows for it.
+Choose a command for the page that explains it.</p>
 {rows}
 </body></html>
 '''
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, 'kelmar-help.html')
-    with open(out, 'w') as f:
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, 'out')
+    os.makedirs(out, exist_ok=True)
+    for name in os.listdir(PAGES):
+        shutil.copyfile(os.path.join(PAGES, name), os.path.join(out, name))
+    with open(os.path.join(out, 'commands.html'), 'w') as f:
         f.write(PAGE.format(rows=command_rows()))
 
 

@@ -329,6 +329,24 @@ TEST_F(ApplicationTest, StartupOpensFileManagersAndReopensArchives)
     EXPECT_EQ(m_selfExtracting.opened, std::vector<std::string>{"c:\\two.exe"});
 }
 
+TEST_F(ApplicationTest, EveryFileOfTheCommandLineOpensAWindowAfterTheRequestedFileManager)
+{
+    ASSERT_TRUE(Drives().WriteFile("c:\\one.zip", "x"));
+    ASSERT_TRUE(Drives().WriteFile("c:\\two.zip", "x"));
+    ASSERT_TRUE(Drives().WriteFile("c:\\three.exe", "x"));
+    host::IniWriteString(Drives().IniFile(), "General", "FileManagers", "1");
+    CurrentSettings().General.OpenArchs = false;
+    m_app->OpenStartupWindows({"c:\\one.zip", "c:\\missing.zip", "c:\\two.zip", "c:\\three.exe"}, "c:\\work");
+    EXPECT_EQ(m_archives.opened, (std::vector<std::string>{"c:\\one.zip", "c:\\two.zip"}));
+    EXPECT_EQ(m_selfExtracting.opened, std::vector<std::string>{"c:\\three.exe"});
+    EXPECT_EQ(m_fileManagers.opened.size(), 2u) << "the restored window and the requested one";
+    EXPECT_EQ(m_app->NextFileManagerDirectory(), "c:\\work");
+
+    m_app->OpenFileManagerFromShell(QString());
+    EXPECT_EQ(m_fileManagers.opened.size(), 3u);
+    EXPECT_EQ(m_app->NextFileManagerDirectory(), "");
+}
+
 TEST_F(ApplicationTest, NoFileManagerWindowWhenTheCountIsZero)
 {
     host::IniWriteString(Drives().IniFile(), "General", "FileManagers", "0");

@@ -72,9 +72,7 @@ TEST(Help, WithoutAHelpFileTheUserIsTold)
     host::testing::ScriptedPrompter prompter;
     prompter.Expect(Box(kNoHelpMessage, host::Icon::Information, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(ShowHelp(dir.path().toStdString(), 0x10000 + 32793));
-    const auto candidates = HelpFileCandidates("/opt/kelmar/bin");
-    ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(candidates[0], "/opt/kelmar/bin/kelmar-help.html");
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
 }
 
 TEST(MainFrameDrop, OnlyLocalFilesAreTaken)

@@ -101,6 +101,28 @@ TEST_F(SingleInstanceTest, ASecondStartReachesTheFirst)
     EXPECT_EQ(a.lockPath, a.socketPath + ".lock");
 }
 
+TEST_F(SingleInstanceTest, OneStartHandsOverSeveralFilesAndAFileManagerWindow)
+{
+    auto lock = InstanceLock::Take(m_channel.lockPath);
+    ASSERT_TRUE(lock);
+    InstanceServer server;
+    ASSERT_TRUE(server.Listen(m_channel, *lock));
+    QSignalSpy open(&server, &InstanceServer::openRequested);
+    QSignalSpy fileManager(&server, &InstanceServer::fileManagerRequested);
+    const QString request = QString::fromStdString(MakeFileManagerCommand("c:\\home") + "\n" +
+                                                   MakeShellOpenCommand("c:\\a.zip") + "\n" +
+                                                   MakeShellOpenCommand("c:\\b c.zip") + "\n" +
+                                                   MakeFileManagerCommand(""));
+    EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, request));
+    ASSERT_TRUE(testing::WaitFor([&] { return open.count() == 2 && fileManager.count() == 2; }));
+    EXPECT_EQ(open.at(0).first().toString(), QStringLiteral("c:\\a.zip"));
+    EXPECT_EQ(open.at(1).first().toString(), QStringLiteral("c:\\b c.zip"));
+    EXPECT_EQ(fileManager.at(0).first().toString(), QStringLiteral("c:\\home"));
+    EXPECT_EQ(fileManager.at(1).first().toString(), QString());
+    EXPECT_FALSE(ParseFileManagerCommand("[open(\"c:\\a.zip\")]"));
+    EXPECT_FALSE(ParseFileManagerCommand("[filemanager(\"c:\\a\")"));
+}
+
 TEST_F(SingleInstanceTest, OnlyOneHoldsTheLockAndALaterStartDeliversToIt)
 {
     auto first = InstanceLock::Take(m_channel.lockPath);
