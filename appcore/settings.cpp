@@ -154,4 +154,9 @@ void SetToolTipDelayMirror(int16_t delay)
     g_toolTipDelayMirror = delay;
 }
 
+int FontHeightForPoints(int pointSize, int pixelsPerInch)
+{
+    return -((pointSize * pixelsPerInch + 71) / 72);
+}
+
 }  // namespace kelmar

@@ -107,6 +107,10 @@ void ResetSettings(SETTINGS& settings);
 // copy, which can then never be saved by mistake. (Plain assignment copies the path too.)
 SETTINGS CopySettings(const SETTINGS& settings);
 
+// The font height for a point size at a screen resolution, -((size x dpi + 71) / 72) truncating:
+// negative, a character height, as the font dialog and the lists work with.
+int FontHeightForPoints(int pointSize, int pixelsPerInch);
+
 // The running program's record. Tests assign to it.
 SETTINGS& CurrentSettings();
 

@@ -85,7 +85,7 @@ SortChoice SortFromSettings(int16_t sortCode, int16_t columns) {
 
 ListFont ListFontFromSettings() {
     const ZipSettings& z = CurrentSettings().Zip;
-    return {-((z.FontSize * ScreenDpi() + 71) / 72), z.FontName};
+    return {FontHeightForPoints(z.FontSize, ScreenDpi()), z.FontName};
 }
 
 void SetScreenDotsPerInch(int dpi) { ScreenDpi() = dpi > 0 ? dpi : 96; }

@@ -65,11 +65,6 @@ int KeyOfCommand(int id)
 
 }  // namespace
 
-int FontHeightFor(int pointSize, int logPixelsY)
-{
-    return -((pointSize * logPixelsY + 71) / 72);
-}
-
 int ScreenLogPixelsY()
 {
     return g_logPixelsY;
@@ -123,7 +118,7 @@ void FMDOC::TakeFontFromSettings()
 {
     m_logFont = LogFont{};
     m_logFont.faceName = CurrentSettings().FileManager.FontName;
-    m_logFont.height = FontHeightFor(CurrentSettings().FileManager.FontSize, ScreenLogPixelsY());
+    m_logFont.height = FontHeightForPoints(CurrentSettings().FileManager.FontSize, ScreenLogPixelsY());
 }
 
 bool FMDOC::OnNewDocument()
@@ -236,7 +231,7 @@ void FMDOC::OnSettingsChanged()
         m_reverseSort = reverse;
         UpdateAllViews(nullptr, hintSort);
     }
-    const int height = FontHeightFor(settings.FileManager.FontSize, ScreenLogPixelsY());
+    const int height = FontHeightForPoints(settings.FileManager.FontSize, ScreenLogPixelsY());
     if (m_logFont.faceName != settings.FileManager.FontName || m_logFont.height != height ||
         m_textColour != settings.FileManager.FontColor) {
         m_logFont.faceName = settings.FileManager.FontName;

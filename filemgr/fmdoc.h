@@ -53,8 +53,6 @@ struct LogFont {
     bool operator==(const LogFont&) const = default;
 };
 
-// -((pointSize * logPixelsY + 71) / 72), the height the font dialog works with.
-int FontHeightFor(int pointSize, int logPixelsY);
 // The screen's vertical pixels per logical inch (96 until the windowing layer sets it).
 int ScreenLogPixelsY();
 void SetScreenLogPixelsY(int pixels);

@@ -1,5 +1,7 @@
 #include "shell/fontdialog.h"
 
+#include "appcore/settings.h"
+
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QScreen>
@@ -40,7 +42,7 @@ public:
         const double points = font.pointSizeF() > 0 ? font.pointSizeF()
                                                     : font.pixelSize() * 72.0 / ScreenDpi(owner);
         chosen.pointSizeTenths = static_cast<int>(points * 10.0 + 0.5);
-        chosen.height = -((static_cast<int>(points) * ScreenDpi(owner) + 71) / 72);
+        chosen.height = FontHeightForPoints(static_cast<int>(points), ScreenDpi(owner));
         chosen.weight = font.bold() ? 700 : 400;
         chosen.italic = font.italic();
         return FontDialogResult::Ok;

@@ -1,5 +1,7 @@
 #include "filemgr/widgets/fmfont.h"
 
+#include "appcore/settings.h"
+
 #include <QFontDialog>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ LogFont LogFontFromFont(const QFont& font, const LogFont& base)
     if (font.pixelSize() > 0)
         logFont.height = -font.pixelSize();
     else if (font.pointSize() > 0)
-        logFont.height = FontHeightFor(font.pointSize(), ScreenLogPixelsY());
+        logFont.height = FontHeightForPoints(font.pointSize(), ScreenLogPixelsY());
     logFont.weight = font.weight();
     logFont.italic = font.italic();
     logFont.underline = font.underline();

@@ -117,11 +117,6 @@ std::string FontLabel(const std::string& faceName, int pointSize)
     return faceName + " " + std::to_string(pointSize) + "pt";
 }
 
-int FontHeightForPoints(int pointSize, int pixelsPerInch)
-{
-    return -((pointSize * pixelsPerInch + 71) / 72);
-}
-
 int PointsFromTenths(int tenths)
 {
     return tenths / 10;

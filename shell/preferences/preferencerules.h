@@ -63,8 +63,6 @@ void ColumnToggled(const SortColumns& columns, int columnBit, bool shown, SortRa
 
 // "MS Sans Serif 8pt".
 std::string FontLabel(const std::string& faceName, int pointSize);
-// The font height for a point size at a screen resolution: -((size x dpi + 71) / 72), truncating.
-int FontHeightForPoints(int pointSize, int pixelsPerInch);
 // The point size from the font dialog's tenths of a point, truncating.
 int PointsFromTenths(int tenths);
 

@@ -318,14 +318,14 @@ TEST_F(FmDocTest, SortComesFromTheSettingsBits)
 
 TEST_F(FmDocTest, FontHeightUsesTheScreenResolution)
 {
-    EXPECT_EQ(FontHeightFor(8, 96), -11);
-    EXPECT_EQ(FontHeightFor(10, 96), -14);
-    EXPECT_EQ(FontHeightFor(8, 120), -14);
+    EXPECT_EQ(FontHeightForPoints(8, 96), -11);
+    EXPECT_EQ(FontHeightForPoints(10, 96), -14);
+    EXPECT_EQ(FontHeightForPoints(8, 120), -14);
     CurrentSettings().FileManager.FontName = "Arial";
     CurrentSettings().FileManager.FontSize = 10;
     FMDOC document;
     EXPECT_EQ(document.Font().faceName, "Arial");
-    EXPECT_EQ(document.Font().height, FontHeightFor(10, ScreenLogPixelsY()));
+    EXPECT_EQ(document.Font().height, FontHeightForPoints(10, ScreenLogPixelsY()));
 }
 
 TEST_F(FmDocTest, SettingsChangesSendTheirHintsInOrder)
