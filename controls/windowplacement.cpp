@@ -2,7 +2,6 @@
 
 #include "host/ini.h"
 
-#include <array>
 #include <string_view>
 
 namespace kelmar {
@@ -17,14 +16,8 @@ std::string ArchiveWindowSection(int windowNumber) { return "Zip" + std::to_stri
 
 std::optional<WindowPos> ParseWindowPos(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    std::array<int, 6> numbers{};
-    std::string_view rest(text);
-    for (int& number : numbers) {
-        const size_t comma = rest.find(',');
-        number = host::ParseIniNumber(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
+    std::vector<int32_t> numbers = host::ParseIniNumbers(text);
+    numbers.resize(6);
     return WindowPos{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
 }
 

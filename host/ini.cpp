@@ -301,6 +301,18 @@ void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> h
     WriteFailureHandler() = std::move(handler);
 }
 
+std::vector<int32_t> ParseIniNumbers(std::string_view text)
+{
+    std::vector<int32_t> numbers;
+    while (true) {
+        const size_t comma = text.find(',');
+        numbers.push_back(ParseIniNumber(text.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return numbers;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 int32_t ParseIniNumber(std::string_view text)
 {
     std::size_t i = 0;

@@ -50,5 +50,7 @@ void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> h
 // The profile functions' number conversion: leading blanks and tabs skipped, an optional sign,
 // then decimal digits up to the first non-digit; no digits give 0. Wraps as 32-bit arithmetic.
 int32_t ParseIniNumber(std::string_view text);
+// Comma-separated numbers, each read as ParseIniNumber reads one; an empty text gives one 0.
+std::vector<int32_t> ParseIniNumbers(std::string_view text);
 
 }  // namespace host

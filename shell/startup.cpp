@@ -13,15 +13,7 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
 {
     if (text.empty())
         return std::nullopt;
-    std::vector<int> numbers;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto comma = text.find(',', start);
-        numbers.push_back(host::ParseIniNumber(text.substr(start, comma - start)));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
+    const std::vector<int32_t> numbers = host::ParseIniNumbers(text);
     if (numbers.size() < 4)
         return std::nullopt;
     constexpr int64_t kLimit = 32767;

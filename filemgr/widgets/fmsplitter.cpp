@@ -9,6 +9,7 @@
 #include "filemgr/widgets/fmfont.h"
 
 #include "controls/widgets/keepinside.h"
+#include "controls/windowplacement.h"
 
 #include "filemgr/fmdoc.h"
 #include "host/ini.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <sstream>
 
 namespace kelmar {
 namespace {
@@ -47,38 +47,7 @@ std::string WindowSection()
 constexpr int kDefaultWidth = 520;
 constexpr int kDefaultHeight = 320;
 
-// Whether a saved rectangle has a size and lies within the area's client size. The edges are
-// summed in 64 bits: the numbers come from the INI file and may be anything.
-bool FitsClient(const FileManagerWindowPos& pos, const QSize& client)
-{
-    return pos.width > 0 && pos.height > 0 && int64_t{pos.left} + pos.width <= client.width() &&
-           int64_t{pos.top} + pos.height <= client.height();
-}
-
 }  // namespace
-
-std::optional<FileManagerWindowPos> ParseFileManagerWindowPos(const std::string& text)
-{
-    if (text.empty())
-        return std::nullopt;
-    int numbers[6] = {};
-    size_t pos = 0;
-    for (int i = 0; i < 6 && pos <= text.size(); ++i) {
-        const size_t comma = text.find(',', pos);
-        numbers[i] = host::ParseIniNumber(text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
-        if (comma == std::string::npos)
-            break;
-        pos = comma + 1;
-    }
-    return FileManagerWindowPos{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
-}
-
-std::string FormatFileManagerWindowPos(const FileManagerWindowPos& p)
-{
-    std::ostringstream out;
-    out << p.left << ',' << p.top << ',' << p.width << ',' << p.height << ',' << p.showState << ',' << p.splitWidth;
-    return out.str();
-}
 
 FMSPLITTER::FMSPLITTER(std::unique_ptr<FMDOC> document, QMdiArea* area)
     : QMdiSubWindow(nullptr), m_document(std::move(document)), m_area(area)
@@ -143,13 +112,13 @@ void FMSPLITTER::RestorePosition()
     const std::string text = host::IniReadString(host::IniPath(), WindowSection(), "LastWindowPos", "");
     QList<int> sizes = m_splitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const std::optional<FileManagerWindowPos> pos = ParseFileManagerWindowPos(text);
+    const std::optional<WindowPos> pos = ParseWindowPos(text);
     int splitWidth = 0;
     bool placed = false;
     if (pos) {
-        splitWidth = std::max(0, pos->splitWidth);
+        splitWidth = std::max(0, pos->divider);
         const QSize client = m_area ? m_area->viewport()->size() : QSize();
-        if (FitsClient(*pos, client)) {
+        if (FitsArea(*pos, client.width(), client.height())) {
             setGeometry(pos->left, pos->top, pos->width, pos->height);
             placed = true;
         }
@@ -181,8 +150,8 @@ void FMSPLITTER::SaveWindowState()
     const QRect normal = m_normalGeometry.isValid() ? m_normalGeometry : geometry();
     const int showState = isMaximized() ? 3 : (isMinimized() ? 2 : 1);
     const int splitWidth = m_splitter->sizes().value(0);
-    const FileManagerWindowPos pos{normal.x(), normal.y(), normal.width(), normal.height(), showState, splitWidth};
-    host::IniWriteString(host::IniPath(), WindowSection(), "LastWindowPos", FormatFileManagerWindowPos(pos));
+    const WindowPos pos{normal.x(), normal.y(), normal.width(), normal.height(), showState, splitWidth};
+    host::IniWriteString(host::IniPath(), WindowSection(), "LastWindowPos", FormatWindowPos(pos));
     host::IniWriteString(host::IniPath(), "FileManager", "DefaultSplitWidth", std::to_string(splitWidth));
     if (AppServices* services = GetAppServices())
         services->DecrementFileManagerWindows();

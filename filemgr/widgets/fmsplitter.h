@@ -20,14 +20,6 @@ class FMDIRVIEW;
 class FMDOC;
 class FMFILEVIEW;
 
-// The six numbers of LastWindowPos: left, top, width, height, show state, splitter width.
-struct FileManagerWindowPos {
-    int left = 0, top = 0, width = 0, height = 0, showState = 0, splitWidth = 0;
-};
-// Parses "l,t,w,h,s,sw"; missing numbers count 0. Nothing when the text is empty.
-std::optional<FileManagerWindowPos> ParseFileManagerWindowPos(const std::string& text);
-std::string FormatFileManagerWindowPos(const FileManagerWindowPos& pos);
-
 // An "Ostrel Manager" window: the drive bar, a splitter with the directory and
 // the file pane, and a status bar of two panes. It owns its document.
 class FMSPLITTER : public QMdiSubWindow, public CommandTarget {

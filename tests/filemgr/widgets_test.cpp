@@ -8,6 +8,7 @@
 #include "fakeappservices.h"
 
 #include "controls/widgets/hierlistbox.h"
+#include "controls/windowplacement.h"
 #include "filemgr/diskcommands.h"
 #include "filemgr/fmdoc.h"
 #include "strings/messageids.h"
@@ -501,15 +502,15 @@ TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
     EXPECT_EQ(a.shownState(), DriveButtonState::Down);
 }
 
-TEST(FileManagerWindowPosText, MissingNumbersCountAsZero)
+TEST(FileManagerWindowPosText, MissingNumbersCountAsZeroAndTheDividerIsTheSplitWidth)
 {
-    const std::optional<FileManagerWindowPos> pos = ParseFileManagerWindowPos("10,20,300");
+    const std::optional<WindowPos> pos = ParseWindowPos("10,20,300");
     ASSERT_TRUE(pos);
     EXPECT_EQ(pos->width, 300);
     EXPECT_EQ(pos->height, 0);
-    EXPECT_EQ(pos->splitWidth, 0);
-    EXPECT_FALSE(ParseFileManagerWindowPos(""));
-    EXPECT_EQ(FormatFileManagerWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
+    EXPECT_EQ(pos->divider, 0);
+    EXPECT_FALSE(ParseWindowPos(""));
+    EXPECT_EQ(FormatWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
 }
 
 }  // namespace
