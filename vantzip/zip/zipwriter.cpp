@@ -39,7 +39,7 @@ std::string newEntryExtra(std::time_t mtime) {
     std::string out;
     FieldWriter(out).u16(kExtraExtendedTimestamp).u16(5);
     out.push_back(char(1));  // modification time present
-    FieldWriter(out).u32(uint32_t(int32_t(mtime)));
+    FieldWriter(out).u32(uint32_t(std::clamp<std::time_t>(mtime, 0, std::time_t(kMax32))));  // unsigned: to 2106
     return out;
 }
 
