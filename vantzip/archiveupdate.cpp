@@ -57,7 +57,9 @@ private:
     zip::CompressOptions compressOptions() {
         zip::CompressOptions options;
         options.level = m_update.level;
+        options.method = m_update.method;
         options.password = m_update.password;
+        options.aesStrength = m_update.aesStrength;
         options.seed = (uint64_t(m_random()) << 32) ^ m_random();
         return options;
     }

@@ -110,6 +110,12 @@ struct ZIPCMD {
     uint16_t patternsIgnoreCase = 0;
     // Engine extension: when given, an add appends each disk file it stored in the new archive.
     std::vector<StoredFile>* storedFiles = nullptr;
+    // Engine extension: the method of new entries, as ZIP numbers it (0: Deflate; 12 BZip2,
+    // 14 LZMA, 93 Zstandard, 95 XZ).
+    uint16_t compressionMethod = 0;
+    // Engine extension: with a password, WinZip AES of 1, 2 or 3 (128, 192, 256 bits) instead of
+    // the traditional encryption.
+    uint16_t aesStrength = 0;
 };
 
 // Filled by DUNZIP function 2. Sizes are 64-bit so that zip64 entries are shown whole.

@@ -16,6 +16,8 @@
 // The exit status is the engine's result code; messages go to standard error.
 
 #include "vantzip.h"
+#include "zip/format.h"
+#include "zip/methods.h"
 
 #include "host/drives.h"
 
@@ -34,7 +36,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: vzip a [-r] [-0..-9] [-j] [-P pw] [-x pattern] [-i pattern] archive paths...\n"
+                 "usage: vzip a [-r] [-0..-9] [-j] [-Z method] [-e encryption] [-P pw] [-x pattern] [-i pattern]\n"
+                 "              archive paths...\n"
                  "       vzip l archive\n"
                  "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
                  "       vzip t [-P pw] archive\n"
@@ -42,6 +45,8 @@ int usage() {
                  "       vzip c archive [comment]\n"
                  "options: --literal     paths and names are exact, never patterns\n"
                  "         --ignore-case patterns match without regard to case\n"
+                 "         -Z method     deflate (the default), bzip2, lzma, xz, zstd or store\n"
+                 "         -e encryption with a password: zipcrypto (the default), aes128, aes192 or aes256\n"
                  "A password given as -P pw is visible to other users of the system (in the process list);\n"
                  "-P - (or -P last) asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n");
     return 16;
@@ -55,6 +60,8 @@ struct Options {
     bool literal = false;
     bool ignoreCase = false;
     int level = 6;
+    uint16_t method = 0;
+    uint16_t aesStrength = 0;
     std::string password;
     std::string include, exclude;
     std::string destination;
@@ -105,6 +112,24 @@ bool passwordOption(const std::string& value, Options& o) {
     return readPassword(o.password);
 }
 
+bool methodOption(const std::string& name, Options& o) {
+    auto method = vantzip::zip::methodNamed(name);
+    if (!method) return false;
+    o.method = *method;
+    if (*method == vantzip::zip::kMethodStored) o.level = 0;
+    return true;
+}
+
+bool encryptionOption(const std::string& name, Options& o) {
+    static const char* const kNames[] = {"zipcrypto", "aes128", "aes192", "aes256"};
+    for (uint16_t strength = 0; strength < 4; ++strength)
+        if (name == kNames[strength]) {
+            o.aesStrength = strength;
+            return true;
+        }
+    return false;
+}
+
 int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* user) {
     auto mode = *static_cast<OverwriteMode*>(user);
     if (kind == 8) {
@@ -138,6 +163,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (a == "-P") { std::string p = "-"; if ((i + 1 < argc && !value(p)) || !passwordOption(p, o)) return false; }
         else if (a == "-x") { std::string p; if (!value(p)) return false; o.exclude += (o.exclude.empty() ? "" : " ") + p; }
         else if (a == "-i") { std::string p; if (!value(p)) return false; o.include += (o.include.empty() ? "" : " ") + p; }
+        else if (a == "-Z") { std::string m; if (!value(m) || !methodOption(m, o)) return false; }
+        else if (a == "-e") { std::string e; if (!value(e) || !encryptionOption(e, o)) return false; }
         else if (a == "-d") { if (!value(o.destination)) return false; }
         else if (a == "-o") o.overwrite = OverwriteMode::Always;
         else if (a == "-n") o.overwrite = OverwriteMode::Never;
@@ -183,6 +210,8 @@ int add(Options& o) {
     cmd.recurse = o.recurse;
     cmd.noPaths = o.noPaths;
     cmd.compressionLevel = uint16_t(o.level);
+    cmd.compressionMethod = o.method;
+    cmd.aesStrength = o.aesStrength;
     cmd.includeHiddenSystem = 1;
     cmd.includeGiven = !o.include.empty();
     if (cmd.includeGiven) cmd.includeList = o.include;

@@ -1,4 +1,4 @@
-// BZip2 (method 12) by libbz2.
+// BZip2 (method 12) by libbz2, both ways.
 #include "methods.h"
 
 #include <bzlib.h>
@@ -43,7 +43,38 @@ private:
     bool m_ok = false;
 };
 
+class Bzip2Compressor : public Compressor {
+public:
+    explicit Bzip2Compressor(int level) { m_ok = BZ2_bzCompressInit(&m_bz, level < 1 ? 1 : level > 9 ? 9 : level, 0, 0) == BZ_OK; }
+    ~Bzip2Compressor() override {
+        if (m_ok) BZ2_bzCompressEnd(&m_bz);
+    }
+    Bzip2Compressor(const Bzip2Compressor&) = delete;
+    Bzip2Compressor& operator=(const Bzip2Compressor&) = delete;
+
+    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override {
+        if (!m_ok) return false;
+        m_bz.next_in = const_cast<char*>(reinterpret_cast<const char*>(in));
+        m_bz.avail_in = unsigned(n);
+        char buf[65536];
+        while (true) {
+            m_bz.next_out = buf;
+            m_bz.avail_out = sizeof buf;
+            int rc = BZ2_bzCompress(&m_bz, finish ? BZ_FINISH : BZ_RUN);
+            if (rc < 0) return false;
+            out.append(buf, sizeof buf - m_bz.avail_out);
+            if (finish ? rc == BZ_STREAM_END : m_bz.avail_in == 0) return true;
+        }
+    }
+
+private:
+    bz_stream m_bz{};
+    bool m_ok = false;
+};
+
 }  // namespace
+
+std::unique_ptr<Compressor> makeBzip2Compressor(int level) { return std::make_unique<Bzip2Compressor>(level); }
 
 std::unique_ptr<Decompressor> makeBzip2Decompressor() { return std::make_unique<Bzip2Decompressor>(); }
 

@@ -1,4 +1,4 @@
-// LZMA (method 14) and XZ (method 95) by liblzma.
+// LZMA (method 14) and XZ (method 95) by liblzma, both ways.
 //
 // A ZIP LZMA entry starts with its own header: two version bytes, the length of the properties
 // (5) and the properties (lc/lp/pb and the dictionary size). It is turned into the header of an
@@ -115,7 +115,62 @@ private:
     std::size_t m_headerLen = 0;
 };
 
+class LzmaEncoder : public Compressor {
+public:
+    ~LzmaEncoder() override { lzma_end(&m_stream); }
+    LzmaEncoder() = default;
+    LzmaEncoder(const LzmaEncoder&) = delete;
+    LzmaEncoder& operator=(const LzmaEncoder&) = delete;
+
+    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override {
+        if (!m_ok) return false;
+        out += m_header;
+        m_header.clear();
+        m_stream.next_in = in;
+        m_stream.avail_in = n;
+        uint8_t buf[65536];
+        while (true) {
+            m_stream.next_out = buf;
+            m_stream.avail_out = sizeof buf;
+            lzma_ret rc = lzma_code(&m_stream, finish ? LZMA_FINISH : LZMA_RUN);
+            if (rc != LZMA_OK && rc != LZMA_STREAM_END) return false;
+            out.append(reinterpret_cast<char*>(buf), sizeof buf - m_stream.avail_out);
+            if (finish ? rc == LZMA_STREAM_END : m_stream.avail_in == 0) return true;
+        }
+    }
+
+protected:
+    lzma_stream m_stream = LZMA_STREAM_INIT;
+    bool m_ok = false;
+    std::string m_header;  // written before the first compressed byte
+};
+
+class XzCompressor : public LzmaEncoder {
+public:
+    explicit XzCompressor(int level) { m_ok = lzma_easy_encoder(&m_stream, uint32_t(level), LZMA_CHECK_CRC32) == LZMA_OK; }
+};
+
+// The raw LZMA stream ends with an end marker; the ZIP header carries its properties.
+class LzmaCompressor : public LzmaEncoder {
+public:
+    explicit LzmaCompressor(int level) {
+        if (lzma_lzma_preset(&m_options, uint32_t(level))) return;
+        lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
+        uint8_t properties[5];
+        if (lzma_properties_encode(filters, properties) != LZMA_OK) return;
+        m_header = {char(LZMA_VERSION_MAJOR), char(LZMA_VERSION_MINOR), char(sizeof properties), 0};
+        m_header.append(reinterpret_cast<char*>(properties), sizeof properties);
+        m_ok = lzma_raw_encoder(&m_stream, filters) == LZMA_OK;
+    }
+
+private:
+    lzma_options_lzma m_options{};
+};
+
 }  // namespace
+
+std::unique_ptr<Compressor> makeLzmaCompressor(int level) { return std::make_unique<LzmaCompressor>(level); }
+std::unique_ptr<Compressor> makeXzCompressor(int level) { return std::make_unique<XzCompressor>(level); }
 
 std::unique_ptr<Decompressor> makeLzmaDecompressor(bool endMarker, uint64_t uncompressedSize) {
     return std::make_unique<LzmaDecompressor>(endMarker, uncompressedSize);

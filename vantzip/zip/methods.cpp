@@ -38,17 +38,54 @@ std::unique_ptr<Decompressor> makeDecompressor(uint16_t method, uint16_t flags, 
     }
 }
 
-bool methodSupported(uint16_t method) {
+// Every method we write we also read, and Zstandard under its early number.
+bool methodSupported(uint16_t method) { return methodWritable(method) || method == kMethodZstdOld; }
+
+std::unique_ptr<Compressor> makeCompressor(uint16_t method, int level) {
+    switch (method) {
+    case kMethodBzip2: return makeBzip2Compressor(level);
+    case kMethodLzma: return makeLzmaCompressor(level);
+    case kMethodXz: return makeXzCompressor(level);
+    case kMethodZstd: return makeZstdCompressor(level);
+    default: return nullptr;
+    }
+}
+
+bool methodWritable(uint16_t method) {
     switch (method) {
     case kMethodStored:
     case kMethodDeflated:
     case kMethodBzip2:
     case kMethodLzma:
     case kMethodXz:
-    case kMethodZstd:
-    case kMethodZstdOld: return true;
+    case kMethodZstd: return true;
     default: return false;
     }
+}
+
+uint16_t methodFlags(uint16_t method) { return method == kMethodLzma ? kFlagLzmaEndMarker : 0; }
+
+uint16_t versionNeededFor(uint16_t method) {
+    switch (method) {
+    case kMethodBzip2: return 46;
+    case kMethodLzma:
+    case kMethodXz:
+    case kMethodZstd: return 63;
+    case kMethodWinZipAes: return 51;
+    default: return kVersionDefault;
+    }
+}
+
+std::optional<uint16_t> methodNamed(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower.push_back(char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    if (lower == "store" || lower == "stored") return kMethodStored;
+    if (lower == "deflate") return kMethodDeflated;
+    if (lower == "bzip2") return kMethodBzip2;
+    if (lower == "lzma") return kMethodLzma;
+    if (lower == "xz") return kMethodXz;
+    if (lower == "zstd" || lower == "zstandard") return kMethodZstd;
+    return std::nullopt;
 }
 
 std::string methodName(uint16_t method) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantzip::zip {
@@ -24,6 +25,30 @@ std::unique_ptr<Decompressor> makeDecompressor(uint16_t method, uint16_t flags, 
 bool methodSupported(uint16_t method);
 // The method's usual name ("Deflate", "BZip2", "PPMd"), or "method N" for one without a name.
 std::string methodName(uint16_t method);
+
+// Streaming compression for the methods beyond Deflate (BZip2, LZMA, XZ, Zstandard).
+class Compressor {
+public:
+    virtual ~Compressor() = default;
+    // Appends compressed bytes for `in` to out; finish = the last call.
+    virtual bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) = 0;
+};
+
+// level 1-9; nullptr for Stored, Deflate (libdeflate and zlib do those) and unknown methods.
+std::unique_ptr<Compressor> makeCompressor(uint16_t method, int level);
+// Stored, Deflate and the methods makeCompressor makes.
+bool methodWritable(uint16_t method);
+// Flags an entry of the method carries (LZMA: the stream ends with an end marker).
+uint16_t methodFlags(uint16_t method);
+// The version needed to extract an entry of the method (APPNOTE 4.4.3).
+uint16_t versionNeededFor(uint16_t method);
+// The method a user names ("deflate", "bzip2", "lzma", "xz", "zstd", "store"), any case.
+std::optional<uint16_t> methodNamed(const std::string& name);
+
+std::unique_ptr<Compressor> makeBzip2Compressor(int level);
+std::unique_ptr<Compressor> makeLzmaCompressor(int level);
+std::unique_ptr<Compressor> makeXzCompressor(int level);
+std::unique_ptr<Compressor> makeZstdCompressor(int level);
 
 std::unique_ptr<Decompressor> makeBzip2Decompressor();
 std::unique_ptr<Decompressor> makeLzmaDecompressor(bool endMarker, uint64_t uncompressedSize);

@@ -131,6 +131,12 @@ bool WinZipAes::authCode(uint8_t out[kAesAuthCodeLen]) {
     return true;
 }
 
-bool aesRandomSalt(uint8_t* out, std::size_t n) { return RAND_bytes(out, int(n)) == 1; }
+std::string aesHeader(WinZipAes& aes, const std::string& password, uint8_t strength) {
+    std::size_t saltLen = aesSaltLength(strength);
+    uint8_t header[16 + kAesVerifierLen];
+    if (!saltLen || RAND_bytes(header, int(saltLen)) != 1 || !aes.start(password, strength, header, header + saltLen))
+        return {};
+    return std::string(reinterpret_cast<const char*>(header), saltLen + kAesVerifierLen);
+}
 
 }  // namespace vantzip::zip

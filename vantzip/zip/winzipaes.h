@@ -55,7 +55,7 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Random bytes for a salt.
-bool aesRandomSalt(uint8_t* out, std::size_t n);
+// Starts encrypting a new entry: returns its salt and verifier, empty when libcrypto fails.
+std::string aesHeader(WinZipAes& aes, const std::string& password, uint8_t strength);
 
 }  // namespace vantzip::zip

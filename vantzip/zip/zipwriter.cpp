@@ -8,6 +8,8 @@
 #include "dostime.h"
 #include "entryreader.h"
 #include "format.h"
+#include "methods.h"
+#include "winzipaes.h"
 #include "zipcrypto.h"
 
 #include <algorithm>
@@ -57,7 +59,7 @@ ZipError ZipWriter::writeLocalHeader(const CentralRecord& rec, bool zip64, bool 
     FieldWriter w(h);
     std::string extra = rec.extra;
     if (zip64) extra += zip64Extra({streamed ? 0 : rec.uncompressedSize, streamed ? 0 : rec.compressedSize});
-    w.u32(kLocalFileHeaderSignature).u16(zip64 ? kVersionZip64 : rec.versionNeeded).u16(rec.flags).u16(rec.method);
+    w.u32(kLocalFileHeaderSignature).u16(zip64 ? std::max(kVersionZip64, rec.versionNeeded) : rec.versionNeeded).u16(rec.flags).u16(rec.method);
     w.u16(rec.dosTime).u16(rec.dosDate).u32(streamed ? 0 : rec.crc32);
     w.u32(zip64 ? kMax32 : uint32_t(rec.compressedSize)).u32(zip64 ? kMax32 : uint32_t(rec.uncompressedSize));
     w.u16(uint16_t(rec.rawName.size())).u16(uint16_t(extra.size())).bytes(rec.rawName).bytes(extra);
@@ -148,6 +150,8 @@ ZipWriter::WrittenData ZipWriter::lastWritten() const {
 ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
     if (!m_out.keepTogether(kLocalFileHeaderLen + entry.source.storedName.size() + 64)) return failure();
     CentralRecord rec = recordFor(entry.source);
+    rec.extra += entry.extra;
+    rec.versionNeeded = std::max(rec.versionNeeded, entry.versionNeeded);
     rec.flags = entry.flags;
     rec.method = entry.method;
     rec.dosDate = entry.dosDate;
@@ -159,7 +163,7 @@ ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
     ZipError e = writeLocalHeader(rec, zip64, false);
     if (e == ZipError::None) e = writeBytes(entry.data);
     if (e != ZipError::None) return e;
-    if (zip64) rec.versionNeeded = kVersionZip64;
+    if (zip64) rec.versionNeeded = std::max(rec.versionNeeded, kVersionZip64);
     m_central.push_back(std::move(rec));
     return ZipError::None;
 }
@@ -174,7 +178,16 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
     if (!m_out.keepTogether(kLocalFileHeaderLen + source.storedName.size() + 64)) return failure();
     CentralRecord rec = recordFor(source);
     rec.flags |= kFlagDataDescriptor;
-    rec.method = options.level > 0 ? kMethodDeflated : kMethodStored;
+    const uint16_t method = options.level > 0 ? options.method : kMethodStored;
+    rec.method = method;
+    rec.flags |= methodFlags(method);
+    rec.versionNeeded = std::max(rec.versionNeeded, versionNeededFor(method));
+    std::unique_ptr<WinZipAes> aes = options.password && options.aesStrength ? std::make_unique<WinZipAes>() : nullptr;
+    if (aes) {
+        rec.extra += makeAesExtra({kAesVersion1, options.aesStrength, method});
+        rec.method = kMethodWinZipAes;
+        rec.versionNeeded = std::max(rec.versionNeeded, versionNeededFor(kMethodWinZipAes));
+    }
     if (options.password) rec.flags |= kFlagEncrypted;
     bool zip64 = source.size >= kStreamZip64Threshold;
     ZipError e = writeLocalHeader(rec, zip64, true);
@@ -182,17 +195,27 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
 
     std::unique_ptr<ZipCrypto> crypto;
     uint64_t written = 0;
-    if (options.password) {
+    if (aes) {
+        std::string header = aesHeader(*aes, *options.password, options.aesStrength);
+        if (header.empty()) return ZipError::Memory;
+        if ((e = writeBytes(header)) != ZipError::None) return e;
+        written += header.size();
+    } else if (options.password) {
         crypto = std::make_unique<ZipCrypto>(*options.password);
         std::string header = crypto->makeHeader(uint8_t(rec.dosTime >> 8), options.seed);
         if ((e = writeBytes(header)) != ZipError::None) return e;
         written += header.size();
     }
-    // Large entries are deflated block by block on worker threads, in one stream.
+    // Large entries are deflated block by block on worker threads, in one stream; the other
+    // methods compress in their own library's stream.
     std::unique_ptr<ParallelDeflateStream> deflater;
-    if (rec.method == kMethodDeflated) {
+    std::unique_ptr<Compressor> compressor;
+    if (method == kMethodDeflated) {
         deflater = std::make_unique<ParallelDeflateStream>(options.level);
         if (!deflater->ok()) return ZipError::Memory;
+    } else if (method != kMethodStored) {
+        compressor = makeCompressor(method, options.level);
+        if (!compressor) return ZipError::Memory;
     }
     std::vector<uint8_t> in(1 << 20);
     std::string out;
@@ -210,10 +233,18 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
         out.clear();
         if (deflater) {
             if (!deflater->feed(in.data(), std::size_t(n), last, out)) return ZipError::Memory;
+        } else if (compressor) {
+            if (!compressor->feed(in.data(), std::size_t(n), last, out)) return ZipError::Memory;
         } else {
             out.assign(reinterpret_cast<const char*>(in.data()), std::size_t(n));
         }
         if (crypto) crypto->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size());
+        if (aes && !aes->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size())) return ZipError::Memory;
+        if (aes && last) {
+            uint8_t code[kAesAuthCodeLen];
+            if (!aes->authCode(code)) return ZipError::Memory;
+            out.append(reinterpret_cast<const char*>(code), sizeof code);
+        }
         if ((e = writeBytes(out)) != ZipError::None) return e;
         written += out.size();
         int percent = source.size ? int(std::min<uint64_t>(total * 100 / source.size, 99)) : 0;
@@ -235,7 +266,7 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
     else
         w.u32(uint32_t(written)).u32(uint32_t(total));
     if ((e = writeBytes(d)) != ZipError::None) return e;
-    if (zip64) rec.versionNeeded = kVersionZip64;
+    if (zip64) rec.versionNeeded = std::max(rec.versionNeeded, kVersionZip64);
     m_central.push_back(std::move(rec));
     if (options.progress && !options.progress(100)) return ZipError::Cancelled;
     return ZipError::None;

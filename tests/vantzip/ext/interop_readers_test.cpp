@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantzip::exttest {
 namespace {
@@ -95,6 +97,218 @@ TEST_F(ReaderInterop, AWrongAesPasswordIsToldApartFromNone) {
     EXPECT_EQ(wrong.result, 44) << wrong.Describe();
     EXPECT_EQ(JoinedTexts(none).find("wrong password"), std::string::npos) << none.Describe();
     EXPECT_NE(JoinedTexts(wrong).find("wrong password"), std::string::npos) << wrong.Describe();
+}
+
+}  // namespace
+}  // namespace vantzip::exttest
+
+namespace vantzip::exttest {
+namespace {
+
+struct FileTimes {
+    std::time_t seconds;
+    long nanos;
+};
+
+void SetTimes(const std::string& path, FileTimes t) {
+    struct timespec times[2] = {{t.seconds, t.nanos}, {t.seconds, t.nanos}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+FileTimes TimesOf(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return {-1, -1};
+    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+};
+
+constexpr FileTimes k2039{2191176001, 123456789};  // 2039-06-08 12:00:01 UTC, past the signed limit
+constexpr FileTimes k2100{4102444800, 0};          // 2100-01-01 00:00:00 UTC
+constexpr FileTimes kDirTime{2000000000, 500000000};
+
+// Each writer's most precise time: Info-ZIP's extended timestamp to the second, 7-Zip's NTFS
+// field to 100 ns, ours to the second. Directory times survive the files written into them.
+TEST_F(ReaderInterop, TimesRoundTripPast2038InAnyTimeZoneAndDirectoriesKeepTheirs) {
+    struct Writer {
+        const char* name;
+        std::vector<std::string> argv;  // the archive path is appended, then "t"
+        long precision;                 // nanoseconds kept
+    };
+    const std::vector<Writer> writers = {
+        {"zip", {"zip", "-q", "-r"}, 1000000000},
+        {"7zz", {"7zz", "a", "-tzip", "-bd"}, 100},
+        {"ours", {}, 1000000000},
+    };
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        TimeZone tz(zone);
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(std::string(zone) + " " + w.name);
+            ASSERT_EQ(RunTool({"rm", "-rf", Src("t"), Out(), Archive()}).exitCode, 0);
+            ::mkdir(Src("t").c_str(), 0755);
+            ::mkdir(Src("t/d").c_str(), 0755);
+            WriteHostFile(Src("t/d/late.txt"), "2039");
+            WriteHostFile(Src("t/end.txt"), "2100");
+            SetTimes(Src("t/d/late.txt"), k2039);
+            SetTimes(Src("t/end.txt"), k2100);
+            SetTimes(Src("t/d"), kDirTime);
+            if (w.argv.empty()) {
+                EngineCall add = AddFiles("D:\\t.zip", {"C:\\t\\*.*"});
+                ASSERT_EQ(add.result, 0) << add.Describe();
+            } else {
+                std::vector<std::string> argv = w.argv;
+                argv.push_back(Archive());
+                argv.push_back("t");
+                Run(argv);
+            }
+            EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+            ASSERT_EQ(x.result, 0) << x.Describe();
+            const std::string prefix = "t/";  // every writer stores the names from C:'s root
+            for (auto [rel, want] : {std::pair{"d/late.txt", k2039}, std::pair{"end.txt", k2100}, std::pair{"d", kDirTime}}) {
+                FileTimes got = TimesOf(Out(prefix + rel));
+                EXPECT_EQ(got.seconds, want.seconds) << rel;
+                EXPECT_EQ(got.nanos, want.nanos / w.precision * w.precision) << rel;
+            }
+        }
+    }
+}
+
+// Directory modes are restored as stored, also those without the owner's write bit.
+TEST_F(ReaderInterop, DirectoryModesAreKeptAsStored) {
+    ::mkdir(Src("t").c_str(), 0755);
+    for (auto [name, mode] : {std::pair{"open", 0777u}, std::pair{"shut", 0555u}, std::pair{"own", 0700u}}) {
+        ::mkdir(Src(std::string("t/") + name).c_str(), 0700);
+        WriteHostFile(Src(std::string("t/") + name + "/f.txt"), name);
+        ::chmod(Src(std::string("t/") + name).c_str(), mode);
+    }
+    Run({"zip", "-q", "-r", Archive(), "t"});
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    EXPECT_EQ(x.result, 0) << x.Describe();
+    for (auto [name, mode] : {std::pair{"open", 0777u}, std::pair{"shut", 0555u}, std::pair{"own", 0700u}}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(Out(std::string("t/") + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, mode) << name;
+        EXPECT_EQ(ReadHostFile(Out(std::string("t/") + name + "/f.txt")), name);
+    }
+    ::chmod(Src("t/shut").c_str(), 0755);
+    ::chmod(Out("t/shut").c_str(), 0755);
+}
+
+// A Latin-1 name on Linux is bytes that are not UTF-8; Info-ZIP and we store them as they are,
+// without the UTF-8 flag, and they extract to the same bytes.
+TEST_F(ReaderInterop, ALatin1NameFromAUnixWriterExtractsAsWritten) {
+    const std::string latin1 = "caf\xe9.txt";
+    ::mkdir(Src("lat").c_str(), 0755);
+    WriteHostFile(Src("lat/" + latin1), "latin");
+    Run({"zip", "-q", "-r", Archive(), "lat"});
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    EXPECT_EQ(x.result, 0) << x.Describe();
+    EXPECT_EQ(ReadHostFile(Out("lat/" + latin1)), "latin");
+
+    EngineCall add = AddFiles("D:\\ours.zip", {"C:\\lat\\*.*"});
+    ASSERT_EQ(add.result, 0) << add.Describe();
+    EngineCall ours = ExtractArchive("D:\\ours.zip", "D:\\ours");
+    EXPECT_EQ(ours.result, 0) << ours.Describe();
+    EXPECT_EQ(ReadHostFile(m_drives->HostDir('D', "ours/lat/" + latin1)), "latin");
+}
+
+// bsdtar stores the directory it starts in as "./": that is the destination, no error.
+TEST_F(ReaderInterop, BsdtarsDotEntryIsTheDestination) {
+    ::mkdir(Src("sub").c_str(), 0755);
+    WriteHostFile(Src("a.txt"), "a");
+    WriteHostFile(Src("sub/b.txt"), "b");
+    ToolResult made = RunTool({"bsdtar", "--format", "zip", "-cf", Archive(), "."}, Src());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_NE(RunTool({"unzip", "-l", Archive()}).output.find("./"), std::string::npos);
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    EXPECT_EQ(x.result, 0) << x.Describe();
+    EXPECT_TRUE(x.messages.empty()) << x.Describe();
+    EXPECT_EQ(ReadHostFile(Out("a.txt")), "a");
+    EXPECT_EQ(ReadHostFile(Out("sub/b.txt")), "b");
+}
+
+}  // namespace
+}  // namespace vantzip::exttest
+
+namespace vantzip::exttest {
+namespace {
+
+EngineCall AddWith(const std::string& dosArchive, const std::string& item, uint16_t method, uint16_t aesStrength,
+                   const std::string& password) {
+    EngineCall call;
+    ZIPCMD cmd;
+    cmd.function = kZipAdd;
+    cmd.archive = dosArchive;
+    cmd.items = {item};
+    cmd.addMarker = 1;
+    cmd.recurse = 1;
+    cmd.compressionLevel = 6;
+    cmd.compressionMethod = method;
+    cmd.aesStrength = aesStrength;
+    cmd.quiet = 1;
+    if (!password.empty()) {
+        cmd.encryption = uint16_t(password.size());
+        cmd.password = password;
+    }
+    call.result = DZIP(cmd);
+    return call;
+}
+
+// What we write in the other methods and with AES passes 7-Zip's test (and Python's where it
+// reads the method) and extracts back to the same bytes; the large file goes the streamed way.
+TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack) {
+    struct Case {
+        const char* name;
+        uint16_t method;
+        uint16_t aes;
+        bool pythonReads;
+        bool large;  // with a file above the in-memory limit (slow for BZip2 and LZMA)
+    };
+    const std::vector<Case> cases = {
+        {"bzip2", 12, 0, true, false},        {"lzma", 14, 0, true, false},   {"xz", 95, 0, false, false},
+        {"zstd", 93, 0, false, true},         {"aes128", 8, 1, false, true},  {"aes192 bzip2", 12, 2, false, false},
+        {"aes256 zstd", 93, 3, false, true},
+    };
+    ::mkdir(Src("w").c_str(), 0755);
+    ::mkdir(Src("w/sub").c_str(), 0755);
+    WriteHostFile(Src("w/text.txt"), GeneratedText(200000, 1));
+    WriteHostFile(Src("w/sub/binary.bin"), GeneratedBinary(70000, 2));
+    WriteHostFile(Src("w/empty.txt"), "");
+    const std::string large = GeneratedText(33u << 20, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.large)
+            WriteHostFile(Src("w/large.txt"), large);
+        else
+            std::remove(Src("w/large.txt").c_str());
+        const Tree source = ReadTree(Src());
+        ASSERT_EQ(RunTool({"rm", "-rf", Out(), Archive()}).exitCode, 0);
+        const std::string password = c.aes ? kPassword : "";
+        EngineCall add = AddWith("D:\\t.zip", "C:\\w\\*.*", c.method, c.aes, password);
+        ASSERT_EQ(add.result, 0) << add.Describe();
+        ToolResult tested = RunTool({"7zz", "t", "-bd", "-p" + password, Archive()});
+        EXPECT_EQ(tested.exitCode, 0) << tested.output;
+        if (c.aes) {
+            EXPECT_NE(RunTool({"7zz", "t", "-bd", "-pnot it", Archive()}).exitCode, 0);
+        }
+        if (c.pythonReads) {
+            ToolResult py = RunTool({"python3", "-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)", Archive()});
+            EXPECT_EQ(py.exitCode, 0) << py.output;
+        }
+        EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out", password);
+        ASSERT_EQ(x.result, 0) << x.Describe();
+        EXPECT_EQ(CompareTrees(source, ReadTree(Out())), "");
+    }
 }
 
 }  // namespace
