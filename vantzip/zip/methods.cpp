@@ -29,6 +29,7 @@ private:
 std::unique_ptr<Decompressor> makeDecompressor(uint16_t method, uint16_t flags, uint64_t uncompressedSize) {
     switch (method) {
     case kMethodDeflated: return std::make_unique<InflateDecompressor>();
+    case kMethodDeflate64: return makeDeflate64Decompressor();
     case kMethodBzip2: return makeBzip2Decompressor();
     case kMethodLzma: return makeLzmaDecompressor((flags & kFlagLzmaEndMarker) != 0, uncompressedSize);
     case kMethodXz: return makeXzDecompressor();
@@ -38,8 +39,10 @@ std::unique_ptr<Decompressor> makeDecompressor(uint16_t method, uint16_t flags, 
     }
 }
 
-// Every method we write we also read, and Zstandard under its early number.
-bool methodSupported(uint16_t method) { return methodWritable(method) || method == kMethodZstdOld; }
+// Every method we write we also read, Zstandard under its early number, and Deflate64.
+bool methodSupported(uint16_t method) {
+    return methodWritable(method) || method == kMethodZstdOld || method == kMethodDeflate64;
+}
 
 std::unique_ptr<Compressor> makeCompressor(uint16_t method, int level) {
     switch (method) {

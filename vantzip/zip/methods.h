@@ -51,6 +51,7 @@ std::unique_ptr<Compressor> makeXzCompressor(int level);
 std::unique_ptr<Compressor> makeZstdCompressor(int level);
 
 std::unique_ptr<Decompressor> makeBzip2Decompressor();
+std::unique_ptr<Decompressor> makeDeflate64Decompressor();
 std::unique_ptr<Decompressor> makeLzmaDecompressor(bool endMarker, uint64_t uncompressedSize);
 std::unique_ptr<Decompressor> makeXzDecompressor();
 std::unique_ptr<Decompressor> makeZstdDecompressor();

@@ -114,6 +114,8 @@ const std::vector<Writer>& Writers() {
         {"7zz_lzma", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA"}, {"fixture"})},
         {"7zz_lzma_end_marker", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA:eos"}, {"fixture"})},
         {"7zz_xz", Run({"7zz", "a", "-tzip", "-bd", "-m0=XZ"}, {"fixture"})},
+        {"7zz_deflate64", Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64"}, {"fixture"})},
+        {"7zz_deflate64_ultra", Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64", "-mx=9"}, {"fixture"})},
         {"bsdtar", Run({"bsdtar", "--format", "zip", "-cf"}, {"fixture"})},
         {"bsdtar_stored", Run({"bsdtar", "--format", "zip", "--options", "zip:compression=store", "-cf"},
                               {"fixture"})},

@@ -42,30 +42,34 @@ std::string JoinedTexts(const EngineCall& call) {
     return all;
 }
 
-// Entries in methods we do not decode: one message that names the method and the entry, and
-// the other entries of the archive still extract.
+// An entry in a method we do not decode (PPMd): one message that names the method and the
+// entry, and the other entries of the archive still extract.
 TEST_F(ReaderInterop, AnUnsupportedMethodIsNamedOnceAndTheRestExtracts) {
-    struct Case {
-        const char* option;
-        const char* name;
-    };
-    for (const Case& c : {Case{"-m0=PPMd", "PPMd"}, Case{"-m0=Deflate64", "Deflate64"}}) {
-        SCOPED_TRACE(c.name);
-        std::remove(Archive().c_str());
-        WriteHostFile(Src("odd.txt"), GeneratedText(20000, 3));
-        WriteHostFile(Src("plain.txt"), GeneratedText(5000, 4));
-        Run({"7zz", "a", "-tzip", "-bd", c.option, Archive(), "odd.txt"});
-        Run({"zip", "-q", Archive(), "plain.txt"});
-        EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
-        EXPECT_EQ(x.result, 42) << x.Describe();
-        // The entry's message, then the call's result notice.
-        ASSERT_EQ(x.messages.size(), 2u) << x.Describe();
-        EXPECT_NE(x.messages[0].text.find(std::string(c.name) + ": odd.txt"), std::string::npos) << x.Describe();
-        EXPECT_EQ(x.messages[1].code, 42) << x.Describe();
-        EXPECT_EQ(ReadHostFile(Out("plain.txt")), GeneratedText(5000, 4));
-        struct stat st{};
-        EXPECT_NE(::stat(Out("odd.txt").c_str(), &st), 0);
-    }
+    WriteHostFile(Src("odd.txt"), GeneratedText(20000, 3));
+    WriteHostFile(Src("plain.txt"), GeneratedText(5000, 4));
+    Run({"7zz", "a", "-tzip", "-bd", "-m0=PPMd", Archive(), "odd.txt"});
+    Run({"zip", "-q", Archive(), "plain.txt"});
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    EXPECT_EQ(x.result, 42) << x.Describe();
+    // The entry's message, then the call's result notice.
+    ASSERT_EQ(x.messages.size(), 2u) << x.Describe();
+    EXPECT_NE(x.messages[0].text.find("PPMd: odd.txt"), std::string::npos) << x.Describe();
+    EXPECT_EQ(x.messages[1].code, 42) << x.Describe();
+    EXPECT_EQ(ReadHostFile(Out("plain.txt")), GeneratedText(5000, 4));
+    EXPECT_NE(::access(Out("odd.txt").c_str(), F_OK), 0);
+}
+
+// Deflate64's own parts: matches from 32 to 64 KiB back and lengths beyond 258. Random bytes
+// repeated at 40,000 byte steps compress only with the larger window.
+TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow) {
+    const std::string block = GeneratedBinary(40000, 8);
+    const std::string data = block + block + block + std::string(300000, 'z') + GeneratedText(200000, 6);
+    WriteHostFile(Src("d64.bin"), data);
+    Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64", "-mx=9", Archive(), "d64.bin"});
+    EXPECT_LT(ReadHostFile(Archive()).size(), 2 * block.size());  // Deflate would need 3 blocks
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    ASSERT_EQ(x.result, 0) << x.Describe();
+    EXPECT_TRUE(ReadHostFile(Out("d64.bin")) == data);
 }
 
 // AES counter mode decrypts altered bytes to altered bytes without complaint; the
