@@ -200,9 +200,9 @@ private:
         bool noPaths = m_cmd.noPaths != 0;
         if (entry.isDirectory() && noPaths) return kUnzipOk;
         if (zip::namesTheDestination(entry.name)) return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
-        std::string relativeName = zip::withoutRoot(entry.name);
-        if (relativeName != entry.name) noteRootStripped(entry.name);
-        auto rel = zip::safeRelativePath(relativeName, noPaths);
+        bool rooted = zip::hasRoot(entry.name);
+        if (rooted) noteRootStripped(entry.name);
+        auto rel = zip::safeRelativePath(rooted ? zip::withoutRoot(entry.name) : entry.name, noPaths);
         if (!rel) {
             refuse(entry.name, "its path would leave the destination");
             return kUnzipOk;

@@ -52,17 +52,33 @@ bool makeRootPath(const std::string& root) {
 
 }  // namespace
 
-std::string withoutRoot(const std::string& storedName) {
+namespace {
+
+std::size_t rootLength(const std::string& name) {
     std::size_t start = 0;
-    bool letter = storedName.size() >= 2 && storedName[1] == ':' &&
-                  ((storedName[0] >= 'A' && storedName[0] <= 'Z') || (storedName[0] >= 'a' && storedName[0] <= 'z'));
+    bool letter = name.size() >= 2 && name[1] == ':' &&
+                  ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
     if (letter) start = 2;
-    while (start < storedName.size() && (storedName[start] == '/' || storedName[start] == '\\')) ++start;
-    return storedName.substr(start);
+    while (start < name.size() && (name[start] == '/' || name[start] == '\\')) ++start;
+    return start;
 }
 
+}  // namespace
+
+bool hasRoot(const std::string& storedName) { return rootLength(storedName) > 0; }
+
+std::string withoutRoot(const std::string& storedName) { return storedName.substr(rootLength(storedName)); }
+
 bool namesTheDestination(const std::string& storedName) {
-    return !storedName.empty() && splitPath(storedName).empty();
+    // Only "." components and separators; ".." is no such name.
+    if (storedName.empty()) return false;
+    char before = '/';
+    for (char c : storedName) {
+        if (c != '.' && c != '/' && c != '\\') return false;
+        if (c == '.' && before == '.') return false;
+        before = c;
+    }
+    return true;
 }
 
 std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths) {

@@ -31,6 +31,7 @@ std::optional<std::string> safeRelativePath(const std::string& storedName, bool 
 // The name without what makes it absolute, a drive letter ("C:") and leading separators: such
 // names extract below the destination, as unzip and 7-Zip extract them.
 std::string withoutRoot(const std::string& storedName);
+bool hasRoot(const std::string& storedName);
 // True for a name that is only "." and separators ("./" of bsdtar): the destination itself.
 bool namesTheDestination(const std::string& storedName);
 
