@@ -18,6 +18,9 @@
 #include "vantzip.h"
 #include "zip/format.h"
 #include "zip/methods.h"
+#include "zip/repair.h"
+#include "enginecall.h"
+#include "resultcodes.h"
 
 #include "host/drives.h"
 
@@ -43,6 +46,7 @@ int usage() {
                  "       vzip t [-P pw] archive\n"
                  "       vzip d archive patterns...\n"
                  "       vzip c archive [comment]\n"
+                 "       vzip repair [-P pw] damaged.zip new.zip\n"
                  "options: --literal     paths and names are exact, never patterns\n"
                  "         --ignore-case patterns match without regard to case\n"
                  "         -Z method     deflate (the default), bzip2, lzma, xz, zstd or store\n"
@@ -305,6 +309,25 @@ int extract(Options& o, bool testOnly) {
     return vantzip::DUNZIP(cmd);
 }
 
+// Rebuilds a damaged archive into a new one: 0 when every entry found was intact, 3 when some
+// were lost, 13 when none was recovered, 18 when the archive cannot be read or the output is it.
+int repair(Options& o) {
+    if (o.args.size() != 2) return usage();
+    vantzip::zip::RepairOptions options;
+    if (!o.password.empty()) options.password = o.password;
+    vantzip::zip::RepairReport report;
+    vantzip::zip::ZipError e = vantzip::zip::repairArchive(absoluteHost(o.args[0]), absoluteHost(o.args[1]), options, report);
+    if (e != vantzip::zip::ZipError::None) {
+        std::fprintf(stderr, "vzip: %s cannot be repaired into %s\n", o.args[0].c_str(), o.args[1].c_str());
+        return vantzip::zipCodeOf(e);
+    }
+    for (const auto& name : report.lost) std::printf("lost: %s\n", name.c_str());
+    for (const auto& name : report.unchecked) std::printf("kept unchecked (encrypted): %s\n", name.c_str());
+    std::printf("recovered %zu entries, lost %zu\n", report.recovered.size(), report.lost.size());
+    if (report.recovered.empty()) return vantzip::kZipMissingOrEmpty;
+    return report.lost.empty() ? vantzip::kZipOk : vantzip::kZipStructure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,5 +341,6 @@ int main(int argc, char** argv) {
     if (verb == "l") return list(o);
     if (verb == "x") return extract(o, false);
     if (verb == "t") return extract(o, true);
+    if (verb == "repair") return repair(o);
     return usage();
 }
