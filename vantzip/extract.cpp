@@ -154,10 +154,18 @@ private:
         return error == zip::ZipError::DiskFull ? kUnzipDiskFull : kUnzipOk;
     }
 
+    // The result's text; damaged data of a method other than Deflate names the method too.
     static std::string failureText(const zip::ZipEntry& entry, zip::ZipError error) {
-        if (error != zip::ZipError::UnsupportedMethod) return UnzipResultText(unzipCodeOf(error));
-        if (entry.flags & zip::kFlagStrongEncryption) return "File skipped, PKWARE strong encryption not supported";
-        return "File skipped, compression method not supported: " + zip::methodName(entry.dataMethod());
+        uint16_t method = entry.dataMethod();
+        if (error == zip::ZipError::UnsupportedMethod) {
+            if (entry.flags & zip::kFlagStrongEncryption) return "File skipped, PKWARE strong encryption not supported";
+            return "File skipped, compression method not supported: " + zip::methodName(method);
+        }
+        std::string text = UnzipResultText(unzipCodeOf(error));
+        bool dataError = error == zip::ZipError::BadCrc || error == zip::ZipError::SizeMismatch;
+        if (dataError && method != zip::kMethodStored && method != zip::kMethodDeflated)
+            text += " (" + zip::methodName(method) + " data)";
+        return text;
     }
 
     std::optional<std::string> password() const {

@@ -72,6 +72,23 @@ TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow) {
     EXPECT_TRUE(ReadHostFile(Out("d64.bin")) == data);
 }
 
+// Damaged data of the other methods is told with the method's name.
+TEST_F(ReaderInterop, DamagedDataNamesItsMethod) {
+    WriteHostFile(Src("a.txt"), GeneratedText(50000, 12));
+    ToolResult made = RunTool({"python3", "-c",
+                               "import sys, zipfile\n"
+                               "zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_BZIP2).write('a.txt')",
+                               Archive()},
+                              Src());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::string bytes = ReadHostFile(Archive());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+    WriteHostFile(Archive(), bytes);
+    EngineCall tested = TestArchive("D:\\t.zip");
+    EXPECT_EQ(tested.result, 39) << tested.Describe();
+    EXPECT_NE(JoinedTexts(tested).find("Bad CRC (BZip2 data): a.txt"), std::string::npos) << tested.Describe();
+}
+
 // AES counter mode decrypts altered bytes to altered bytes without complaint; the
 // authentication code is what catches them, with its own result and message.
 TEST_F(ReaderInterop, AnAlteredAesEntryFailsItsAuthenticationCode) {
