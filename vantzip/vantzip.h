@@ -158,6 +158,10 @@ struct UNZIPCMD {
     uint16_t reserved78 = 2;
     // Engine extension: typed patterns ignore case when set.
     uint16_t patternsIgnoreCase = 0;
+    // Engine extension: the code page of names that are not UTF-8 ("CP850", "ISO-8859-1",
+    // "SHIFT_JIS", any name iconv knows); empty: code page 437, or the bytes as a Unix writer
+    // stored them.
+    std::string nameCodePage;
 };
 
 int DZIP(ZIPCMD& cmd);

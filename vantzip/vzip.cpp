@@ -41,9 +41,9 @@ int usage() {
     std::fprintf(stderr,
                  "usage: vzip a [-r] [-0..-9] [-j] [-Z method] [-e encryption] [-P pw] [-x pattern] [-i pattern]\n"
                  "              archive paths...\n"
-                 "       vzip l archive\n"
-                 "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
-                 "       vzip t [-P pw] archive\n"
+                 "       vzip l [-O codepage] archive\n"
+                 "       vzip x [-d dir] [-o|-n|-u] [-P pw] [-O codepage] archive [patterns]\n"
+                 "       vzip t [-P pw] [-O codepage] archive\n"
                  "       vzip d archive patterns...\n"
                  "       vzip c archive [comment]\n"
                  "       vzip repair [-P pw] damaged.zip new.zip\n"
@@ -51,6 +51,8 @@ int usage() {
                  "         --ignore-case patterns match without regard to case\n"
                  "         -Z method     deflate (the default), bzip2, lzma, xz, zstd or store\n"
                  "         -e encryption with a password: zipcrypto (the default), aes128, aes192 or aes256\n"
+                 "         -O codepage   names that are not UTF-8 are in this code page (CP850, CP866,\n"
+                 "                       ISO-8859-1, SHIFT_JIS, GBK, ...) instead of CP437\n"
                  "A password given as -P pw is visible to other users of the system (in the process list);\n"
                  "-P - (or -P last) asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n");
     return 16;
@@ -66,6 +68,7 @@ struct Options {
     int level = 6;
     uint16_t method = 0;
     uint16_t aesStrength = 0;
+    std::string codePage;  // of names that are not UTF-8 (-O)
     std::string password;
     std::string include, exclude;
     std::string destination;
@@ -173,6 +176,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (a == "-o") o.overwrite = OverwriteMode::Always;
         else if (a == "-n") o.overwrite = OverwriteMode::Never;
         else if (a == "-u") o.overwrite = OverwriteMode::Newer;
+        else if (a == "-O") { if (!value(o.codePage)) return false; }
         else if (a == "--") { for (++i; i < argc; ++i) o.args.push_back(argv[i]); }
         else if (a.size() > 1 && a[0] == '-') return false;
         else o.args.push_back(a);
@@ -263,6 +267,7 @@ int list(Options& o) {
     if (!toDos(o.args[0], dos)) return 16;
     cmd.function = vantzip::kUnzipCount;
     cmd.archive = dos;
+    cmd.nameCodePage = o.codePage;
     setProcedures(cmd, o);
     int code = vantzip::DUNZIP(cmd);
     if (code != 0) return code;
@@ -274,6 +279,7 @@ int list(Options& o) {
         next.archive = dos;
         next.info = &info;
         next.quiet = 1;
+        next.nameCodePage = o.codePage;
         if ((code = vantzip::DUNZIP(next)) != 0) return code;
         std::printf("%12llu %12llu  %s %c %s\n", static_cast<unsigned long long>(info.uncompressedSize),
                     static_cast<unsigned long long>(info.compressedSize), info.dateText.c_str(),
@@ -286,6 +292,7 @@ int extract(Options& o, bool testOnly) {
     if (o.args.empty()) return usage();
     vantzip::UNZIPCMD cmd;
     cmd.function = vantzip::kUnzipExtract;
+    cmd.nameCodePage = o.codePage;
     std::string dos;
     if (!toDos(o.args[0], dos)) return 16;
     cmd.archive = dos;

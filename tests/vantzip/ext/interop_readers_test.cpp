@@ -243,6 +243,41 @@ TEST_F(ReaderInterop, ALatin1NameFromAUnixWriterExtractsAsWritten) {
     EXPECT_EQ(ReadHostFile(m_drives->HostDir('D', "ours/lat/" + latin1)), "latin");
 }
 
+// A DOS writer's name in code page 866 reads as CP437 unless the user names the code page; a
+// code page iconv does not know is refused.
+TEST_F(ReaderInterop, ANamedCodePageDecodesNamesThatAreNotUtf8) {
+    ToolResult made = RunTool({"python3", "-c",
+                               "import sys, zipfile\n"
+                               "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                               "i = zipfile.ZipInfo('placeholder.txt')\n"
+                               "i.create_system = 0\n"
+                               "z.writestr(i, 'in 866')\n"
+                               "z.close()\n"
+                               "b = open(sys.argv[1], 'rb').read().replace(b'placeholder', 'привет_мир!'.encode('cp866'))\n"
+                               "open(sys.argv[1], 'wb').write(b)\n",
+                               Archive()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    auto extractIn = [&](const std::string& codePage) {
+        RunTool({"rm", "-rf", Out()});
+        UNZIPCMD cmd;
+        cmd.function = kUnzipExtract;
+        cmd.archive = "D:\\t.zip";
+        cmd.items = {"*.*"};
+        cmd.destination = "D:\\out";
+        cmd.quiet = 1;
+        cmd.nameCodePage = codePage;
+        return DUNZIP(cmd);
+    };
+    ASSERT_EQ(extractIn("CP866"), 0);
+    EXPECT_EQ(ReadHostFile(Out("привет_мир!.txt")), "in 866");
+    ASSERT_EQ(extractIn(""), 0);
+    Tree asCp437 = ReadTree(Out());
+    ASSERT_EQ(asCp437.size(), 1u);
+    EXPECT_NE(asCp437.begin()->first, "привет_мир!.txt");
+    EXPECT_EQ(asCp437.begin()->second.contents, "in 866");
+    EXPECT_EQ(extractIn("NO-SUCH-CODEPAGE"), 47);
+}
+
 // bsdtar stores the directory it starts in as "./": that is the destination, no error.
 TEST_F(ReaderInterop, BsdtarsDotEntryIsTheDestination) {
     ::mkdir(Src("sub").c_str(), 0755);
