@@ -13,6 +13,7 @@
 #include "host/prompter.h"
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,13 @@ public:
         : m_cmd(cmd), m_reporter(reporter), m_archive(archive) {}
 
     int run() {
+        int code = extractSelected();
+        reportUnsupported();
+        return code;
+    }
+
+private:
+    int extractSelected() {
         const auto& entries = m_archive.cd.entries;
         if (entries.empty()) return kUnzipOk;  // an empty archive tests and extracts to nothing
         ItemSelection sel = selectEntries(entries, m_cmd.items, {m_cmd.recurse != 0, m_cmd.patternsIgnoreCase != 0});
@@ -76,7 +84,6 @@ public:
         return m_result;
     }
 
-private:
     // Counts the entry in and reports its name with the share of the call done once it is.
     int startEntry(const zip::ZipEntry& entry, std::size_t index, std::size_t count) {
         m_done += entry.uncompressedSize;
@@ -122,6 +129,18 @@ private:
         if (m_result == kUnzipOk || m_result == kUnzipSkipped) m_result = code;
     }
 
+    // Entries skipped for their method are told once per method at the end, naming the first
+    // few, not one message each.
+    void reportUnsupported() {
+        constexpr std::size_t kNamed = 10;
+        for (const auto& [text, names] : m_unsupported) {
+            std::string list;
+            for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) list += (i ? ", " : "") + names[i];
+            if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
+            m_reporter.general(text + ": " + list);
+        }
+    }
+
     // One warning for the call names the first such entry and counts the others.
     void noteRootStripped(const std::string& name) {
         if (m_rootStripped++ == 0) m_firstRootStripped = name;
@@ -149,7 +168,10 @@ private:
             note(noPassword ? kUnzipSkippedEncrypted : kUnzipBadPassword);
             return answer == host::kIdCancel ? kUnzipOperationCancelled : kUnzipOk;
         }
-        m_reporter.general(failureText(entry, error) + ": " + entry.name);
+        if (error == zip::ZipError::UnsupportedMethod)
+            m_unsupported[failureText(entry, error)].push_back(entry.name);
+        else
+            m_reporter.general(failureText(entry, error) + ": " + entry.name);
         note(code);
         return error == zip::ZipError::DiskFull ? kUnzipDiskFull : kUnzipOk;
     }
@@ -262,6 +284,7 @@ private:
     uint64_t m_done = 0;
     int m_result = kUnzipOk;
     bool m_yesToAll = false;
+    std::map<std::string, std::vector<std::string>> m_unsupported;  // skip text -> entry names
     std::size_t m_rootStripped = 0;
     std::string m_firstRootStripped;
 };

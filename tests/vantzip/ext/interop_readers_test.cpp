@@ -42,19 +42,22 @@ std::string JoinedTexts(const EngineCall& call) {
     return all;
 }
 
-// An entry in a method we do not decode (PPMd): one message that names the method and the
-// entry, and the other entries of the archive still extract.
+// Entries in a method we do not decode (PPMd): one message that names the method and the
+// entries, and the other entries of the archive still extract; testing says the same.
 TEST_F(ReaderInterop, AnUnsupportedMethodIsNamedOnceAndTheRestExtracts) {
     WriteHostFile(Src("odd.txt"), GeneratedText(20000, 3));
+    WriteHostFile(Src("odd2.txt"), GeneratedText(20000, 5));
     WriteHostFile(Src("plain.txt"), GeneratedText(5000, 4));
-    Run({"7zz", "a", "-tzip", "-bd", "-m0=PPMd", Archive(), "odd.txt"});
+    Run({"7zz", "a", "-tzip", "-bd", "-m0=PPMd", Archive(), "odd.txt", "odd2.txt"});
     Run({"zip", "-q", Archive(), "plain.txt"});
-    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
-    EXPECT_EQ(x.result, 42) << x.Describe();
-    // The entry's message, then the call's result notice.
-    ASSERT_EQ(x.messages.size(), 2u) << x.Describe();
-    EXPECT_NE(x.messages[0].text.find("PPMd: odd.txt"), std::string::npos) << x.Describe();
-    EXPECT_EQ(x.messages[1].code, 42) << x.Describe();
+    for (bool testOnly : {false, true}) {
+        EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out", "", testOnly);
+        EXPECT_EQ(x.result, 42) << x.Describe();
+        // The entries' message, then the call's result notice.
+        ASSERT_EQ(x.messages.size(), 2u) << x.Describe();
+        EXPECT_EQ(x.messages[0].text, "File skipped, compression method not supported: PPMd: odd.txt, odd2.txt");
+        EXPECT_EQ(x.messages[1].code, 42) << x.Describe();
+    }
     EXPECT_EQ(ReadHostFile(Out("plain.txt")), GeneratedText(5000, 4));
     EXPECT_NE(::access(Out("odd.txt").c_str(), F_OK), 0);
 }
