@@ -85,6 +85,7 @@ private:
                            : m_options.relativePaths ? m_relativeBase
                                                      : std::string();
         std::string prefix = base + "/";
+        if (!base.empty() && full == base) return std::string();  // "vzip a out.zip .": its contents only
         if (!base.empty() && full.compare(0, prefix.size(), prefix) == 0) return full.substr(prefix.size());
         return full;
     }

@@ -15,6 +15,7 @@ struct OpenArchive {
     std::string hostPath;
     std::unique_ptr<zip::ArchiveInput> input;
     zip::CentralDirectory cd;
+    std::string nameCodePage;  // the code page the names were decoded with; empty: the default
 };
 
 enum class OpenFailure {

@@ -1,5 +1,7 @@
 #include "archiveupdate.h"
 
+#include "zip/format.h"
+
 #include "dospaths.h"
 #include "enginecall.h"
 #include "resultcodes.h"
@@ -57,7 +59,9 @@ private:
     zip::CompressOptions compressOptions() {
         zip::CompressOptions options;
         options.level = m_update.level;
+        options.method = m_update.method;
         options.password = m_update.password;
+        options.aesStrength = m_update.aesStrength;
         options.seed = (uint64_t(m_random()) << 32) ^ m_random();
         return options;
     }
@@ -157,7 +161,11 @@ int writeSpannedUpdate(const ArchiveUpdate& update, Reporter& reporter) {
 }  // namespace
 
 int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
-    if (update.comment.size() > 0xFFFF) return kZipCommentFormat;
+    if (update.comment.size() > zip::kMaxCommentLen) {
+        reporter.warning("the comment has " + std::to_string(update.comment.size()) +
+                         " bytes; an archive comment holds at most 65535");
+        return kZipCommentFormat;
+    }
     if (update.spanning) return writeSpannedUpdate(update, reporter);
     zip::ZipError e;
     auto change = zip::ArchiveChange::begin(update.archiveHostPath, update.workDirectory, e);

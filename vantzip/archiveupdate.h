@@ -25,7 +25,9 @@ struct ArchiveUpdate {
     std::string comment;
     std::string workDirectory;  // host path; empty: beside the archive
     int level = 5;
+    uint16_t method = 8;  // of new entries (Deflate)
     std::optional<std::string> password;
+    uint8_t aesStrength = 0;  // WinZip AES for new encrypted entries; 0 traditional
     std::optional<SpanTarget> spanning;  // written across removable disks instead of a new file
     // When given: each disk file (not directory) stored, once the new archive is in place.
     std::vector<StoredFile>* storedFiles = nullptr;

@@ -4,6 +4,7 @@
 #include "enginecall.h"
 #include "itemselect.h"
 #include "listingcache.h"
+#include "zip/codepage.h"
 #include "reporter.h"
 #include "resultcodes.h"
 #include "unzipcommands.h"
@@ -20,9 +21,11 @@ namespace {
 // the record spells the path as it was kept (one listing call after another), else by resolving
 // the path on the disk. A listing that is continuing looks at the file only now and then.
 Listing* keptListing(const UNZIPCMD& cmd, bool continuing = false) {
-    if (Listing* listing = currentListingOfRecord(cmd.archive, continuing)) return listing;
+    Listing* listing = currentListingOfRecord(cmd.archive, continuing);
     std::string dosPath, hostPath;
-    return resolveArchivePath(cmd.archive, dosPath, hostPath) ? currentListing(hostPath) : nullptr;
+    if (!listing && resolveArchivePath(cmd.archive, dosPath, hostPath)) listing = currentListing(hostPath);
+    // Names decoded in another code page than the record asks for are not of use.
+    return listing && listing->archive->nameCodePage == cmd.nameCodePage ? listing : nullptr;
 }
 
 // Opens the archive, or tells why not; returns 0 or the result code. The directory kept for
@@ -37,6 +40,8 @@ int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<Open
     OpenFailure f = openArchive(cmd.archive, *archive);
     switch (f) {
     case OpenFailure::None:
+        if (!cmd.nameCodePage.empty() && !zip::decodeNamesInCodePage(archive->cd, cmd.nameCodePage)) return kUnzipSyntax;
+        archive->nameCodePage = cmd.nameCodePage;
         out = std::move(archive);
         return kUnzipOk;
     case OpenFailure::NoPath:

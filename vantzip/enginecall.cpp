@@ -22,7 +22,8 @@ int zipCodeOf(zip::ZipError error) {
     case ZipError::Structure:
     case ZipError::Overlap:
     case ZipError::SizeMismatch:
-    case ZipError::BadCrc: return kZipStructure;
+    case ZipError::BadCrc:
+    case ZipError::BadAuthCode: return kZipStructure;
     case ZipError::Memory: return kZipMemory;
     case ZipError::Cancelled: return kZipCancelled;
     case ZipError::Read: return kZipReadFailure;
@@ -44,6 +45,7 @@ int unzipCodeOf(zip::ZipError error) {
     case ZipError::SizeMismatch:
     case ZipError::BadCrc: return kUnzipBadCrc;
     case ZipError::BadPassword: return kUnzipBadPassword;
+    case ZipError::BadAuthCode: return kUnzipBadAuthCode;
     case ZipError::UnsupportedMethod: return kUnzipUnknownMethod;
     case ZipError::Memory: return kUnzipMemory;
     case ZipError::Cancelled: return kUnzipCancelled;

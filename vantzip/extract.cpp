@@ -5,12 +5,15 @@
 #include "itemselect.h"
 #include "zip/parallel_verify.h"
 #include "resultcodes.h"
+#include "zip/methods.h"
 #include "zip/entryreader.h"
+#include "zip/format.h"
 #include "zip/extracttarget.h"
 
 #include "host/prompter.h"
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,14 +24,19 @@ namespace {
 
 constexpr std::size_t kMaxLinkTarget = 4096;
 
-uint32_t fileModeOf(const zip::ZipEntry& entry) {
+// The stored mode, or the default less the umask when the archive has none (DOS's read-only
+// attribute counts for files only).
+uint32_t modeOf(const zip::ZipEntry& entry, uint32_t defaultMode, bool isFile) {
     if (entry.hasUnixMode() && (entry.unixMode() & 0777) != 0) return entry.unixMode() & 0777;
     mode_t mask = ::umask(0);
     ::umask(mask);
-    uint32_t mode = 0666 & ~mask;
-    if (entry.dosAttributes() & 0x01) mode &= ~0222u;
+    uint32_t mode = defaultMode & ~mask;
+    if (isFile && (entry.dosAttributes() & 0x01)) mode &= ~0222u;
     return mode;
 }
+
+uint32_t fileModeOf(const zip::ZipEntry& entry) { return modeOf(entry, 0666, true); }
+uint32_t directoryModeOf(const zip::ZipEntry& entry) { return modeOf(entry, 0777, false); }
 
 std::string currentDirectory() {
     char buf[PATH_MAX];
@@ -41,7 +49,15 @@ public:
         : m_cmd(cmd), m_reporter(reporter), m_archive(archive) {}
 
     int run() {
+        int code = extractSelected();
+        reportUnsupported();
+        return code;
+    }
+
+private:
+    int extractSelected() {
         const auto& entries = m_archive.cd.entries;
+        if (entries.empty()) return kUnzipOk;  // an empty archive tests and extracts to nothing
         ItemSelection sel = selectEntries(entries, m_cmd.items, {m_cmd.recurse != 0, m_cmd.patternsIgnoreCase != 0});
         for (const auto& name : sel.unmatched) m_reporter.warning("name not matched: " + name);
         if (sel.count == 0) return kUnzipNoFiles;
@@ -62,11 +78,12 @@ public:
         }
         if (m_target) {
             for (const auto& refused : m_target->makeLinks()) refuse(refused, "link pointing outside the destination");
+            m_target->finishDirectories();
+            warnRootStripped();
         }
         return m_result;
     }
 
-private:
     // Counts the entry in and reports its name with the share of the call done once it is.
     int startEntry(const zip::ZipEntry& entry, std::size_t index, std::size_t count) {
         m_done += entry.uncompressedSize;
@@ -112,6 +129,29 @@ private:
         if (m_result == kUnzipOk || m_result == kUnzipSkipped) m_result = code;
     }
 
+    // Entries skipped for their method are told once per method at the end, naming the first
+    // few, not one message each.
+    void reportUnsupported() {
+        constexpr std::size_t kNamed = 10;
+        for (const auto& [text, names] : m_unsupported) {
+            std::string list;
+            for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) list += (i ? ", " : "") + names[i];
+            if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
+            m_reporter.general(text + ": " + list);
+        }
+    }
+
+    // One warning for the call names the first such entry and counts the others.
+    void noteRootStripped(const std::string& name) {
+        if (m_rootStripped++ == 0) m_firstRootStripped = name;
+    }
+
+    void warnRootStripped() {
+        if (m_rootStripped == 0) return;
+        std::string more = m_rootStripped > 1 ? " and " + std::to_string(m_rootStripped - 1) + " more" : "";
+        m_reporter.warning("stripped absolute path spec from " + m_firstRootStripped + more);
+    }
+
     void refuse(const std::string& name, const std::string& why) {
         m_reporter.general("VantZip: skipped " + name + ": " + why);
         note(kUnzipSkipped);
@@ -123,13 +163,31 @@ private:
         if (error == zip::ZipError::Cancelled) return kUnzipCancelled;
         if (error == zip::ZipError::BadPassword) {
             bool noPassword = !password();
-            int answer = m_reporter.resultNotice(kUnzipSkippedEncrypted, "Skipping encrypted file " + entry.name);
+            std::string text = "Skipping encrypted file " + entry.name + (noPassword ? "" : ": wrong password");
+            int answer = m_reporter.resultNotice(kUnzipSkippedEncrypted, text);
             note(noPassword ? kUnzipSkippedEncrypted : kUnzipBadPassword);
             return answer == host::kIdCancel ? kUnzipOperationCancelled : kUnzipOk;
         }
-        m_reporter.general(UnzipResultText(code) + ": " + entry.name);
+        if (error == zip::ZipError::UnsupportedMethod)
+            m_unsupported[failureText(entry, error)].push_back(entry.name);
+        else
+            m_reporter.general(failureText(entry, error) + ": " + entry.name);
         note(code);
         return error == zip::ZipError::DiskFull ? kUnzipDiskFull : kUnzipOk;
+    }
+
+    // The result's text; damaged data of a method other than Deflate names the method too.
+    static std::string failureText(const zip::ZipEntry& entry, zip::ZipError error) {
+        uint16_t method = entry.dataMethod();
+        if (error == zip::ZipError::UnsupportedMethod) {
+            if (entry.flags & zip::kFlagStrongEncryption) return "File skipped, PKWARE strong encryption not supported";
+            return "File skipped, compression method not supported: " + zip::methodName(method);
+        }
+        std::string text = UnzipResultText(unzipCodeOf(error));
+        bool dataError = error == zip::ZipError::BadCrc || error == zip::ZipError::SizeMismatch;
+        if (dataError && method != zip::kMethodStored && method != zip::kMethodDeflated)
+            text += " (" + zip::methodName(method) + " data)";
+        return text;
     }
 
     std::optional<std::string> password() const {
@@ -171,13 +229,16 @@ private:
     int extractEntry(const zip::ZipEntry& entry) {
         bool noPaths = m_cmd.noPaths != 0;
         if (entry.isDirectory() && noPaths) return kUnzipOk;
-        auto rel = zip::safeRelativePath(entry.name, noPaths);
+        if (zip::namesTheDestination(entry.name)) return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
+        bool rooted = zip::hasRoot(entry.name);
+        if (rooted) noteRootStripped(entry.name);
+        auto rel = zip::safeRelativePath(rooted ? zip::withoutRoot(entry.name) : entry.name, noPaths);
         if (!rel) {
             refuse(entry.name, "its path would leave the destination");
             return kUnzipOk;
         }
         if (entry.isDirectory()) {
-            zip::ZipError e = m_target->makeDirectory(*rel, entry.hasUnixMode() ? entry.unixMode() : 0755, entry.mtime());
+            zip::ZipError e = m_target->makeDirectory(*rel, directoryModeOf(entry), entry.mtime(), entry.modificationNanos);
             if (e != zip::ZipError::None) return entryFailed(entry, e);
             return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
         }
@@ -191,7 +252,7 @@ private:
             e = zip::readEntry(*m_archive.input, entry, readOptions(),
                                [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
         if (e == zip::ZipError::Write && (file.error() == ENOSPC || file.error() == EFBIG)) e = zip::ZipError::DiskFull;
-        if (e == zip::ZipError::None) e = file.commit(fileModeOf(entry), entry.mtime());
+        if (e == zip::ZipError::None) e = file.commit(fileModeOf(entry), entry.mtime(), entry.modificationNanos);
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }
 
@@ -223,6 +284,9 @@ private:
     uint64_t m_done = 0;
     int m_result = kUnzipOk;
     bool m_yesToAll = false;
+    std::map<std::string, std::vector<std::string>> m_unsupported;  // skip text -> entry names
+    std::size_t m_rootStripped = 0;
+    std::string m_firstRootStripped;
 };
 
 }  // namespace

@@ -55,6 +55,7 @@ std::string UnzipResultText(int code) {
         {48, "Operation cancelled"},
         {49, "Operation skipped"},
         {50, "Disk full"},
+        {51, "Authentication failed, data altered or damaged"},
     };
     auto it = texts.find(code);
     return it == texts.end() ? std::string() : it->second;

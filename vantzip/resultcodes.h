@@ -46,6 +46,7 @@ constexpr int kUnzipSyntax = 47;
 constexpr int kUnzipOperationCancelled = 48;
 constexpr int kUnzipSkipped = 49;
 constexpr int kUnzipDiskFull = 50;
+constexpr int kUnzipBadAuthCode = 51;  // WinZip AES: the data fails its authentication code
 
 // The text of a result code; empty for codes without one.
 std::string ZipResultText(int code);

@@ -110,6 +110,12 @@ struct ZIPCMD {
     uint16_t patternsIgnoreCase = 0;
     // Engine extension: when given, an add appends each disk file it stored in the new archive.
     std::vector<StoredFile>* storedFiles = nullptr;
+    // Engine extension: the method of new entries, as ZIP numbers it (0: Deflate; 12 BZip2,
+    // 14 LZMA, 93 Zstandard, 95 XZ).
+    uint16_t compressionMethod = 0;
+    // Engine extension: with a password, WinZip AES of 1, 2 or 3 (128, 192, 256 bits) instead of
+    // the traditional encryption.
+    uint16_t aesStrength = 0;
 };
 
 // Filled by DUNZIP function 2. Sizes are 64-bit so that zip64 entries are shown whole.
@@ -152,6 +158,10 @@ struct UNZIPCMD {
     uint16_t reserved78 = 2;
     // Engine extension: typed patterns ignore case when set.
     uint16_t patternsIgnoreCase = 0;
+    // Engine extension: the code page of names that are not UTF-8 ("CP850", "ISO-8859-1",
+    // "SHIFT_JIS", any name iconv knows); empty: code page 437, or the bytes as a Unix writer
+    // stored them.
+    std::string nameCodePage;
 };
 
 int DZIP(ZIPCMD& cmd);

@@ -16,6 +16,11 @@
 // The exit status is the engine's result code; messages go to standard error.
 
 #include "vantzip.h"
+#include "zip/format.h"
+#include "zip/methods.h"
+#include "zip/repair.h"
+#include "enginecall.h"
+#include "resultcodes.h"
 
 #include "host/drives.h"
 
@@ -34,14 +39,20 @@ namespace {
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: vzip a [-r] [-0..-9] [-j] [-P pw] [-x pattern] [-i pattern] archive paths...\n"
-                 "       vzip l archive\n"
-                 "       vzip x [-d dir] [-o|-n|-u] [-P pw] archive [patterns]\n"
-                 "       vzip t [-P pw] archive\n"
+                 "usage: vzip a [-r] [-0..-9] [-j] [-Z method] [-e encryption] [-P pw] [-x pattern] [-i pattern]\n"
+                 "              archive paths...\n"
+                 "       vzip l [-O codepage] archive\n"
+                 "       vzip x [-d dir] [-o|-n|-u] [-P pw] [-O codepage] archive [patterns]\n"
+                 "       vzip t [-P pw] [-O codepage] archive\n"
                  "       vzip d archive patterns...\n"
                  "       vzip c archive [comment]\n"
+                 "       vzip repair [-P pw] damaged.zip new.zip\n"
                  "options: --literal     paths and names are exact, never patterns\n"
                  "         --ignore-case patterns match without regard to case\n"
+                 "         -Z method     deflate (the default), bzip2, lzma, xz, zstd or store\n"
+                 "         -e encryption with a password: zipcrypto (the default), aes128, aes192 or aes256\n"
+                 "         -O codepage   names that are not UTF-8 are in this code page (CP850, CP866,\n"
+                 "                       ISO-8859-1, SHIFT_JIS, GBK, ...) instead of CP437\n"
                  "A password given as -P pw is visible to other users of the system (in the process list);\n"
                  "-P - (or -P last) asks for it without echo, or set it in the environment variable VZIP_PASSWORD.\n"
                  "vzip --help shows this text, vzip --version the version. The manual: man vzip.\n");
@@ -61,6 +72,9 @@ struct Options {
     bool literal = false;
     bool ignoreCase = false;
     int level = 6;
+    uint16_t method = 0;
+    uint16_t aesStrength = 0;
+    std::string codePage;  // of names that are not UTF-8 (-O)
     std::string password;
     std::string include, exclude;
     std::string destination;
@@ -111,6 +125,24 @@ bool passwordOption(const std::string& value, Options& o) {
     return readPassword(o.password);
 }
 
+bool methodOption(const std::string& name, Options& o) {
+    auto method = vantzip::zip::methodNamed(name);
+    if (!method) return false;
+    o.method = *method;
+    if (*method == vantzip::zip::kMethodStored) o.level = 0;
+    return true;
+}
+
+bool encryptionOption(const std::string& name, Options& o) {
+    static const char* const kNames[] = {"zipcrypto", "aes128", "aes192", "aes256"};
+    for (uint16_t strength = 0; strength < 4; ++strength)
+        if (name == kNames[strength]) {
+            o.aesStrength = strength;
+            return true;
+        }
+    return false;
+}
+
 int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* user) {
     auto mode = *static_cast<OverwriteMode*>(user);
     if (kind == 8) {
@@ -144,10 +176,13 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (a == "-P") { std::string p = "-"; if ((i + 1 < argc && !value(p)) || !passwordOption(p, o)) return false; }
         else if (a == "-x") { std::string p; if (!value(p)) return false; o.exclude += (o.exclude.empty() ? "" : " ") + p; }
         else if (a == "-i") { std::string p; if (!value(p)) return false; o.include += (o.include.empty() ? "" : " ") + p; }
+        else if (a == "-Z") { std::string m; if (!value(m) || !methodOption(m, o)) return false; }
+        else if (a == "-e") { std::string e; if (!value(e) || !encryptionOption(e, o)) return false; }
         else if (a == "-d") { if (!value(o.destination)) return false; }
         else if (a == "-o") o.overwrite = OverwriteMode::Always;
         else if (a == "-n") o.overwrite = OverwriteMode::Never;
         else if (a == "-u") o.overwrite = OverwriteMode::Newer;
+        else if (a == "-O") { if (!value(o.codePage)) return false; }
         else if (a == "--") { for (++i; i < argc; ++i) o.args.push_back(argv[i]); }
         else if (a.size() > 1 && a[0] == '-') return false;
         else o.args.push_back(a);
@@ -189,6 +224,8 @@ int add(Options& o) {
     cmd.recurse = o.recurse;
     cmd.noPaths = o.noPaths;
     cmd.compressionLevel = uint16_t(o.level);
+    cmd.compressionMethod = o.method;
+    cmd.aesStrength = o.aesStrength;
     cmd.includeHiddenSystem = 1;
     cmd.includeGiven = !o.include.empty();
     if (cmd.includeGiven) cmd.includeList = o.include;
@@ -236,6 +273,7 @@ int list(Options& o) {
     if (!toDos(o.args[0], dos)) return 16;
     cmd.function = vantzip::kUnzipCount;
     cmd.archive = dos;
+    cmd.nameCodePage = o.codePage;
     setProcedures(cmd, o);
     int code = vantzip::DUNZIP(cmd);
     if (code != 0) return code;
@@ -247,6 +285,7 @@ int list(Options& o) {
         next.archive = dos;
         next.info = &info;
         next.quiet = 1;
+        next.nameCodePage = o.codePage;
         if ((code = vantzip::DUNZIP(next)) != 0) return code;
         std::printf("%12llu %12llu  %s %c %s\n", static_cast<unsigned long long>(info.uncompressedSize),
                     static_cast<unsigned long long>(info.compressedSize), info.dateText.c_str(),
@@ -259,6 +298,7 @@ int extract(Options& o, bool testOnly) {
     if (o.args.empty()) return usage();
     vantzip::UNZIPCMD cmd;
     cmd.function = vantzip::kUnzipExtract;
+    cmd.nameCodePage = o.codePage;
     std::string dos;
     if (!toDos(o.args[0], dos)) return 16;
     cmd.archive = dos;
@@ -280,6 +320,25 @@ int extract(Options& o, bool testOnly) {
     if (!o.password.empty()) cmd.password = o.password;
     setProcedures(cmd, o);
     return vantzip::DUNZIP(cmd);
+}
+
+// Rebuilds a damaged archive into a new one: 0 when every entry found was intact, 3 when some
+// were lost, 13 when none was recovered, 18 when the archive cannot be read or the output is it.
+int repair(Options& o) {
+    if (o.args.size() != 2) return usage();
+    vantzip::zip::RepairOptions options;
+    if (!o.password.empty()) options.password = o.password;
+    vantzip::zip::RepairReport report;
+    vantzip::zip::ZipError e = vantzip::zip::repairArchive(absoluteHost(o.args[0]), absoluteHost(o.args[1]), options, report);
+    if (e != vantzip::zip::ZipError::None) {
+        std::fprintf(stderr, "vzip: %s cannot be repaired into %s\n", o.args[0].c_str(), o.args[1].c_str());
+        return vantzip::zipCodeOf(e);
+    }
+    for (const auto& name : report.lost) std::printf("lost: %s\n", name.c_str());
+    for (const auto& name : report.unchecked) std::printf("kept unchecked (encrypted): %s\n", name.c_str());
+    std::printf("recovered %zu entries, lost %zu\n", report.recovered.size(), report.lost.size());
+    if (report.recovered.empty()) return vantzip::kZipMissingOrEmpty;
+    return report.lost.empty() ? vantzip::kZipOk : vantzip::kZipStructure;
 }
 
 }  // namespace
@@ -304,5 +363,6 @@ int main(int argc, char** argv) {
     if (verb == "l") return list(o);
     if (verb == "x") return extract(o, false);
     if (verb == "t") return extract(o, true);
+    if (verb == "repair") return repair(o);
     return usage();
 }

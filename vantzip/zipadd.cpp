@@ -1,5 +1,7 @@
 #include "zipcommands.h"
 
+#include "zip/methods.h"
+
 #include "addcandidates.h"
 #include "archiveupdate.h"
 #include "dospaths.h"
@@ -47,6 +49,8 @@ bool fileIsNewer(const zip::EntrySource& source, const zip::ZipEntry& entry) {
 
 int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const std::string& archiveHostPath,
            const std::string& workDirectory) {
+    if ((cmd.compressionMethod != 0 && !zip::methodWritable(cmd.compressionMethod)) || cmd.aesStrength > 3)
+        return kZipBadParameters;
     CandidateList candidates = collectCandidates(cmd.items, candidateOptionsOf(cmd, archiveHostPath));
     for (const auto& name : candidates.unmatched) reporter.warning("name not matched: " + name);
 
@@ -57,6 +61,8 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
     update.storedFiles = cmd.storedFiles;
     update.level = cmd.compressionLevel > 9 ? 9 : cmd.compressionLevel;
     if (cmd.encryption && cmd.password && !cmd.password->empty()) update.password = cmd.password;
+    if (cmd.compressionMethod != 0) update.method = cmd.compressionMethod;
+    update.aesStrength = uint8_t(cmd.aesStrength);
     bool badSpanOptions = false;
     update.spanning = spanTargetOf(cmd, badSpanOptions);
 

@@ -442,7 +442,7 @@ TEST_F(DunzipTest, WarningsForPreambleGarbageAndEmptyArchives) {
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "int main() { return 0; }\n");
 }
 
-TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAndTheRestIsExtracted) {
+TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAbsoluteOnesStoredRelativeAndTheRestIsExtracted) {
     writeArchive("c:\\evil.zip", {{"../escape.txt", "up"},
                                    {"/etc/abs.txt", "absolute"},
                                    {"c:/drive.txt", "drive"},
@@ -456,17 +456,21 @@ TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAndTheRestIsExtracted) {
     EXPECT_EQ(extract({"*.*"}, {}, "c:\\evil.zip"), 49);
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D')), std::vector<std::string>{"out"});
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D', "out")),
-              (std::vector<std::string>{"dirlink", "good.txt", "inner", "setuid.sh"}));
+              (std::vector<std::string>{"dirlink", "drive.txt", "etc", "good.txt", "inner", "setuid.sh"}));
+    EXPECT_EQ(testing::readHostFile(out("etc/abs.txt")), "absolute");
+    EXPECT_EQ(testing::readHostFile(out("drive.txt")), "drive");
+    ASSERT_EQ(m_log.ofKind(12).size(), 1u);
+    EXPECT_EQ(m_log.ofKind(12)[0].text, "stripped absolute path spec from /etc/abs.txt and 1 more");
     EXPECT_FALSE(testing::hostPathExists(Drives().Root() + "/escape.txt"));
     EXPECT_FALSE(testing::hostPathExists(Drives().HostDir('D', "twice.txt")));
     struct stat st{};
     ASSERT_EQ(::stat(out("setuid.sh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
     EXPECT_EQ(testing::readHostFile(out("inner")), "good");
-    // Refused: four names and two links.
+    // Refused: two names and two links.
     std::size_t refusals = 0;
     for (const auto& m : m_log.ofKind(0)) refusals += m.text.find("skipped") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(refusals, 6u);
+    EXPECT_EQ(refusals, 4u);
 }
 
 TEST_F(DunzipTest, NoWriteGoesThroughALinkEvenOneInsideTheDestination) {

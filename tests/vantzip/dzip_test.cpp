@@ -168,6 +168,15 @@ TEST_F(DzipTest, CommentIsSetByAnAddWhoseOnlyCandidateIsExcludedAndKeptByOtherAd
     EXPECT_EQ(testing::storedNames(kArchive).size(), 2u);
 }
 
+TEST_F(DzipTest, ACommentTheFormatCannotHoldIsRefusedSayingWhy) {
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
+    const std::string tooLong(70000, 'c');
+    EXPECT_EQ(add({"c:\\work\\src\\a.c"}, [&](ZIPCMD& c) { c.comment = tooLong; }), 7);
+    ASSERT_EQ(m_log.ofKind(12).size(), 1u);
+    EXPECT_EQ(m_log.ofKind(12)[0].text, "the comment has 70000 bytes; an archive comment holds at most 65535");
+    EXPECT_EQ(readComment(kArchive), "");
+}
+
 TEST_F(DzipTest, TheMultiVolumeProbeLeavesAnOrdinaryArchiveAlone) {
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     std::string before = testing::readHostFile(archiveHost());

@@ -83,6 +83,29 @@ TEST_F(VzipTest, AddStoresPathsAsGivenAndTheOtherVerbsWorkOnTheResult) {
     }
 }
 
+TEST_F(VzipTest, AddingTheCurrentDirectoryStoresItsContentsRelative) {
+    Run added = finish(::popen(("cd '" + m_dir + "/src' && KELMAR_DRIVES='*=none;C=/' KELMAR_INI='" + m_dir +
+                                "/KELMAR.INI' '" VZIP_PATH "' a -r ../dot.zip . 2>/dev/null").c_str(), "r"));
+    ASSERT_EQ(added.status, 0);
+    Run list = vzip("l dot.zip");
+    for (const char* name : {" a.txt\n", " deep/\n", " deep/b.bin\n", " with blank.txt\n"})
+        EXPECT_NE(list.out.find(name), std::string::npos) << name << " in\n" << list.out;
+    EXPECT_EQ(list.out.find("src"), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find(" ./"), std::string::npos) << list.out;
+}
+
+// -Z picks the method of new entries and -e the encryption; a name outside the list is refused.
+TEST_F(VzipTest, MethodAndEncryptionOptions) {
+    ASSERT_EQ(vzip("a -r -Z bzip2 -e aes256 -P pw m.zip src").status, 0);
+    EXPECT_EQ(vzip("t m.zip").status, 41);
+    EXPECT_EQ(vzip("t -P wrong m.zip").status, 44);  // the AES verifier has two bytes
+    EXPECT_EQ(vzip("t -P pw m.zip").status, 0);
+    std::string raw = testing::readHostFile(m_dir + "/m.zip");
+    EXPECT_NE(raw.find(std::string("\x01\x99\x07\x00\x01\x00" "AE\x03", 9)), std::string::npos);  // AE-1, 256 bits
+    EXPECT_EQ(vzip("a -Z ppmd n.zip src").status, 16);
+    EXPECT_EQ(vzip("a -e rot13 -P pw n.zip src").status, 16);
+}
+
 TEST_F(VzipTest, OptionsAndExitStatus) {
     ASSERT_EQ(vzip("a -j -0 -P pw -x '*.bin' -r flat.zip src").status, 0);
     Run list = vzip("l flat.zip");

@@ -89,8 +89,43 @@ bool parseEndRecord(ArchiveInput& input, const std::vector<uint8_t>& tail, uint6
     return input.readAt(actualStart, sig, 4) && get32(sig) == kCentralFileHeaderSignature;
 }
 
+// The fields that carry a modification time, least precise first; the most precise one wins.
+enum class TimeSource { None, UnixOld, ExtendedTimestamp, Ntfs };
+
+struct TimeChoice {
+    TimeSource source = TimeSource::None;
+    void offer(TimeSource from, std::time_t seconds, uint32_t nanos) {
+        if (from <= source) return;
+        source = from;
+        entry.modificationTime = seconds;
+        entry.modificationNanos = nanos;
+    }
+    ZipEntry& entry;
+};
+
+// The NTFS field: four reserved bytes, then tagged attributes; tag 1 holds the modification,
+// access and creation times in 100 ns units since 1601-01-01 UTC.
+void offerNtfsTime(const uint8_t* d, std::size_t len, TimeChoice& times) {
+    constexpr uint64_t kUnitsPerSecond = 10000000;
+    constexpr uint64_t kEpochDifference = 11644473600ull * kUnitsPerSecond;  // 1601 to 1970
+    for (std::size_t k = 4; k + 4 <= len;) {
+        uint16_t tag = get16(d + k), size = get16(d + k + 2);
+        if (k + 4 + size > len) return;
+        if (tag == 1 && size >= 8) {
+            uint64_t units = get64(d + k + 4);
+            if (units < kEpochDifference) return;  // before 1970: the DOS time serves
+            units -= kEpochDifference;
+            times.offer(TimeSource::Ntfs, std::time_t(units / kUnitsPerSecond),
+                        uint32_t(units % kUnitsPerSecond) * 100);
+            return;
+        }
+        k += 4 + size;
+    }
+}
+
 void parseExtraFields(const std::string& extra, ZipEntry& e, bool needUncompressed, bool needCompressed,
                       bool needOffset, bool needDisk, std::string& keptExtra) {
+    TimeChoice times{TimeSource::None, e};
     std::size_t i = 0;
     const auto* b = reinterpret_cast<const uint8_t*>(extra.data());
     while (i + 4 <= extra.size()) {
@@ -113,9 +148,13 @@ void parseExtraFields(const std::string& extra, ZipEntry& e, bool needUncompress
         } else {
             keptExtra.append(extra, i, 4 + std::size_t(len));
             if (id == kExtraExtendedTimestamp && len >= 5 && (d[0] & 1)) {
-                e.modificationTime = std::time_t(int32_t(get32(d + 1)));
-            } else if (id == kExtraInfoZipUnixOld && len >= 8 && !e.modificationTime) {
-                e.modificationTime = std::time_t(int32_t(get32(d + 4)));
+                times.offer(TimeSource::ExtendedTimestamp, std::time_t(get32(d + 1)), 0);
+            } else if (id == kExtraInfoZipUnixOld && len >= 8) {
+                times.offer(TimeSource::UnixOld, std::time_t(get32(d + 4)), 0);
+            } else if (id == kExtraNtfs) {
+                offerNtfsTime(d, len, times);
+            } else if (id == kExtraWinZipAes) {
+                e.aes = parseAesField(d, len);
             } else if (id == kExtraUnicodePath && len >= 5 && d[0] == 1) {
                 if (get32(d + 1) == crc32Update(0, e.rawName.data(), e.rawName.size()))
                     e.name.assign(reinterpret_cast<const char*>(d + 5), len - 5u);
@@ -152,9 +191,10 @@ ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStar
         if (!cur.read(e.rawName.data(), nameLen) || !cur.read(extra.data(), extraLen) ||
             !cur.read(e.rawComment.data(), commentLen))
             return ZipError::Truncated;
-        e.name = decodeEntryName(e.rawName, e.flags);
+        e.name = decodeEntryName(e.rawName, e.flags, uint8_t(e.versionMadeBy >> 8));
         parseExtraFields(extra, e, e.uncompressedSize == kMax32, e.compressedSize == kMax32,
                          e.localHeaderOffset == kMax32, e.diskStart == kMax16, e.rawExtra);
+        if (e.method != kMethodWinZipAes) e.aes.reset();
         out.entries.push_back(std::move(e));
     }
     uint64_t n = out.entries.size();

@@ -37,8 +37,10 @@ struct CentralDirResult {
 
 CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out);
 
-// Decodes a stored name: UTF-8 when it is valid UTF-8 (flag set or not), otherwise code page 437.
-std::string decodeEntryName(const std::string& raw, uint16_t flags);
+// Decodes a stored name: UTF-8 when it is valid UTF-8 (flag set or not); otherwise code page 437
+// when a DOS or Windows system wrote it, and the bytes as written when another system did.
+std::string decodeEntryName(const std::string& raw, uint16_t flags, uint8_t hostSystem = 0);
+bool namesUseCodePage437(uint8_t hostSystem);
 
 // Whether a new entry of this name gets the UTF-8 flag: it has non-ASCII bytes that are UTF-8.
 bool needsUtf8Flag(const std::string& name);

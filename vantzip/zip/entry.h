@@ -1,6 +1,8 @@
 #pragma once
 // One entry of an archive as its central directory describes it.
 
+#include "winzipaes.h"
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -29,10 +31,15 @@ struct ZipEntry {
     // End of the region this entry may occupy: the next entry's local header or the central
     // directory. Data running past it overlaps something else.
     uint64_t regionEnd = 0;
-    std::optional<std::time_t> modificationTime;  // from the extended timestamp or old Unix field
+    // From the NTFS field, the extended timestamp or the old Unix field, the most precise present.
+    std::optional<std::time_t> modificationTime;
+    uint32_t modificationNanos = 0;  // below the second, from the NTFS field
+    std::optional<AesField> aes;                  // WinZip AES encrypted (method 99)
 
     bool isDirectory() const { return !name.empty() && name.back() == '/'; }
     bool isEncrypted() const { return (flags & 0x0001) != 0; }
+    // The method the data is compressed with (for AES entries the one inside the encryption).
+    uint16_t dataMethod() const { return aes ? aes->method : method; }
     bool hasUnixMode() const { return (versionMadeBy >> 8) == 3 && (externalAttributes >> 16) != 0; }
     uint32_t unixMode() const { return externalAttributes >> 16; }
     bool isSymlink() const { return hasUnixMode() && (unixMode() & 0170000) == 0120000; }

@@ -5,6 +5,8 @@
 #include "crc32.h"
 #include "dostime.h"
 #include "format.h"
+#include "methods.h"
+#include "winzipaes.h"
 #include "zipcrypto.h"
 
 #include <algorithm>
@@ -52,7 +54,31 @@ ZipError readLinkTarget(const std::string& path, std::string& out) {
     return ZipError::None;
 }
 
+// Compresses with the options' method; false when the result would not be smaller.
+bool compressWhole(const uint8_t* in, std::size_t n, const CompressOptions& options, std::string& out) {
+    if (options.method == kMethodDeflated) return deflateBuffer(in, n, options.level, out);
+    std::unique_ptr<Compressor> c = makeCompressor(options.method, options.level);
+    out.clear();
+    return c && c->feed(in, n, true, out) && out.size() < n;
+}
+
 }  // namespace
+
+ZipError encryptWithAes(PreparedEntry& entry, const std::string& password, uint8_t strength) {
+    WinZipAes aes;
+    std::string header = aesHeader(aes, password, strength);
+    if (header.empty() || !aes.encrypt(reinterpret_cast<uint8_t*>(entry.data.data()), entry.data.size()))
+        return ZipError::Memory;
+    uint8_t code[kAesAuthCodeLen];
+    if (!aes.authCode(code)) return ZipError::Memory;
+    entry.data.insert(0, header);
+    entry.data.append(reinterpret_cast<const char*>(code), sizeof code);
+    entry.extra += makeAesExtra({kAesVersion1, strength, entry.method});
+    entry.method = kMethodWinZipAes;
+    entry.flags |= kFlagEncrypted;
+    entry.versionNeeded = std::max(entry.versionNeeded, versionNeededFor(kMethodWinZipAes));
+    return ZipError::None;
+}
 
 bool fitsInMemory(const EntrySource& source) {
     return source.isDirectory || source.isSymlink || source.size <= kWholeBufferLimit;
@@ -82,13 +108,17 @@ PreparedEntry prepareEntry(const EntrySource& source, const CompressOptions& opt
     out.uncompressedSize = plain.size();
     out.crc32 = crc32Update(0, plain.data(), plain.size());
     const auto* bytes = reinterpret_cast<const uint8_t*>(plain.data());
-    if (options.level > 0 && deflateBuffer(bytes, plain.size(), options.level, out.data)) {
-        out.method = kMethodDeflated;
+    if (options.level > 0 && compressWhole(bytes, plain.size(), options, out.data)) {
+        out.method = options.method;
+        out.flags |= methodFlags(options.method);
+        out.versionNeeded = std::max(out.versionNeeded, versionNeededFor(options.method));
     } else {
         out.method = kMethodStored;
         out.data = std::move(plain);
     }
-    if (options.password) {
+    if (options.password && options.aesStrength) {
+        out.error = encryptWithAes(out, *options.password, options.aesStrength);
+    } else if (options.password) {
         ZipCrypto crypto(*options.password);
         std::string header = crypto.makeHeader(uint8_t(out.crc32 >> 24), options.seed);
         crypto.encrypt(reinterpret_cast<uint8_t*>(out.data.data()), out.data.size());

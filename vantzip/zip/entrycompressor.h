@@ -27,7 +27,9 @@ struct EntrySource {
 
 struct CompressOptions {
     int level = 5;  // 0 stores
+    uint16_t method = 8;  // Deflate; BZip2, LZMA, XZ and Zstandard on request
     std::optional<std::string> password;
+    uint8_t aesStrength = 0;  // with a password: WinZip AES of 1, 2, 3 (128, 192, 256 bits); 0 traditional
     uint64_t seed = 0;  // for the encryption header's random bytes
     std::function<bool(int percent)> progress;  // returns false to cancel; may be empty
 };
@@ -45,6 +47,8 @@ struct PreparedEntry {
     uint32_t crc32 = 0;
     uint64_t uncompressedSize = 0;
     std::string data;  // compressed (and encrypted) bytes
+    std::string extra;  // extra fields beyond the timestamp (the AES field)
+    uint16_t versionNeeded = 20;
     ZipError error = ZipError::None;
 };
 
@@ -53,5 +57,9 @@ struct PreparedEntry {
 PreparedEntry prepareEntry(const EntrySource& source, const CompressOptions& options);
 
 bool fitsInMemory(const EntrySource& source);
+
+// Encrypts compressed data with WinZip AES (AE-1, the CRC kept): the entry's method becomes 99
+// and the real one goes into the AES extra field.
+ZipError encryptWithAes(PreparedEntry& entry, const std::string& password, uint8_t strength);
 
 }  // namespace vantzip::zip

@@ -60,10 +60,17 @@ bool needsUtf8Flag(const std::string& name) {
     return false;
 }
 
-std::string decodeEntryName(const std::string& raw, uint16_t flags) {
+bool namesUseCodePage437(uint8_t hostSystem) {
+    // MS-DOS, OS/2 HPFS, Windows NTFS and VFAT: the systems whose writers store OEM names.
+    return hostSystem == kHostMsDos || hostSystem == 6 || hostSystem == 11 || hostSystem == 14;
+}
+
+std::string decodeEntryName(const std::string& raw, uint16_t flags, uint8_t hostSystem) {
     (void)flags;  // names that are valid UTF-8 are read as UTF-8 whether the flag says so or not
     std::string out;
-    if (isValidUtf8(raw))
+    // A name from a Unix writer without the flag is the bytes its file system held: it is kept
+    // as written, so that it extracts to the same name.
+    if (isValidUtf8(raw) || !namesUseCodePage437(hostSystem))
         out = raw;
     else
         for (unsigned char c : raw) appendUtf8(out, c < 0x80 ? c : kCp437High[c - 0x80]);

@@ -1,11 +1,13 @@
 #include "entryreader.h"
 
-#include "codec.h"
+#include "methods.h"
 #include "crc32.h"
 #include "format.h"
+#include "winzipaes.h"
 #include "zipcrypto.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,38 +49,74 @@ public:
     ZipError run(ArchiveInput& input, uint64_t dataOffset) {
         uint64_t remaining = m_entry.compressedSize;
         uint64_t pos = dataOffset;
-        std::unique_ptr<ZipCrypto> crypto;
-        if (m_entry.isEncrypted()) {
-            if (!m_options.password || remaining < kEncryptionHeaderLen) return ZipError::BadPassword;
-            crypto = std::make_unique<ZipCrypto>(*m_options.password);
-            uint8_t header[kEncryptionHeaderLen];
-            if (!input.readAt(pos, header, sizeof header)) return ZipError::Truncated;
-            if (!crypto->checkHeader(header, encryptionCheckByte(m_entry.flags, m_entry.crc32, m_entry.dosTime)))
-                return ZipError::BadPassword;
-            pos += kEncryptionHeaderLen;
-            remaining -= kEncryptionHeaderLen;
-        }
-        if (m_entry.method == kMethodDeflated) m_inflate = std::make_unique<InflateStream>();
+        ZipError e = startDecryption(input, pos, remaining);
+        if (e != ZipError::None) return e;
+        m_decoder = makeDecompressor(m_entry.dataMethod(), m_entry.flags, m_entry.uncompressedSize);
         if (!report(0)) return ZipError::Cancelled;
         std::vector<uint8_t> in(kChunk);
         while (remaining > 0) {
             std::size_t n = std::size_t(std::min<uint64_t>(remaining, kChunk));
             if (!input.readAt(pos, in.data(), n)) return ZipError::Truncated;
-            if (crypto) crypto->decrypt(in.data(), n);
+            if (m_crypto) m_crypto->decrypt(in.data(), n);
+            if (m_aes && !m_aes->decrypt(in.data(), n)) return ZipError::Memory;
             pos += n;
             remaining -= n;
-            ZipError e = m_inflate ? inflateChunk(in.data(), n) : emit(in.data(), n);
+            e = m_decoder ? decodeChunk(in.data(), n) : emit(in.data(), n);
             if (e != ZipError::None) return e;
             if (m_ended && remaining > 0) return ZipError::SizeMismatch;  // data after the stream's end
         }
-        if (m_inflate && !m_ended) return m_entry.compressedSize == 0 ? ZipError::SizeMismatch : ZipError::Truncated;
+        if (m_aes && (e = checkAuthCode(input, pos)) != ZipError::None) return e;
+        if (m_decoder && !m_ended) return m_entry.compressedSize == 0 ? ZipError::SizeMismatch : ZipError::Truncated;
         if (m_produced != m_entry.uncompressedSize) return ZipError::SizeMismatch;
-        if (m_crc != m_entry.crc32) return ZipError::BadCrc;
+        if (checksCrc() && m_crc != m_entry.crc32) return ZipError::BadCrc;
         if (!report(100)) return ZipError::Cancelled;
         return ZipError::None;
     }
 
 private:
+    // Reads the encryption header and sets up decryption; pos and remaining then cover the
+    // encrypted data alone.
+    ZipError startDecryption(ArchiveInput& input, uint64_t& pos, uint64_t& remaining) {
+        if (!m_entry.isEncrypted()) return ZipError::None;
+        if (m_entry.aes) return startAes(input, pos, remaining);
+        if (!m_options.password || remaining < kEncryptionHeaderLen) return ZipError::BadPassword;
+        m_crypto = std::make_unique<ZipCrypto>(*m_options.password);
+        uint8_t header[kEncryptionHeaderLen];
+        if (!input.readAt(pos, header, sizeof header)) return ZipError::Truncated;
+        if (!m_crypto->checkHeader(header, encryptionCheckByte(m_entry.flags, m_entry.crc32, m_entry.dosTime)))
+            return ZipError::BadPassword;
+        pos += kEncryptionHeaderLen;
+        remaining -= kEncryptionHeaderLen;
+        return ZipError::None;
+    }
+
+    ZipError startAes(ArchiveInput& input, uint64_t& pos, uint64_t& remaining) {
+        uint8_t strength = m_entry.aes->strength;
+        std::size_t saltLen = aesSaltLength(strength);
+        if (!saltLen) return ZipError::UnsupportedMethod;
+        if (remaining < aesOverhead(strength)) return ZipError::Truncated;
+        if (!m_options.password) return ZipError::BadPassword;
+        uint8_t header[16 + kAesVerifierLen];
+        if (!input.readAt(pos, header, saltLen + kAesVerifierLen)) return ZipError::Truncated;
+        m_aes = std::make_unique<WinZipAes>();
+        uint8_t verifier[kAesVerifierLen];
+        if (!m_aes->start(*m_options.password, strength, header, verifier)) return ZipError::Memory;
+        if (std::memcmp(verifier, header + saltLen, kAesVerifierLen) != 0) return ZipError::BadPassword;
+        pos += saltLen + kAesVerifierLen;
+        remaining -= aesOverhead(strength);
+        return ZipError::None;
+    }
+
+    ZipError checkAuthCode(ArchiveInput& input, uint64_t pos) {
+        uint8_t stored[kAesAuthCodeLen], computed[kAesAuthCodeLen];
+        if (!input.readAt(pos, stored, sizeof stored)) return ZipError::Truncated;
+        if (!m_aes->authCode(computed)) return ZipError::Memory;
+        return std::memcmp(stored, computed, sizeof stored) == 0 ? ZipError::None : ZipError::BadAuthCode;
+    }
+
+    // AE-2 entries carry no CRC; their authentication code stands for it.
+    bool checksCrc() const { return !m_entry.aes || m_entry.aes->version != kAesVersion2; }
+
     bool report(int percent) {
         if (!m_options.progress) return true;
         if (percent == m_lastPercent) return true;
@@ -101,20 +139,20 @@ private:
         return ZipError::None;
     }
 
-    ZipError inflateChunk(const uint8_t* data, std::size_t n) {
+    ZipError decodeChunk(const uint8_t* data, std::size_t n) {
         uint8_t out[kChunk];
         while (true) {
             std::size_t consumed = 0, produced = 0;
-            auto status = m_inflate->inflate(data, n, consumed, out, sizeof out, produced);
+            auto status = m_decoder->decode(data, n, consumed, out, sizeof out, produced);
             data += consumed;
             n -= consumed;
             if (produced) {
                 ZipError e = emit(out, produced);
                 if (e != ZipError::None) return e;
             }
-            if (status == InflateStream::Status::DataError) return ZipError::BadCrc;
-            if (status == InflateStream::Status::MemoryError) return ZipError::Memory;
-            if (status == InflateStream::Status::End) {
+            if (status == Decompressor::Status::DataError) return ZipError::BadCrc;
+            if (status == Decompressor::Status::MemoryError) return ZipError::Memory;
+            if (status == Decompressor::Status::End) {
                 m_ended = true;
                 return n == 0 ? ZipError::None : ZipError::SizeMismatch;
             }
@@ -126,7 +164,9 @@ private:
     const ZipEntry& m_entry;
     const ReadOptions& m_options;
     const EntrySink& m_sink;
-    std::unique_ptr<InflateStream> m_inflate;
+    std::unique_ptr<ZipCrypto> m_crypto;
+    std::unique_ptr<WinZipAes> m_aes;
+    std::unique_ptr<Decompressor> m_decoder;
     uint64_t m_produced = 0;
     uint32_t m_crc = 0;
     int m_lastPercent = -1;
@@ -138,12 +178,12 @@ private:
 
 ZipError readEntry(ArchiveInput& input, const ZipEntry& entry, const ReadOptions& options, const EntrySink& sink) {
     if (entry.flags & kFlagStrongEncryption) return ZipError::UnsupportedMethod;
-    if (entry.method != kMethodStored && entry.method != kMethodDeflated) return ZipError::UnsupportedMethod;
+    if (!methodSupported(entry.dataMethod()) || (entry.aes && !entry.isEncrypted())) return ZipError::UnsupportedMethod;
     LocalHeaderInfo local;
     ZipError e = readLocalHeader(input, entry, local);
     if (e != ZipError::None) return e;
-    if (entry.method == kMethodStored) {
-        uint64_t overhead = entry.isEncrypted() ? kEncryptionHeaderLen : 0;
+    if (entry.dataMethod() == kMethodStored) {
+        uint64_t overhead = !entry.isEncrypted() ? 0 : entry.aes ? aesOverhead(entry.aes->strength) : kEncryptionHeaderLen;
         if (entry.compressedSize != entry.uncompressedSize + overhead) return ZipError::SizeMismatch;
     }
     EntryDecoder decoder(entry, options, sink);

@@ -12,6 +12,7 @@ enum class ZipError {
     SizeMismatch,       // data decodes to more or less than its declared size
     BadCrc,
     BadPassword,        // encrypted and no password, or the check byte does not match
+    BadAuthCode,        // AES: the authentication code does not match (altered or damaged data)
     UnsupportedMethod,
     Read,               // an input file cannot be read (or changed while being read)
     Write,              // writing failed

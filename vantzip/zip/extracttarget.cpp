@@ -1,5 +1,7 @@
 #include "extracttarget.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -49,6 +51,35 @@ bool makeRootPath(const std::string& root) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t rootLength(const std::string& name) {
+    std::size_t start = 0;
+    bool letter = name.size() >= 2 && name[1] == ':' &&
+                  ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (letter) start = 2;
+    while (start < name.size() && (name[start] == '/' || name[start] == '\\')) ++start;
+    return start;
+}
+
+}  // namespace
+
+bool hasRoot(const std::string& storedName) { return rootLength(storedName) > 0; }
+
+std::string withoutRoot(const std::string& storedName) { return storedName.substr(rootLength(storedName)); }
+
+bool namesTheDestination(const std::string& storedName) {
+    // Only "." components and separators; ".." is no such name.
+    if (storedName.empty()) return false;
+    char before = '/';
+    for (char c : storedName) {
+        if (c != '.' && c != '/' && c != '\\') return false;
+        if (c == '.' && before == '.') return false;
+        before = c;
+    }
+    return true;
+}
 
 std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths) {
     if (storedName.empty() || storedName[0] == '/' || storedName[0] == '\\') return std::nullopt;
@@ -115,7 +146,7 @@ ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::t
     return Exists::Other;
 }
 
-ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode, std::time_t) {
+ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime, uint32_t nanos) {
     std::string leaf;
     DirectoryRef dir = openParent(relPath, true, leaf);
     if (!dir) return ZipError::Write;
@@ -128,7 +159,29 @@ ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode,
         if (errno != EEXIST || ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
             result = errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
     }
+    if (result == ZipError::None) m_directories.push_back({relPath, mode, mtime, nanos});
     return result;
+}
+
+void ExtractTarget::finishDirectories() {
+    // Deepest first, so that a directory losing its write bit has its contents done already.
+    std::stable_sort(m_directories.begin(), m_directories.end(), [](const auto& a, const auto& b) {
+        return std::count(a.relPath.begin(), a.relPath.end(), '/') > std::count(b.relPath.begin(), b.relPath.end(), '/');
+    });
+    for (const auto& d : m_directories) {
+        std::string leaf;
+        DirectoryRef dir = openParent(d.relPath, false, leaf);
+        if (!dir) continue;
+        struct timespec times[2];
+        times[0].tv_sec = d.mtime;
+        times[0].tv_nsec = long(d.nanos);
+        times[1] = times[0];
+        ::utimensat(dir->fd, leaf.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        struct stat st{};
+        if (::fstatat(dir->fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            ::fchmodat(dir->fd, leaf.c_str(), mode_t(d.mode & 0777), 0);
+    }
+    m_directories.clear();
 }
 
 ExtractTarget::File::~File() {
@@ -150,11 +203,11 @@ bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
     return true;
 }
 
-ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime) {
+ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime, uint32_t nanos) {
     ::fchmod(m_fd, mode_t(mode & 0777));
     struct timespec times[2];
     times[0].tv_sec = mtime;
-    times[0].tv_nsec = 0;
+    times[0].tv_nsec = long(nanos);
     times[1] = times[0];
     ::futimens(m_fd, times);
     int rc = ::close(m_fd);

@@ -28,6 +28,12 @@ namespace vantzip::zip {
 // The relative path a stored name extracts to ("a/b/c"), or nullopt when it is unsafe.
 // With noPaths only the last component is kept.
 std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths);
+// The name without what makes it absolute, a drive letter ("C:") and leading separators: such
+// names extract below the destination, as unzip and 7-Zip extract them.
+std::string withoutRoot(const std::string& storedName);
+bool hasRoot(const std::string& storedName);
+// True for a name that is only "." and separators ("./" of bsdtar): the destination itself.
+bool namesTheDestination(const std::string& storedName);
 
 class ExtractTarget {
     struct OpenDirectory {
@@ -46,14 +52,17 @@ public:
     // What is at the relative path now (links are not followed).
     Exists existing(const std::string& relPath, std::time_t* mtimeOut = nullptr);
 
-    ZipError makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime);
+    // Makes the directory writable by its owner; its mode and time are given by
+    // finishDirectories(), once everything inside it is written.
+    ZipError makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime, uint32_t nanos = 0);
+    void finishDirectories();
 
     // A file being written; the name appears only when commit() succeeds.
     class File {
     public:
         ~File();
         bool write(const uint8_t* data, std::size_t n);
-        ZipError commit(uint32_t mode, std::time_t mtime);
+        ZipError commit(uint32_t mode, std::time_t mtime, uint32_t nanos = 0);
         int error() const { return m_error; }
 
     private:
@@ -88,6 +97,13 @@ private:
     std::vector<std::pair<std::string, DirectoryRef>> m_chain;
     std::minstd_rand m_tempNames{std::random_device{}()};
     std::vector<PendingLink> m_links;
+    struct PendingDirectory {
+        std::string relPath;
+        uint32_t mode = 0;
+        std::time_t mtime = 0;
+        uint32_t nanos = 0;
+    };
+    std::vector<PendingDirectory> m_directories;
 };
 
 }  // namespace vantzip::zip

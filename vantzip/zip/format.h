@@ -24,8 +24,17 @@ constexpr std::size_t kMaxCommentLen = 0xFFFF;
 
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
+constexpr uint16_t kMethodDeflate64 = 9;
+constexpr uint16_t kMethodBzip2 = 12;
+constexpr uint16_t kMethodLzma = 14;
+constexpr uint16_t kMethodZstdOld = 20;  // the id Zstandard had before APPNOTE 6.3.8
+constexpr uint16_t kMethodZstd = 93;
+constexpr uint16_t kMethodXz = 95;
+constexpr uint16_t kMethodPpmd = 98;
+constexpr uint16_t kMethodWinZipAes = 99;  // the real method is in the AES extra field
 
 constexpr uint16_t kFlagEncrypted = 0x0001;
+constexpr uint16_t kFlagLzmaEndMarker = 0x0002;  // LZMA: the stream ends with an end marker
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kFlagStrongEncryption = 0x0040;
 constexpr uint16_t kFlagUtf8 = 0x0800;
@@ -35,6 +44,8 @@ constexpr uint16_t kExtraExtendedTimestamp = 0x5455;  // "UT"
 constexpr uint16_t kExtraInfoZipUnixOld = 0x5855;     // "UX", Info-ZIP's first Unix field
 constexpr uint16_t kExtraInfoZipUnixNew = 0x7875;     // "ux", uid and gid
 constexpr uint16_t kExtraUnicodePath = 0x7075;        // "up", Info-ZIP's UTF-8 name
+constexpr uint16_t kExtraNtfs = 0x000A;               // NTFS times in 100 ns units since 1601
+constexpr uint16_t kExtraWinZipAes = 0x9901;          // AE-1 / AE-2: strength and real method
 
 constexpr uint8_t kHostMsDos = 0;
 constexpr uint8_t kHostUnix = 3;

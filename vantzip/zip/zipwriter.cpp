@@ -8,6 +8,8 @@
 #include "dostime.h"
 #include "entryreader.h"
 #include "format.h"
+#include "methods.h"
+#include "winzipaes.h"
 #include "zipcrypto.h"
 
 #include <algorithm>
@@ -39,7 +41,7 @@ std::string newEntryExtra(std::time_t mtime) {
     std::string out;
     FieldWriter(out).u16(kExtraExtendedTimestamp).u16(5);
     out.push_back(char(1));  // modification time present
-    FieldWriter(out).u32(uint32_t(int32_t(mtime)));
+    FieldWriter(out).u32(uint32_t(std::clamp<std::time_t>(mtime, 0, std::time_t(kMax32))));  // unsigned: to 2106
     return out;
 }
 
@@ -57,7 +59,7 @@ ZipError ZipWriter::writeLocalHeader(const CentralRecord& rec, bool zip64, bool 
     FieldWriter w(h);
     std::string extra = rec.extra;
     if (zip64) extra += zip64Extra({streamed ? 0 : rec.uncompressedSize, streamed ? 0 : rec.compressedSize});
-    w.u32(kLocalFileHeaderSignature).u16(zip64 ? kVersionZip64 : rec.versionNeeded).u16(rec.flags).u16(rec.method);
+    w.u32(kLocalFileHeaderSignature).u16(zip64 ? std::max(kVersionZip64, rec.versionNeeded) : rec.versionNeeded).u16(rec.flags).u16(rec.method);
     w.u16(rec.dosTime).u16(rec.dosDate).u32(streamed ? 0 : rec.crc32);
     w.u32(zip64 ? kMax32 : uint32_t(rec.compressedSize)).u32(zip64 ? kMax32 : uint32_t(rec.uncompressedSize));
     w.u16(uint16_t(rec.rawName.size())).u16(uint16_t(extra.size())).bytes(rec.rawName).bytes(extra);
@@ -148,6 +150,8 @@ ZipWriter::WrittenData ZipWriter::lastWritten() const {
 ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
     if (!m_out.keepTogether(kLocalFileHeaderLen + entry.source.storedName.size() + 64)) return failure();
     CentralRecord rec = recordFor(entry.source);
+    rec.extra += entry.extra;
+    rec.versionNeeded = std::max(rec.versionNeeded, entry.versionNeeded);
     rec.flags = entry.flags;
     rec.method = entry.method;
     rec.dosDate = entry.dosDate;
@@ -159,7 +163,7 @@ ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
     ZipError e = writeLocalHeader(rec, zip64, false);
     if (e == ZipError::None) e = writeBytes(entry.data);
     if (e != ZipError::None) return e;
-    if (zip64) rec.versionNeeded = kVersionZip64;
+    if (zip64) rec.versionNeeded = std::max(rec.versionNeeded, kVersionZip64);
     m_central.push_back(std::move(rec));
     return ZipError::None;
 }
@@ -174,39 +178,58 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
     if (!m_out.keepTogether(kLocalFileHeaderLen + source.storedName.size() + 64)) return failure();
     CentralRecord rec = recordFor(source);
     rec.flags |= kFlagDataDescriptor;
-    rec.method = options.level > 0 ? kMethodDeflated : kMethodStored;
+    const uint16_t method = options.level > 0 ? options.method : kMethodStored;
+    rec.method = method;
+    rec.flags |= methodFlags(method);
+    rec.versionNeeded = std::max(rec.versionNeeded, versionNeededFor(method));
+    std::unique_ptr<WinZipAes> aes = options.password && options.aesStrength ? std::make_unique<WinZipAes>() : nullptr;
+    if (aes) {
+        rec.extra += makeAesExtra({kAesVersion1, options.aesStrength, method});
+        rec.method = kMethodWinZipAes;
+        rec.versionNeeded = std::max(rec.versionNeeded, versionNeededFor(kMethodWinZipAes));
+    }
     if (options.password) rec.flags |= kFlagEncrypted;
     const bool zip64 = source.size >= kStreamZip64Threshold;
     ZipError e = writeLocalHeader(rec, zip64, true);
     if (e != ZipError::None) return e;
     StreamedData data;
-    if ((e = pumpStream(fd, source, options, rec, zip64, data)) != ZipError::None) return e;
+    if ((e = pumpStream(fd, source, options, {rec, method, aes.get(), zip64}, data)) != ZipError::None) return e;
     if (!zip64 && (data.written >= kMax32 || data.size >= kMax32)) return ZipError::Read;  // grew while being read
     if ((e = writeDataDescriptor(data, zip64)) != ZipError::None) return e;
     rec.crc32 = data.crc32;
     rec.compressedSize = data.written;
     rec.uncompressedSize = data.size;
-    if (zip64) rec.versionNeeded = kVersionZip64;
+    if (zip64) rec.versionNeeded = std::max(rec.versionNeeded, kVersionZip64);
     m_central.push_back(std::move(rec));
     if (options.progress && !options.progress(100)) return ZipError::Cancelled;
     return ZipError::None;
 }
 
 ZipError ZipWriter::pumpStream(int fd, const EntrySource& source, const CompressOptions& options,
-                               const CentralRecord& rec, bool zip64, StreamedData& data) {
+                               const StreamCoding& coding, StreamedData& data) {
     ZipError e = ZipError::None;
     std::unique_ptr<ZipCrypto> crypto;
-    if (options.password) {
+    if (coding.aes) {
+        std::string header = aesHeader(*coding.aes, *options.password, options.aesStrength);
+        if (header.empty()) return ZipError::Memory;
+        if ((e = writeBytes(header)) != ZipError::None) return e;
+        data.written += header.size();
+    } else if (options.password) {
         crypto = std::make_unique<ZipCrypto>(*options.password);
-        std::string header = crypto->makeHeader(uint8_t(rec.dosTime >> 8), options.seed);
+        std::string header = crypto->makeHeader(uint8_t(coding.record.dosTime >> 8), options.seed);
         if ((e = writeBytes(header)) != ZipError::None) return e;
         data.written += header.size();
     }
-    // Large entries are deflated block by block on worker threads, in one stream.
+    // Large entries are deflated block by block on worker threads, in one stream; the other
+    // methods compress in their own library's stream.
     std::unique_ptr<ParallelDeflateStream> deflater;
-    if (rec.method == kMethodDeflated) {
+    std::unique_ptr<Compressor> compressor;
+    if (coding.method == kMethodDeflated) {
         deflater = std::make_unique<ParallelDeflateStream>(options.level);
         if (!deflater->ok()) return ZipError::Memory;
+    } else if (coding.method != kMethodStored) {
+        compressor = makeCompressor(coding.method, options.level);
+        if (!compressor) return ZipError::Memory;
     }
     std::vector<uint8_t> in(1 << 20);
     std::string out;
@@ -218,14 +241,22 @@ ZipError ZipWriter::pumpStream(int fd, const EntrySource& source, const Compress
         const bool last = n == 0;
         data.crc32 = crc32Update(data.crc32, in.data(), std::size_t(n));
         data.size += uint64_t(n);
-        if (data.size > source.size && !zip64 && data.size >= kStreamZip64Threshold) return ZipError::Read;
+        if (data.size > source.size && !coding.zip64 && data.size >= kStreamZip64Threshold) return ZipError::Read;
         out.clear();
         if (deflater) {
             if (!deflater->feed(in.data(), std::size_t(n), last, out)) return ZipError::Memory;
+        } else if (compressor) {
+            if (!compressor->feed(in.data(), std::size_t(n), last, out)) return ZipError::Memory;
         } else {
             out.assign(reinterpret_cast<const char*>(in.data()), std::size_t(n));
         }
         if (crypto) crypto->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size());
+        if (coding.aes && !coding.aes->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size())) return ZipError::Memory;
+        if (coding.aes && last) {
+            uint8_t code[kAesAuthCodeLen];
+            if (!coding.aes->authCode(code)) return ZipError::Memory;
+            out.append(reinterpret_cast<const char*>(code), sizeof code);
+        }
         if ((e = writeBytes(out)) != ZipError::None) return e;
         data.written += out.size();
         const int percent = source.size ? int(std::min<uint64_t>(data.size * 100 / source.size, 99)) : 0;

@@ -13,6 +13,8 @@
 
 namespace vantzip::zip {
 
+class WinZipAes;
+
 class ZipWriter {
 public:
     explicit ZipWriter(ArchiveOutput& output) : m_out(output) {}
@@ -63,8 +65,15 @@ private:
         uint64_t size = 0;
         uint64_t written = 0;
     };
-    ZipError pumpStream(int fd, const EntrySource& source, const CompressOptions& options, const CentralRecord& rec,
-                        bool zip64, StreamedData& data);
+    // How a streamed entry's data is coded: its compression method and, for WinZip AES, the cipher.
+    struct StreamCoding {
+        const CentralRecord& record;
+        uint16_t method;
+        WinZipAes* aes;
+        bool zip64;
+    };
+    ZipError pumpStream(int fd, const EntrySource& source, const CompressOptions& options, const StreamCoding& coding,
+                        StreamedData& data);
     ZipError writeDataDescriptor(const StreamedData& data, bool zip64);
     ZipError writeBytes(const std::string& bytes);
     ZipError writeLocalHeader(const CentralRecord& rec, bool zip64, bool streamed);

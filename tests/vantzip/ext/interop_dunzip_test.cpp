@@ -20,7 +20,7 @@ namespace {
 
 const char* const kPassword = "Secret 42";
 
-// argv: tree root, archive, "deflated" or "stored", "seekable" or "streamed". Streamed output
+// argv: tree root, archive, "deflated", "stored", "bzip2" or "lzma", "seekable" or "streamed". Streamed output
 // has no tell(), so zipfile writes data descriptors.
 const char* const kPythonWriter = R"(
 import os, sys, zipfile
@@ -29,7 +29,8 @@ class Unseekable:
     def __init__(self, f): self.f = f
     def write(self, b): return self.f.write(b)
     def flush(self): self.f.flush()
-compression = zipfile.ZIP_DEFLATED if method == "deflated" else zipfile.ZIP_STORED
+compression = {"deflated": zipfile.ZIP_DEFLATED, "stored": zipfile.ZIP_STORED,
+               "bzip2": zipfile.ZIP_BZIP2, "lzma": zipfile.ZIP_LZMA}[method]
 with open(archive, "wb") as f:
     target = f if mode == "seekable" else Unseekable(f)
     with zipfile.ZipFile(target, "w", compression) as z:
@@ -100,12 +101,30 @@ const std::vector<Writer>& Writers() {
         {"7zz", Run({"7zz", "a", "-tzip", "-bd"}, {"fixture"})},
         {"7zz_encrypted", Run({"7zz", "a", "-tzip", "-bd", std::string("-p") + kPassword}, {"fixture"}),
          kPassword},
+        {"7zz_aes128", Run({"7zz", "a", "-tzip", "-bd", "-mem=AES128", std::string("-p") + kPassword}, {"fixture"}),
+         kPassword},
+        {"7zz_aes192", Run({"7zz", "a", "-tzip", "-bd", "-mem=AES192", std::string("-p") + kPassword}, {"fixture"}),
+         kPassword},
+        {"7zz_aes256", Run({"7zz", "a", "-tzip", "-bd", "-mem=AES256", std::string("-p") + kPassword}, {"fixture"}),
+         kPassword},
+        {"7zz_aes256_lzma", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA", "-mem=AES256", std::string("-p") + kPassword},
+                                {"fixture"}),
+         kPassword},
+        {"7zz_bzip2", Run({"7zz", "a", "-tzip", "-bd", "-m0=BZip2"}, {"fixture"})},
+        {"7zz_lzma", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA"}, {"fixture"})},
+        {"7zz_lzma_end_marker", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA:eos"}, {"fixture"})},
+        {"7zz_xz", Run({"7zz", "a", "-tzip", "-bd", "-m0=XZ"}, {"fixture"})},
+        {"7zz_deflate64", Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64"}, {"fixture"})},
+        {"7zz_deflate64_ultra", Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64", "-mx=9"}, {"fixture"})},
         {"bsdtar", Run({"bsdtar", "--format", "zip", "-cf"}, {"fixture"})},
         {"bsdtar_stored", Run({"bsdtar", "--format", "zip", "--options", "zip:compression=store", "-cf"},
                               {"fixture"})},
         {"python_deflated", Python("deflated", "seekable")},
         {"python_stored", Python("stored", "seekable")},
         {"python_streamed", Python("deflated", "streamed")},
+        {"python_bzip2", Python("bzip2", "seekable")},
+        {"python_lzma", Python("lzma", "seekable")},
+        {"python_lzma_streamed", Python("lzma", "streamed")},
     };
     return writers;
 }

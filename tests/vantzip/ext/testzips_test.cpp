@@ -82,8 +82,8 @@ const std::map<std::string, Expect>& KnownBad() {
         {"python_literals/quoted_overlap.zip", Expect::Rejected},
         {"python_literals/bad_crc_stored.zip", Expect::BadCrc},
         {"python_literals/bad_crc_deflated.zip", Expect::BadCrc},
-        {"python_literals/bad_crc_bzip2.zip", Expect::Rejected},
-        {"python_literals/bad_crc_lzma.zip", Expect::Rejected},
+        {"python_literals/bad_crc_bzip2.zip", Expect::BadCrc},
+        {"python_literals/bad_crc_lzma.zip", Expect::BadCrc},
     };
     return bad;
 }
@@ -95,8 +95,7 @@ struct Archive {
 };
 
 // Well-formed archives are those that Info-ZIP tests clean and whose origin does not describe
-// them as inconsistent; bzip2 is a method this engine does not read, and an entry without a
-// name is matched by no pattern.
+// them as inconsistent; an entry without a name is matched by no pattern.
 Expect ExpectationOf(const std::vector<std::string>& row, const std::string& relative) {
     auto bad = KnownBad().find(relative);
     if (bad != KnownBad().end()) return bad->second;
@@ -104,8 +103,7 @@ Expect ExpectationOf(const std::vector<std::string>& row, const std::string& rel
     const std::string exercises = row.size() > 5 ? row[5] : "";
     const std::string unzipResult = row.size() > 6 ? row[6] : "";
     if (unzipResult == "0" && file.rfind("incons-", 0) != 0 &&
-        exercises.find("expects: err") == std::string::npos && file != "testbzip2.zip" &&
-        file != "filename_empty.zip") {
+        exercises.find("expects: err") == std::string::npos && file != "filename_empty.zip") {
         return Expect::Passes;
     }
     return Expect::Clean;
