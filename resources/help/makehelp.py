@@ -53,6 +53,28 @@ one with File New (Ctrl+N); then add files with Edit Add (Ins), extract them wit
 (Ctrl+E), and test the archive with Edit Verify (Ctrl+V). Ostrel Manager windows (Window New Ostrel
 Manager, F9) show the drives of the machine in the same two panes; drag files between the windows
 to add them to an archive or to extract them.</p>
+<h2 id="dragging">Dragging between windows</h2>
+<p>Press the mouse button on a row and move the pointer off the row with the button held: the
+selected entries go with the pointer. A press and release on a row without moving off it is an
+ordinary click. What a drop does depends on where it lands:</p>
+<ul>
+<li>Files or a folder of an Ostrel Manager window (or of another program) on an archive's
+directory tree: they are added below the directory under the pointer, keeping the folder's
+structure; on the archive's file list: every file is added directly to the directory shown.</li>
+<li>Archive entries on another archive: extracted and added the same way.</li>
+<li>Archive entries on an Ostrel Manager window: extracted into the directory under the pointer
+(directory tree) or the directory shown (file list). A directory deep in the archive arrives with
+its last level only.</li>
+<li>Files of one Ostrel Manager window on another: copied, asking before a file is replaced.</li>
+<li>Archive entries on another program (a desktop file manager, an editor): they are extracted
+for it into a private temporary directory, which goes when Kelmar ends.</li>
+</ul>
+<p>A drop copies. Hold <b>Shift</b> (or <b>Alt</b>, where the window manager leaves Alt-drag
+alone) while dropping to move: after the drop has been done, what arrived whole is deleted where
+it came from, with the usual delete confirmations; nothing is deleted after a drop that failed or
+was cancelled. Nothing can be dropped back onto the window it came from, nor onto an existing
+multi-volume archive. The directory trees scroll when the pointer rests near their top or bottom
+edge.</p>
 <h2 id="topic131189">Preferences: Archive Files</h2>
 <p>What adding and extracting do with files that exist already, the files taken and left out when
 adding, the compression level (0 stores, 9 compresses most), verification, and whether directories
