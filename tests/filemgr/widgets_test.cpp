@@ -18,10 +18,12 @@
 #include "host/testing/tempdrives.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
+#include "dragdrop/widgets/dragmime.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -511,6 +513,51 @@ TEST(FileManagerWindowPosText, MissingNumbersCountAsZero)
     EXPECT_EQ(pos->splitWidth, 0);
     EXPECT_FALSE(ParseFileManagerWindowPos(""));
     EXPECT_EQ(FormatFileManagerWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
+}
+
+// Sends a drag over and, when it was accepted, a drop at the point; whether it was accepted.
+bool DragAndDrop(QWidget* viewport, QPoint at, const QMimeData* data, Qt::KeyboardModifiers keys)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+QPoint RowPoint(const HIERLISTBOX& list, int row)
+{
+    return QPoint(40, (row - list.topIndex()) * list.rowHeight() + list.rowHeight() / 2);
+}
+
+TEST_F(FileManagerWindowTest, FilesDraggedFromAnotherWindowAreCopiedOrMovedOntoARow)
+{
+    FMSPLITTER* from = OpenFileManagerWindow(&m_area);
+    FMSPLITTER* to = OpenFileManagerWindow(&m_area);
+    FMENTRY* zeta = nullptr;
+    for (FMENTRY* file : from->document()->Root()->Files())
+        if (file->name == "zeta.txt")
+            zeta = file;
+    ASSERT_NE(zeta, nullptr);
+    HIERLISTBOX* tree = to->directoryPane()->list();
+    ASSERT_EQ(tree->GetItem(1)->text, "DOS");
+
+    DragMimeData copy(FmDragData{{zeta}});
+    EXPECT_TRUE(DragAndDrop(tree->viewport(), RowPoint(*tree, 1), &copy, Qt::NoModifier));
+    EXPECT_EQ(m_drives.ReadFile("c:\\dos\\zeta.txt"), std::string(999, 'z'));
+    EXPECT_TRUE(copy.outcome().done);
+    EXPECT_EQ(copy.outcome().arrivedFiles.size(), 1u) << "what a move would delete";
+    EXPECT_EQ(tree->dropTarget(), -1);
+
+    // The window the drag comes from offers nothing.
+    from->document()->SetDragBusy(true);
+    HIERLISTBOX* ownTree = from->directoryPane()->list();
+    EXPECT_FALSE(DragAndDrop(ownTree->viewport(), RowPoint(*ownTree, 1), &copy, Qt::NoModifier));
+    from->document()->SetDragBusy(false);
 }
 
 }  // namespace
