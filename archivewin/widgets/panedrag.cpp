@@ -1,10 +1,7 @@
 #include "archivewin/widgets/panedrag.h"
 
 #include "controls/widgets/hierlistbox.h"
-#include "dragdrop/foreign.h"
 #include "filemgr/fmentry.h"
-
-#include <QScrollBar>
 
 namespace kelmar {
 
@@ -26,11 +23,9 @@ bool OfferArchiveDrag(ZIPDOC& document, HIERLISTBOX& list, QPoint position, Qt::
                       std::vector<ZIPNODE*> nodes, std::function<void(const DragResult&)> after) {
     const int row = list.ItemFromPoint(position);
     if (row < 0 || nodes.empty()) return false;
-    EndListTracking(list.viewport(), position);
-    const QRect start = RowStartRect(list.viewport(), (row - list.topIndex()) * list.rowHeight(), list.rowHeight());
     const std::string archivePath = document.PathName();
-    WatchPress(
-        &list, start,
+    WatchRowPress(
+        list, position, (row - list.topIndex()) * list.rowHeight(), list.rowHeight(),
         [&document, &list, archivePath, nodes = std::move(nodes), after = std::move(after)] {
             document.dragBusy = 1;
             const DragResult result = ExecDrag(&list, new DragMimeData(ZipDragData{archivePath, nodes}));
@@ -59,20 +54,12 @@ void InstallArchiveDropTarget(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list
         return DropFileManagerEntries(target, *data.fmData());
     };
     hooks.dropForeign = [&document, pane, &list, kind](std::vector<std::string> paths, QPoint, DropEffect) {
-        std::vector<std::unique_ptr<FMENTRY>> entries = EntriesForHostPaths(paths);
-        if (entries.empty()) return;
-        FmDragData data;
-        for (const auto& entry : entries) data.entries.push_back(entry.get());
-        DropFileManagerEntries(TargetAt(document, pane, list, kind), data);
+        std::vector<std::unique_ptr<FMENTRY>> entries;
+        const FmDragData data = ForeignPayload(paths, entries);
+        if (!data.entries.empty()) DropFileManagerEntries(TargetAt(document, pane, list, kind), data);
     };
     if (directories)
-        hooks.scroll = [&document, &list](int step) {
-            if (document.dragBusy != 0) return false;
-            QScrollBar* bar = list.verticalScrollBar();
-            const int before = bar->value();
-            bar->setValue(before + step);
-            return bar->value() != before;
-        };
+        hooks.scroll = [&document, &list](int step) { return document.dragBusy == 0 && ScrollOneLine(list, step); };
     new PaneDropTarget(list.viewport(), std::move(hooks));
 }
 

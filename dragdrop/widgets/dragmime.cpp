@@ -1,7 +1,9 @@
 #include "dragdrop/widgets/dragmime.h"
 
 #include "dragdrop/foreign.h"
+#include "filemgr/fmentry.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -9,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace kelmar {
@@ -235,15 +238,28 @@ bool PaneDropTarget::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-QRect RowStartRect(QWidget* viewport, int rowTop, int rowHeight) {
-    const QPoint topLeft = viewport->mapToGlobal(QPoint(0, rowTop));
-    return QRect(topLeft, QSize(viewport->width(), rowHeight));
-}
-
-void EndListTracking(QWidget* viewport, QPoint position) {
+void WatchRowPress(QAbstractScrollArea& list, QPoint position, int rowTop, int rowHeight,
+                   std::function<void()> startDrag, std::function<void()> click) {
+    QWidget* viewport = list.viewport();
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(position), viewport->mapToGlobal(QPointF(position)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &release);
+    const QRect start(viewport->mapToGlobal(QPoint(0, rowTop)), QSize(viewport->width(), rowHeight));
+    WatchPress(&list, start, std::move(startDrag), std::move(click));
+}
+
+bool ScrollOneLine(QAbstractScrollArea& list, int step) {
+    QScrollBar* bar = list.verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + step);
+    return bar->value() != before;
+}
+
+FmDragData ForeignPayload(const std::vector<std::string>& hostPaths, std::vector<std::unique_ptr<FMENTRY>>& keep) {
+    keep = EntriesForHostPaths(hostPaths);
+    FmDragData data;
+    for (const auto& entry : keep) data.entries.push_back(entry.get());
+    return data;
 }
 
 }  // namespace kelmar

@@ -15,8 +15,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+class QAbstractScrollArea;
 class QDropEvent;
 class QWidget;
 
@@ -121,10 +125,16 @@ private:
     DragAutoScroller* m_scroller = nullptr;
 };
 
-// The rectangle of a list row in screen coordinates: the start rectangle of a drag.
-QRect RowStartRect(QWidget* viewport, int rowTop, int rowHeight);
+// A press at position on the list row at rowTop (viewport coordinates) that may become a drag:
+// ends the list's own tracking of the button, then watches the press (WatchPress) with the row's
+// rectangle as the start rectangle.
+void WatchRowPress(QAbstractScrollArea& list, QPoint position, int rowTop, int rowHeight,
+                   std::function<void()> startDrag, std::function<void()> click);
 
-// Ends a list's own tracking of the pressed button before a drag (a release at the point).
-void EndListTracking(QWidget* viewport, QPoint position);
+// Scrolls a list one line up (-1) or down (+1); whether it moved.
+bool ScrollOneLine(QAbstractScrollArea& list, int step);
+
+// Another program's files as a file manager payload; the entries live in keep.
+FmDragData ForeignPayload(const std::vector<std::string>& hostPaths, std::vector<std::unique_ptr<FMENTRY>>& keep);
 
 }  // namespace kelmar

@@ -1,11 +1,8 @@
 #include "filemgr/widgets/fmdrag.h"
 
 #include "controls/widgets/hierlistbox.h"
-#include "dragdrop/foreign.h"
 #include "filemgr/fmdoc.h"
 #include "filemgr/fmentry.h"
-
-#include <QScrollBar>
 
 namespace kelmar {
 
@@ -27,10 +24,8 @@ bool OfferDiskDrag(FMDOC& document, HIERLISTBOX& list, QPoint position, Qt::Keyb
                    std::vector<FMENTRY*> entries, std::function<void(const DragResult&)> after) {
     const int row = list.ItemFromPoint(position);
     if (row < 0 || entries.empty()) return false;
-    EndListTracking(list.viewport(), position);
-    const QRect start = RowStartRect(list.viewport(), (row - list.topIndex()) * list.rowHeight(), list.rowHeight());
-    WatchPress(
-        &list, start,
+    WatchRowPress(
+        list, position, (row - list.topIndex()) * list.rowHeight(), list.rowHeight(),
         [&document, &list, entries = std::move(entries), after = std::move(after)] {
             FmDragData payload{entries};
             const std::vector<std::string> directories = DraggedDirectories(payload);
@@ -63,22 +58,15 @@ void InstallManagerDropTarget(FMDOC& document, QWidget* pane, HIERLISTBOX& list,
         return DropDiskEntries(target, *data.fmData());
     };
     hooks.dropForeign = [&document, pane, &list, kind](std::vector<std::string> paths, QPoint, DropEffect effect) {
-        std::vector<std::unique_ptr<FMENTRY>> entries = EntriesForHostPaths(paths);
-        if (entries.empty()) return;
-        FmDragData data;
-        for (const auto& entry : entries) data.entries.push_back(entry.get());
+        std::vector<std::unique_ptr<FMENTRY>> entries;
+        const FmDragData data = ForeignPayload(paths, entries);
+        if (data.entries.empty()) return;
         const std::vector<std::string> dragged = DraggedDirectories(data);
         const DropOutcome outcome = DropDiskEntries(TargetAt(document, pane, list, kind), data);
         if (effect == DropEffect::Move && outcome.done) DeleteArrivedFiles(dragged, outcome.arrivedFiles, pane);
     };
     if (directories)
-        hooks.scroll = [&document, &list](int step) {
-            if (document.DragBusy()) return false;
-            QScrollBar* bar = list.verticalScrollBar();
-            const int before = bar->value();
-            bar->setValue(before + step);
-            return bar->value() != before;
-        };
+        hooks.scroll = [&document, &list](int step) { return !document.DragBusy() && ScrollOneLine(list, step); };
     new PaneDropTarget(list.viewport(), std::move(hooks));
 }
 
