@@ -19,11 +19,13 @@
 #include "strings/commandids.h"
 #include "appcore/settings.h"
 #include "dragdrop/widgets/dragmime.h"
+#include "tests/shell/waitfor.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -547,6 +549,9 @@ TEST_F(FileManagerWindowTest, FilesDraggedFromAnotherWindowAreCopiedOrMovedOntoA
     ASSERT_EQ(tree->GetItem(1)->text, "DOS");
 
     DragMimeData copy(FmDragData{{zeta}});
+    // Another program would get the file itself.
+    ASSERT_EQ(copy.urls().size(), 1);
+    EXPECT_EQ(copy.urls()[0].toLocalFile().toStdString(), m_drives.HostDir('c', "zeta.txt"));
     EXPECT_TRUE(DragAndDrop(tree->viewport(), RowPoint(*tree, 1), &copy, Qt::NoModifier));
     EXPECT_EQ(m_drives.ReadFile("c:\\dos\\zeta.txt"), std::string(999, 'z'));
     EXPECT_TRUE(copy.outcome().done);
@@ -558,6 +563,27 @@ TEST_F(FileManagerWindowTest, FilesDraggedFromAnotherWindowAreCopiedOrMovedOntoA
     HIERLISTBOX* ownTree = from->directoryPane()->list();
     EXPECT_FALSE(DragAndDrop(ownTree->viewport(), RowPoint(*ownTree, 1), &copy, Qt::NoModifier));
     from->document()->SetDragBusy(false);
+}
+
+TEST_F(FileManagerWindowTest, TheTreeScrollsWhileADragRestsNearItsBottomEdge)
+{
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(m_drives.MakeDirs("c:\\many" + std::to_string(100 + i)));
+    FMSPLITTER* from = OpenFileManagerWindow(&m_area);
+    FMSPLITTER* to = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* tree = to->directoryPane()->list();
+    ASSERT_GT(tree->count(), tree->visibleRows());
+    ASSERT_EQ(tree->topIndex(), 0);
+    DragMimeData data(FmDragData{{from->document()->Root()->Files().front()}});
+    const QPoint nearBottom(40, tree->viewport()->height() - 2);
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_TRUE(testing::WaitFor([&] { return tree->topIndex() > 0; }));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
+    const int stopped = tree->topIndex();
+    QTest::qWait(300);
+    EXPECT_EQ(tree->topIndex(), stopped) << "leaving the pane stops the scrolling";
 }
 
 }  // namespace
