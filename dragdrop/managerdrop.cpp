@@ -39,9 +39,10 @@ std::string DirectoryPath(const ManagerDropTarget& t) {
     return target != nullptr ? target->FullPath(false) : t.document.CurrentPath();
 }
 
-// The file manager windows show the new material: directories read again, files re-read.
+// The file manager windows show the new material: the target's directories read again (the
+// window moves to goTo), the files of the current directory re-read.
 void ShowNewMaterial(const ManagerDropTarget& t, FMENTRY* target, const std::string& goTo) {
-    if (target != nullptr && t.pane == ManagerPane::Directories) {
+    if (target != nullptr) {
         target->RemoveChildren(kReadDirectories);
         target->ReadChildren(kReadDirectories, false);
         t.document.GoToPath(goTo.size() > 2 ? goTo.substr(2) : std::string());
