@@ -41,7 +41,8 @@ FMDIRVIEW::FMDIRVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     setFocusProxy(m_list);
 }
 
-// The pressed directory is dragged; after a move its row goes when the move emptied it.
+// The pressed directory is dragged (a drive's root row is not: its copy would need a name); after
+// a move its row goes when the move emptied it.
 bool FMDIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
 {
     FMENTRY* entry = EntryOf(m_list->GetSelectedItem());
