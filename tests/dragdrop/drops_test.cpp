@@ -145,6 +145,31 @@ TEST_F(DropTest, TheFilePaneFlattensEverythingIntoTheCurrentDirectory) {
     EXPECT_EQ(StagingLeft(), 0);
 }
 
+TEST_F(DropTest, AMoveMayDeleteOnlyTheArchiveNodesThatArrivedWhole) {
+    // A file the add lists leave out never reaches the target: its directory stays in the source.
+    CurrentSettings().Archive.AddExclude = "*.bak";
+    auto source = Open("c:\\zips\\source.zip", {{"keep/a.txt", "a"}, {"keep/b.bak", "b"}, {"one/x.txt", "1"},
+                                                   {"two/x.txt", "2"}, {"two/y.txt", "y"}});
+    auto target = Open("d:\\target.zip", {{"t/z.txt", "z"}});
+    DropOutcome outcome =
+        DropArchiveEntries(OnDirectories(*target, "t"), {"c:\\zips\\source.zip", {source->Directory("keep")}});
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(Files("d:\\target.zip"), (std::vector<std::string>{"t/keep/a.txt", "t/z.txt"}));
+    EXPECT_TRUE(outcome.arrivedNodes.empty());
+
+    // Two files of one name flattened into one directory: only one can be there, so neither goes.
+    CurrentSettings().Archive.AddExclude.clear();
+    CurrentSettings().Archive.AddOverwrite = OverwriteMode::Always;
+    CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Always;
+    ZIPNODE* x1 = source->File("one", "x.txt");
+    ZIPNODE* x2 = source->File("two", "x.txt");
+    ZIPNODE* y = source->File("two", "y.txt");
+    outcome = DropArchiveEntries(OnFiles(*target, "t"), {"c:\\zips\\source.zip", {x1, x2, y}});
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.arrivedNodes, std::vector<ZIPNODE*>{y});
+    EXPECT_EQ(StagingLeft(), 0);
+}
+
 TEST_F(DropTest, ADirectoryOfEmptyDirectoriesHasNothingToExtractThenNothingToAdd) {
     auto source = Open("c:\\zips\\empty.zip", {{"e/", ""}, {"e/f/", ""}, {"e/g/", ""}, {"z.txt", "z"}});
     auto target = Open("d:\\target.zip", {{"x.txt", "x"}});
