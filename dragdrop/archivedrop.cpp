@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kHintContentsChanged = 2;
 
-std::string ArchiveFolderName(const ZIPNODE* root) {
-    const std::string& name = root->spelling.empty() ? root->name : root->spelling;
-    return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-}
-
 // The archive-internal directory of a node with the archive's spelling ("" for the root).
 std::string SpelledDirectory(const ZIPNODE* node) {
     return node == nullptr || node->kind == NodeKind::Archive ? std::string() : SpelledPath(node);

@@ -20,11 +20,6 @@ std::vector<std::unique_ptr<StagingDirectory>>& ExportStagings() {
     return stagings;
 }
 
-std::string ArchiveFolderName(const ZIPNODE* root) {
-    const std::string& name = root->spelling.empty() ? root->name : root->spelling;
-    return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-}
-
 }  // namespace
 
 std::vector<std::unique_ptr<FMENTRY>> EntriesForHostPaths(const std::vector<std::string>& hostPaths) {

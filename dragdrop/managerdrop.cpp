@@ -24,11 +24,6 @@ namespace kelmar {
 
 namespace {
 
-std::string ArchiveFolderName(const ZIPNODE* root) {
-    const std::string& name = root->spelling.empty() ? root->name : root->spelling;
-    return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-}
-
 FMENTRY* TargetDirectory(const ManagerDropTarget& t) {
     if (t.pane == ManagerPane::Directories && t.directory != nullptr) return t.directory;
     return t.document.Current();
