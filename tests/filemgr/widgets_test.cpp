@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QUrl>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -584,6 +585,29 @@ TEST_F(FileManagerWindowTest, TheTreeScrollsWhileADragRestsNearItsBottomEdge)
     const int stopped = tree->topIndex();
     QTest::qWait(300);
     EXPECT_EQ(tree->topIndex(), stopped) << "leaving the pane stops the scrolling";
+}
+
+TEST_F(FileManagerWindowTest, FilesOfAnotherProgramAreCopiedAndWithShiftMoved)
+{
+    ASSERT_TRUE(m_drives.WriteFile("d:\\outside\\kept.txt", "kept"));
+    ASSERT_TRUE(m_drives.WriteFile("d:\\outside\\moved.txt", "moved"));
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    QWidget* files = window->filePane()->list()->viewport();
+    auto urlOf = [&](const char* name) {
+        return QUrl::fromLocalFile(QString::fromStdString(m_drives.HostDir('d', std::string("outside/") + name)));
+    };
+    QMimeData kept;
+    kept.setUrls({urlOf("kept.txt")});
+    EXPECT_TRUE(DragAndDrop(files, QPoint(40, 10), &kept, Qt::NoModifier));
+    EXPECT_TRUE(testing::WaitFor([&] { return m_drives.ReadFile("c:\\kept.txt") == "kept"; }));
+    EXPECT_EQ(m_drives.ReadFile("d:\\outside\\kept.txt"), "kept");
+
+    QMimeData moved;
+    moved.setUrls({urlOf("moved.txt")});
+    EXPECT_TRUE(DragAndDrop(files, QPoint(40, 10), &moved, Qt::ShiftModifier));
+    EXPECT_TRUE(testing::WaitFor([&] { return !std::filesystem::exists(m_drives.HostDir('d', "outside/moved.txt")); }));
+    EXPECT_EQ(m_drives.ReadFile("c:\\moved.txt"), "moved");
 }
 
 }  // namespace
