@@ -53,8 +53,8 @@ private:
     State m_state = State::Waiting;
 };
 
-// Automatic scrolling of a directory pane near its top or bottom edge: -1 one line up, +1 one
-// line down, 0 none. Only while something else than the pane's own window drags.
+// Automatic scrolling of a directory pane while a drag rests near its top or bottom edge: -1 one
+// line up, +1 one line down, 0 none (not near an edge, or already at that end of the range).
 int AutoScrollStep(int pointerY, int paneHeight, int edgeHeight, int scrollPosition, int scrollMinimum,
                    int scrollMaximum);
 

@@ -59,7 +59,7 @@ void InstallArchiveDropTarget(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list
         if (!data.entries.empty()) DropFileManagerEntries(TargetAt(document, pane, list, kind), data);
     };
     if (directories)
-        hooks.scroll = [&document, &list](int step) { return document.dragBusy == 0 && ScrollOneLine(list, step); };
+        hooks.scrollList = &list;
     new PaneDropTarget(list.viewport(), std::move(hooks));
 }
 

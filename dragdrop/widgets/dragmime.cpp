@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kelmar {
 
 namespace {
@@ -163,8 +165,7 @@ DragResult ExecDrag(QWidget* source, DragMimeData* data) {
     return result;
 }
 
-DragAutoScroller::DragAutoScroller(QWidget* pane, std::function<bool(int)> scroll)
-    : QObject(pane), m_pane(pane), m_scroll(std::move(scroll)) {
+DragAutoScroller::DragAutoScroller(QAbstractScrollArea& list) : QObject(&list), m_list(list) {
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &DragAutoScroller::Tick);
 }
@@ -177,16 +178,18 @@ void DragAutoScroller::Hover(QPoint position) {
 void DragAutoScroller::Stop() { m_timer.stop(); }
 
 void DragAutoScroller::Tick() {
-    const int edge = std::max(8, m_pane->height() / 10);
-    const int step = AutoScrollStep(m_position.y(), m_pane->height(), edge, 0, -1, 1);
-    if (step == 0 || !m_scroll(step)) return;
+    QScrollBar* bar = m_list.verticalScrollBar();
+    const int height = m_list.viewport()->height();
+    const int step = AutoScrollStep(m_position.y(), height, std::max(8, height / 10), bar->value(), bar->minimum(),
+                                    bar->maximum());
+    if (step != 0) bar->setValue(bar->value() + step);
 }
 
 PaneDropTarget::PaneDropTarget(QWidget* viewport, PaneDropHooks hooks)
     : QObject(viewport), m_viewport(viewport), m_hooks(std::move(hooks)) {
     viewport->setAcceptDrops(true);
     viewport->installEventFilter(this);
-    if (m_hooks.scroll) m_scroller = new DragAutoScroller(viewport, m_hooks.scroll);
+    if (m_hooks.scrollList != nullptr) m_scroller = new DragAutoScroller(*m_hooks.scrollList);
 }
 
 bool PaneDropTarget::eventFilter(QObject* watched, QEvent* event) {
@@ -246,13 +249,6 @@ void WatchRowPress(QAbstractScrollArea& list, QPoint position, int rowTop, int r
     QCoreApplication::sendEvent(viewport, &release);
     const QRect start(viewport->mapToGlobal(QPoint(0, rowTop)), QSize(viewport->width(), rowHeight));
     WatchPress(&list, start, std::move(startDrag), std::move(click));
-}
-
-bool ScrollOneLine(QAbstractScrollArea& list, int step) {
-    QScrollBar* bar = list.verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + step);
-    return bar->value() != before;
 }
 
 FmDragData ForeignPayload(const std::vector<std::string>& hostPaths, std::vector<std::unique_ptr<FMENTRY>>& keep) {

@@ -79,20 +79,18 @@ void WatchPress(QWidget* owner, QRect startRect, std::function<void()> startDrag
 // The drag loop with copy and move allowed; the drag owns data.
 DragResult ExecDrag(QWidget* source, DragMimeData* data);
 
-// Scrolls a pane one line at a time while a drag hovers near its top or bottom edge.
+// Scrolls a list one line at a time while a drag rests near its top or bottom edge.
 class DragAutoScroller : public QObject {
     Q_OBJECT
 public:
-    // scroll(step) scrolls by one line up (-1) or down (+1) and says whether it could.
-    DragAutoScroller(QWidget* pane, std::function<bool(int step)> scroll);
+    explicit DragAutoScroller(QAbstractScrollArea& list);
     void Hover(QPoint position);
     void Stop();
 
 private:
     void Tick();
 
-    QWidget* m_pane;
-    std::function<bool(int)> m_scroll;
+    QAbstractScrollArea& m_list;
     QTimer m_timer;
     QPoint m_position;
 };
@@ -107,8 +105,8 @@ struct PaneDropHooks {
     std::function<void()> leave;
     std::function<DropOutcome(const DragMimeData& data, QPoint position, DropEffect effect)> dropOwn;
     std::function<void(std::vector<std::string> hostPaths, QPoint position, DropEffect effect)> dropForeign;
-    // Given: scrolls the pane one line (-1 up, +1 down) while a drag hovers near an edge.
-    std::function<bool(int step)> scroll;
+    // Given: the list scrolls while a drag rests near its top or bottom edge.
+    QAbstractScrollArea* scrollList = nullptr;
 };
 
 class PaneDropTarget : public QObject {
@@ -130,9 +128,6 @@ private:
 // rectangle as the start rectangle.
 void WatchRowPress(QAbstractScrollArea& list, QPoint position, int rowTop, int rowHeight,
                    std::function<void()> startDrag, std::function<void()> click);
-
-// Scrolls a list one line up (-1) or down (+1); whether it moved.
-bool ScrollOneLine(QAbstractScrollArea& list, int step);
 
 // Another program's files as a file manager payload; the entries live in keep.
 FmDragData ForeignPayload(const std::vector<std::string>& hostPaths, std::vector<std::unique_ptr<FMENTRY>>& keep);

@@ -66,7 +66,7 @@ void InstallManagerDropTarget(FMDOC& document, QWidget* pane, HIERLISTBOX& list,
         if (effect == DropEffect::Move && outcome.done) DeleteArrivedFiles(dragged, outcome.arrivedFiles, pane);
     };
     if (directories)
-        hooks.scroll = [&document, &list](int step) { return !document.DragBusy() && ScrollOneLine(list, step); };
+        hooks.scrollList = &list;
     new PaneDropTarget(list.viewport(), std::move(hooks));
 }
 
