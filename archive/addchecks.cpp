@@ -12,6 +12,8 @@
 #include "strings/stringtable.h"
 #include "strings/messageids.h"
 
+#include <utility>
+
 namespace kelmar {
 
 namespace {
@@ -21,53 +23,95 @@ bool Passes(const std::string& path) {
     return PassesAddFilter(path, a.AddInclude, a.AddExclude);
 }
 
-std::string StoredNameOf(const std::string& full, bool storeFullPath, const std::string& verifyBase) {
-    std::string stored = storeFullPath && full.size() > 2 ? verifyBase + full.substr(2)
-                                                          : host::JoinDos(verifyBase, FileNameOf(full));
+bool HasDrive(const std::string& path) { return path.size() > 1 && path[1] == ':'; }
+
+// The entry name an item would be stored under.
+std::string StoredNameOf(const AddCandidate& item, bool fullPathForm, const std::string& verifyBase) {
+    std::string stored = fullPathForm && HasDrive(item.path) ? verifyBase + item.path.substr(2)
+                                                             : host::JoinDos(verifyBase, item.name);
     stored = WithoutLeadingBackslash(stored);
-    return stored.empty() ? FileNameOf(full) : stored;
+    return stored.empty() ? item.name : stored;
+}
+
+bool DirectoryAlreadyThere(const ExistingEntryQuery& query, const AddCandidate& first) {
+    const std::string pattern = WithoutLeadingBackslash(host::JoinDos(query.verifyBase, "*.*"));
+    if (CountMatching(query.archivePath, pattern, true, false) < 1) return true;
+    const int message = query.noPaths || first.wholeSet ? 174 : 175;
+    return host::YesNoBox(NumberedMessage(message), host::Icon::Question) == host::kIdYes;
+}
+
+}  // namespace
+
+bool CheckAddFilter(const std::vector<AddCandidate>& items) {
+    for (const AddCandidate& item : items)
+        if (!item.null && Passes(item.path)) return false;
+    host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
+    return true;
+}
+
+bool CheckExistingEntries(const ExistingEntryQuery& query, std::vector<AddCandidate>& items, int& count) {
+    const OverwriteMode mode = CurrentSettings().Archive.AddOverwrite;
+    if (!host::PathExists(query.archivePath) || mode == OverwriteMode::Always || mode == OverwriteMode::IfNewer)
+        return true;
+    if (count <= 0) return false;
+    if (items[0].directory) return DirectoryAlreadyThere(query, items[0]);
+
+    const bool fullPathForm = !query.noPaths && query.storeFullPath;
+    const bool offerYesToAll = count > 1;
+    int last = count - 1;
+    for (int i = 0; i < count && last >= i; ++i) {
+        const AddCandidate& item = items[i];
+        if (item.null) return false;
+        if (!Passes(item.path)) continue;
+        const std::string stored = StoredNameOf(item, fullPathForm, query.verifyBase);
+        if (CountMatching(query.archivePath, vantzip::exactItem(stored), false, false) < 1) continue;
+        if (mode == OverwriteMode::Prompt) {
+            const int answer = AskOverwriteQuestion(query.parentWindow, false, offerYesToAll,
+                                                    "Overwrite file:\t" + DisplayCase(item.name) + "?",
+                                                    "Confirm File Overwrite");
+            if (answer == kAnswerCancel) return false;
+            if (answer == kAnswerYesToAll) return true;
+            if (answer == kAnswerYes) continue;
+        }
+        std::swap(items[i], items[last]);
+        --i;
+        --last;
+        --count;
+    }
+    if (last < 0) {
+        if (mode == OverwriteMode::Never) host::ExclamationBox(NumberedMessage(kMsgNoNewFilesToAdd));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::vector<AddCandidate> NameCandidates(const std::string& directory, const std::vector<std::string>& names) {
+    std::vector<AddCandidate> items;
+    items.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        items.push_back({.path = host::JoinDos(directory, names[i]), .name = FileNameOf(names[i]), .origin = static_cast<int>(i)});
+    return items;
 }
 
 }  // namespace
 
 bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names) {
-    for (const std::string& name : names)
-        if (Passes(host::JoinDos(directory, name))) return false;
-    host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
-    return true;
+    return CheckAddFilter(NameCandidates(directory, names));
 }
 
 bool CheckExistingNames(const std::string& archivePath, const std::string& directory, std::vector<std::string>& names,
                         bool saveFullPath, bool noPaths, const std::string& verifyBase) {
-    const OverwriteMode mode = CurrentSettings().Archive.AddOverwrite;
-    if (!host::PathExists(archivePath) || mode == OverwriteMode::Always || mode == OverwriteMode::IfNewer) return true;
-    const bool offerYesToAll = names.size() > 1;
+    std::vector<AddCandidate> items = NameCandidates(directory, names);
+    int count = static_cast<int>(items.size());
+    if (!CheckExistingEntries({archivePath, noPaths, saveFullPath, verifyBase, nullptr}, items, count)) return false;
+    // The names keep the order the dialog gave them.
+    std::vector<bool> keep(names.size(), false);
+    for (int i = 0; i < count; ++i) keep[items[i].origin] = true;
     std::vector<std::string> kept;
-    bool yesToAll = false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string full = host::JoinDos(directory, names[i]);
-        if (yesToAll || !Passes(full)) {
-            kept.push_back(names[i]);
-            continue;
-        }
-        const std::string stored = StoredNameOf(full, saveFullPath && !noPaths, verifyBase);
-        if (CountMatching(archivePath, vantzip::exactItem(stored), false, false) < 1) {
-            kept.push_back(names[i]);
-            continue;
-        }
-        if (mode != OverwriteMode::Prompt) continue;
-        const int answer = AskOverwriteQuestion(nullptr, false, offerYesToAll,
-                                                "Overwrite file:\t" + DisplayCase(FileNameOf(full)) + "?",
-                                                "Confirm File Overwrite");
-        if (answer == kAnswerCancel) return false;
-        if (answer == kAnswerNo) continue;
-        if (answer == kAnswerYesToAll) yesToAll = true;
-        kept.push_back(names[i]);
-    }
-    if (kept.empty()) {
-        if (mode == OverwriteMode::Never) host::ExclamationBox(NumberedMessage(kMsgNoNewFilesToAdd));
-        return false;
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (keep[i]) kept.push_back(names[i]);
     names = std::move(kept);
     return true;
 }

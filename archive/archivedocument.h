@@ -32,6 +32,9 @@ public:
     virtual void SetExistingMultiVolume(bool on) = 0;
     // Erase the disks when writing the set.
     virtual bool WipeDisks() const = 0;
+    // A multi-volume add was cancelled: the disk set is incomplete, so the archive is deleted
+    // when its window closes, and the window is closed.
+    virtual void CloseIncompleteMultiVolume() {}
 };
 
 }  // namespace kelmar

@@ -24,16 +24,6 @@ const char* ExtractingPrefix(const ZIPNODE* node) {
     return node->kind == NodeKind::Archive ? "Extracting Archive " : "Extracting Directory ";
 }
 
-// The archive's file name without a final ".zip" or ".exe", as the disk spells it.
-std::string ArchiveFolderName(const ZIPNODE* root) {
-    std::string name = root->spelling.empty() ? root->name : root->spelling;
-    if (name.size() >= 4) {
-        std::string tail = LowerName(std::string_view(name).substr(name.size() - 4));
-        if (tail == ".zip" || tail == ".exe") name.resize(name.size() - 4);
-    }
-    return name;
-}
-
 // The files directly in the directory, by their exact names; one item for the whole tree when
 // it has no subdirectories, so that a large directory costs the engine one item, not thousands.
 std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
@@ -52,6 +42,15 @@ std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destinatio
 }
 
 }  // namespace
+
+std::string ArchiveFolderName(const ZIPNODE* root) {
+    std::string name = root->spelling.empty() ? root->name : root->spelling;
+    if (name.size() >= 4) {
+        std::string tail = LowerName(std::string_view(name).substr(name.size() - 4));
+        if (tail == ".zip" || tail == ".exe") name.resize(name.size() - 4);
+    }
+    return name;
+}
 
 bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const std::string& destination,
                       const std::string& archivePath) {

@@ -25,6 +25,10 @@ namespace kelmar {
 
 enum OperationResult : int { kOperationFailed = 0, kOperationDone = 1, kOperationCancelled = 2 };
 
+// The folder a whole archive is extracted into: its file name as the disk spells it, without a
+// final ".zip" or ".exe".
+std::string ArchiveFolderName(const ZIPNODE* root);
+
 // Extracts the nodes (of one tree) into destination. With noPaths 0 an archive root lands in
 // destination\<archive name without .zip/.exe> and a directory in destination\<its path>.
 int ExtractNodes(const std::string& destination, const std::string& archivePath,

@@ -106,6 +106,7 @@ public:
     bool ExistingMultiVolume() const override { return existingMultiVolume; }
     void SetExistingMultiVolume(bool on) override { existingMultiVolume = on; }
     bool WipeDisks() const override { return wipeDisks; }
+    void CloseIncompleteMultiVolume() override;
 
     ZipDocumentType Type() const { return m_type; }
 

@@ -167,6 +167,11 @@ bool ZIPDOC::WriteComment() {
     return ok;
 }
 
+void ZIPDOC::CloseIncompleteMultiVolume() {
+    deleteOnClose = true;
+    if (closeWindows) closeWindows();
+}
+
 bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
     auto options = MultiVolumeAddOptions(*this);
     if (!options) return false;
@@ -189,11 +194,7 @@ bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
     request.parentWindow = parentWindow;
     const int result = AddFiles(request);
     if (result == kOperationCancelled) {
-        if (*options != 0) {
-            // The disk set is incomplete: the archive goes when the window closes.
-            deleteOnClose = true;
-            if (closeWindows) closeWindows();
-        }
+        if (*options != 0) CloseIncompleteMultiVolume();
         return false;
     }
     if (!RebuildTree(*this, m_pathName)) return false;

@@ -285,13 +285,16 @@ bool HierListModel::ButtonDown(int row, bool shift, bool ctrl, const std::functi
     if (!ValidRow(row)) return false;
     if (!IsSelected(row) || shift || ctrl) DefaultClick(row, shift, ctrl);
     const bool dragged = askOwner ? askOwner() : false;
-    if (!dragged && ValidRow(row)) {
-        if ((SelectedCount() == 1 && IsSelected(row)) || shift || ctrl)
-            SetCaret(row);
-        else
-            SetCurrentRow(row);
-    }
+    if (!dragged) FinishClick(row, shift, ctrl);
     return true;
+}
+
+void HierListModel::FinishClick(int row, bool shift, bool ctrl) {
+    if (!ValidRow(row)) return;
+    if ((SelectedCount() == 1 && IsSelected(row)) || shift || ctrl)
+        SetCaret(row);
+    else
+        SetCurrentRow(row);
 }
 
 void HierListModel::TrackTo(int row) {

@@ -75,6 +75,11 @@ public:
     // HLN_BUTTONDOWN: it returns true when the owner ran a drag. Returns true when the press was
     // taken (HLN_SELCHANGED follows).
     bool ButtonDown(int row, bool shift, bool ctrl, const std::function<bool()>& askOwner);
+    // What a press that did not become a drag does to the selection after the owner answered:
+    // the row becomes current, or only the caret when it was the one selected row or a key was
+    // held. ButtonDown runs it when the owner ran no drag; an owner that waited for the pointer
+    // to move runs it when the button came up without a drag.
+    void FinishClick(int row, bool shift, bool ctrl);
 
     // The list box's own tracking while the button stays down after its click processing: the
     // selection follows the row under the cursor (from the click anchor in an extended list).

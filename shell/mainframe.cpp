@@ -1,5 +1,6 @@
 #include "shell/mainframe.h"
 
+#include "dragdrop/widgets/dragmime.h"
 #include "host/ini.h"
 #include "strings/commandids.h"
 #include "strings/menutable.h"
@@ -433,7 +434,9 @@ void MAINFRAME::closeEvent(QCloseEvent* event)
 
 void MAINFRAME::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    // Entries dragged inside the program go to the panes only: a pane that refuses one (its own
+    // window's drag) must not see it land here as files of another program.
+    if (event->mimeData()->hasUrls() && OwnDragData(event->mimeData()) == nullptr)
         event->acceptProposedAction();
 }
 

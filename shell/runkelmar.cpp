@@ -1,6 +1,7 @@
 #include "bridge/bridge.h"
 #include "bridge/widgets/enginewidgets.h"
 #include "bridge/widgets/qtprompter.h"
+#include "dragdrop/foreign.h"
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/ini.h"
@@ -223,6 +224,8 @@ int RunKelmar(int argc, char** argv)
     RunWelcome(frame, iniPath);
 
     const int result = app.exec();
+    // Entries dragged out to other programs were extracted for them; they are no longer needed.
+    ForgetExportedEntries();
     kelmar.ExitInstance();
     delete frame;
     host::SetWaitCursorHooks({});

@@ -1,6 +1,7 @@
 #include "archivewin/widgets/dirview.h"
 
 #include "archivewin/widgets/listboxrows.h"
+#include "archivewin/widgets/panedrag.h"
 #include "archivewin/widgets/paneshared.h"
 #include "archivewin/dircommands.h"
 #include "filemgr/displaycase.h"
@@ -25,8 +26,22 @@ DIRVIEW::DIRVIEW(ZIPDOC& document, QWidget* parent)
     m_document.AddView(this);
     connect(m_list, &HIERLISTBOX::doubleClicked, this, &DIRVIEW::OpenFolder);
     connect(m_list, &HIERLISTBOX::selectionChanged, this, &DIRVIEW::SelectionChanged);
-    // Dragging from the tree comes later: no drag is run, the press is the list's own.
-    connect(m_list, &HIERLISTBOX::buttonDown, this, [](Qt::KeyboardModifiers, QPoint, bool* dragged) { *dragged = false; });
+    connect(m_list, &HIERLISTBOX::buttonDown, this, [this](Qt::KeyboardModifiers modifiers, QPoint pos, bool* dragged) {
+        *dragged = StartDrag(pos, modifiers);
+    });
+    InstallArchiveDropTarget(m_document, this, *m_list, ArchivePane::Directories);
+}
+
+// The current row's directory (or the whole archive) is dragged; a move deletes it afterwards
+// as the Delete command does, when everything in it arrived.
+bool DIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers) {
+    ZIPNODE* node = SelectedNode();
+    if (node == nullptr) return false;
+    return OfferArchiveDrag(m_document, *m_list, pos, modifiers, {node}, [this, node](const DragResult& result) {
+        if (result.effect != DropEffect::Move || result.outcome.arrivedNodes != std::vector<ZIPNODE*>{node}) return;
+        ListBoxRows rows(*m_list);
+        DeleteDirectoryCommand({m_document, m_document, this}, rows, m_list->currentRow());
+    });
 }
 
 DIRVIEW::~DIRVIEW() = default;

@@ -7,6 +7,7 @@
 #include "host/docview.h"
 #include "strings/commandtarget.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +40,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers);
     void OpenFolder();
     void SelectionChanged();
     ZIPNODE* SelectedNode() const;

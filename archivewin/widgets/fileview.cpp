@@ -1,6 +1,7 @@
 #include "archivewin/widgets/fileview.h"
 
 #include "archivewin/widgets/listboxrows.h"
+#include "archivewin/widgets/panedrag.h"
 #include "archivewin/widgets/paneshared.h"
 #include "archivewin/statustexts.h"
 #include "host/dispatch.h"
@@ -8,6 +9,8 @@
 #include "appcore/settings.h"
 
 #include <QCloseEvent>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -33,8 +36,10 @@ FILEVIEW::FILEVIEW(ZIPDOC& document, QWidget* parent)
     connect(m_list, &HIERLISTBOX::selectionChanged, this, &FILEVIEW::RefreshSelectionStatus);
     connect(m_list, &HIERLISTBOX::selChanged, this, &FILEVIEW::RefreshSelectionStatus);
     connect(m_list, &HIERLISTBOX::activate, this, &FILEVIEW::Activate);
-    // Dragging from the list comes later: no drag is run, the press is the list's own.
-    connect(m_list, &HIERLISTBOX::buttonDown, this, [](Qt::KeyboardModifiers, QPoint, bool* dragged) { *dragged = false; });
+    connect(m_list, &HIERLISTBOX::buttonDown, this, [this](Qt::KeyboardModifiers modifiers, QPoint pos, bool* dragged) {
+        *dragged = StartDrag(pos, modifiers);
+    });
+    InstallArchiveDropTarget(m_document, this, *m_list, ArchivePane::Files);
 }
 
 FILEVIEW::~FILEVIEW() = default;
@@ -169,6 +174,24 @@ FileSelection FILEVIEW::Selection() const {
         selection.nodes.push_back(static_cast<ZIPNODE*>(m_list->GetItem(row)->data));
     }
     return selection;
+}
+
+// The selected entries are dragged; a move deletes those that arrived, with the Delete command's
+// prompts.
+bool FILEVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers) {
+    const FileSelection selection = Selection();
+    if (selection.Count() == 0) return false;
+    return OfferArchiveDrag(m_document, *m_list, pos, modifiers, selection.nodes, [this, selection](const DragResult& result) {
+        if (result.effect != DropEffect::Move) return;
+        FileSelection arrived;
+        const auto& moved = result.outcome.arrivedNodes;
+        for (int i = 0; i < selection.Count(); ++i) {
+            if (std::find(moved.begin(), moved.end(), selection.nodes[i]) == moved.end()) continue;
+            arrived.rows.push_back(selection.rows[i]);
+            arrived.nodes.push_back(selection.nodes[i]);
+        }
+        if (arrived.Count() > 0) DeleteSelection(arrived);
+    });
 }
 
 void FILEVIEW::DeleteSelection(const FileSelection& selection) {

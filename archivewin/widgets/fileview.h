@@ -64,6 +64,7 @@ private:
     void MeasureButtons();
     void Activate();
     FileSelection Selection() const;
+    bool StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers);
     void DeleteSelection(const FileSelection& selection);
     void RefreshTitle();
     void SetStatus(int pane, const std::string& text);

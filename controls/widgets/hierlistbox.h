@@ -39,6 +39,8 @@ public:
     int ItemFromPoint(QPoint point) const;
 
     void SetDropTarget(int row);
+    // A press that the owner held back for a drag came up without one: the list's own click.
+    void FinishClick(int row, Qt::KeyboardModifiers modifiers);
     int dropTarget() const { return m_model.dropTarget(); }
 
     // Replaces the columns (an empty list removes them) and runs Relayout over all rows.

@@ -136,6 +136,13 @@ void HIERLISTBOX::mousePressEvent(QMouseEvent* event) {
     emit selChanged();
 }
 
+void HIERLISTBOX::FinishClick(int row, Qt::KeyboardModifiers modifiers) {
+    const std::vector<int> before = m_model.SelectedRows();
+    m_model.FinishClick(row, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier);
+    viewport()->update();
+    if (m_model.SelectedRows() != before) emit selectionChanged();
+}
+
 void HIERLISTBOX::mouseMoveEvent(QMouseEvent* event) {
     if (!m_tracking || !(event->buttons() & Qt::LeftButton) || count() == 0) return;
     const int height = std::max(1, rowHeight());

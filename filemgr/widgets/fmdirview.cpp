@@ -1,5 +1,8 @@
 #include "filemgr/widgets/fmdirview.h"
 
+#include "filemgr/widgets/fmdrag.h"
+#include "host/filestat.h"
+
 #include "filemgr/widgets/fmfont.h"
 #include "filemgr/widgets/fmsplitter.h"
 
@@ -31,7 +34,34 @@ FMDIRVIEW::FMDIRVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     m_document->AddView(this);
     connect(m_list, &HIERLISTBOX::selectionChanged, this, [this] { RunDirectorySelection(); });
     connect(m_list, &HIERLISTBOX::doubleClicked, this, [this] { OpenDirectory(); });
+    connect(m_list, &HIERLISTBOX::buttonDown, this, [this](Qt::KeyboardModifiers modifiers, QPoint pos, bool* dragged) {
+        *dragged = StartDrag(pos, modifiers);
+    });
+    InstallManagerDropTarget(*m_document, this, *m_list, ManagerPane::Directories);
     setFocusProxy(m_list);
+}
+
+// The pressed directory is dragged (a drive's root row is not: its copy would need a name); after
+// a move its row goes when the move emptied it.
+bool FMDIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
+{
+    FMENTRY* entry = EntryOf(m_list->GetSelectedItem());
+    if (entry == nullptr || entry->kind != FMENTRY::Directory)
+        return false;
+    return OfferDiskDrag(*m_document, *m_list, pos, modifiers, {entry}, [this, entry](const DragResult& result) {
+        if (result.effect != DropEffect::Move || result.outcome.arrivedFiles.empty() ||
+            host::PathExists(entry->FullPath(false)))
+            return;
+        if (entry->parent != nullptr && m_document->Current() == entry)
+            m_document->SetCurrent(entry->parent);
+        const int row = RowOfEntry(entry);
+        if (FMENTRY* parent = entry->parent)
+            parent->RemoveChild(std::string(entry->name));
+        if (row >= 0)
+            RemoveRowSelectAbove(row);
+        RunDirectorySelection();
+        m_document->UpdateAllViews(nullptr, hintFiles);
+    });
 }
 
 FMDIRVIEW::~FMDIRVIEW() = default;

@@ -5,6 +5,7 @@
 #include "host/docview.h"
 #include "strings/commandtarget.h"
 
+#include <QPoint>
 #include <QWidget>
 
 namespace kelmar {
@@ -40,6 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers);
     void ApplyFont();
     void Rebuild();
     void InsertSubdirectoryRows(const FMENTRY& directory, int parentRow, int level);

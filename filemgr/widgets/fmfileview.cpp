@@ -1,5 +1,7 @@
 #include "filemgr/widgets/fmfileview.h"
 
+#include "filemgr/widgets/fmdrag.h"
+
 #include "filemgr/widgets/fmfont.h"
 #include "filemgr/widgets/fmsplitter.h"
 
@@ -67,7 +69,24 @@ FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     connect(m_list, &HIERLISTBOX::selChanged, this, [this] { RefreshSelectionSummary(); });
     connect(m_list, &HIERLISTBOX::selectionChanged, this, [this] { RefreshSelectionSummary(); });
     connect(m_list, &HIERLISTBOX::activate, this, [this](Qt::KeyboardModifiers, QPoint) { LaunchArchive(); });
+    connect(m_list, &HIERLISTBOX::buttonDown, this, [this](Qt::KeyboardModifiers modifiers, QPoint pos, bool* dragged) {
+        *dragged = StartDrag(pos, modifiers);
+    });
+    InstallManagerDropTarget(*m_document, this, *m_list, ManagerPane::Files);
     setFocusProxy(m_list);
+}
+
+// The selected files are dragged; a move deletes those that arrived and the pane shows the rest.
+bool FMFILEVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
+{
+    std::vector<FMENTRY*> entries;
+    for (int row : m_list->SelectedRows())
+        entries.push_back(EntryOf(m_list->GetItem(row)));
+    return OfferDiskDrag(*m_document, *m_list, pos, modifiers, entries, [this](const DragResult& result) {
+        if (result.effect == DropEffect::Move && !result.outcome.arrivedFiles.empty())
+            if (FMENTRY* current = m_document->Current())
+                m_document->RereadFiles(*current, false, nullptr, hintReload);
+    });
 }
 
 FMFILEVIEW::~FMFILEVIEW() = default;

@@ -6,6 +6,7 @@
 #include "host/docview.h"
 #include "strings/commandtarget.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <string>
@@ -47,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers);
     void BuildHeader();
     void Refill();
     void PlaceHeader();

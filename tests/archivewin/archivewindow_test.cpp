@@ -3,6 +3,10 @@
 #include "archivewin/widgets/paneshared.h"
 #include "archivewin/statusbarlayout.h"
 #include "archivewin/widgets/splitter.h"
+#include "bridge/bridge.h"
+#include "dragdrop/foreign.h"
+#include "dragdrop/widgets/dragmime.h"
+#include "tests/shell/waitfor.h"
 
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "bridge/testing/scriptedoverwriteasker.h"
@@ -14,7 +18,10 @@
 #include "tests/appcore/scopedsettings.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -23,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -406,6 +414,92 @@ TEST_F(ArchiveWindowTest, AnEmptyNewArchiveShowsOneRowAndDeletesNothing) {
     EXPECT_TRUE(frame->RunCommand(ID_DELETE));
     EXPECT_EQ(prompter.Asked().size(), 0u);
     EXPECT_EQ(frame->dirView()->list()->count(), 1);
+}
+
+// Where the list shows the row of that text (viewport coordinates), or (-1,-1).
+QPoint RowPoint(const HIERLISTBOX& list, const std::string& text) {
+    for (int row = 0; row < list.count(); ++row)
+        if (list.GetItem(row)->text == text)
+            return QPoint(60, (row - list.topIndex()) * list.rowHeight() + list.rowHeight() / 2);
+    return QPoint(-1, -1);
+}
+
+// Sends a drag over and a drop at the point; whether the drag over was accepted.
+bool DragAndDrop(QWidget* viewport, QPoint at, const QMimeData* data, Qt::KeyboardModifiers keys,
+                 int* markedWhileOver = nullptr, HIERLISTBOX* list = nullptr) {
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (markedWhileOver != nullptr && list != nullptr) *markedWhileOver = list->dropTarget();
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return true;
+}
+
+TEST_F(ArchiveWindowTest, FilesOfAnotherProgramDroppedOnADirectoryRowAreAddedThere) {
+    SPLITTER* frame = Open();
+    ASSERT_TRUE(drives.WriteFile("c:\\other\\new.txt", "from elsewhere"));
+    ASSERT_TRUE(drives.WriteFile("c:\\other\\folder\\inner.txt", "inner"));
+    HIERLISTBOX* tree = frame->dirView()->list();
+    const QPoint docs = RowPoint(*tree, "docs");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(drives.HostDir('c', "other/new.txt")))});
+    int marked = -2;
+    ASSERT_TRUE(DragAndDrop(tree->viewport(), docs, &data, Qt::ShiftModifier, &marked, tree));
+    EXPECT_EQ(marked, tree->ItemFromPoint(docs)) << "the row under the pointer is marked";
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->document().CurrentDirectory() != nullptr &&
+                                              FullPath(frame->document().CurrentDirectory()) == "docs" &&
+                                              CountMatching("c:\\test.zip", "docs/new.txt", false, false) == 1; }));
+    EXPECT_EQ(tree->dropTarget(), -1) << "the mark goes with the drop";
+    EXPECT_TRUE(drives.ReadFile("c:\\other\\new.txt") == "from elsewhere") << "another program's file stays";
+
+    // A folder onto the file pane: its files land in the directory shown.
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(drives.HostDir('c', "other/folder")))});
+    ASSERT_TRUE(DragAndDrop(frame->fileView()->list()->viewport(), QPoint(40, 10), &data, Qt::NoModifier));
+    EXPECT_TRUE(testing::WaitFor([] { return CountMatching("c:\\test.zip", "docs/inner.txt", false, false) == 1; }));
+}
+
+TEST_F(ArchiveWindowTest, AWindowOffersNoDropForItsOwnDrag) {
+    SPLITTER* frame = Open();
+    ZIPNODE* docs = FindDirectory(frame->document().Root(), "docs");
+    DragMimeData own(ZipDragData{"c:\\test.zip", {docs}});
+    frame->document().dragBusy = 1;
+    HIERLISTBOX* tree = frame->dirView()->list();
+    EXPECT_FALSE(DragAndDrop(tree->viewport(), RowPoint(*tree, "bin"), &own, Qt::NoModifier));
+    EXPECT_FALSE(DragAndDrop(frame->fileView()->list()->viewport(), QPoint(40, 10), &own, Qt::NoModifier));
+    EXPECT_EQ(tree->dropTarget(), -1);
+    frame->document().dragBusy = 0;
+}
+
+TEST_F(ArchiveWindowTest, APressAndReleaseOnARowIsAClick) {
+    SPLITTER* frame = Open();
+    HIERLISTBOX* files = frame->fileView()->list();
+    files->SelectAll();
+    ASSERT_EQ(files->SelectedCount(), 3);
+    // On a selected row the selection waits for the button: a drag would take all three.
+    QTest::mousePress(files->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, files->rowHeight() / 2));
+    EXPECT_EQ(files->SelectedCount(), 3);
+    QTest::mouseRelease(files->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, files->rowHeight() / 2));
+    EXPECT_EQ(files->SelectedCount(), 1) << "released on its row: an ordinary click";
+    EXPECT_TRUE(files->IsSelected(0));
+}
+
+TEST_F(ArchiveWindowTest, ArchiveEntriesGoToAnotherProgramExtractedUntilTheEnd) {
+    SPLITTER* frame = Open();
+    ZIPNODE* docs = FindDirectory(frame->document().Root(), "docs");
+    ZIPNODE* readme = frame->document().Root()->children.Find("README");
+    ASSERT_NE(readme, nullptr);
+    DragMimeData data(ZipDragData{"c:\\test.zip", {docs, readme}});
+    ASSERT_TRUE(data.hasUrls());
+    const QList<QUrl> urls = data.urls();
+    ASSERT_EQ(urls.size(), 2);
+    const std::string folder = urls[0].toLocalFile().toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/old/note.txt"));
+    EXPECT_EQ(std::filesystem::file_size(urls[1].toLocalFile().toStdString()), 1200u);
+    ForgetExportedEntries();
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the staging goes when the program ends";
 }
 
 }  // namespace

@@ -20,11 +20,16 @@
 #include "host/testing/tempdrives.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
+#include "dragdrop/widgets/dragmime.h"
 #include "tests/appcore/scopedsettings.h"
+#include "tests/shell/waitfor.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -511,6 +516,98 @@ TEST(FileManagerWindowPosText, MissingNumbersCountAsZeroAndTheDividerIsTheSplitW
     EXPECT_EQ(pos->divider, 0);
     EXPECT_FALSE(ParseWindowPos(""));
     EXPECT_EQ(FormatWindowPos({1, 2, 3, 4, 1, 150}), "1,2,3,4,1,150");
+}
+
+// Sends a drag over and, when it was accepted, a drop at the point; whether it was accepted.
+bool DragAndDrop(QWidget* viewport, QPoint at, const QMimeData* data, Qt::KeyboardModifiers keys)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+QPoint RowPoint(const HIERLISTBOX& list, int row)
+{
+    return QPoint(40, (row - list.topIndex()) * list.rowHeight() + list.rowHeight() / 2);
+}
+
+TEST_F(FileManagerWindowTest, FilesDraggedFromAnotherWindowAreCopiedOrMovedOntoARow)
+{
+    FMSPLITTER* from = OpenFileManagerWindow(&m_area);
+    FMSPLITTER* to = OpenFileManagerWindow(&m_area);
+    FMENTRY* zeta = nullptr;
+    for (FMENTRY* file : from->document()->Root()->Files())
+        if (file->name == "zeta.txt")
+            zeta = file;
+    ASSERT_NE(zeta, nullptr);
+    HIERLISTBOX* tree = to->directoryPane()->list();
+    ASSERT_EQ(tree->GetItem(1)->text, "DOS");
+
+    DragMimeData copy(FmDragData{{zeta}});
+    // Another program would get the file itself.
+    ASSERT_EQ(copy.urls().size(), 1);
+    EXPECT_EQ(copy.urls()[0].toLocalFile().toStdString(), m_drives.HostDir('c', "zeta.txt"));
+    EXPECT_TRUE(DragAndDrop(tree->viewport(), RowPoint(*tree, 1), &copy, Qt::NoModifier));
+    EXPECT_EQ(m_drives.ReadFile("c:\\dos\\zeta.txt"), std::string(999, 'z'));
+    EXPECT_TRUE(copy.outcome().done);
+    EXPECT_EQ(copy.outcome().arrivedFiles.size(), 1u) << "what a move would delete";
+    EXPECT_EQ(tree->dropTarget(), -1);
+
+    // The window the drag comes from offers nothing.
+    from->document()->SetDragBusy(true);
+    HIERLISTBOX* ownTree = from->directoryPane()->list();
+    EXPECT_FALSE(DragAndDrop(ownTree->viewport(), RowPoint(*ownTree, 1), &copy, Qt::NoModifier));
+    from->document()->SetDragBusy(false);
+}
+
+TEST_F(FileManagerWindowTest, TheTreeScrollsWhileADragRestsNearItsBottomEdge)
+{
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(m_drives.MakeDirs("c:\\many" + std::to_string(100 + i)));
+    FMSPLITTER* from = OpenFileManagerWindow(&m_area);
+    FMSPLITTER* to = OpenFileManagerWindow(&m_area);
+    HIERLISTBOX* tree = to->directoryPane()->list();
+    ASSERT_GT(tree->count(), tree->visibleRows());
+    ASSERT_EQ(tree->topIndex(), 0);
+    DragMimeData data(FmDragData{{from->document()->Root()->Files().front()}});
+    const QPoint nearBottom(40, tree->viewport()->height() - 2);
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_TRUE(testing::WaitFor([&] { return tree->topIndex() > 0; }));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
+    const int stopped = tree->topIndex();
+    QTest::qWait(300);
+    EXPECT_EQ(tree->topIndex(), stopped) << "leaving the pane stops the scrolling";
+}
+
+TEST_F(FileManagerWindowTest, FilesOfAnotherProgramAreCopiedAndWithShiftMoved)
+{
+    ASSERT_TRUE(m_drives.WriteFile("d:\\outside\\kept.txt", "kept"));
+    ASSERT_TRUE(m_drives.WriteFile("d:\\outside\\moved.txt", "moved"));
+    CurrentSettings().FileManager.Deletion = DeletePrompt::NeverAsk;
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    QWidget* files = window->filePane()->list()->viewport();
+    auto urlOf = [&](const char* name) {
+        return QUrl::fromLocalFile(QString::fromStdString(m_drives.HostDir('d', std::string("outside/") + name)));
+    };
+    QMimeData kept;
+    kept.setUrls({urlOf("kept.txt")});
+    EXPECT_TRUE(DragAndDrop(files, QPoint(40, 10), &kept, Qt::NoModifier));
+    EXPECT_TRUE(testing::WaitFor([&] { return m_drives.ReadFile("c:\\kept.txt") == "kept"; }));
+    EXPECT_EQ(m_drives.ReadFile("d:\\outside\\kept.txt"), "kept");
+
+    QMimeData moved;
+    moved.setUrls({urlOf("moved.txt")});
+    EXPECT_TRUE(DragAndDrop(files, QPoint(40, 10), &moved, Qt::ShiftModifier));
+    EXPECT_TRUE(testing::WaitFor([&] { return !std::filesystem::exists(m_drives.HostDir('d', "outside/moved.txt")); }));
+    EXPECT_EQ(m_drives.ReadFile("c:\\moved.txt"), "moved");
 }
 
 }  // namespace
