@@ -9,6 +9,7 @@
 #include "resources/pictures.h"
 #include "strings/stringtable.h"
 #include "shell/application.h"
+#include "shell/desktoplauncher.h"
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
 #include "shell/registration.h"
@@ -139,6 +140,10 @@ int RunKelmar(int argc, char** argv)
     kinds.Install(kelmar, frame);
     QtPrompter prompter(frame);
     host::Prompter* previousPrompter = host::SetPrompter(&prompter);
+    DesktopLauncher launcher(frame);
+    host::ProgramStarter* previousStarter = host::SetProgramStarter(&launcher);
+    LaunchServices* previousLaunchServices = SetLaunchServices(&launcher);
+    kelmar.SetLaunchWatcher(&launcher.Table());
     InstallEngineWidgets(frame);
     InstallQtDispatchHook();
     TellOnceWhenSettingsCannotBeSaved();
@@ -161,6 +166,9 @@ int RunKelmar(int argc, char** argv)
 
     const int result = app.exec();
     kelmar.ExitInstance();
+    kelmar.SetLaunchWatcher(nullptr);
+    SetLaunchServices(previousLaunchServices);
+    host::SetProgramStarter(previousStarter);
     delete frame;
     host::SetWaitCursorHooks({});
     host::SetIniWriteFailureHandler({});
