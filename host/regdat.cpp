@@ -32,10 +32,11 @@ std::optional<std::string> KeyValue(const std::string& regDat, const std::vector
     return IniReadString(regDat, key, kValue, "");
 }
 
+// A key with a subkey exists even without a section of its own, so the command key alone decides.
 std::optional<std::string> ClassCommand(const std::string& regDat, const std::vector<std::string>& sections,
                                         const std::string& className)
 {
-    if (className.empty() || !HasSection(sections, className))
+    if (className.empty())
         return std::nullopt;
     return KeyValue(regDat, sections, OpenCommandKey(className));
 }
