@@ -136,6 +136,12 @@ void AssociateForm::FillFrom(int row)
     program = ProgramOfCommand(m_rows[row].command);
 }
 
+void AssociateForm::OfferDesktopChoices(const std::vector<DesktopChoice>& choices)
+{
+    if (program.empty() && !choices.empty())
+        program = choices.front().program;
+}
+
 AssociateOutcome AssociateForm::Accept()
 {
     if (extension.empty() || extension.find_first_of(". \t/\\[]") != std::string::npos)

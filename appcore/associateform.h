@@ -58,6 +58,10 @@ public:
     // the fields are filled from it.
     void RowSelected(int row);
 
+    // The desktop's applications for the preset extension's type: the first becomes the program
+    // when the extension has none yet.
+    void OfferDesktopChoices(const std::vector<DesktopChoice>& choices);
+
     // Validates the fields and writes the association; the dialog closes when accepted.
     AssociateOutcome Accept();
 

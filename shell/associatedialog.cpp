@@ -50,8 +50,10 @@ AssociateDialog::AssociateDialog(QWidget* parent, const std::string& presetExten
     m_program->setObjectName(QStringLiteral("1042"));
     m_program->setEditable(true);
     m_program->setInsertPolicy(QComboBox::NoInsert);
-    for (const DesktopChoice& choice : DesktopChoicesFor(MimeTypesOfExtension(presetExtension)))
+    const std::vector<DesktopChoice> choices = DesktopChoicesFor(MimeTypesOfExtension(presetExtension));
+    for (const DesktopChoice& choice : choices)
         m_program->addItem(QString::fromStdString(choice.program), QString::fromStdString(choice.name));
+    m_form.OfferDesktopChoices(choices);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("1058"));
     m_list->setColumnCount(2);

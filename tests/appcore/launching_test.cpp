@@ -300,6 +300,28 @@ TEST_F(AssociateFormTest, ListAndFieldsFollowTheRegistrationDatabase)
     AssociateForm empty(RegDat(), "");
     EXPECT_EQ(empty.SelectedRow(), -1);
     EXPECT_EQ(empty.description, "");
+
+    // The desktop's first application fills only an empty program field.
+    const std::vector<DesktopChoice> choices = {{"Notes", "notes --view"}, {"Other", "other"}};
+    empty.OfferDesktopChoices(choices);
+    EXPECT_EQ(empty.program, "notes --view");
+    form.OfferDesktopChoices(choices);
+    EXPECT_EQ(form.program, "\"/opt/my ed\"");
+}
+
+class DesktopChoicesTest : public LaunchingTest {};
+
+TEST_F(DesktopChoicesTest, TheDefaultComesFirstAsAProgramText)
+{
+    Desktop("usr/applications/a.desktop", "[Desktop Entry]\nName=A\nExec=\"/opt/a app/a\" --open %U\nMimeType=text/plain;\n");
+    Desktop("usr/applications/b.desktop", "[Desktop Entry]\nName=B\nExec=b\nMimeType=text/plain;\n");
+    Desktop("usr/applications/t.desktop", "[Desktop Entry]\nName=T\nExec=vi %f\nTerminal=true\nMimeType=text/plain;\n");
+    Desktop("config/mimeapps.list", "[Default Applications]\ntext/plain=b.desktop\n");
+    const std::vector<DesktopChoice> choices = DesktopChoicesFor({"text/plain"});
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].name, "B");
+    EXPECT_EQ(choices[0].program, "b");
+    EXPECT_EQ(choices[1].program, "\"/opt/a app/a\" --open");
 }
 
 TEST_F(AssociateFormTest, ValidationNamesTheFirstFailingFieldAndOkWritesTheKeys)
