@@ -3,7 +3,7 @@ set -euo pipefail
 KELMAR_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KELMAR_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  zlib1g-dev libdeflate-dev libmspack-dev
+  zlib1g-dev libdeflate-dev libmspack-dev libxcb1-dev
   libgtest-dev libgmock-dev
   zip unzip 7zip libarchive-tools python3
   clang libclang-rt-14-dev xvfb xauth)

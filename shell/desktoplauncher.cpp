@@ -1,6 +1,7 @@
 #include "shell/desktoplauncher.h"
 
 #include "shell/associatedialog.h"
+#include "shell/windowswitch.h"
 
 #include <QMimeDatabase>
 #include <QProcess>
@@ -130,8 +131,12 @@ bool DesktopLauncher::IsFileInUse(const std::string& hostPath)
     return host::IsFileOpenByAnyProcess(hostPath);
 }
 
-// The desktop gives no portable way to raise another program's window (Wayland forbids it);
-// the program stays as it is and Kelmar stays open.
-void DesktopLauncher::SwitchTo(std::int64_t) {}
+// Where the desktop allows no switching (Wayland), the program stays as it is and Kelmar stays
+// open all the same.
+// Asked once the question has closed, so that the focus going back to Kelmar does not undo it.
+void DesktopLauncher::SwitchTo(std::int64_t instance)
+{
+    QTimer::singleShot(100, this, [instance] { ActivateWindowOfProcess(instance); });
+}
 
 }  // namespace kelmar
