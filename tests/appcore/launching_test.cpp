@@ -29,7 +29,11 @@ using Words = std::vector<std::string>;
 
 host::testing::ExpectedQuestion YesNo(std::string text, host::Icon icon = host::Icon::None)
 {
-    return {.text = std::move(text), .buttons = host::Buttons::YesNo, .icon = icon};
+    host::testing::ExpectedQuestion question;
+    question.text = std::move(text);
+    question.buttons = host::Buttons::YesNo;
+    question.icon = icon;
+    return question;
 }
 
 // Desktop queries with scripted answers: MIME types by extension, the Associate dialog as a
@@ -154,7 +158,10 @@ protected:
         const std::string directory = "c:\\klmv" + std::to_string(instance);
         const std::string file = directory + "\\" + name;
         EXPECT_TRUE(Drives().WriteFile(file, "original"));
-        LaunchRecord record{.program = "viewer ", .temporaryFile = file, .instance = instance};
+        LaunchRecord record;
+        record.program = "viewer ";
+        record.temporaryFile = file;
+        record.instance = instance;
         const auto stamp = StampOf(HostPath(file));
         record.startSize = stamp->size;
         record.startModifiedNs = stamp->modifiedNs;

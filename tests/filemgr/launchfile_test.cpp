@@ -19,6 +19,16 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+host::testing::ExpectedQuestion Question(int id, host::Buttons buttons = host::Buttons::Ok,
+                                         host::Icon icon = host::Icon::None)
+{
+    host::testing::ExpectedQuestion question;
+    question.text = ResourceString(id);
+    question.buttons = buttons;
+    question.icon = icon;
+    return question;
+}
+
 class RecordingStarter : public host::ProgramStarter {
 public:
     RecordingStarter() : m_previous(host::SetProgramStarter(this)) {}
@@ -75,16 +85,15 @@ TEST_F(LaunchFileTest, ProgramsStartThemselvesAndArchivesOpen)
 TEST_F(LaunchFileTest, RefusalsStopTheCommand)
 {
     const FMENTRY readme = File("README");
-    prompter.Expect({.text = ResourceString(203)}, host::kIdOk);
+    prompter.Expect(Question(203), host::kIdOk);
     EXPECT_FALSE(LaunchFile(1, &readme));
-    prompter.Expect({.text = ResourceString(200)}, host::kIdOk);
+    prompter.Expect(Question(200), host::kIdOk);
     EXPECT_FALSE(LaunchFile(2, &readme));
-    prompter.Expect({.text = ResourceString(201)}, host::kIdOk);
+    prompter.Expect(Question(201), host::kIdOk);
     EXPECT_FALSE(LaunchFile(0, nullptr));
     // Declining to associate stops silently.
     const FMENTRY odd = File("x.odd");
-    prompter.Expect({.text = ResourceString(142), .buttons = host::Buttons::YesNo, .icon = host::Icon::Question},
-                    host::kIdNo);
+    prompter.Expect(Question(142, host::Buttons::YesNo, host::Icon::Question), host::kIdNo);
     EXPECT_FALSE(LaunchFile(1, &odd));
     EXPECT_TRUE(starter.started.empty());
     EXPECT_TRUE(CanLaunchFile(1, nullptr));
