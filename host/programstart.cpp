@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace host {
 
@@ -44,6 +47,20 @@ bool ProcessHasFileOpen(const std::string& fdDirectory, const struct stat& file)
     return open;
 }
 
+// The fields of /proc/<pid>/stat after the command name (which is in parentheses and may hold
+// blanks): the state first, then the parent. Empty when there is no such process.
+std::string StatFieldsAfterName(std::int64_t pid)
+{
+    if (pid <= 0)
+        return {};
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return {};
+    return text.substr(close + 2);
+}
+
 }  // namespace
 
 ProgramStarter* SetProgramStarter(ProgramStarter* starter)
@@ -64,6 +81,18 @@ std::optional<std::int64_t> StartProgram(const std::vector<std::string>& argumen
     if (starter == nullptr || arguments.empty() || arguments.front().empty())
         return std::nullopt;
     return starter->Start(arguments, watch);
+}
+
+bool IsProcessRunning(std::int64_t pid)
+{
+    const std::string fields = StatFieldsAfterName(pid);
+    return !fields.empty() && fields[0] != 'Z' && fields[0] != 'X' && fields[0] != 'x';
+}
+
+std::int64_t ParentProcessOf(std::int64_t pid)
+{
+    const std::string fields = StatFieldsAfterName(pid);
+    return fields.size() > 2 ? std::atoll(fields.c_str() + 2) : 0;
 }
 
 bool IsFileOpenByAnyProcess(const std::string& hostPath)

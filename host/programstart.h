@@ -25,6 +25,11 @@ ProgramStarter* GetProgramStarter();
 // Starts through the installed starter; std::nullopt when none is installed.
 std::optional<std::int64_t> StartProgram(const std::vector<std::string>& arguments, bool watch);
 
+// True while the process exists and has not ended (a zombie that nobody reaped has ended).
+bool IsProcessRunning(std::int64_t pid);
+// The process's parent, 0 when the process is not there.
+std::int64_t ParentProcessOf(std::int64_t pid);
+
 // True when some process of this user has the file open (one of its /proc/<pid>/fd entries is
 // the same file): a program that handed the file to an instance already running.
 bool IsFileOpenByAnyProcess(const std::string& hostPath);

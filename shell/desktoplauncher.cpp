@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -123,7 +122,7 @@ bool DesktopLauncher::Associate(const std::string& presetExtension)
 
 bool DesktopLauncher::IsRunning(std::int64_t instance)
 {
-    return ::kill(static_cast<pid_t>(instance), 0) == 0 || errno == EPERM;
+    return host::IsProcessRunning(instance);
 }
 
 bool DesktopLauncher::IsFileInUse(const std::string& hostPath)

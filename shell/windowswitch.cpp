@@ -1,12 +1,13 @@
 #include "shell/windowswitch.h"
 
+#include "host/programstart.h"
+
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,23 +40,12 @@ std::vector<uint32_t> Property32(xcb_connection_t* connection, xcb_window_t wind
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-std::int64_t ParentOf(std::int64_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold blanks; the parent follows the state field.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos || close + 4 >= text.size())
-        return 0;
-    return std::atoll(text.c_str() + close + 4);
-}
-
 bool IsProcessOrDescendant(std::int64_t candidate, std::int64_t pid)
 {
     for (int depth = 0; candidate > 1 && depth < 32; ++depth) {
         if (candidate == pid)
             return true;
-        candidate = ParentOf(candidate);
+        candidate = host::ParentProcessOf(candidate);
     }
     return false;
 }
