@@ -814,6 +814,20 @@ TEST_F(LaunchEntryTest, HostileNamesReachTheProgramAsOneArgument) {
     EXPECT_TRUE(TempContents().empty());
 }
 
+TEST_F(LaunchEntryTest, AProgramEntryStartsItselfWithoutAnAssociation) {
+    ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "tools.zip"), {{"Tool.EXE", "#!/bin/sh\n"}}));
+    TestDocument tools("c:\\tools.zip");
+    ASSERT_TRUE(RebuildTree(tools, tools.ArchivePath()));
+    ASSERT_TRUE(LaunchEntry({tools, tools, nullptr}, 1, tools.Root()->children.Find("Tool.EXE")));
+    ASSERT_EQ(starter.started.size(), 1u);
+    ASSERT_EQ(starter.started[0].size(), 1u);
+    EXPECT_EQ(std::filesystem::path(starter.started[0][0]).filename(), "Tool.EXE");
+    struct stat info {};
+    ASSERT_EQ(::stat(starter.started[0][0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(table.Find(101)->program, starter.started[0][0]);
+}
+
 TEST_F(LaunchEntryTest, AChangedFileGoesBackUnderItsStoredName) {
     ZIPNODE* docs = Dir("docs");
     ASSERT_NE(docs, nullptr);
