@@ -42,7 +42,7 @@ std::string SwitchQuestion(const LaunchRecord& record)
 
 void LaunchTable::RememberLaunch(const LaunchRecord& record)
 {
-    m_records[record.instance] = Entry{record, false};
+    m_records[record.instance] = Entry{record, m_platform.NowMs(), false};
 }
 
 const LaunchRecord* LaunchTable::Find(std::int64_t instance) const
@@ -73,7 +73,8 @@ void LaunchTable::TaskEnded(std::int64_t instance)
     if (it == m_records.end())
         return;
     it->second.ended = true;
-    if (m_platform.IsFileInUse(HostPathOf(it->second.record.temporaryFile)))
+    const bool handedOver = m_platform.NowMs() - it->second.startedMs < kHandOverMs;
+    if (handedOver || m_platform.IsFileInUse(HostPathOf(it->second.record.temporaryFile)))
         return;
     const LaunchRecord record = std::move(it->second.record);
     m_records.erase(it);

@@ -21,15 +21,23 @@ public:
     virtual bool IsFileInUse(const std::string& hostPath) = 0;
     // Brings the process's window to the front where the desktop allows it.
     virtual void SwitchTo(std::int64_t instance) = 0;
+    // A monotonic clock in milliseconds.
+    virtual std::int64_t NowMs() = 0;
 };
+
+// A program that ends this soon after its start most likely handed the file to another process
+// (xdg-open, a single-instance editor) that may not have opened it yet: its file stays until the
+// close check.
+constexpr std::int64_t kHandOverMs = 3000;
 
 class LaunchTable : public LaunchWatcher {
 public:
     explicit LaunchTable(LaunchPlatform& platform) : m_platform(platform) {}
 
     void RememberLaunch(const LaunchRecord& record) override;
-    // A process ended: unknown ids are ignored; a file still open elsewhere waits for the close
-    // check; otherwise the file is offered back when changed, then removed with its directory.
+    // A process ended: unknown ids are ignored; a file still open elsewhere, or one whose program
+    // ended within kHandOverMs, waits for the close check; otherwise the file is offered back
+    // when changed, then removed with its directory.
     void TaskEnded(std::int64_t instance) override;
     bool CheckBeforeClosing() override;
     void ForgetAll() override;
@@ -40,7 +48,8 @@ public:
 private:
     struct Entry {
         LaunchRecord record;
-        bool ended = false;  // the process is gone; the file was still open elsewhere
+        std::int64_t startedMs = 0;
+        bool ended = false;  // the process is gone; the file may still be used elsewhere
     };
     bool StillInUse(const Entry& entry);
     // Offers a changed file back to its archive, then removes it and its directory.

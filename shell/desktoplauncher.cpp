@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 
 namespace kelmar {
@@ -132,6 +133,12 @@ bool DesktopLauncher::IsFileInUse(const std::string& hostPath)
 
 // Where the desktop allows no switching (Wayland), the program stays as it is and Kelmar stays
 // open all the same.
+std::int64_t DesktopLauncher::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Asked once the question has closed, so that the focus going back to Kelmar does not undo it.
 void DesktopLauncher::SwitchTo(std::int64_t instance)
 {

@@ -37,6 +37,7 @@ public:
     bool IsRunning(std::int64_t instance) override;
     bool IsFileInUse(const std::string& hostPath) override;
     void SwitchTo(std::int64_t instance) override;
+    std::int64_t NowMs() override;
 
 private:
     void Watch(std::int64_t pid);

@@ -145,6 +145,8 @@ public:
     bool IsRunning(std::int64_t instance) override { return running.count(instance) > 0; }
     bool IsFileInUse(const std::string& hostPath) override { return inUse.count(hostPath) > 0; }
     void SwitchTo(std::int64_t instance) override { switched.push_back(instance); }
+    std::int64_t NowMs() override { return now += kHandOverMs; }  // every program ran long enough
+    std::int64_t now = 0;
     std::set<std::int64_t> running;
     std::set<std::string> inUse;
     std::vector<std::int64_t> switched;
@@ -195,6 +197,18 @@ TEST_F(LaunchTableTest, AnEndedProgramsFileAndDirectoryGoAndOnlyKnownInstancesCo
     table.TaskEnded(42);
     EXPECT_FALSE(Exists("c:\\klmv42\\other.txt"));
     EXPECT_TRUE(Exists("c:\\klmv42\\other.txt.bak"));
+}
+
+TEST_F(LaunchTableTest, AProgramThatEndsAtOnceLeavesItsFileToTheCloseCheck)
+{
+    const LaunchRecord record = Launched(8, "quick.txt");
+    table.RememberLaunch(record);
+    platform.now -= 1;  // ends just inside the hand-over time
+    table.TaskEnded(8);
+    EXPECT_TRUE(Exists(record.temporaryFile));
+    ScriptedPrompter prompter;  // ended and not in use: cleaned without a question
+    EXPECT_TRUE(table.CheckBeforeClosing());
+    EXPECT_FALSE(Exists("c:\\klmv8"));
 }
 
 TEST_F(LaunchTableTest, AFileHandedToARunningInstanceWaitsForTheCloseCheck)

@@ -704,6 +704,8 @@ public:
     bool IsRunning(std::int64_t) override { return false; }
     bool IsFileInUse(const std::string&) override { return false; }
     void SwitchTo(std::int64_t) override {}
+    std::int64_t NowMs() override { return now += kHandOverMs; }
+    std::int64_t now = 0;
 };
 
 class LaunchEntryTest : public ExactNamesTest {

@@ -89,8 +89,9 @@ TEST_F(DesktopLauncherTest, AWatchedProgramsEndRemovesItsFileAndDirectory)
     DesktopLauncher launcher(nullptr);
     ASSERT_TRUE(Drives().WriteFile("c:\\klmv1\\notes.txt", "text"));
     const std::string file = *host::DosToHost("c:\\klmv1\\notes.txt");
-    // The file as one argument: the shell only counts them, it never runs the name.
-    const auto instance = launcher.Start({"/bin/sh", "-c", "sleep 0.3; test $# -eq 1", "sh", file + " $(false)"}, true);
+    // The file as one argument: the shell only counts them, it never runs the name. The program
+    // outlives the hand-over time, so its end removes the file at once.
+    const auto instance = launcher.Start({"/bin/sh", "-c", "sleep 3.2; test $# -eq 1", "sh", file + " $(false)"}, true);
     ASSERT_TRUE(instance);
     EXPECT_TRUE(launcher.IsRunning(*instance));
     LaunchRecord record;
@@ -98,7 +99,7 @@ TEST_F(DesktopLauncherTest, AWatchedProgramsEndRemovesItsFileAndDirectory)
     record.temporaryFile = "c:\\klmv1\\notes.txt";
     record.instance = *instance;
     launcher.Table().RememberLaunch(record);
-    EXPECT_TRUE(testing::WaitFor([&] { return launcher.Table().Size() == 0; }));
+    EXPECT_TRUE(testing::WaitFor([&] { return launcher.Table().Size() == 0; }, 10000));
     EXPECT_FALSE(std::filesystem::exists(Drives().HostDir('c', "klmv1")));
     EXPECT_FALSE(launcher.IsRunning(*instance));
 
