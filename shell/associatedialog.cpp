@@ -116,7 +116,8 @@ AssociateDialog::AssociateDialog(QWidget* parent, const std::string& presetExten
     ShowFields();
     m_list->clearSelection();
     ShowSelection();
-    m_extension->setFocus();
+    // With the extension given, what is left to type is the description.
+    (m_form.extension.empty() || !m_form.description.empty() ? m_extension : m_description)->setFocus();
 }
 
 void AssociateDialog::ShowFields()
