@@ -80,6 +80,9 @@ std::optional<LaunchCommand> DesktopCommand(const std::string& hostFile)
         return std::nullopt;
     const host::XdgDirectories dirs = host::CurrentXdgDirectories();
     for (const std::string& mimeType : services->MimeTypesOf(hostFile)) {
+        // A type nobody recognised is not a choice of the user's: such files get the question.
+        if (mimeType == "application/octet-stream" || mimeType == "application/x-zerosize")
+            continue;
         const std::string id = host::DefaultApplication(dirs, mimeType);
         if (!id.empty())
             return DesktopEntryLaunch(dirs, id, hostFile);

@@ -43,7 +43,8 @@ std::optional<LaunchCommand> ProgramForFile(const std::string& hostFile, const s
 
 // The REG.DAT association alone, as a command for hostFile.
 std::optional<LaunchCommand> AssociatedCommand(const std::string& extension, const std::string& hostFile);
-// The desktop's default application for the file's MIME types, as a command for hostFile.
+// The desktop's default application for the file's MIME types (not for a file of unknown type),
+// as a command for hostFile.
 std::optional<LaunchCommand> DesktopCommand(const std::string& hostFile);
 
 // The extension of a file name without its dot: the text after the last dot, "" when there is

@@ -98,6 +98,11 @@ TEST_F(LaunchingTest, WithoutAnAssociationTheDesktopsDefaultStarts)
     ASSERT_TRUE(launch);
     EXPECT_EQ(launch->arguments, (Words{"notes", "--view", "/t/readme.txt"}));
 
+    // An application for files of unknown type does not stand in for an association.
+    Desktop("usr/applications/hex.desktop", "[Desktop Entry]\nExec=hex %f\nMimeType=application/octet-stream;\n");
+    prompter.Expect(YesNo(ResourceString(142), host::Icon::Question), host::kIdNo);
+    EXPECT_FALSE(ProgramForFile("/t/x.dat", "dat"));
+
     // A default whose entry cannot be started directly is left to xdg-open.
     Desktop("usr/applications/notes.desktop", "[Desktop Entry]\nExec=vi %f\nTerminal=true\n");
     EXPECT_EQ(ProgramForFile("/t/readme.txt", "txt")->arguments, (Words{"xdg-open", "/t/readme.txt"}));
