@@ -6,6 +6,7 @@
 // length of a test with ScopedAppServices. No Qt here: archive/ and filemgr/ use it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelmar {
@@ -23,6 +24,13 @@ struct LaunchRecord {
     std::string program;        // the command started, without the file
     std::string temporaryFile;  // DOS path of the extracted entry
     std::int64_t instance = 0;  // what the start call returned (the host's process id); the table's key
+    // For an archive entry: the entry's name for the update question, and what stores the changed
+    // file back into the archive (true when it did). Empty: a change is not offered back.
+    std::string entryName;
+    std::function<bool(const std::string& temporaryFile)> updateEntry;
+    // Size and modification time (ns) of the file when the program was started.
+    std::uint64_t startSize = 0;
+    std::int64_t startModifiedNs = 0;
 };
 
 // The launch table with its watcher (the program's child processes). Installed by the shell when
@@ -94,6 +102,9 @@ public:
 
     // The launch table, or nullptr while launching is not available.
     virtual LaunchWatcher* GetLaunchWatcher() = 0;
+
+    // The archive file changed behind its open window (if any): read it again, refresh the views.
+    virtual void RereadArchive(const std::string& /*archivePath*/) {}
 };
 
 namespace detail {

@@ -1,6 +1,6 @@
 #include "archive/stagedadd.h"
 
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "bridge/bridge.h"
@@ -9,6 +9,9 @@
 #include "filemgr/fileops.h"
 #include "filemgr/fmentry.h"
 #include "appcore/settings.h"
+#include "host/drives.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <optional>
 
@@ -31,7 +34,7 @@ bool IsDirectoryEntry(const FMENTRY* entry) { return entry->kind != FMENTRY::Fil
 
 // The items of the engine call: the first entry's tree, or every file by its exact name.
 std::vector<std::string> EngineItems(std::span<FMENTRY* const> entries) {
-    if (IsDirectoryEntry(entries[0])) return {JoinDos(entries[0]->FullPath(false), "*.*")};
+    if (IsDirectoryEntry(entries[0])) return {host::JoinDos(entries[0]->FullPath(false), "*.*")};
     std::vector<std::string> items;
     for (const FMENTRY* entry : entries)
         if (entry != nullptr) items.push_back(vantzip::exactItem(entry->FullPath(false)));
@@ -44,13 +47,13 @@ bool VerifyStored(const std::string& archivePath, const std::vector<vantzip::Sto
     if (stored.empty()) return true;
     const std::string base = WithoutLeadingBackslash(verifyBase);
     if (!dialog.Given())
-        dialog.SetOperationText(directory ? "Verifying Directory " + DisplayCase(JoinDos(verifyBase, "")) : "Verifying Files");
+        dialog.SetOperationText(directory ? "Verifying Directory " + DisplayCase(host::JoinDos(verifyBase, "")) : "Verifying Files");
     StartProgressMode(true);
     std::vector<std::string> items;
     items.reserve(stored.size());
     for (const vantzip::StoredFile& file : stored) items.push_back(vantzip::exactItem(file.storedName));
     if (TestEntries(archivePath, items, nullptr, false)) return true;
-    StopBox(directory ? "Integrity of " + DisplayCase(JoinDos(base, "*.*")) + " compromised." : NumberedMessage(184));
+    host::StopBox(directory ? "Integrity of " + DisplayCase(host::JoinDos(base, "*.*")) + " compromised." : NumberedMessage(kMsgIntegrityCompromised));
     return false;
 }
 
@@ -78,11 +81,11 @@ bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& opti
     if (entries.empty() || entries[0] == nullptr) return false;
     const std::optional<uint64_t> sum = SumOfSizes(entries, options.recurse);
     if (!sum) {
-        StopBox("Error calculating total size");
+        host::StopBox("Error calculating total size");
         return false;
     }
     if (*sum == 0) {
-        ExclamationBox(NumberedMessage(162));
+        host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
         return false;
     }
     const bool directory = IsDirectoryEntry(entries[0]);
@@ -120,7 +123,7 @@ bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& opti
 bool AddStagedDirectory(ArchiveDocument& document, const DropAddOptions& options,
                         const std::string& stagingDirectory) {
     if (!ContainsFiles(stagingDirectory, true)) {
-        ExclamationBox(NumberedMessage(162));
+        host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
         return false;
     }
     FMENTRY staged;

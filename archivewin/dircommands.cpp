@@ -53,23 +53,6 @@ bool WritePlaceholder(const std::string& dosDirectory) {
     return static_cast<bool>(file);
 }
 
-// Restores the include and exclude lists of the settings on every way out.
-class IncludeExcludeGuard {
-public:
-    IncludeExcludeGuard()
-        : m_include(CurrentSettings().Archive.AddInclude), m_exclude(CurrentSettings().Archive.AddExclude) {}
-    ~IncludeExcludeGuard() {
-        CurrentSettings().Archive.AddInclude = m_include;
-        CurrentSettings().Archive.AddExclude = m_exclude;
-    }
-    IncludeExcludeGuard(const IncludeExcludeGuard&) = delete;
-    IncludeExcludeGuard& operator=(const IncludeExcludeGuard&) = delete;
-
-private:
-    std::string m_include;
-    std::string m_exclude;
-};
-
 int RowOfNode(const PaneList& tree, const ZIPNODE* node) {
     for (int row = 0; row < tree.Count(); ++row)
         if (HIERITEM* item = tree.Item(row); item && item->data == node) return row;

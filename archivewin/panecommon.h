@@ -9,6 +9,7 @@
 #include "bridge/statusdialog.h"
 #include "host/docview.h"
 #include "host/prompter.h"
+#include "appcore/settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,24 @@ void ShowInFileManagers(const std::string& path);
 
 // A progress record over items of these sizes (the total is their sum) shown in dialog (or none).
 PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog);
+
+// Keeps the add filter of the settings and puts it back at the end of the scope, for adds that
+// set their own.
+class IncludeExcludeGuard {
+public:
+    IncludeExcludeGuard()
+        : m_include(CurrentSettings().Archive.AddInclude), m_exclude(CurrentSettings().Archive.AddExclude) {}
+    ~IncludeExcludeGuard() {
+        CurrentSettings().Archive.AddInclude = m_include;
+        CurrentSettings().Archive.AddExclude = m_exclude;
+    }
+    IncludeExcludeGuard(const IncludeExcludeGuard&) = delete;
+    IncludeExcludeGuard& operator=(const IncludeExcludeGuard&) = delete;
+
+private:
+    std::string m_include;
+    std::string m_exclude;
+};
 
 // "Integrity of " + the path in display case.
 std::string IntegrityMessage(const std::string& path);

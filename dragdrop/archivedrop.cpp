@@ -1,7 +1,7 @@
 #include "dragdrop/archivedrop.h"
 
 #include "archive/addchecks.h"
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/stagedadd.h"
@@ -12,6 +12,9 @@
 #include "filemgr/fmentry.h"
 #include "appcore/settings.h"
 #include "appcore/tempdirs.h"
+#include "host/drives.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <memory>
 #include <optional>
@@ -120,7 +123,7 @@ private:
     bool CheckExisting(std::vector<AddCandidate>& items, int& count, bool checkNoPaths, bool storeFullPath) const {
         return CheckExistingEntries({t.document.ArchivePath(), checkNoPaths, storeFullPath, base, t.window}, items, count);
     }
-    std::string StagingTarget() const { return targetPath.empty() ? staging.path() : JoinDos(staging.path(), targetPath); }
+    std::string StagingTarget() const { return targetPath.empty() ? staging.path() : host::JoinDos(staging.path(), targetPath); }
     bool MakeDialog() {
         dialog = CreateStatusDialog(t.window, "Kelmar Status", "");
         return dialog != nullptr;
@@ -181,7 +184,7 @@ DropOutcome ArchiveDrop::End() {
 bool ArchiveDrop::RecursionRefused(const FMENTRY* first) const {
     if (first->kind == FMENTRY::File) return false;
     if (!TreeHoldsTemporaryDirectory(TempDirectory(true, true), first->FullPath(true))) return false;
-    StopBox(NumberedMessage(173));
+    host::StopBox(NumberedMessage(kMsgRecursion));
     return true;
 }
 
@@ -210,7 +213,7 @@ DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, cons
         case NodeKind::Archive: stored = ArchiveFolderName(first); break;
         case NodeKind::File: stored = noPaths ? std::string() : SpelledDirectory(first->parent); break;
     }
-    base = JoinDos(targetPath, stored);
+    base = host::JoinDos(targetPath, stored);
     if (targetPath.empty() && !stored.empty()) base = "\\" + stored;
 
     std::vector<AddCandidate> items = NodeCandidates(nodes);
@@ -226,9 +229,9 @@ DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, cons
     if (lastLevelOnly) {
         StagingDirectory lastLevel;
         if (!lastLevel.Make()) return End();
-        const std::string moveTo = targetPath.empty() ? lastLevel.path() : JoinDos(lastLevel.path(), targetPath);
+        const std::string moveTo = targetPath.empty() ? lastLevel.path() : host::JoinDos(lastLevel.path(), targetPath);
         dialog->SetOperationText("Moving Files...");
-        if (!CreatePath(moveTo) || !MoveTree(JoinDos(StagingTarget(), SpelledPath(first)), moveTo, dialog.get()))
+        if (!CreatePath(moveTo) || !MoveTree(host::JoinDos(StagingTarget(), SpelledPath(first)), moveTo, dialog.get()))
             return End();
         staging.TakeFrom(lastLevel);
     }
@@ -237,7 +240,7 @@ DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, cons
         if (node->kind == NodeKind::Archive) location = ArchiveFolderName(node);
         else if (lastLevelOnly || (extractNoPaths && node->kind == NodeKind::File)) location = node->spelling;
         else location = SpelledPath(node);
-        placements.push_back({node, JoinDos(StagingTarget(), location), false});
+        placements.push_back({node, host::JoinDos(StagingTarget(), location), false});
     }
     if (firstIsFile) {
         const std::string parent = first->parent != nullptr && first->parent->kind == NodeKind::Directory
@@ -300,12 +303,12 @@ DropOutcome ArchiveDrop::ManagedOnDirectories(std::vector<FMENTRY*> entries) {
         base = firstIsFile ? base + UpToLastBackslash(p) : base + p;
         copyInto += UpToLastBackslash(p);
     } else if (first->kind == FMENTRY::Directory) {
-        base = JoinDos(base, first->name);
+        base = host::JoinDos(base, first->name);
     }
     if (!CheckExisting(items, count, false, false)) return End();
     entries = Kept(entries, items, count);
     if (!CreatePath(copyInto)) {
-        StopBox(NumberedMessage(140));
+        host::StopBox(NumberedMessage(kMsgNoTempDirForMoveCopy));
         return End();
     }
     if (!MakeDialog()) return End();
@@ -332,7 +335,7 @@ DropOutcome ArchiveDrop::ManagedOnFiles(std::vector<FMENTRY*> entries) {
     if (targetNode != nullptr) {
         if (!staging.Make()) return {};
         if (!CreatePath(StagingTarget())) {
-            StopBox(NumberedMessage(140));
+            host::StopBox(NumberedMessage(kMsgNoTempDirForMoveCopy));
             return End();
         }
         if (!MakeDialog()) return End();

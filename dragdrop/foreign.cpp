@@ -63,11 +63,11 @@ std::vector<std::string> ExportArchiveEntries(const ZipDragData& data) {
         const std::string parent = file || node->kind == NodeKind::Archive || node->parent == nullptr ||
                                            node->parent->kind != NodeKind::Directory
                                        ? staging->path()
-                                       : JoinDos(staging->path(), SpelledPath(node->parent));
+                                       : host::JoinDos(staging->path(), SpelledPath(node->parent));
         extracted = ExtractNodes(staging->path(), data.archivePath, one, nullptr, file, nullptr) == kOperationDone &&
                     extracted;
         const std::string name = node->kind == NodeKind::Archive ? ArchiveFolderName(node) : node->spelling;
-        if (auto host = host::DosToHost(JoinDos(file ? staging->path() : parent, name))) {
+        if (auto host = host::DosToHost(host::JoinDos(file ? staging->path() : parent, name))) {
             std::error_code ec;
             if (std::filesystem::exists(std::filesystem::symlink_status(*host, ec))) dragged.push_back(*host);
         }

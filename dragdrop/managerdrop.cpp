@@ -1,6 +1,6 @@
 #include "dragdrop/managerdrop.h"
 
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/operations.h"
 #include "archive/opsupport.h"
 #include "archive/zipnode.h"
@@ -11,7 +11,8 @@
 #include "filemgr/fileops.h"
 #include "filemgr/fmdoc.h"
 #include "filemgr/fmentry.h"
-#include "filemgr/messages.h"
+#include "strings/messageids.h"
+#include "strings/stringtable.h"
 #include "host/drives.h"
 #include "host/filestat.h"
 #include "appcore/settings.h"
@@ -76,13 +77,13 @@ DropOutcome DropArchiveEntriesOnDisk(const ManagerDropTarget& t, const ZipDragDa
             const bool noPaths = first->kind == NodeKind::File;
             result = ExtractNodes(destination, data.archivePath, data.nodes, t.window, noPaths, nullptr);
             for (ZIPNODE* node : data.nodes) {
-                if (node->kind == NodeKind::Archive) placements.push_back({node, JoinDos(destination, ArchiveFolderName(node)), false});
+                if (node->kind == NodeKind::Archive) placements.push_back({node, host::JoinDos(destination, ArchiveFolderName(node)), false});
                 else if (noPaths) placements.push_back({node, destination, true});
-                else placements.push_back({node, JoinDos(destination, SpelledPath(node)), false});
+                else placements.push_back({node, host::JoinDos(destination, SpelledPath(node)), false});
             }
         } else {
-            const std::string sub = JoinDos(destination, first->spelling);
-            if (host::PathExists(sub) && YesNoBox(NumberedMessage(174), BoxIcon::Question) != kBoxYes) return outcome;
+            const std::string sub = host::JoinDos(destination, first->spelling);
+            if (host::PathExists(sub) && host::YesNoBox(NumberedMessage(kMsgMayOverwrite), host::Icon::Question) != host::kIdYes) return outcome;
             StagingDirectory staging;
             if (!staging.Make()) return outcome;
             std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(t.window, "Kelmar Status", "");
@@ -93,15 +94,15 @@ DropOutcome DropArchiveEntriesOnDisk(const ManagerDropTarget& t, const ZipDragDa
                 PROGRESSINFO progress;
                 progress.statusDialog = dialog.get();
                 // Extracted material is copied whole: the add lists do not apply to it.
-                if (!CopyTree(JoinDos(staging.path(), SpelledPath(first)), destination, "", "", false, &progress))
+                if (!CopyTree(host::JoinDos(staging.path(), SpelledPath(first)), destination, "", "", false, &progress))
                     result = kOperationFailed;
             }
             placements.push_back({data.nodes[0], sub, false});
         }
         if (result == kOperationFailed) return outcome;
         std::string goTo = destination;
-        if (first->kind == NodeKind::Directory) goTo = JoinDos(goTo, first->spelling);
-        if (first->kind == NodeKind::Archive) goTo = JoinDos(goTo, ArchiveFolderName(first));
+        if (first->kind == NodeKind::Directory) goTo = host::JoinDos(goTo, first->spelling);
+        if (first->kind == NodeKind::Archive) goTo = host::JoinDos(goTo, ArchiveFolderName(first));
         ShowNewMaterial(t, target, goTo);
     }
     outcome.done = result == kOperationDone;
@@ -117,11 +118,11 @@ DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data) 
     for (FMENTRY* entry : data.entries) {
         if (entry == nullptr) continue;
         if (IsSameDirectory(entry->kind == FMENTRY::File ? entry->parentPath : entry->FullPath(false),
-                            entry->kind == FMENTRY::File ? destination : JoinDos(destination, entry->name))) {
-            StopBox(FormatMessage(kMsgCopyOntoItself, entry->FullPath(false)));
+                            entry->kind == FMENTRY::File ? destination : host::JoinDos(destination, entry->name))) {
+            host::StopBox(NumberedMessage(kMsgCopyOntoItself, entry->FullPath(false)));
             continue;
         }
-        const std::string there = JoinDos(destination, entry->name);
+        const std::string there = host::JoinDos(destination, entry->name);
         if (!replaceAll && host::PathExists(there)) {
             const int answer = AskOverwriteQuestion(t.window, false, data.entries.size() > 1,
                                                     "Overwrite file:\t" + DisplayCase(there) + "?",
@@ -144,7 +145,7 @@ DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data) 
         if (dialog != nullptr) dialog->SetOperationText((entry->kind == FMENTRY::File ? "Copying File " : "Copying Directory ") +
                                                         DisplayCase(entry->name));
         copied = (entry->kind == FMENTRY::File
-                      ? CopyOneFile(entry->FullPath(false), JoinDos(destination, entry->name))
+                      ? CopyOneFile(entry->FullPath(false), host::JoinDos(destination, entry->name))
                       : CopyTree(entry->FullPath(false), destination, "", "", false, &progress)) &&
                  copied;
         if (entry->kind == FMENTRY::File) progress.bytesDone += entry->size;
@@ -186,7 +187,7 @@ bool DeleteArrivedFiles(const std::vector<std::string>& draggedDirectories,
         }
         std::error_code ec;
         if (!fs::remove(hostPath, ec) || ec) {
-            StopBox(FormatMessage(kMsgUnableToDelete, dos));
+            host::StopBox(NumberedMessage(kMsgUnableToDelete, dos));
             ok = false;
         }
         touched.insert(fs::path(hostPath).parent_path().string());

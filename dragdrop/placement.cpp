@@ -29,7 +29,7 @@ std::string RelativeBelow(const ZIPNODE* node, const ZIPNODE* file) {
     std::vector<const ZIPNODE*> chain;
     for (const ZIPNODE* n = file; n != nullptr && n != node; n = n->parent) chain.push_back(n);
     std::string relative;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) relative = JoinDos(relative, (*it)->spelling);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) relative = host::JoinDos(relative, (*it)->spelling);
     return WithoutLeadingBackslash(relative);
 }
 
@@ -75,9 +75,9 @@ std::vector<std::string> PlacedFiles(const NodePlacement& placement) {
     CollectFiles(placement.node, files);
     std::vector<std::string> placed;
     for (ZIPNODE* f : files) {
-        if (placement.flat) placed.push_back(JoinDos(placement.location, f->spelling));
+        if (placement.flat) placed.push_back(host::JoinDos(placement.location, f->spelling));
         else if (f == placement.node) placed.push_back(placement.location);
-        else placed.push_back(JoinDos(placement.location, RelativeBelow(placement.node, f)));
+        else placed.push_back(host::JoinDos(placement.location, RelativeBelow(placement.node, f)));
     }
     return placed;
 }
@@ -120,7 +120,7 @@ std::vector<SourceFile> SourceFilesOf(std::span<FMENTRY* const> entries, const s
         if (!st || !S_ISREG(st->st_mode)) return;
         std::string placed;
         if (placing == Placing::InPlace) placed = host::HostToDos(hostPath.string()).value_or(std::string());
-        else placed = JoinDos(destination, placing == Placing::Flat ? hostPath.filename().string() : relative);
+        else placed = host::JoinDos(destination, placing == Placing::Flat ? hostPath.filename().string() : relative);
         if (placed.empty()) return;
         sources.push_back({HostKeyOfHostPath(hostPath.string()), placed, static_cast<uint64_t>(st->st_size), MtimeOf(*st)});
     };
@@ -137,7 +137,7 @@ std::vector<SourceFile> SourceFilesOf(std::span<FMENTRY* const> entries, const s
         for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) {
             if (it->symlink_status(ec).type() != fs::file_type::regular) continue;
             std::string relative = entry->name;
-            for (const fs::path& part : it->path().lexically_relative(top)) relative = JoinDos(relative, part.string());
+            for (const fs::path& part : it->path().lexically_relative(top)) relative = host::JoinDos(relative, part.string());
             add(it->path(), relative);
         }
     }

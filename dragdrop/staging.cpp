@@ -1,9 +1,11 @@
 #include "dragdrop/staging.h"
 
-#include "archive/messages.h"
+#include "host/prompter.h"
 #include "archive/opsupport.h"
 #include "appcore/tempdirs.h"
 #include "host/drives.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <filesystem>
 
@@ -29,7 +31,7 @@ StagingDirectory::~StagingDirectory() { Remove(); }
 bool StagingDirectory::Make() {
     Remove();
     m_path = MakeMoveDirectory();
-    if (m_path.empty()) StopBox(NumberedMessage(140));
+    if (m_path.empty()) host::StopBox(NumberedMessage(kMsgNoTempDirForMoveCopy));
     return made();
 }
 

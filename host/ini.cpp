@@ -296,6 +296,25 @@ std::vector<std::pair<std::string, std::string>> IniReadSection(const std::strin
     return entries;
 }
 
+std::vector<std::string> IniSectionNames(const std::string& iniFile)
+{
+    std::vector<std::string> names;
+    const std::optional<IniText> text = LoadIni(iniFile);
+    if (!text)
+        return names;
+    for (const std::string& line : text->lines) {
+        const std::optional<std::string_view> section = SectionOf(line);
+        if (!section)
+            continue;
+        bool seen = false;
+        for (const std::string& name : names)
+            seen = seen || EqualsNoCase(name, *section);
+        if (!seen)
+            names.emplace_back(*section);
+    }
+    return names;
+}
+
 void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> handler)
 {
     WriteFailureHandler() = std::move(handler);

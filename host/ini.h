@@ -43,6 +43,9 @@ bool IniDeleteSection(const std::string& iniFile, std::string_view section);
 std::vector<std::pair<std::string, std::string>> IniReadSection(const std::string& iniFile,
                                                                 std::string_view section);
 
+// Every section name in file order (as written in its header), each once.
+std::vector<std::string> IniSectionNames(const std::string& iniFile);
+
 // Called with the file's path each time a write could not store its change (the shell tells the
 // user); nothing is called when none is set.
 void SetIniWriteFailureHandler(std::function<void(const std::string& iniFile)> handler);

@@ -4,7 +4,7 @@ KELMAR_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building and running the program need (./run).
 KELMAR_PACKAGES=(build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  zlib1g-dev libdeflate-dev libmspack-dev
+  zlib1g-dev libdeflate-dev libmspack-dev libxcb1-dev
   libbz2-dev liblzma-dev libzstd-dev libssl-dev)
 # What the tests add (./run-tests): GoogleTest, the oracles, the sanitizer runtime, the X server,
 # and the checkers of the package, desktop entry, metainfo and manual pages.

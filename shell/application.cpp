@@ -362,6 +362,12 @@ void KelmarApplication::ShowHelpTopic(std::uint32_t context)
     ShowHelp(QCoreApplication::applicationDirPath().toStdString(), context);
 }
 
+void KelmarApplication::RereadArchive(const std::string& archivePath)
+{
+    if (ChildDocument* doc = FindOpenArchive(archivePath))
+        doc->Reread();
+}
+
 bool KelmarApplication::QueryClose()
 {
     if (m_launchWatcher != nullptr && !m_launchWatcher->CheckBeforeClosing())

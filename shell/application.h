@@ -111,6 +111,7 @@ public:
     std::string NewDropArchivePath() const override { return m_newDropArchivePath; }
     void SetNewDropArchivePath(const std::string& path) override { m_newDropArchivePath = path; }
     void ShowHelpTopic(std::uint32_t context) override;
+    void RereadArchive(const std::string& archivePath) override;
     LaunchWatcher* GetLaunchWatcher() override { return m_launchWatcher; }
 
     // CommandTarget: the application's commands.

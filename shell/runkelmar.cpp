@@ -11,6 +11,7 @@
 #include "strings/stringtable.h"
 #include "shell/application.h"
 #include "shell/commandline.h"
+#include "shell/desktoplauncher.h"
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
 #include "shell/registration.h"
@@ -201,6 +202,10 @@ int RunKelmar(int argc, char** argv)
     kinds.Install(kelmar, frame);
     QtPrompter prompter(frame);
     host::Prompter* previousPrompter = host::SetPrompter(&prompter);
+    DesktopLauncher launcher(frame);
+    host::ProgramStarter* previousStarter = host::SetProgramStarter(&launcher);
+    LaunchServices* previousLaunchServices = SetLaunchServices(&launcher);
+    kelmar.SetLaunchWatcher(&launcher.Table());
     InstallEngineWidgets(frame);
     InstallQtDispatchHook();
     TellOnceWhenSettingsCannotBeSaved();
@@ -227,6 +232,9 @@ int RunKelmar(int argc, char** argv)
     // Entries dragged out to other programs were extracted for them; they are no longer needed.
     ForgetExportedEntries();
     kelmar.ExitInstance();
+    kelmar.SetLaunchWatcher(nullptr);
+    SetLaunchServices(previousLaunchServices);
+    host::SetProgramStarter(previousStarter);
     delete frame;
     host::SetWaitCursorHooks({});
     host::SetIniWriteFailureHandler({});

@@ -44,10 +44,12 @@ public:
     std::string NewDropArchivePath() const override { return newDropArchive; }
     void SetNewDropArchivePath(const std::string& path) override { newDropArchive = path; }
     void ShowHelpTopic(std::uint32_t context) override { helpTopics.push_back(context); }
-    LaunchWatcher* GetLaunchWatcher() override { return nullptr; }
+    LaunchWatcher* GetLaunchWatcher() override { return launchWatcher; }
+    void RereadArchive(const std::string& path) override { rereadArchives.push_back(path); }
 
     std::string iniPath;
-    std::vector<std::string> opened, recent, removedFromRecent, shownDirectories, refreshed;
+    std::vector<std::string> opened, recent, removedFromRecent, shownDirectories, refreshed, rereadArchives;
+    LaunchWatcher* launchWatcher = nullptr;
     std::vector<bool> rereads;
     std::vector<std::uint32_t> helpTopics;
     int archiveWindows = 0;

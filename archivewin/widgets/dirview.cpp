@@ -7,6 +7,7 @@
 #include "filemgr/displaycase.h"
 #include "host/dispatch.h"
 #include "strings/commandids.h"
+#include "appcore/launching.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -133,8 +134,6 @@ bool DIRVIEW::UpdateCommand(int id, CommandState& state) {
         case ID_MOVE:
             return true;
         case ID_ASSOCIATE:
-            // Associations come with launching; until then the command stays unavailable.
-            state.enabled = false;
             return true;
         default:
             return false;
@@ -164,6 +163,9 @@ bool DIRVIEW::RunCommand(int id) {
             return true;
         case ID_CREATE_DIRECTORY:
             CreateDirectoryCommand(target);
+            return true;
+        case ID_ASSOCIATE:
+            OpenAssociateDialog({});
             return true;
         default:
             return false;

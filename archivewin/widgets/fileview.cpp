@@ -4,6 +4,8 @@
 #include "archivewin/widgets/panedrag.h"
 #include "archivewin/widgets/paneshared.h"
 #include "archivewin/statustexts.h"
+#include "archivewin/launchentry.h"
+#include "appcore/launching.h"
 #include "host/dispatch.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
@@ -202,11 +204,15 @@ void FILEVIEW::DeleteSelection(const FileSelection& selection) {
     RefreshTitle();
 }
 
-// Double-click or Enter on an entry: launching is not built yet, so with LaunchDblClk set the
-// activation does nothing; otherwise it extracts.
+// Double-click or Enter on an entry launches it with LaunchDblClk set, otherwise extracts it.
 void FILEVIEW::Activate() {
-    if (CurrentSettings().Zip.LaunchDblClk) return;
-    RunCommand(ID_EXTRACT);
+    RunCommand(CurrentSettings().Zip.LaunchDblClk ? ID_LAUNCH : ID_EXTRACT);
+}
+
+ZIPNODE* FILEVIEW::CaretNode() const {
+    const int caret = m_list->caretRow();
+    HIERITEM* item = caret >= 0 && caret < m_list->count() ? m_list->GetItem(caret) : nullptr;
+    return item ? static_cast<ZIPNODE*>(item->data) : nullptr;
 }
 
 bool FILEVIEW::UpdateCommand(int id, CommandState& state) {
@@ -219,9 +225,9 @@ bool FILEVIEW::UpdateCommand(int id, CommandState& state) {
         case ID_EDIT_SELECT_ALL:
             return true;
         case ID_LAUNCH:
+            state.enabled = m_list->SelectedCount() < 2 || CaretNode() != nullptr;
+            return true;
         case ID_ASSOCIATE:
-            // Launching and associations are not built yet: unavailable rather than doing nothing.
-            state.enabled = false;
             return true;
         default:
             return false;
@@ -255,6 +261,14 @@ bool FILEVIEW::RunCommand(int id) {
             m_list->SelectAll();
             RefreshSelectionStatus();
             return true;
+        case ID_LAUNCH:
+            LaunchEntry(target, m_list->SelectedCount(), CaretNode());
+            return true;
+        case ID_ASSOCIATE: {
+            ZIPNODE* caret = CaretNode();
+            OpenAssociateDialog(m_list->SelectedCount() == 1 && caret ? ExtensionOfName(caret->spelling) : std::string());
+            return true;
+        }
         default:
             return false;
     }

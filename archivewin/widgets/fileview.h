@@ -63,6 +63,8 @@ private:
     void PlaceHeader();
     void MeasureButtons();
     void Activate();
+    // The entry of the caret row; null when the caret is on no row.
+    ZIPNODE* CaretNode() const;
     FileSelection Selection() const;
     bool StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers);
     void DeleteSelection(const FileSelection& selection);

@@ -10,6 +10,7 @@
 #include "filemgr/fmdoc.h"
 #include "host/dispatch.h"
 #include "strings/commandids.h"
+#include "appcore/launching.h"
 #include "appcore/appservices.h"
 
 namespace kelmar {
@@ -247,7 +248,6 @@ bool FMDIRVIEW::UpdateCommand(int id, CommandState& state)
         state.enabled = m_document->Root() != nullptr;
         return true;
     case ID_ASSOCIATE:
-        state.enabled = false;  // associations come with launching
         return true;
     default:
         return false;
@@ -264,6 +264,9 @@ bool FMDIRVIEW::RunCommand(int id)
     }
     case ID_CREATE_DIRECTORY:
         CreateDirectoryCommand(*m_document);
+        return true;
+    case ID_ASSOCIATE:
+        OpenAssociateDialog({});
         return true;
     default:
         return false;

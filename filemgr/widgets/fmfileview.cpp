@@ -8,6 +8,8 @@
 #include "controls/widgets/hierlistbox.h"
 #include "bridge/bridge.h"
 #include "filemgr/fmdoc.h"
+#include "filemgr/launchfile.h"
+#include "appcore/launching.h"
 #include "host/dispatch.h"
 #include "host/prompter.h"
 #include "host/textcase.h"
@@ -36,12 +38,6 @@ FMENTRY* EntryOf(const HIERITEM* item)
     return item ? static_cast<FMENTRY*>(item->data) : nullptr;
 }
 
-std::string ExtensionOf(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
 }  // namespace
 
 FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
@@ -68,7 +64,7 @@ FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     m_document->AddView(this);
     connect(m_list, &HIERLISTBOX::selChanged, this, [this] { RefreshSelectionSummary(); });
     connect(m_list, &HIERLISTBOX::selectionChanged, this, [this] { RefreshSelectionSummary(); });
-    connect(m_list, &HIERLISTBOX::activate, this, [this](Qt::KeyboardModifiers, QPoint) { LaunchArchive(); });
+    connect(m_list, &HIERLISTBOX::activate, this, [this](Qt::KeyboardModifiers, QPoint) { Launch(); });
     connect(m_list, &HIERLISTBOX::buttonDown, this, [this](Qt::KeyboardModifiers modifiers, QPoint pos, bool* dragged) {
         *dragged = StartDrag(pos, modifiers);
     });
@@ -215,38 +211,16 @@ bool FMFILEVIEW::RemoveRow(int row)
     return m_list->DeleteItem(row);
 }
 
-FMENTRY* FMFILEVIEW::ArchiveToOpen(bool withMessages)
+void FMFILEVIEW::Launch()
 {
-    const int selected = m_list->SelectedCount();
-    if (selected != 1) {
-        if (withMessages)
-            host::MessageBox(selected > 1 ? "Only one file may be selected for this operation."
-                                          : "A file must be selected to perform this operation.");
-        return nullptr;
-    }
-    FMENTRY* entry = EntryOf(m_list->GetItem(m_list->caretRow()));
-    if (entry == nullptr)
-        return nullptr;
-    const std::string extension = host::AsciiLower(ExtensionOf(entry->name));
-    if (extension.empty()) {
-        if (withMessages)
-            host::MessageBox("Cannot launch files that do not have an extension.");
-        return nullptr;
-    }
-    if (extension == "zip")
-        return entry;
-    if (extension == "exe" && CountEntries(entry->FullPath(false), false) >= 0)
-        return entry;
-    return nullptr;
+    LaunchFile(m_list->SelectedCount(), EntryOf(m_list->GetItem(m_list->caretRow())));
 }
 
-void FMFILEVIEW::LaunchArchive()
+void FMFILEVIEW::Associate()
 {
-    FMENTRY* entry = ArchiveToOpen(true);
-    if (entry == nullptr)
-        return;
-    if (AppServices* services = GetAppServices())
-        services->OpenDocument(entry->FullPath(false));
+    const std::vector<int> rows = m_list->SelectedRows();
+    const FMENTRY* entry = rows.size() == 1 ? EntryOf(m_list->GetItem(rows.front())) : nullptr;
+    OpenAssociateDialog(entry ? ExtensionOfName(entry->name) : std::string());
 }
 
 bool FMFILEVIEW::UpdateCommand(int id, CommandState& state)
@@ -258,15 +232,10 @@ bool FMFILEVIEW::UpdateCommand(int id, CommandState& state)
     case ID_EDIT_SELECT_ALL:
         state.enabled = m_list->count() > 0;
         return true;
-    case ID_LAUNCH: {
-        // Only archives open until launching programs exists.
-        const FMENTRY* entry = EntryOf(m_list->GetItem(m_list->caretRow()));
-        const std::string extension = entry ? host::AsciiLower(ExtensionOf(entry->name)) : std::string();
-        state.enabled = m_list->SelectedCount() <= 1 && (extension == "zip" || extension == "exe");
+    case ID_LAUNCH:
+        state.enabled = CanLaunchFile(m_list->SelectedCount(), EntryOf(m_list->GetItem(m_list->caretRow())));
         return true;
-    }
     case ID_ASSOCIATE:
-        state.enabled = false;
         return true;
     default:
         return false;
@@ -289,7 +258,10 @@ bool FMFILEVIEW::RunCommand(int id)
         RefreshSelectionSummary();
         return true;
     case ID_LAUNCH:
-        LaunchArchive();
+        Launch();
+        return true;
+    case ID_ASSOCIATE:
+        Associate();
         return true;
     default:
         return false;

@@ -54,9 +54,9 @@ private:
     void PlaceHeader();
     void LayoutList();
     void ApplyFont();
-    // The caret row's file when it is an archive that can be opened, else null.
-    FMENTRY* ArchiveToOpen(bool withMessages);
-    void LaunchArchive();
+    void Launch();
+    // The Associate dialog, preset with the extension of the single selected file.
+    void Associate();
 
     FMDOC* m_document;
     FMSPLITTER* m_frame;

@@ -1,5 +1,6 @@
 #include "setup/widgets/textviewer.h"
 
+#include "host/xdgapps.h"
 #include "setup/readme.h"
 
 #include <QProcess>
@@ -7,23 +8,10 @@
 
 namespace setup {
 
-namespace {
-
-// The desktop entry id of the default application for text/plain, as xdg-mime answers.
-std::string DefaultTextViewerId()
-{
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
-    if (!query.waitForFinished(3000))
-        return {};
-    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().toStdString();
-}
-
-}  // namespace
-
 void OpenInTextViewer(const std::string& hostPath)
 {
-    const std::vector<std::string> command = TextViewerCommand(DefaultTextViewerId(), hostPath);
+    const host::XdgDirectories dirs = host::CurrentXdgDirectories();
+    const std::vector<std::string> command = TextViewerCommand(host::DefaultApplication(dirs, "text/plain"), hostPath);
     QStringList arguments;
     for (std::size_t i = 1; i < command.size(); ++i)
         arguments << QString::fromStdString(command[i]);

@@ -11,6 +11,9 @@
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "bridge/testing/scriptedoverwriteasker.h"
 #include "host/ini.h"
+#include "host/inipath.h"
+#include "host/programstart.h"
+#include "host/regdat.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "strings/commandids.h"
@@ -241,6 +244,38 @@ TEST_F(ArchiveWindowTest, DoubleClickOnAnEntryExtractsIt) {
     QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
     EXPECT_EQ(dialogs.extractCaptions, std::vector<std::string>{"Select Destination Directory"});
+}
+
+class RecordingStarter : public host::ProgramStarter {
+public:
+    RecordingStarter() : m_previous(host::SetProgramStarter(this)) {}
+    ~RecordingStarter() override { host::SetProgramStarter(m_previous); }
+    std::optional<std::int64_t> Start(const std::vector<std::string>& arguments, bool) override {
+        started.push_back(arguments);
+        return static_cast<std::int64_t>(started.size());
+    }
+    std::vector<std::vector<std::string>> started;
+
+private:
+    host::ProgramStarter* m_previous;
+};
+
+TEST_F(ArchiveWindowTest, DoubleClickAndEnterLaunchWhenLaunchApplicationIsChosen) {
+    CurrentSettings().Zip.LaunchDblClk = true;
+    ASSERT_TRUE(drives.MakeDirs("c:\tmp"));
+    CurrentSettings().General.TempFilePath = "c:\tmp";
+    ASSERT_TRUE(host::WriteAssociation(host::RegDatPath(), "txt", "Text", "/bin/recorder"));
+    SPLITTER* frame = Open();
+    HIERLISTBOX* files = frame->fileView()->list();
+    RecordingStarter starter;
+    const QPoint row0(60, files->rowHeight() / 2);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].front(), "/bin/recorder");
+    EXPECT_TRUE(starter.started[0].back().ends_with("/alpha.txt"));
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(starter.started.size(), 2u);
 }
 
 TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals) {

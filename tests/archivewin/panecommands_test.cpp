@@ -1,7 +1,11 @@
 #include "controls/hierlistmodel.h"
 #include "archivewin/dircommands.h"
 #include "archivewin/filecommands.h"
+#include "archivewin/launchentry.h"
 
+#include "appcore/launching.h"
+#include "appcore/launchtable.h"
+#include "appcore/testing/recordingappservices.h"
 #include "archive/operations.h"
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "archive/treebuild.h"
@@ -10,12 +14,20 @@
 #include "bridge/testing/scriptedoverwriteasker.h"
 #include "filemgr/displaycase.h"
 #include "host/ini.h"
+#include "host/programstart.h"
+#include "host/regdat.h"
+#include "host/inipath.h"
+#include "host/drives.h"
+#include "strings/stringtable.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "tests/archive/zipwriter.h"
 #include "tests/appcore/scopedsettings.h"
+#include "strings/messageids.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -637,6 +649,196 @@ TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
     twin.nodes.push_back(twins.Root()->children.Find("ab.txt"));
     twin.rows.push_back(0);
     EXPECT_FALSE(VerifySelectedFiles(TwinsTarget(), twin));
+}
+
+
+// Programs that are "started" by recording their argument vector.
+class RecordingStarter : public host::ProgramStarter {
+public:
+    RecordingStarter() : m_previous(host::SetProgramStarter(this)) {}
+    ~RecordingStarter() override { host::SetProgramStarter(m_previous); }
+    std::optional<std::int64_t> Start(const std::vector<std::string>& arguments, bool watch) override {
+        started.push_back(arguments);
+        watched.push_back(watch);
+        // What the program saw: the file's contents and modes while it "runs".
+        struct stat file {}, directory {};
+        if (arguments.size() > 1 && ::stat(arguments.back().c_str(), &file) == 0) {
+            ::stat(std::filesystem::path(arguments.back()).parent_path().c_str(), &directory);
+            modes.push_back({file.st_mode & 0777, directory.st_mode & 0777});
+        }
+        if (fail) return std::nullopt;
+        return ++lastInstance;
+    }
+    std::vector<std::vector<std::string>> started;
+    std::vector<bool> watched;
+    std::vector<std::pair<unsigned, unsigned>> modes;
+    std::int64_t lastInstance = 100;
+    bool fail = false;
+
+private:
+    host::ProgramStarter* m_previous;
+};
+
+class NoDesktop : public LaunchServices {
+public:
+    NoDesktop() : m_previous(SetLaunchServices(this)) {}
+    ~NoDesktop() override { SetLaunchServices(m_previous); }
+    std::vector<std::string> MimeTypesOf(const std::string&) override { return {}; }
+    bool Associate(const std::string& extension) override {
+        return host::WriteAssociation(host::RegDatPath(), extension, "Data", "/bin/data-viewer");
+    }
+
+private:
+    LaunchServices* m_previous;
+};
+
+class AllEnded : public LaunchPlatform {
+public:
+    bool IsRunning(std::int64_t) override { return false; }
+    bool IsFileInUse(const std::string&) override { return false; }
+    void SwitchTo(std::int64_t) override {}
+    std::int64_t NowMs() override { return now += kHandOverMs; }
+    std::int64_t now = 0;
+};
+
+class LaunchEntryTest : public ExactNamesTest {
+protected:
+    void SetUp() override {
+        ExactNamesTest::SetUp();
+        ASSERT_TRUE(drives.MakeDirs("c:\\tmp"));
+        CurrentSettings().General.TempFilePath = "c:\\tmp";
+        services.launchWatcher = &table;
+        ASSERT_TRUE(host::WriteAssociation(host::RegDatPath(), "txt", "Text", "/bin/recorder --view"));
+    }
+    std::set<std::string> TempContents() {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(drives.HostDir('c', "tmp")))
+            names.insert(std::filesystem::relative(entry.path(), drives.HostDir('c', "tmp")).string());
+        return names;
+    }
+    std::string UnzipP(const std::string& archive, const std::string& entry) {
+        const std::string command = "unzip -p '" + drives.HostDir('c', archive) + "' '" + entry + "'";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        for (int c; pipe && (c = std::fgetc(pipe)) != EOF;) output += static_cast<char>(c);
+        if (pipe) ::pclose(pipe);
+        return output;
+    }
+
+    RecordingStarter starter;
+    NoDesktop desktop;
+    AllEnded platform;
+    LaunchTable table{platform};
+    kelmar::testing::RecordingAppServices services;
+    ScopedAppServices installed{&services};
+};
+
+TEST_F(LaunchEntryTest, AnEntryStartsOnItsPrivateTemporaryFileWhichGoesWhenTheProgramEnds) {
+    ZIPNODE* entry = document.Root()->children.Find("a.txt");
+    ASSERT_TRUE(LaunchEntry(Target(), 1, entry));
+    ASSERT_EQ(starter.started.size(), 1u);
+    const std::vector<std::string>& command = starter.started[0];
+    ASSERT_EQ(command.size(), 3u);
+    EXPECT_EQ(command[0], "/bin/recorder");
+    EXPECT_EQ(command[1], "--view");
+    EXPECT_EQ(std::filesystem::path(command[2]).filename(), "a.txt");
+    EXPECT_EQ(starter.watched, std::vector<bool>{true});
+    EXPECT_EQ(starter.modes, (std::vector<std::pair<unsigned, unsigned>>{{0600, 0700}}));
+    const LaunchRecord* record = table.Find(101);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->program, "/bin/recorder --view ");
+    EXPECT_EQ(*host::DosToHost(record->temporaryFile), command[2]);
+    EXPECT_EQ(drives.ReadFile(record->temporaryFile), std::string(300, 'q'));
+
+    table.TaskEnded(101);
+    EXPECT_TRUE(TempContents().empty());
+    EXPECT_EQ(table.Size(), 0u);
+}
+
+TEST_F(LaunchEntryTest, RefusalsLeaveNoTemporaryFile) {
+    ScriptedPrompter prompter;
+    prompter.Expect(Box(NumberedMessage(kMsgCannotLaunchWithoutExtension), host::Icon::None), host::kIdOk);
+    EXPECT_FALSE(LaunchEntry(Target(), 1, document.Root()->children.Find("readme")));
+    ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "inner.zip"), {{"Nested.ZIP", "PK"}}));
+    TestDocument inner("c:\\inner.zip");
+    ASSERT_TRUE(RebuildTree(inner, inner.ArchivePath()));
+    prompter.Expect(Box(NumberedMessage(kMsgCannotLaunchEmbeddedZip), host::Icon::None), host::kIdOk);
+    EXPECT_FALSE(LaunchEntry({inner, inner, nullptr}, 1, inner.Root()->children.Find("Nested.ZIP")));
+    prompter.Expect(Box(ResourceString(200), host::Icon::None), host::kIdOk);
+    EXPECT_FALSE(LaunchEntry(Target(), 2, document.Root()->children.Find("a.txt")));
+    prompter.Expect(Box(ResourceString(201), host::Icon::None), host::kIdOk);
+    EXPECT_FALSE(LaunchEntry(Target(), 0, nullptr));
+    // A start that fails says so and cleans up.
+    starter.fail = true;
+    prompter.Expect(Box(NumberedMessage(kMsgUnableToLaunch), host::Icon::None), host::kIdOk);
+    EXPECT_FALSE(LaunchEntry(Target(), 1, document.Root()->children.Find("b.txt")));
+    EXPECT_TRUE(TempContents().empty());
+    EXPECT_EQ(table.Size(), 0u);
+}
+
+TEST_F(LaunchEntryTest, WithoutAnAssociationTheNewOneFromTheDialogIsUsed) {
+    ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "data.zip"), {{"report.dat", "numbers"}}));
+    TestDocument data("c:\\data.zip");
+    ASSERT_TRUE(RebuildTree(data, data.ArchivePath()));
+    ScriptedPrompter prompter;
+    prompter.Expect(Box(NumberedMessage(kMsgNoAssociation), host::Icon::Question, host::Buttons::YesNo), host::kIdYes);
+    ASSERT_TRUE(LaunchEntry({data, data, nullptr}, 1, data.Root()->children.Find("report.dat")));
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].front(), "/bin/data-viewer");
+    EXPECT_EQ(starter.started[0].size(), 2u);
+}
+
+TEST_F(LaunchEntryTest, HostileNamesReachTheProgramAsOneArgument) {
+    const std::vector<std::string> names = {"two words.txt", "\"quoted\".txt", "semi;colon.txt",
+                                            "$(touch pwned).txt", "-rf.txt", "it's `x`.txt"};
+    std::vector<testing::StoredEntry> entries;
+    for (const std::string& name : names) entries.push_back({name, "data of " + name});
+    ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "hostile.zip"), entries));
+    TestDocument hostile("c:\\hostile.zip");
+    ASSERT_TRUE(RebuildTree(hostile, hostile.ArchivePath()));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LaunchEntry({hostile, hostile, nullptr}, 1, hostile.Root()->children.Find(name)));
+        const std::vector<std::string>& command = starter.started.back();
+        ASSERT_EQ(command.size(), 3u);
+        EXPECT_EQ(std::filesystem::path(command[2]).filename(), name);
+        EXPECT_EQ(command[2].front(), '/');
+        table.TaskEnded(starter.lastInstance);
+    }
+    EXPECT_FALSE(std::filesystem::exists(drives.HostDir('c', "pwned")));
+    EXPECT_TRUE(TempContents().empty());
+}
+
+TEST_F(LaunchEntryTest, AProgramEntryStartsItselfWithoutAnAssociation) {
+    ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "tools.zip"), {{"Tool.EXE", "#!/bin/sh\n"}}));
+    TestDocument tools("c:\\tools.zip");
+    ASSERT_TRUE(RebuildTree(tools, tools.ArchivePath()));
+    ASSERT_TRUE(LaunchEntry({tools, tools, nullptr}, 1, tools.Root()->children.Find("Tool.EXE")));
+    ASSERT_EQ(starter.started.size(), 1u);
+    ASSERT_EQ(starter.started[0].size(), 1u);
+    EXPECT_EQ(std::filesystem::path(starter.started[0][0]).filename(), "Tool.EXE");
+    struct stat info {};
+    ASSERT_EQ(::stat(starter.started[0][0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(table.Find(101)->program, starter.started[0][0]);
+}
+
+TEST_F(LaunchEntryTest, AChangedFileGoesBackUnderItsStoredName) {
+    ZIPNODE* docs = Dir("docs");
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(LaunchEntry(Target(), 1, docs->children.Find("x.txt")));
+    const LaunchRecord* record = table.Find(101);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(drives.WriteFile(record->temporaryFile, "changed by the program"));
+    ScriptedPrompter prompter;
+    std::string question = NumberedMessage(kMsgLaunchedFileChanged);
+    question.replace(question.find("%1"), 2, "x.txt");
+    prompter.Expect(Box(question, host::Icon::Question, host::Buttons::YesNo), host::kIdYes);
+    table.TaskEnded(101);
+    EXPECT_EQ(UnzipP("test.zip", "docs/x.txt"), "changed by the program");
+    EXPECT_EQ(Entries().count("x.txt"), 0u);
+    EXPECT_EQ(services.rereadArchives, std::vector<std::string>{"c:\\test.zip"});
+    EXPECT_TRUE(TempContents().empty());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "appcore/settings.h"
 #include "bridge/bridge.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +140,7 @@ TEST_F(DropTest, TheFilePaneFlattensEverythingIntoTheCurrentDirectory) {
     // A whole directory too; at the top level its files land there, after the question that
     // entries of the top level may be overwritten.
     target = Open("d:\\target.zip", {{"x.txt", "x"}});
-    prompter.Expect(Box(NumberedMessage(174), host::Icon::Question, host::Buttons::YesNo), host::kIdYes);
+    prompter.Expect(Box(NumberedMessage(kMsgMayOverwrite), host::Icon::Question, host::Buttons::YesNo), host::kIdYes);
     outcome = DropArchiveEntries(OnFiles(*target, ""), {"c:\\zips\\source.zip", {source->Directory("docs")}});
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(Files("d:\\target.zip"), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "x.txt"}));
@@ -215,7 +217,7 @@ TEST_F(DropTest, ADirectoryHoldingTheTemporaryDirectoryIsRefusedByItsText) {
     const std::string before = Bytes("d:\\target.zip");
     auto dir = Entry("c:", "t", FMENTRY::Directory);  // "c:\t" is part of "c:\tmp"
     for (ArchivePane pane : {ArchivePane::Directories, ArchivePane::Files}) {
-        prompter.Expect(Box(NumberedMessage(173), host::Icon::Stop), host::kIdOk);
+        prompter.Expect(Box(NumberedMessage(kMsgRecursion), host::Icon::Stop), host::kIdOk);
         ArchiveDropTarget t{target->doc, target->views, nullptr, pane, nullptr};
         EXPECT_FALSE(DropFileManagerEntries(t, {{dir.get()}}).done);
     }
@@ -231,7 +233,7 @@ TEST_F(DropTest, MovingFilesOntoTheTopLevelFilePaneLetsThemGoOnlyWhenTheAddHeld)
     CurrentSettings().Archive.VerifyFiles = true;
     FailTestsWhere([](const std::vector<std::string>&) { return true; });
     auto target = Open("d:\\target.zip", {{"x.txt", "x"}});
-    prompter.Expect(Box(NumberedMessage(184), host::Icon::Stop), host::kIdOk);
+    prompter.Expect(Box(NumberedMessage(kMsgIntegrityCompromised), host::Icon::Stop), host::kIdOk);
     DropOutcome outcome = DropFileManagerEntries(OnFiles(*target, ""), {{a.get(), b.get()}});
     EXPECT_FALSE(outcome.done);
     EXPECT_TRUE(outcome.arrivedFiles.empty()) << "a failed add deletes no source";
@@ -313,7 +315,7 @@ TEST_F(DropTest, ExistingEntriesAreCheckedAsAddOverwriteSays) {
     EXPECT_EQ(kept(v, count), std::vector<std::string>{"c.txt"});
     v = items();
     count = 2;
-    prompter.Expect(Box(NumberedMessage(199), host::Icon::Exclamation), host::kIdOk);
+    prompter.Expect(Box(NumberedMessage(kMsgNoNewFilesToAdd), host::Icon::Exclamation), host::kIdOk);
     EXPECT_FALSE(CheckExistingEntries(query, v, count));
 
     // Always: no check at all.
@@ -329,7 +331,7 @@ TEST_F(DropTest, ADirectoryAlreadyInTheArchiveAsksFirst) {
     auto target = Open("d:\\target.zip", {{"docs/old.txt", "o"}});
     const std::string before = Bytes("d:\\target.zip");
     auto dir = Entry("c:\\in", "docs", FMENTRY::Directory);
-    prompter.Expect(Box(NumberedMessage(175), host::Icon::Question, host::Buttons::YesNo), host::kIdNo);
+    prompter.Expect(Box(NumberedMessage(kMsgDirectoryExistsInArchive), host::Icon::Question, host::Buttons::YesNo), host::kIdNo);
     EXPECT_FALSE(DropFileManagerEntries(OnDirectories(*target, ""), {{dir.get()}}).done);
     EXPECT_EQ(Bytes("d:\\target.zip"), before);
     EXPECT_EQ(StagingLeft(), 0);
@@ -370,7 +372,7 @@ TEST_F(DiskDropTest, ADeeperArchiveDirectoryKeepsOnlyItsLastLevel) {
 TEST_F(DiskDropTest, ExistingLastLevelAsksBeforeOverwriting) {
     auto source = Open("c:\\zips\\source.zip", docs);
     drives.MakeDirs("c:\\work\\old");
-    prompter.Expect(Box(NumberedMessage(174), host::Icon::Question, host::Buttons::YesNo), host::kIdNo);
+    prompter.Expect(Box(NumberedMessage(kMsgMayOverwrite), host::Icon::Question, host::Buttons::YesNo), host::kIdNo);
     EXPECT_FALSE(DropArchiveEntriesOnDisk(OnDirectoryRow(), {"c:\\zips\\source.zip", {source->Directory("docs\\old")}}).done);
     EXPECT_FALSE(Exists("c:\\work\\old\\a.txt"));
 }

@@ -348,7 +348,7 @@ TEST_F(FileManagerWindowTest, ActivatingAZipOpensItAsAnArchive)
     files->SetCurrentRow(1);
     files->SetSelected(1, true);
     ASSERT_TRUE(window->filePane()->UpdateCommand(ID_LAUNCH, state));
-    EXPECT_FALSE(state.enabled);  // launching programs is not there yet
+    EXPECT_TRUE(state.enabled);  // any single file can be launched
 }
 
 TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
