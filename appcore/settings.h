@@ -44,6 +44,7 @@ struct FileManagerSettings {
     DeletePrompt Deletion = DeletePrompt::Ask;
     bool ShowPath = true;
     bool ShowHiddenFiles = false;
+    bool MoveToTrash = true;  // deletes go to the freedesktop Trash
     // Not stored: kHiddenFileMask when ShowHiddenFiles, else 0 (SetShowHiddenFiles keeps it so).
     int16_t HiddenFileMask = 0;
 

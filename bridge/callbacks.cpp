@@ -105,6 +105,17 @@ int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, cha
     }
 }
 
+// The engine names the entry after this text; the name is kept for asking the password afterwards.
+bool CollectEncryptedSkip(std::string_view text)
+{
+    constexpr std::string_view kSkipping = "Skipping encrypted file ";
+    std::vector<std::string>* skips = EngineState().encryptedSkips;
+    if (skips == nullptr || !StartsWith(text, kSkipping) || text.size() == kSkipping.size())
+        return false;
+    skips->emplace_back(text.substr(kSkipping.size()));
+    return true;
+}
+
 int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
 {
     switch (code) {
@@ -125,6 +136,8 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
         return static_cast<int16_t>(
             host::MessageBox("No files to extract!", "Kelmar", host::Buttons::Ok, host::Icon::Exclamation));
     case 41:
+        if (CollectEncryptedSkip(text))
+            return 1;
         return static_cast<int16_t>(
             host::MessageBox("Skipping encrypted file\nNo password given or password is incorrect.",
                              "Kelmar", host::Buttons::OkCancel, host::Icon::Stop));

@@ -10,7 +10,10 @@
 #include "filemgr/openarchives.h"
 #include "host/dispatch.h"
 #include "host/prompter.h"
+#include "host/drives.h"
 #include "host/textcase.h"
+#include "host/trash.h"
+#include "strings/stringtable.h"
 
 namespace kelmar {
 namespace {
@@ -20,6 +23,8 @@ bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
     if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
         return true;
     const std::string shown = document.InDisplayCase(entry.FullPath(false));
+    if (CurrentSettings().FileManager.MoveToTrash)
+        return AskYesNo(FormatMessage(ResourceString(IDS_TRASH_DIRECTORY_QUESTION), shown));
     const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
                                                                 : "Delete directory \"" + shown + "\"?";
     return AskYesNo(text);
@@ -61,6 +66,17 @@ void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
     document.UpdateAllViews(nullptr, hintTree);
 }
 
+// To the Trash when the preference says so (asking before a permanent delete where no trash takes it).
+bool RemoveDirectoryTree(const std::string& path)
+{
+    if (!CurrentSettings().FileManager.MoveToTrash)
+        return RemoveTree(path);
+    const std::optional<std::string> hostPath = host::DosToHost(path);
+    if (hostPath && host::MoveToTrash(*hostPath).moved)
+        return true;
+    return AskYesNo(FormatMessage(ResourceString(IDS_TRASH_FAILED_DELETE), path)) && RemoveTree(path);
+}
+
 }  // namespace
 
 bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
@@ -74,7 +90,7 @@ bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* ent
     if (rows.EntryOfRow(row) != entry)
         row = rows.RowOfEntry(entry);
     host::WaitCursor waitCursor;
-    if (!RemoveTree(entry->FullPath(false))) {
+    if (!RemoveDirectoryTree(entry->FullPath(false))) {
         host::MessageBox("Unable to recursively remove the specified directory");
         if (entry->parent != nullptr)
             ShowWhatIsLeft(document, *entry);

@@ -3,6 +3,7 @@
 #include "filemgr/displaycase.h"
 
 #include "host/dispatch.h"
+#include "host/filestat.h"
 #include "host/ini.h"
 #include "host/inipath.h"
 #include "host/textcase.h"
@@ -158,8 +159,62 @@ bool FMDOC::SelectDrive(char driveLetter, bool quiet)
 
 void FMDOC::SetCurrent(FMENTRY* entry)
 {
+    const bool changed = entry != m_current;
     m_current = entry;
     UpdateTitle();
+    if (changed && entry != nullptr && m_currentListener)
+        m_currentListener(entry->FullPath(false));
+}
+
+void FMDOC::SetCurrentListener(std::function<void(const std::string&)> listener)
+{
+    m_currentListener = std::move(listener);
+}
+
+namespace {
+
+bool IsDirectoryOnDisk(const std::string& dosPath)
+{
+    const std::optional<host::FileStatus> status = host::GetFileStatus(dosPath);
+    return status && status->isDirectory;
+}
+
+std::vector<std::string> SubdirectoryNames(const FMENTRY& directory)
+{
+    std::vector<std::string> names;
+    for (const FMENTRY* sub : directory.Subdirectories())
+        names.push_back(sub->name);
+    return names;
+}
+
+// The subdirectory names on disk now, read as the model reads them.
+std::vector<std::string> SubdirectoryNamesOnDisk(const FMENTRY& directory)
+{
+    FMENTRY probe;
+    probe.name = directory.name;
+    probe.parentPath = directory.parentPath;
+    probe.kind = directory.kind;
+    probe.ReadChildren(kReadDirectories, true);
+    return SubdirectoryNames(probe);
+}
+
+}  // namespace
+
+void FMDOC::RefreshCurrentFromDisk()
+{
+    FMENTRY* at = m_current;
+    while (at != nullptr && !IsDirectoryOnDisk(at->FullPath(false)))
+        at = at->parent;
+    if (at == nullptr)
+        return;
+    if (at == m_current && SubdirectoryNames(*at) == SubdirectoryNamesOnDisk(*at)) {
+        RereadFiles(*at, true, nullptr, hintFiles);
+        return;
+    }
+    SetCurrent(at);
+    at->RemoveChildren(kReadDirectories);
+    at->ReadChildren(kReadDirectories, true);
+    RereadFiles(*at, true, nullptr, hintReload);
 }
 
 bool FMDOC::RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint)

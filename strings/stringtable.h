@@ -29,5 +29,14 @@ constexpr int IDS_TASK_NOTIFY_FAILED = 194;
 constexpr int IDS_CLIPBOARD_FORMATS_FAILED = 32781;
 constexpr int IDS_BROWSE_TITLE = 146;
 constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.INI
+// The password asked for an encrypted entry ("%1": its name).
+constexpr int IDS_PASSWORD_CAPTION = 2170;
+constexpr int IDS_PASSWORD_NEEDED = 2171;
+constexpr int IDS_PASSWORD_WRONG = 2172;
+constexpr int IDS_PASSWORD_USE_FOR_ALL = 2173;
+// Deleting to the Trash ("%1": the file or directory).
+constexpr int IDS_TRASH_FILE_QUESTION = 2174;
+constexpr int IDS_TRASH_DIRECTORY_QUESTION = 2175;
+constexpr int IDS_TRASH_FAILED_DELETE = 2176;
 
 }  // namespace kelmar

@@ -14,6 +14,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kelmar {
 namespace {
 
@@ -184,6 +186,34 @@ void FMFILEVIEW::resizeEvent(QResizeEvent*)
 void FMFILEVIEW::SetRedraw(bool on)
 {
     m_list->SetRedraw(on);
+}
+
+FMFILEVIEW::Selection FMFILEVIEW::SelectedNames() const
+{
+    Selection selection;
+    for (const HIERITEM* item : m_list->GetSelectedItems())
+        if (const FMENTRY* entry = EntryOf(item))
+            selection.names.push_back(entry->name);
+    if (const FMENTRY* caret = EntryOf(m_list->GetItem(m_list->caretRow())))
+        selection.caret = caret->name;
+    return selection;
+}
+
+void FMFILEVIEW::SelectNames(const Selection& selection)
+{
+    if (selection.names.empty() && selection.caret.empty())
+        return;
+    m_list->DeselectAll();
+    for (int row = 0; row < m_list->count(); ++row) {
+        const FMENTRY* entry = EntryOf(m_list->GetItem(row));
+        if (entry == nullptr)
+            continue;
+        if (entry->name == selection.caret)
+            m_list->SetCurrentRow(row);
+        if (std::find(selection.names.begin(), selection.names.end(), entry->name) != selection.names.end())
+            m_list->SetSelected(row, true);
+    }
+    RefreshSelectionSummary();
 }
 
 void FMFILEVIEW::DeselectAll()
