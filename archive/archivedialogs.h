@@ -40,13 +40,16 @@ struct RenameDialogRequest {
 struct AddDialogRequest {
     std::string initialDirectory;
     bool saveFullPath = false;     // preset of "&Save Full Path Information"
+    bool intoViewedFolder = false; // preset of the "into the folder viewed" box (remembered)
+    std::string viewedFolder;      // the folder viewed in the archive, "\" + stored path
 };
 
 struct AddDialogChoice {
     std::string directory;           // the directory shown, lower-cased
-    std::vector<std::string> names;  // selected names, relative to directory
+    std::vector<std::string> names;  // selected names (files or folders), relative to directory
     bool saveFullPath = false;
     bool deleteAfterAdding = false;
+    bool intoViewedFolder = false;   // store them below the folder viewed in the archive
 };
 
 struct ExtractDirectoryChoice {

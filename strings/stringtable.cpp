@@ -90,6 +90,8 @@ constexpr StringEntry kStrings[] = {
     {2174, "Move file to the Trash:\t%1?"},
     {2175, "Move \"%1\" and everything in it to the Trash?"},
     {2176, "Unable to move %1 to the Trash.\nDelete it permanently?"},
+    {2177, "Add into the folder &viewed in the archive (%1)"},
+    {2178, "Add &Folder"},
     {32771, "Delete the selected entries\nDelete"},
     {32772, "Add files to archive\nAdd"},
     {32773, "Rename the archive\nRename Archive"},

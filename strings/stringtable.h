@@ -38,5 +38,8 @@ constexpr int IDS_PASSWORD_USE_FOR_ALL = 2173;
 constexpr int IDS_TRASH_FILE_QUESTION = 2174;
 constexpr int IDS_TRASH_DIRECTORY_QUESTION = 2175;
 constexpr int IDS_TRASH_FAILED_DELETE = 2176;
+// The Add dialog ("%1": the folder viewed).
+constexpr int IDS_ADD_INTO_VIEWED = 2177;
+constexpr int IDS_ADD_FOLDER = 2178;
 
 }  // namespace kelmar
