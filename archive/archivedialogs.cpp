@@ -21,7 +21,8 @@ public:
     void ShowArchiveInformation(const ArchiveInformationTexts&) override {}
     std::optional<std::string> EditComment(const std::string&) override { return std::nullopt; }
     std::optional<PasswordFields> AskPasswords(const PasswordFields&) override { return std::nullopt; }
-    std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string&, const std::string&) override {
+    std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string&, const std::string&,
+                                                                 const ExtractFolderOptions&) override {
         return std::nullopt;
     }
     std::optional<std::string> AskNewDirectoryName(const std::string&) override { return std::nullopt; }

@@ -52,9 +52,16 @@ struct AddDialogChoice {
     bool intoViewedFolder = false;   // store them below the folder viewed in the archive
 };
 
+// The extraction chooser's folder options, remembered between runs.
+struct ExtractFolderOptions {
+    bool intoNewFolder = false;  // into a new folder named after the archive (Extract Here)
+    bool openWhenDone = false;   // a file manager window on the folder afterwards
+};
+
 struct ExtractDirectoryChoice {
     std::string path;
     bool deleteOriginals = false;
+    ExtractFolderOptions options{};
 };
 
 // The list font as the document describes it.
@@ -97,7 +104,8 @@ public:
     virtual std::optional<PasswordFields> AskPasswords(const PasswordFields& fields) = 0;
     // The extraction directory chooser with its caption ("Select Destination Directory").
     virtual std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string& caption,
-                                                                         const std::string& initialDirectory) = 0;
+                                                                         const std::string& initialDirectory,
+                                                                         const ExtractFolderOptions& presets) = 0;
     // The Create Directory dialog; the new name or std::nullopt on Cancel.
     virtual std::optional<std::string> AskNewDirectoryName(const std::string& currentText) = 0;
     // The font dialog (screen fonts, no effects), preset with font.

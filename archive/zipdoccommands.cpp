@@ -186,7 +186,8 @@ bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
     ChosenNames names = SplitChosenNames(choice->directory, choice->names);
     if (names.folders.empty() && NothingPassesAddFilter(choice->directory, names.files)) return false;
     const bool intoViewed = choice->intoViewedFolder && !viewed.empty();
-    if (!CheckExistingNames(m_pathName, choice->directory, names.files, choice->saveFullPath && !intoViewed,
+    if (!names.files.empty() &&
+        !CheckExistingNames(m_pathName, choice->directory, names.files, choice->saveFullPath && !intoViewed,
                             !choice->saveFullPath || intoViewed, intoViewed ? viewed : ""))
         return false;
     if (names.files.empty() && names.folders.empty()) return false;

@@ -329,6 +329,13 @@ void KelmarApplication::ShowDirectoryInFileManagers(const std::string& path)
     }
 }
 
+void KelmarApplication::OpenFileManagerAt(const std::string& directory)
+{
+    // A new file manager window starts in the remembered directory.
+    SetNextFileManagerDirectory(directory);
+    NewDocument(DocumentKind::FileManager);
+}
+
 void KelmarApplication::RefreshFileManagers(const std::string& directory, bool reread)
 {
     for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager})) {

@@ -90,6 +90,7 @@ public:
     void RemoveFromRecentFiles(const std::string& path) override;
     void ShowDirectoryInFileManagers(const std::string& path) override;
     void RefreshFileManagers(const std::string& directory, bool reread) override;
+    void OpenFileManagerAt(const std::string& directory) override;
     int IncrementArchiveWindows() override { return ++m_archiveWindows; }
     void DecrementArchiveWindows() override { --m_archiveWindows; }
     int ArchiveWindowCount() const override { return m_archiveWindows; }

@@ -41,5 +41,9 @@ constexpr int IDS_TRASH_FAILED_DELETE = 2176;
 // The Add dialog ("%1": the folder viewed).
 constexpr int IDS_ADD_INTO_VIEWED = 2177;
 constexpr int IDS_ADD_FOLDER = 2178;
+// The extraction chooser's folder options.
+constexpr int IDS_EXTRACT_INTO_NEW_FOLDER = 2179;
+constexpr int IDS_EXTRACT_OPEN_FOLDER = 2180;
+constexpr int IDS_UNABLE_TO_CREATE_FOLDER = 2181;  // "%1": the folder
 
 }  // namespace kelmar

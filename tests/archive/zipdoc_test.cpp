@@ -808,9 +808,14 @@ TEST_F(ZipDocTest, AddedFoldersKeepTheirTreeAndGoIntoTheViewedFolderOnRequest) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "docs/proj/skip.bak"), names.end()) << "the exclude list holds";
     EXPECT_EQ(doc->CurrentDirectoryPath(), "docs");
 
-    dialogs.filesToAdd.push_back(std::nullopt);
-    EXPECT_FALSE(doc->AddToOpenArchive(nullptr));
+    // A folder alone, into the folder viewed.
+    WriteFile("c:\\in\\solo\\s.txt", "s");
+    add.names = {"solo"};
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
     EXPECT_TRUE(dialogs.addRequests.back().intoViewedFolder) << "preset from KELMAR.INI";
+    const std::vector<std::string> after = SortedEntryNames("c:\\zips\\f.zip");
+    EXPECT_NE(std::find(after.begin(), after.end(), "docs/solo/s.txt"), after.end());
 }
 
 }  // namespace
