@@ -3,6 +3,7 @@
 #include "filemgr/displaycase.h"
 
 #include "host/dispatch.h"
+#include "host/drives.h"
 #include "host/filestat.h"
 #include "host/ini.h"
 #include "host/inipath.h"
@@ -133,6 +134,9 @@ bool FMDOC::OnNewDocument()
     std::string path = RememberedDirectory();
     if (path.empty())
         path = host::IniReadString(host::IniPath(), FileManagerSection(WindowNumber()), "LastDirectory", "");
+    // The first start opens on the home directory's drive.
+    if (const char home = host::HomeDriveLetter(); path.empty() && home != 0)
+        path = std::string(1, static_cast<char>(home + ('a' - 'A'))) + ":\\";
     if (path.empty() || path.size() < 2 || path[1] != ':') {
         SelectDrive('C', false);
     } else {

@@ -142,6 +142,8 @@ int RunKelmar(int argc, char** argv)
     InstallEngineWidgets(frame);
     InstallQtDispatchHook();
     TellOnceWhenSettingsCannotBeSaved();
+    // The drive letters of this run come back in the next.
+    host::RememberCurrentDriveLetters();
     host::SetWaitCursorHooks({[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                               [] { QApplication::restoreOverrideCursor(); }});
 

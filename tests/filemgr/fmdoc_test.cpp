@@ -105,6 +105,27 @@ TEST_F(FmDocTest, TheRememberedDirectoryComesBeforeTheWindowSection)
     EXPECT_EQ(document.InitialPath(), "d:\\*.*");
 }
 
+TEST_F(FmDocTest, TheFirstStartOpensOnTheHomeDrive)
+{
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", m_drives.HostDir('D').c_str(), 1);
+    EXPECT_EQ(host::HomeDriveLetter(), 'D');
+    FMDOC home;
+    home.OnNewDocument();
+    EXPECT_EQ(home.Root()->name, "d:\\");
+    WriteLastDirectory(1, "c:\\dos");
+    FMDOC later;
+    later.OnNewDocument();
+    EXPECT_EQ(later.Root()->name, "c:\\") << "a window section of its own comes first";
+    ::setenv("HOME", m_drives.Root().c_str(), 1);
+    EXPECT_EQ(host::HomeDriveLetter(), 0) << "no drive maps the directory itself";
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
 TEST_F(FmDocTest, AnUnreadableLastDriveFallsBackToCQuietly)
 {
     EjectDriveA();
