@@ -2,8 +2,19 @@
 
 #include "controls/widgets/hierlistbox.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QWindow>
 
 namespace kelmar {
@@ -172,6 +183,107 @@ void NotifyHierListFocus(HIERLISTBOX* list)
         focus.setChild(caret);
         QAccessible::updateAccessibility(&focus);
     }
+}
+
+}  // namespace kelmar
+
+namespace kelmar {
+
+namespace {
+
+// The inner parts of a combo box, a list or a spin box are named by their control.
+bool IsInnerPart(const QWidget* widget, const QWidget* dialog)
+{
+    for (const QWidget* up = widget->parentWidget(); up != nullptr && up != dialog; up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractItemView*>(up) ||
+            qobject_cast<const QAbstractSpinBox*>(up))
+            return true;
+    return false;
+}
+
+bool NeedsName(const QWidget* widget)
+{
+    return widget->accessibleName().isEmpty() &&
+           (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+            qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+            qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget));
+}
+
+bool HasBuddyLabel(const QWidget* widget, const QWidget* dialog)
+{
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy() == widget)
+            return true;
+    return false;
+}
+
+QString Stripped(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text.simplified();
+}
+
+// The title of the group box the control sits in alone, or the nearest label above or left of it.
+QString LabelFor(const QWidget* widget, const QWidget* dialog)
+{
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget()); group && !group->title().isEmpty()) {
+        int inputs = 0;
+        for (const QWidget* sibling : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            inputs += NeedsName(sibling) || sibling == widget ? 1 : 0;
+        if (inputs == 1)
+            return Stripped(group->title());
+    }
+    const QPoint at = widget->mapTo(dialog->window(), QPoint(0, 0));
+    const QLabel* best = nullptr;
+    int bestDistance = 0;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->buddy() != nullptr || !label->isVisibleTo(dialog))
+            continue;
+        const QPoint labelAt = label->mapTo(dialog->window(), QPoint(0, 0));
+        const bool above = labelAt.y() <= at.y() && labelAt.y() + label->height() <= at.y() + widget->height();
+        if (!above || labelAt.x() > at.x() + widget->width())
+            continue;
+        const int distance = (at.y() - labelAt.y()) + std::abs(at.x() - labelAt.x());
+        if (best == nullptr || distance < bestDistance) {
+            best = label;
+            bestDistance = distance;
+        }
+    }
+    return best ? Stripped(best->text()) : QString();
+}
+
+class DialogNamer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                NameControlsFromLabels(dialog);
+        return false;
+    }
+};
+
+}  // namespace
+
+void NameControlsFromLabels(QWidget* dialog)
+{
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (!NeedsName(widget) || IsInnerPart(widget, dialog) || HasBuddyLabel(widget, dialog))
+            continue;
+        const QString name = LabelFor(widget, dialog);
+        if (!name.isEmpty())
+            widget->setAccessibleName(name);
+    }
+}
+
+QObject* InstallDialogControlNaming(QObject* application)
+{
+    auto* namer = new DialogNamer(application);
+    application->installEventFilter(namer);
+    return namer;
 }
 
 }  // namespace kelmar

@@ -1,9 +1,16 @@
 #include "controls/widgets/hierlistbox.h"
+#include "controls/widgets/hierlistaccessible.h"
 
 #include "appcore/settings.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,6 +108,37 @@ TEST_F(HierListBoxTest, AssistiveTechnologySeesTheRowsTheSelectionAndTheFocus) {
     EXPECT_EQ(treeFace->child(0)->role(), QAccessible::TreeItem);
     EXPECT_TRUE(treeFace->child(0)->state().expandable);
     EXPECT_TRUE(treeFace->child(0)->state().collapsed);
+}
+
+TEST(DialogControlNames, EveryInputControlIsNamedFromWhatLabelsIt) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* group = new QGroupBox("&Decryption password", &dialog);
+    auto* inGroup = new QLineEdit(group);
+    (new QVBoxLayout(group))->addWidget(inGroup);
+    layout->addWidget(group);
+    layout->addWidget(new QLabel("Extract &Path:", &dialog));
+    auto* path = new QLineEdit(&dialog);
+    layout->addWidget(path);
+    auto* buddyLabel = new QLabel("Dri&ves:", &dialog);
+    auto* drives = new QComboBox(&dialog);
+    drives->setEditable(true);
+    buddyLabel->setBuddy(drives);
+    layout->addWidget(buddyLabel);
+    layout->addWidget(drives);
+    auto* named = new QLineEdit(&dialog);
+    named->setAccessibleName("Password");
+    layout->addWidget(named);
+
+    QObject* namer = InstallDialogControlNaming(qApp);
+    dialog.show();
+    EXPECT_EQ(inGroup->accessibleName().toStdString(), "Decryption password");
+    EXPECT_EQ(path->accessibleName().toStdString(), "Extract Path:");
+    EXPECT_TRUE(drives->accessibleName().isEmpty()) << "Qt names it from its buddy";
+    EXPECT_TRUE(drives->lineEdit()->accessibleName().isEmpty()) << "an inner part is left to its control";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drives)->text(QAccessible::Name).toStdString(), "Drives:");
+    EXPECT_EQ(named->accessibleName().toStdString(), "Password");
+    delete namer;
 }
 
 TEST_F(HierListBoxTest, ClickBelowTheLastRowSendsNothing) {
