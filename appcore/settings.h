@@ -75,6 +75,7 @@ struct GeneralSettings {
     bool ToolTips = true;
     int16_t ToolTipDelay = 10;  // tenths of a second
     std::string TempFilePath;   // a DOS path
+    bool ShowHostPaths = false;  // titles show host paths instead of drive letters
 
     bool operator==(const GeneralSettings&) const = default;
 };

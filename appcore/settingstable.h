@@ -61,6 +61,7 @@ void VisitSettingsKeys(Settings& s, Visitor&& visit)
     visit(SettingsKey{"General", "ToolTips", "TRUE", false, "TRUE"}, s.General.ToolTips);
     visit(SettingsKey{"General", "ToolTipDelay", "10", false, "10"}, s.General.ToolTipDelay);
     visit(SettingsKey{"General", "TempFilePath", "", false, "C:\\tmp"}, s.General.TempFilePath);
+    visit(SettingsKey{"General", "ShowHostPaths", "FALSE", false, "FALSE"}, s.General.ShowHostPaths);
 }
 
 }  // namespace kelmar

@@ -5,6 +5,7 @@
 #include "bridge/enginestate.h"
 #include "host/drives.h"
 #include "host/filestat.h"
+#include "host/pathforms.h"
 
 #include <cctype>
 
@@ -92,6 +93,13 @@ bool CheckExtractPath(std::string& path, const std::string& driveText) {
         ExclamationBox("Must specify a path.");
         return false;
     }
+    // A host path ("/home/me/out", "~/out") is taken through the drive table.
+    const std::optional<std::string> dos = host::TypedPathToDos(path);
+    if (!dos) {
+        ExclamationBox("Unable to create path '" + path + "'");
+        return false;
+    }
+    path = *dos;
     if (path.size() < 2 || path[1] != ':') {
         std::string drive = driveText.substr(0, 2);
         path = drive + (path.front() == '\\' ? "" : "\\") + path;

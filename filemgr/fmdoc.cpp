@@ -5,6 +5,7 @@
 #include "host/dispatch.h"
 #include "host/drives.h"
 #include "host/filestat.h"
+#include "host/pathforms.h"
 #include "host/ini.h"
 #include "host/inipath.h"
 #include "host/textcase.h"
@@ -97,6 +98,7 @@ FMDOC::FMDOC()
     m_childStatusBar = settings.General.ChildStatusBar;
     m_nameCase = settings.General.NameCase;
     m_showPath = settings.FileManager.ShowPath;
+    m_showHostPaths = settings.General.ShowHostPaths;
     m_showHidden = settings.FileManager.ShowHiddenFiles;
     Registry().push_back(this);
 }
@@ -266,7 +268,10 @@ void FMDOC::UpdateTitle()
 {
     if (m_current == nullptr)
         return;
-    m_title = m_showPath ? InDisplayCase(m_current->FullPath(true) + "\\*.*") : InDisplayCase(m_current->name);
+    if (m_showPath && m_showHostPaths)
+        m_title = host::ShownPath(m_current->FullPath(false), true);
+    else
+        m_title = m_showPath ? InDisplayCase(m_current->FullPath(true) + "\\*.*") : InDisplayCase(m_current->name);
     if (m_titleListener)
         m_titleListener(m_title);
 }
@@ -309,7 +314,7 @@ void FMDOC::OnSettingsChanged()
         UpdateAllViews(nullptr, hintStatusBar);
     if (Take(m_nameCase, settings.General.NameCase))
         UpdateAllViews(nullptr, hintCase);
-    if (Take(m_showPath, settings.FileManager.ShowPath))
+    if (Take(m_showPath, settings.FileManager.ShowPath) | Take(m_showHostPaths, settings.General.ShowHostPaths))
         UpdateTitle();
     if (Take(m_showHidden, settings.FileManager.ShowHiddenFiles)) {
         if (m_current != nullptr)

@@ -145,6 +145,7 @@ private:
     host::LetterCase m_nameCase = host::LetterCase::AsStored;
     std::string m_initialPath;
     bool m_showPath = true;
+    bool m_showHostPaths = false;
     bool m_showHidden = false;
     std::string m_title = "Ostrel Manager ";
     std::function<void(const std::string&)> m_titleListener;

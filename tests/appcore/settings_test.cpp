@@ -198,7 +198,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInTableOrder)
               "[Zip]\nDisplay=27\nSort=1\nFontName=Arial\nFontSize=8\nLaunchDblClk=FALSE\nShowFullPath=TRUE\n"
               "ShowCompRatio=FALSE\nShowCompSize=TRUE\nShowExtractSize=TRUE\n\n"
               "[General]\nToolBar=TRUE\nParentStatusBar=TRUE\nChildStatusBar=TRUE\nLowercase=STORED\n"
-              "OpenArchs=TRUE\nToolTips=TRUE\nToolTipDelay=10\nTempFilePath=c:\\temp\n");
+              "OpenArchs=TRUE\nToolTips=TRUE\nToolTipDelay=10\nTempFilePath=c:\\temp\nShowHostPaths=FALSE\n");
 }
 
 TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryField)

@@ -7,6 +7,7 @@
 #include "bridge/statusdialogcore.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
+#include "tests/bridge/expectedbox.h"
 #include "appcore/settings.h"
 #include "vantzip/resultcodes.h"
 
@@ -46,6 +47,8 @@ public:
 
 // Entries that each open with one password.
 struct FakeArchive {
+    explicit FakeArchive(std::map<std::string, std::string> passwords) : passwordOf(std::move(passwords)) {}
+
     std::map<std::string, std::string> passwordOf;
     std::vector<std::vector<std::string>> runs;
     int otherResult = vantzip::kUnzipOk;
@@ -212,10 +215,10 @@ TEST_F(PasswordExtractionTest, WithoutAnAskerTheEngineNoticeIsShown)
     if (!MakeArchive())
         GTEST_SKIP() << "Info-ZIP zip is not installed";
     for (int i = 0; i < 2; ++i)
-        prompter.Expect({.text = "Skipping encrypted file\nNo password given or password is incorrect.",
-                         .buttons = host::Buttons::OkCancel, .icon = host::Icon::Stop},
+        prompter.Expect(testing::Box("Skipping encrypted file\nNo password given or password is incorrect.",
+                                     host::Icon::Stop, host::Buttons::OkCancel),
                         host::kIdOk);
-    prompter.Expect({.text = "Unable to extract file from archive", .icon = host::Icon::Stop}, host::kIdOk);
+    prompter.Expect(testing::Box("Unable to extract file from archive", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(Extract());
 }
 

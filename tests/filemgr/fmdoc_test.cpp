@@ -126,6 +126,21 @@ TEST_F(FmDocTest, TheFirstStartOpensOnTheHomeDrive)
         ::unsetenv("HOME");
 }
 
+TEST_F(FmDocTest, TheTitleShowsTheHostPathWhenAsked)
+{
+    WriteLastDirectory(1, "c:\\dos");
+    FMDOC document;
+    document.OnNewDocument();
+    document.SetCurrent(document.Root());
+    EXPECT_EQ(document.Title(), "c:\\*.*");
+    CurrentSettings().General.ShowHostPaths = true;
+    document.OnSettingsChanged();
+    EXPECT_EQ(document.Title(), m_drives.HostDir('C'));
+    CurrentSettings().FileManager.ShowPath = false;
+    document.OnSettingsChanged();
+    EXPECT_EQ(document.Title(), "c:\\") << "without the path the title is the name, as before";
+}
+
 TEST_F(FmDocTest, AnUnreadableLastDriveFallsBackToCQuietly)
 {
     EjectDriveA();
