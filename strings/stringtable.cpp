@@ -95,6 +95,8 @@ constexpr StringEntry kStrings[] = {
     {2179, "Extract into a new &folder named after the archive"},
     {2180, "&Open the folder when done"},
     {2181, "Unable to create %1."},
+    {2183, "Directories"},
+    {2184, "Files"},
     {32771, "Delete the selected entries\nDelete"},
     {32772, "Add files to archive\nAdd"},
     {32773, "Rename the archive\nRename Archive"},

@@ -45,5 +45,8 @@ constexpr int IDS_ADD_FOLDER = 2178;
 constexpr int IDS_EXTRACT_INTO_NEW_FOLDER = 2179;
 constexpr int IDS_EXTRACT_OPEN_FOLDER = 2180;
 constexpr int IDS_UNABLE_TO_CREATE_FOLDER = 2181;  // "%1": the folder
+// The accessible names of the panes' lists.
+constexpr int IDS_DIRECTORY_PANE_NAME = 2183;
+constexpr int IDS_FILE_PANE_NAME = 2184;
 
 }  // namespace kelmar

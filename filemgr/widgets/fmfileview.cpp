@@ -10,6 +10,7 @@
 #include "host/prompter.h"
 #include "host/textcase.h"
 #include "strings/commandids.h"
+#include "strings/stringtable.h"
 #include "appcore/appservices.h"
 
 #include <QPushButton>
@@ -47,6 +48,7 @@ std::string ExtensionOf(const std::string& name)
 FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     : QWidget(parent), m_document(document), m_frame(frame), m_list(new HIERLISTBOX(kHierIconsFileManager, true, this))
 {
+    m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_FILE_PANE_NAME)));
     const QFontMetrics metrics(font());
     const int unitX = std::max(1, metrics.averageCharWidth());
     const int buttonHeight = std::max(metrics.height() + 4, (11 * metrics.height()) / 8);

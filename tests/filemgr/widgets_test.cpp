@@ -571,6 +571,8 @@ TEST_F(FileManagerWindowTest, ChangesOnDiskShowWithoutAskingAndTheSelectionStays
 TEST_F(FileManagerWindowTest, F5ReadsTheDirectoryAgain)
 {
     FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(window->filePane()->list()->accessibleName().toStdString(), "Files");
+    EXPECT_EQ(window->directoryPane()->list()->accessibleName().toStdString(), "Directories");
     QApplication::setActiveWindow(&m_area);
     m_area.setActiveSubWindow(window);
     window->filePane()->list()->setFocus();
