@@ -3,6 +3,8 @@
 #include "shell/preferences/preferencerules.h"
 #include "shell/preferences/valuescroller.h"
 
+#include "host/pathforms.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -107,7 +109,8 @@ void GeneralPage::Load(const SETTINGS& settings)
 
 void GeneralPage::Store(SETTINGS& settings)
 {
-    if (!CheckTemporaryDirectory(m_tempPath->text().toStdString(), TempCheck::Quiet))
+    const std::string tempPath = TypedTempPath();
+    if (!CheckTemporaryDirectory(tempPath, TempCheck::Quiet))
         return;
     GeneralSettings& g = settings.General;
     g.OpenArchs = Control<QCheckBox>(1048)->isChecked();
@@ -119,12 +122,19 @@ void GeneralPage::Store(SETTINGS& settings)
     g.ShowHostPaths = Control<QCheckBox>(kShowHostPathsBox)->isChecked();
     g.ToolTipDelay = static_cast<int16_t>(m_delay->Value());
     SetToolTipDelayMirror(g.ToolTipDelay);
-    g.TempFilePath = m_tempPath->text().toStdString();
+    g.TempFilePath = tempPath;
 }
 
 int GeneralPage::SwitchFrom()
 {
-    return CheckTemporaryDirectory(m_tempPath->text().toStdString(), TempCheck::Asking) ? 0 : 1;
+    return CheckTemporaryDirectory(TypedTempPath(), TempCheck::Asking) ? 0 : 1;
+}
+
+// A host path ("/var/tmp", "~/tmp") is taken in its DOS form.
+std::string GeneralPage::TypedTempPath() const
+{
+    const std::string typed = m_tempPath->text().toStdString();
+    return host::TypedPathToDos(typed).value_or(typed);
 }
 
 }  // namespace kelmar
