@@ -5,7 +5,9 @@
 #include "bridge/overwritequestion.h"
 #include "bridge/progressinfo.h"
 #include "bridge/statusdialog.h"
+#include "appcore/settings.h"
 #include "host/dispatch.h"
+#include "host/pathforms.h"
 #include "vantzip/vantzip.h"
 
 #include <algorithm>
@@ -121,7 +123,7 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
     switch (code) {
     case 3: {
         std::string message = "%1 is not a ZIP file.";
-        message.replace(0, 2, CurrentArchiveName());
+        message.replace(0, 2, host::ShownPath(CurrentArchiveName(), CurrentSettings().General.ShowHostPaths));
         host::MessageBox(message, "Kelmar", host::Buttons::Ok, host::Icon::Stop);
         return 1;
     }

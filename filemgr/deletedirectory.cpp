@@ -2,6 +2,7 @@
 
 #include "appcore/appservices.h"
 #include "appcore/settings.h"
+#include "filemgr/displaycase.h"
 #include "filemgr/diskwalk.h"
 #include "filemgr/fileops.h"
 #include "filemgr/fmdoc.h"
@@ -22,7 +23,8 @@ bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
 {
     if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
         return true;
-    const std::string shown = document.InDisplayCase(entry.FullPath(false));
+    const std::string shown = CurrentSettings().General.ShowHostPaths ? DisplayPath(entry.FullPath(false))
+                                                                        : document.InDisplayCase(entry.FullPath(false));
     if (CurrentSettings().FileManager.MoveToTrash)
         return AskYesNo(FormatMessage(ResourceString(IDS_TRASH_DIRECTORY_QUESTION), shown));
     const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
