@@ -73,6 +73,9 @@ public:
     // regard to case; "c:\\" for a drive root, "c:\\data" otherwise) with hint 0 (hintReload); with
     // reread the window is first moved to that directory again.
     virtual void RefreshFileManagers(const std::string& directory, bool reread) = 0;
+    // Opens a new file manager window on the directory (a DOS path). The shell opens one; a
+    // program without windows has none to open.
+    virtual void OpenFileManagerAt(const std::string& directory) { (void)directory; }
 
     // Window counters; they number the INI sections "Zip%d" and "FileManager%d".
     // Increment returns the new count (the window's section number).

@@ -44,6 +44,7 @@ struct FileManagerSettings {
     DeletePrompt Deletion = DeletePrompt::Ask;
     bool ShowPath = true;
     bool ShowHiddenFiles = false;
+    bool MoveToTrash = true;  // deletes go to the freedesktop Trash
     // Not stored: kHiddenFileMask when ShowHiddenFiles, else 0 (SetShowHiddenFiles keeps it so).
     int16_t HiddenFileMask = 0;
 
@@ -74,6 +75,7 @@ struct GeneralSettings {
     bool ToolTips = true;
     int16_t ToolTipDelay = 10;  // tenths of a second
     std::string TempFilePath;   // a DOS path
+    bool ShowHostPaths = false;  // titles show host paths instead of drive letters
 
     bool operator==(const GeneralSettings&) const = default;
 };

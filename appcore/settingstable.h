@@ -43,6 +43,7 @@ void VisitSettingsKeys(Settings& s, Visitor&& visit)
     visit(SettingsKey{"FileManager", "Deletion", "0", true, "0"}, s.FileManager.Deletion);
     visit(SettingsKey{"FileManager", "ShowPath", "TRUE", false, "TRUE"}, s.FileManager.ShowPath);
     visit(SettingsKey{"FileManager", "ShowHiddenFiles", "FALSE", false, "FALSE"}, s.FileManager.ShowHiddenFiles);
+    visit(SettingsKey{"FileManager", "MoveToTrash", "TRUE", false, "TRUE"}, s.FileManager.MoveToTrash);
     visit(SettingsKey{"Zip", "Display", "27", true, "27"}, s.Zip.Display);
     visit(SettingsKey{"Zip", "Sort", "1", true, "1"}, s.Zip.Sort);
     visit(SettingsKey{"Zip", "FontName", "MS Sans Serif", false, "MS Sans Serif"}, s.Zip.FontName);
@@ -60,6 +61,7 @@ void VisitSettingsKeys(Settings& s, Visitor&& visit)
     visit(SettingsKey{"General", "ToolTips", "TRUE", false, "TRUE"}, s.General.ToolTips);
     visit(SettingsKey{"General", "ToolTipDelay", "10", false, "10"}, s.General.ToolTipDelay);
     visit(SettingsKey{"General", "TempFilePath", "", false, "C:\\tmp"}, s.General.TempFilePath);
+    visit(SettingsKey{"General", "ShowHostPaths", "FALSE", false, "FALSE"}, s.General.ShowHostPaths);
 }
 
 }  // namespace kelmar

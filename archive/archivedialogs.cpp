@@ -5,8 +5,9 @@
 #include "bridge/enginestate.h"
 #include "host/drives.h"
 #include "host/filestat.h"
-#include "strings/stringtable.h"
+#include "host/pathforms.h"
 #include "strings/messageids.h"
+#include "strings/stringtable.h"
 
 #include <cctype>
 
@@ -26,7 +27,8 @@ public:
     void ShowArchiveInformation(const ArchiveInformationTexts&) override {}
     std::optional<std::string> EditComment(const std::string&) override { return std::nullopt; }
     std::optional<PasswordFields> AskPasswords(const PasswordFields&) override { return std::nullopt; }
-    std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string&, const std::string&) override {
+    std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string&, const std::string&,
+                                                                 const ExtractFolderOptions&) override {
         return std::nullopt;
     }
     std::optional<std::string> AskNewDirectoryName(const std::string&) override { return std::nullopt; }
@@ -96,6 +98,13 @@ bool CheckExtractPath(std::string& path, const std::string& driveText) {
         host::ExclamationBox("Must specify a path.");
         return false;
     }
+    // A host path ("/home/me/out", "~/out") is taken through the drive table.
+    const std::optional<std::string> dos = host::TypedPathToDos(path);
+    if (!dos) {
+        host::ExclamationBox("Unable to create path '" + path + "'");
+        return false;
+    }
+    path = *dos;
     if (path.size() < 2 || path[1] != ':') {
         std::string drive = driveText.substr(0, 2);
         path = drive + (path.front() == '\\' ? "" : "\\") + path;

@@ -48,18 +48,28 @@ struct SelfExtractingTargetRequest {
 struct AddDialogRequest {
     std::string initialDirectory;
     bool saveFullPath = false;     // preset of "&Save Full Path Information"
+    bool intoViewedFolder = false; // preset of the "into the folder viewed" box (remembered)
+    std::string viewedFolder;      // the folder viewed in the archive, "\" + stored path
 };
 
 struct AddDialogChoice {
     std::string directory;           // the directory shown, lower-cased
-    std::vector<std::string> names;  // selected names, relative to directory
+    std::vector<std::string> names;  // selected names (files or folders), relative to directory
     bool saveFullPath = false;
     bool deleteAfterAdding = false;
+    bool intoViewedFolder = false;   // store them below the folder viewed in the archive
+};
+
+// The extraction chooser's folder options, remembered between runs.
+struct ExtractFolderOptions {
+    bool intoNewFolder = false;  // into a new folder named after the archive (Extract Here)
+    bool openWhenDone = false;   // a file manager window on the folder afterwards
 };
 
 struct ExtractDirectoryChoice {
     std::string path;
     bool deleteOriginals = false;
+    ExtractFolderOptions options{};
 };
 
 // The list font as the document describes it.
@@ -104,7 +114,8 @@ public:
     virtual std::optional<PasswordFields> AskPasswords(const PasswordFields& fields) = 0;
     // The extraction directory chooser with its caption ("Select Destination Directory").
     virtual std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string& caption,
-                                                                         const std::string& initialDirectory) = 0;
+                                                                         const std::string& initialDirectory,
+                                                                         const ExtractFolderOptions& presets) = 0;
     // The Create Directory dialog; the new name or std::nullopt on Cancel.
     virtual std::optional<std::string> AskNewDirectoryName(const std::string& currentText) = 0;
     // The font dialog (screen fonts, no effects), preset with font.

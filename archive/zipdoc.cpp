@@ -12,6 +12,7 @@
 #include "bridge/overwritequestion.h"
 #include "host/dispatch.h"
 #include "host/filestat.h"
+#include "host/pathforms.h"
 #include "host/textcase.h"
 #include "appcore/appservices.h"
 #include "appcore/settings.h"
@@ -147,7 +148,10 @@ void ZIPDOC::SetPathName(const std::string& path, bool addToRecentList) {
 
 void ZIPDOC::BuildTitle() {
     const ZipSettings& z = CurrentSettings().Zip;
-    m_title = DisplayCase(z.ShowFullPath ? m_pathName : FileNameOf(m_pathName));
+    if (z.ShowFullPath && CurrentSettings().General.ShowHostPaths)
+        m_title = host::ShownPath(m_pathName, true);
+    else
+        m_title = DisplayCase(z.ShowFullPath ? m_pathName : FileNameOf(m_pathName));
     if (root == nullptr || !(z.ShowExtractSize || z.ShowCompSize || z.ShowCompRatio)) return;
     uint64_t compressed = 0, uncompressed = 0;
     Totals(root.get(), compressed, uncompressed);

@@ -1,4 +1,5 @@
 #include "archive/addchecks.h"
+#include "archive/addchoice.h"
 #include "archive/archiveinfo.h"
 #include "host/prompter.h"
 #include "archive/operations.h"
@@ -172,35 +173,40 @@ void ZIPDOC::CloseIncompleteMultiVolume() {
     if (closeWindows) closeWindows();
 }
 
+namespace {
+
+// [Zip] key of the Add dialog's "into the folder viewed" box.
+constexpr const char* kAddIntoViewedKey = "AddIntoViewed";
+
+}  // namespace
+
 bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
     auto options = MultiVolumeAddOptions(*this);
     if (!options) return false;
-    auto choice = CurrentArchiveDialogs().AskFilesToAdd(
-        {EnterableOr(LastAddDirectory()), CurrentSettings().Archive.StoreFullPath});
+    const std::string viewed =
+        currentDir != nullptr && currentDir->kind != NodeKind::Archive ? SpelledPath(currentDir) : std::string();
+    auto choice = CurrentArchiveDialogs().AskFilesToAdd({EnterableOr(LastAddDirectory()),
+                                                         CurrentSettings().Archive.StoreFullPath,
+                                                         ReadZipKey(kAddIntoViewedKey) == "TRUE", "\\" + viewed});
     if (!choice) return false;
-    std::vector<std::string> names = choice->names;
-    if (NothingPassesAddFilter(choice->directory, names)) return false;
-    if (!CheckExistingNames(m_pathName, choice->directory, names, choice->saveFullPath, !choice->saveFullPath, ""))
+    WriteZipKey(kAddIntoViewedKey, choice->intoViewedFolder ? "TRUE" : "FALSE");
+    ChosenNames names = SplitChosenNames(choice->directory, choice->names);
+    if (names.folders.empty() && NothingPassesAddFilter(choice->directory, names.files)) return false;
+    const bool intoViewed = choice->intoViewedFolder && !viewed.empty();
+    if (!names.files.empty() &&
+        !CheckExistingNames(m_pathName, choice->directory, names.files, choice->saveFullPath && !intoViewed,
+                            !choice->saveFullPath || intoViewed, intoViewed ? viewed : ""))
         return false;
+    if (names.files.empty() && names.folders.empty()) return false;
 
-    AddFilesRequest request;
-    request.archivePath = m_pathName;
-    request.sourceDirectory = choice->directory;
-    request.names = names;
-    request.noPaths = !choice->saveFullPath;
-    request.deleteSources = choice->deleteAfterAdding;
-    request.noDirEntries = true;
-    request.multiVolumeOptions = *options;
-    request.parentWindow = parentWindow;
-    const int result = AddFiles(request);
+    const int result = AddChosenNames(*choice, names, m_pathName, viewed, *options, parentWindow);
     if (result == kOperationCancelled) {
         if (*options != 0) CloseIncompleteMultiVolume();
         return false;
     }
     if (!RebuildTree(*this, m_pathName)) return false;
     BuildTitle();
-    const std::string shown = choice->directory.size() > 2 ? choice->directory.substr(2) : std::string();
-    currentDir = FindDirectory(root.get(), shown);
+    currentDir = FindDirectory(root.get(), DirectoryShownAfterAdd(*choice, viewed));
     UpdateAllViews(nullptr, kHintContentsChanged);
     if (VerifyArchive(*this)) {
         if (newMultiVolume) {

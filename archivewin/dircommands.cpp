@@ -104,7 +104,7 @@ bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
 // Extracting refreshes every view, so the tree's rows are new afterwards: the directory to
 // delete is looked up again by its node, never by its old row number.
 bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
-    const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination();
+    const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination(target.archive.ArchivePath());
     if (!choice) return false;
     if (!choice->path.empty()) {
         HIERITEM* item = tree.Item(row);
@@ -116,7 +116,7 @@ bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
             if (rowNow >= 0) DeleteDirectoryCommand(target, tree, rowNow);
         }
     }
-    ShowInFileManagers(choice->path);
+    ShowExtracted(*choice);
     return true;
 }
 

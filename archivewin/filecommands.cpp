@@ -112,7 +112,7 @@ DeleteOutcome DeleteSelectedFiles(PaneTarget target, PaneList& list, const FileS
 
 bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
                           const std::function<void()>& deleteAfterwards) {
-    const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination();
+    const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination(target.archive.ArchivePath());
     if (!choice) return false;
     if (choice->path.empty()) return false;
     const std::vector<uint64_t> sizes = EntrySizes(selection);
@@ -162,7 +162,7 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
     }
     dialog.reset();
     if (choice->deleteOriginals && extracted == count && deleteAfterwards) deleteAfterwards();
-    if (!failed) ShowInFileManagers(choice->path);
+    if (!failed) ShowExtracted(*choice);
     return !failed;
 }
 

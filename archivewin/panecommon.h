@@ -36,10 +36,18 @@ bool RefuseExistingMultiVolume(const ArchiveDocument& archive);
 
 // Suggests LastExtractDirectory [Zip] (or the temporary directory), shows the chooser "Select
 // Destination Directory" and stores a non-empty choice. Nothing when the user cancelled.
-std::optional<ExtractDirectoryChoice> ChooseExtractDestination();
+// With "into a new folder" the path becomes that folder (made here), named after the archive; the
+// folder options are remembered in [Zip].
+std::optional<ExtractDirectoryChoice> ChooseExtractDestination(const std::string& archivePath);
+
+// destination\stem of the archive's name ("backup" for backup.zip), or "stem (2)", "stem (3)", ...
+// when that name is taken.
+std::string NewFolderForArchive(const std::string& destination, const std::string& archivePath);
 
 // Every file manager window on the destination's drive moves to it (nothing for an empty path).
 void ShowInFileManagers(const std::string& path);
+// After an extraction: ShowInFileManagers, and a new file manager window on the folder when asked.
+void ShowExtracted(const ExtractDirectoryChoice& choice);
 
 // A progress record over items of these sizes (the total is their sum) shown in dialog (or none).
 PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog);

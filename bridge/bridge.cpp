@@ -3,6 +3,7 @@
 #include "bridge/callbacks.h"
 #include "bridge/enginehost.h"
 #include "bridge/enginestate.h"
+#include "bridge/passwordretry.h"
 #include "bridge/progressinfo.h"
 #include "host/textcase.h"
 #include "appcore/settings.h"
@@ -276,17 +277,24 @@ bool GetComment(const std::string& archive, std::string& comment)
     return true;
 }
 
-bool ExtractEntries(const ExtractRequest& request)
+namespace {
+
+// One DUNZIP extraction of items with the password; with skips given, the entries skipped for the
+// password are named there instead of in the engine's notice.
+int RunExtraction(const ExtractRequest& request, const std::vector<std::string>& items, const std::string& password,
+                  std::vector<std::string>* skips)
 {
     const bool testOnly = request.testOnly;
     vantzip::UNZIPCMD cmd = NewUnzipCommand();
     cmd.function = vantzip::kUnzipExtract;
     cmd.archive = request.archive;
-    cmd.items = request.items;
+    cmd.items = items;
     cmd.destination = request.destination;
     cmd.noPaths = request.noPaths ? 1 : 0;
     cmd.testOnly = testOnly ? 1 : 0;
     cmd.recurse = request.recurse ? 1 : 0;
+    cmd.decryption = static_cast<uint16_t>(std::min<std::size_t>(password.size(), 0xFFFF));
+    cmd.password = PasswordOrNull(password);
     switch (CurrentExtractOverwrite()) {
     case OverwriteMode::Always:
         cmd.overwrite = 1;
@@ -302,10 +310,36 @@ bool ExtractEntries(const ExtractRequest& request)
     }
     SetAllProcedures(cmd, request.progress);
     BeginCall(request.archive);
+    EngineState().encryptedSkips = skips;
     const int result = CallDunzip(cmd);
+    EngineState().encryptedSkips = nullptr;
+    return result;
+}
+
+}  // namespace
+
+bool ExtractEntries(const ExtractRequest& request)
+{
+    PasswordAsker* asker = CurrentPasswordAsker();
+    std::vector<std::string> skipped;
+    const std::string given = DecryptPassword();
+    int result = RunExtraction(request, request.items, given, asker ? &skipped : nullptr);
+    if (asker != nullptr && !skipped.empty()) {
+        const auto again = [&request](const std::vector<std::string>& names, const std::string& password,
+                                      std::vector<std::string>& failed) {
+            std::vector<std::string> items;
+            for (const auto& name : names)
+                items.push_back(vantzip::exactItem(name));
+            return RunExtraction(request, items, password, &failed);
+        };
+        const PasswordRetryResult retry = RetryEncryptedEntries(result, std::move(skipped), given, *asker, again);
+        result = retry.result;
+        if (!retry.worked.empty())
+            SetDecryptPassword(retry.worked);
+    }
     if (IsOneOf(result, {0, 11, 40, 44, 48, 49}))
         return true;
-    if (!testOnly)
+    if (!request.testOnly)
         host::StopBox("Unable to extract file from archive");
     return false;
 }

@@ -5,7 +5,9 @@
 #include "bridge/overwritequestion.h"
 #include "bridge/progressinfo.h"
 #include "bridge/statusdialog.h"
+#include "appcore/settings.h"
 #include "host/dispatch.h"
+#include "host/pathforms.h"
 #include "vantzip/vantzip.h"
 
 #include <algorithm>
@@ -105,12 +107,28 @@ int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, cha
     }
 }
 
+// The engine names the entry after this text (and says ": wrong password" after it when one was
+// given); the name is kept for asking the password afterwards.
+bool CollectEncryptedSkip(std::string_view text)
+{
+    constexpr std::string_view kSkipping = "Skipping encrypted file ";
+    constexpr std::string_view kWrongPassword = ": wrong password";
+    std::vector<std::string>* skips = EngineState().encryptedSkips;
+    if (skips == nullptr || !StartsWith(text, kSkipping) || text.size() == kSkipping.size())
+        return false;
+    std::string_view name = text.substr(kSkipping.size());
+    if (name.size() > kWrongPassword.size() && name.substr(name.size() - kWrongPassword.size()) == kWrongPassword)
+        name.remove_suffix(kWrongPassword.size());
+    skips->emplace_back(name);
+    return true;
+}
+
 int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
 {
     switch (code) {
     case 3: {
         std::string message = "%1 is not a ZIP file.";
-        message.replace(0, 2, CurrentArchiveName());
+        message.replace(0, 2, host::ShownPath(CurrentArchiveName(), CurrentSettings().General.ShowHostPaths));
         host::StopBox(message);
         return 1;
     }
@@ -125,6 +143,8 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
         return static_cast<int16_t>(
             host::MessageBox("No files to extract!", "Kelmar", host::Buttons::Ok, host::Icon::Exclamation));
     case 41:
+        if (CollectEncryptedSkip(text))
+            return 1;
         return static_cast<int16_t>(
             host::MessageBox("Skipping encrypted file\nNo password given or password is incorrect.",
                              "Kelmar", host::Buttons::OkCancel, host::Icon::Stop));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelmar {
 
@@ -20,6 +21,9 @@ struct ENGINESTATE {
     // Taken by every command record at the moment it is filled.
     std::string encryptPassword;
     std::string decryptPassword;
+    // While set, the message procedure collects the names of entries skipped for a missing or
+    // wrong password here instead of showing the engine's notice (the password is asked after).
+    std::vector<std::string>* encryptedSkips = nullptr;
 };
 
 ENGINESTATE& EngineState();

@@ -2,6 +2,7 @@
 
 #include "appcore/appservices.h"
 #include "appcore/settings.h"
+#include "filemgr/displaycase.h"
 #include "filemgr/diskwalk.h"
 #include "filemgr/fileops.h"
 #include "filemgr/fmdoc.h"
@@ -9,9 +10,11 @@
 #include "filemgr/openarchives.h"
 #include "host/dispatch.h"
 #include "host/prompter.h"
+#include "host/drives.h"
 #include "host/textcase.h"
-#include "strings/stringtable.h"
+#include "host/trash.h"
 #include "strings/messageids.h"
+#include "strings/stringtable.h"
 
 namespace kelmar {
 namespace {
@@ -20,7 +23,10 @@ bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
 {
     if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
         return true;
-    const std::string shown = document.InDisplayCase(entry.FullPath(false));
+    const std::string shown = CurrentSettings().General.ShowHostPaths ? DisplayPath(entry.FullPath(false))
+                                                                        : document.InDisplayCase(entry.FullPath(false));
+    if (CurrentSettings().FileManager.MoveToTrash)
+        return host::YesNoBox(NumberedMessage(IDS_TRASH_DIRECTORY_QUESTION, shown)) == host::kIdYes;
     const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
                                                                 : "Delete directory \"" + shown + "\"?";
     return host::YesNoBox(text) == host::kIdYes;
@@ -62,6 +68,17 @@ void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
     document.UpdateAllViews(nullptr, hintTree);
 }
 
+// To the Trash when the preference says so (asking before a permanent delete where no trash takes it).
+bool RemoveDirectoryTree(const std::string& path)
+{
+    if (!CurrentSettings().FileManager.MoveToTrash)
+        return RemoveTree(path);
+    const std::optional<std::string> hostPath = host::DosToHost(path);
+    if (hostPath && host::MoveToTrash(*hostPath).moved)
+        return true;
+    return host::YesNoBox(NumberedMessage(IDS_TRASH_FAILED_DELETE, path)) == host::kIdYes && RemoveTree(path);
+}
+
 }  // namespace
 
 bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
@@ -75,7 +92,7 @@ bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* ent
     if (rows.EntryOfRow(row) != entry)
         row = rows.RowOfEntry(entry);
     host::WaitCursor waitCursor;
-    if (!RemoveTree(entry->FullPath(false))) {
+    if (!RemoveDirectoryTree(entry->FullPath(false))) {
         host::MessageBox("Unable to recursively remove the specified directory");
         if (entry->parent != nullptr)
             ShowWhatIsLeft(document, *entry);

@@ -15,8 +15,9 @@
 #include "appcore/settings.h"
 #include "host/textcase.h"
 #include "host/prompter.h"
-#include "strings/stringtable.h"
+#include "host/trash.h"
 #include "strings/messageids.h"
+#include "strings/stringtable.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,9 +38,11 @@ public:
             return false;
         if (m_yesToAll || CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
             return true;
-        const int answer = AskOverwriteQuestion(m_owner, false, m_count > 1,
-                                                "Delete file:\t" + document.InDisplayCase(entry.name) + "?",
-                                                "Confirm File Delete");
+        const std::string name = document.InDisplayCase(entry.name);
+        const std::string text = CurrentSettings().FileManager.MoveToTrash
+                                     ? NumberedMessage(IDS_TRASH_FILE_QUESTION, name)
+                                     : "Delete file:\t" + name + "?";
+        const int answer = AskOverwriteQuestion(m_owner, false, m_count > 1, text, "Confirm File Delete");
         switch (answer) {
         case kAnswerYes:
             return true;
@@ -119,6 +122,16 @@ bool UnlinkFile(const std::string& hostPath)
     return ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
 }
 
+// To the Trash when the preference says so; where no trash takes it, the user may delete it for good.
+bool RemoveFile(const std::string& path, const std::string& hostPath)
+{
+    if (!CurrentSettings().FileManager.MoveToTrash)
+        return UnlinkFile(hostPath);
+    if (host::MoveToTrash(hostPath).moved)
+        return true;
+    return host::YesNoBox(NumberedMessage(IDS_TRASH_FAILED_DELETE, path)) == host::kIdYes && UnlinkFile(hostPath);
+}
+
 enum class Outcome { Deleted, Kept, Stop };
 
 // Deletes one file after its questions; archives to close afterwards go into toClose.
@@ -133,12 +146,14 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
         host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }
-    if (IsReadOnly(entry, path, *hostPath) && !ConfirmReadOnly(path, *hostPath))
+    // The Trash keeps a read-only file as it is, so only a permanent delete asks about it.
+    if (!CurrentSettings().FileManager.MoveToTrash && IsReadOnly(entry, path, *hostPath) &&
+        !ConfirmReadOnly(path, *hostPath))
         return Outcome::Kept;
     const std::optional<std::vector<std::string>> archives = ConfirmOpenArchives(path);
     if (!archives)
         return Outcome::Kept;
-    if (!UnlinkFile(*hostPath)) {
+    if (!RemoveFile(path, *hostPath)) {
         host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
     }

@@ -1,5 +1,6 @@
 #include "filemgr/displaycase.h"
 
+#include "host/pathforms.h"
 #include "host/textcase.h"
 #include "appcore/settings.h"
 
@@ -23,6 +24,13 @@ std::string DisplayCase(std::string_view text, host::LetterCase letterCase)
 std::string DisplayCase(std::string_view text)
 {
     return DisplayCase(text, CurrentSettings().General.NameCase);
+}
+
+std::string DisplayPath(std::string_view dosPath)
+{
+    if (CurrentSettings().General.ShowHostPaths)
+        return host::ShownPath(dosPath, true);
+    return DisplayCase(dosPath);
 }
 
 }  // namespace kelmar

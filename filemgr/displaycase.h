@@ -12,6 +12,9 @@ namespace kelmar {
 std::string DisplayCase(std::string_view text);
 std::string DisplayCase(std::string_view text, host::LetterCase letterCase);
 
+// A DOS path as messages show it: its host form with "Show Linux paths", else in display case.
+std::string DisplayPath(std::string_view dosPath);
+
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
 

@@ -3,6 +3,9 @@
 #include "filemgr/displaycase.h"
 
 #include "host/dispatch.h"
+#include "host/drives.h"
+#include "host/filestat.h"
+#include "host/pathforms.h"
 #include "host/ini.h"
 #include "host/inipath.h"
 #include "host/textcase.h"
@@ -90,6 +93,7 @@ FMDOC::FMDOC()
     m_childStatusBar = settings.General.ChildStatusBar;
     m_nameCase = settings.General.NameCase;
     m_showPath = settings.FileManager.ShowPath;
+    m_showHostPaths = settings.General.ShowHostPaths;
     m_showHidden = settings.FileManager.ShowHiddenFiles;
     Registry().push_back(this);
 }
@@ -127,6 +131,9 @@ bool FMDOC::OnNewDocument()
     std::string path = RememberedDirectory();
     if (path.empty())
         path = host::IniReadString(host::IniPath(), FileManagerSection(WindowNumber()), "LastDirectory", "");
+    // The first start opens on the home directory's drive.
+    if (const char home = host::HomeDriveLetter(); path.empty() && home != 0)
+        path = std::string(1, static_cast<char>(home + ('a' - 'A'))) + ":\\";
     if (path.empty() || path.size() < 2 || path[1] != ':') {
         SelectDrive('C', false);
     } else {
@@ -153,8 +160,62 @@ bool FMDOC::SelectDrive(char driveLetter, bool quiet)
 
 void FMDOC::SetCurrent(FMENTRY* entry)
 {
+    const bool changed = entry != m_current;
     m_current = entry;
     UpdateTitle();
+    if (changed && entry != nullptr && m_currentListener)
+        m_currentListener(entry->FullPath(false));
+}
+
+void FMDOC::SetCurrentListener(std::function<void(const std::string&)> listener)
+{
+    m_currentListener = std::move(listener);
+}
+
+namespace {
+
+bool IsDirectoryOnDisk(const std::string& dosPath)
+{
+    const std::optional<host::FileStatus> status = host::GetFileStatus(dosPath);
+    return status && status->isDirectory;
+}
+
+std::vector<std::string> SubdirectoryNames(const FMENTRY& directory)
+{
+    std::vector<std::string> names;
+    for (const FMENTRY* sub : directory.Subdirectories())
+        names.push_back(sub->name);
+    return names;
+}
+
+// The subdirectory names on disk now, read as the model reads them.
+std::vector<std::string> SubdirectoryNamesOnDisk(const FMENTRY& directory)
+{
+    FMENTRY probe;
+    probe.name = directory.name;
+    probe.parentPath = directory.parentPath;
+    probe.kind = directory.kind;
+    probe.ReadChildren(kReadDirectories, true);
+    return SubdirectoryNames(probe);
+}
+
+}  // namespace
+
+void FMDOC::RefreshCurrentFromDisk()
+{
+    FMENTRY* at = m_current;
+    while (at != nullptr && !IsDirectoryOnDisk(at->FullPath(false)))
+        at = at->parent;
+    if (at == nullptr)
+        return;
+    if (at == m_current && SubdirectoryNames(*at) == SubdirectoryNamesOnDisk(*at)) {
+        RereadFiles(*at, true, nullptr, hintFiles);
+        return;
+    }
+    SetCurrent(at);
+    at->RemoveChildren(kReadDirectories);
+    at->ReadChildren(kReadDirectories, true);
+    RereadFiles(*at, true, nullptr, hintReload);
 }
 
 bool FMDOC::RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint)
@@ -202,7 +263,10 @@ void FMDOC::UpdateTitle()
 {
     if (m_current == nullptr)
         return;
-    m_title = m_showPath ? InDisplayCase(m_current->FullPath(true) + "\\*.*") : InDisplayCase(m_current->name);
+    if (m_showPath && m_showHostPaths)
+        m_title = host::ShownPath(m_current->FullPath(false), true);
+    else
+        m_title = m_showPath ? InDisplayCase(m_current->FullPath(true) + "\\*.*") : InDisplayCase(m_current->name);
     if (m_titleListener)
         m_titleListener(m_title);
 }
@@ -245,7 +309,7 @@ void FMDOC::OnSettingsChanged()
         UpdateAllViews(nullptr, hintStatusBar);
     if (Take(m_nameCase, settings.General.NameCase))
         UpdateAllViews(nullptr, hintCase);
-    if (Take(m_showPath, settings.FileManager.ShowPath))
+    if (Take(m_showPath, settings.FileManager.ShowPath) | Take(m_showHostPaths, settings.General.ShowHostPaths))
         UpdateTitle();
     if (Take(m_showHidden, settings.FileManager.ShowHiddenFiles)) {
         if (m_current != nullptr)

@@ -82,6 +82,10 @@ public:
     // Reads the files of directory again and sends hint (hintFiles when the read failed:
     // the old entries are gone either way, and no row may outlive its entry).
     bool RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int hint = hintFiles);
+    // Reads the current directory again after a change on disk: its files (hintFiles), or when
+    // its subdirectories changed or it is gone (current then moves to the nearest directory that
+    // is left), its directories as well (hintReload).
+    void RefreshCurrentFromDisk();
     // Moves current down from the root along the directories of the model
     // ("\dos\util", '\' or '/'); stops at the first one not in the model.
     void GoToPath(std::string_view pathWithoutDrive);
@@ -115,6 +119,8 @@ public:
     // Called with the new title whenever it changes (the frame's caption).
     void SetTitleListener(std::function<void(const std::string&)> listener);
     void SetFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
+    // Called with the DOS path of the current directory whenever another one becomes current.
+    void SetCurrentListener(std::function<void(const std::string&)> listener);
 
     // A name or path in this document's display case.
     std::string InDisplayCase(std::string_view text) const;
@@ -137,9 +143,11 @@ private:
     host::LetterCase m_nameCase = host::LetterCase::AsStored;
     std::string m_initialPath;
     bool m_showPath = true;
+    bool m_showHostPaths = false;
     bool m_showHidden = false;
     std::string m_title = "Ostrel Manager ";
     std::function<void(const std::string&)> m_titleListener;
+    std::function<void(const std::string&)> m_currentListener;
     FontChooser m_fontChooser;
 };
 

@@ -18,7 +18,14 @@ DriveSources ProcessSources()
     sources.iniFile = IniPath();
     if (const char* drives = std::getenv("KELMAR_DRIVES"))
         sources.environment = std::string(drives);
+    if (const char* home = std::getenv("HOME"))
+        sources.homeDir = home;
     return sources;
+}
+
+std::shared_ptr<const DriveTable> BuildFromHost()
+{
+    return std::make_shared<const DriveTable>(DriveTable::Build(ProcessSources()));
 }
 
 }  // namespace
@@ -27,8 +34,36 @@ std::shared_ptr<const DriveTable> CurrentDrives()
 {
     std::lock_guard lock(g_mutex);
     if (!g_current)
-        g_current = std::make_shared<const DriveTable>(DriveTable::Build(ProcessSources()));
+        g_current = BuildFromHost();
     return g_current;
+}
+
+void RememberCurrentDriveLetters()
+{
+    const DriveSources sources = ProcessSources();
+    if (!sources.environment && !sources.iniFile.empty())
+        RememberDriveLetters(sources.iniFile, *CurrentDrives());
+}
+
+void RefreshDrives()
+{
+    RememberCurrentDriveLetters();
+    auto table = BuildFromHost();
+    std::lock_guard lock(g_mutex);
+    g_current = std::move(table);
+    RememberCurrentDriveLetters();
+}
+
+char HomeDriveLetter()
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/')
+        return 0;
+    const std::string dir = NormaliseHostPath(home);
+    for (const Drive& drive : CurrentDrives()->Drives())
+        if (drive.hostDir == dir)
+            return drive.letter;
+    return 0;
 }
 
 void ReloadDrives()

@@ -14,6 +14,7 @@
 // directory that does not exist are ignored. When no letter maps "/" at the end, Z: does.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct Drive {
     std::optional<int64_t> capacity;
 };
 
+// The letters mounts had before, by host directory ([DriveLetters] of KELMAR.INI), so that a mount
+// keeps its letter from one run to the next.
+using RememberedLetters = std::map<std::string, char>;
+
 // Where the default table and the overrides come from; every field can point at test data.
 struct DriveSources {
     std::string mountsFile = "/proc/self/mounts";
@@ -41,6 +46,10 @@ struct DriveSources {
     std::string iniFile;
     // The KELMAR_DRIVES text; std::nullopt: none.
     std::optional<std::string> environment;
+    // The home directory, mapped to its own letter ("" for none) before the overrides.
+    std::string homeDir;
+    // [DriveLetters] of iniFile is read for these when empty.
+    RememberedLetters remembered;
 };
 
 class DriveTable {
@@ -48,7 +57,10 @@ public:
     DriveTable() = default;
 
     // The default table of the host, read from a mounts file in /proc/self/mounts form.
-    static DriveTable FromMounts(const std::string& mountsFile, const std::string& sysBlockDir);
+    // A mount named in remembered gets its letter back when free; the others take free letters
+    // that no remembered mount holds.
+    static DriveTable FromMounts(const std::string& mountsFile, const std::string& sysBlockDir,
+                                 const RememberedLetters& remembered = {});
     // Default table plus the overrides of sources, then Z: for "/" when nothing maps it.
     static DriveTable Build(const DriveSources& sources);
 
@@ -59,6 +71,9 @@ public:
     bool ApplyOverride(std::string_view letter, std::string_view value);
     // Maps Z: onto "/" when no drive maps "/" and Z: is free.
     void MapRootWhenUnmapped();
+    // Gives the home directory a letter of its own unless a drive maps it already: preferred
+    // when free (H: by default, "Home=" in [Drives]), else the first free letter from D:.
+    void MapHome(const std::string& homeDir, char preferred);
 
     void Set(Drive drive);
     void Remove(char letter);
@@ -84,11 +99,23 @@ private:
     std::vector<Drive> m_drives;  // sorted by letter, one per letter
 };
 
+// [DriveLetters] of KELMAR.INI, and writing the table's letters there (the root's excepted).
+RememberedLetters ReadRememberedLetters(const std::string& iniFile);
+void RememberDriveLetters(const std::string& iniFile, const DriveTable& table);
+
 // The process-wide table every layer resolves paths with. Loaded on first use from the host
 // (mounts, KELMAR.INI's [Drives], KELMAR_DRIVES); after ReloadDrives the next use reads those
 // again (tests set KELMAR_DRIVES and reload). Safe to call from worker threads.
 std::shared_ptr<const DriveTable> CurrentDrives();
 void ReloadDrives();
+// Writes the current letters into [DriveLetters] of KELMAR.INI, unless KELMAR_DRIVES sets up
+// drives of its own (tests, trials). The shell calls it at start-up.
+void RememberCurrentDriveLetters();
+// Builds the table again from the host, every drive keeping the letter it has (drives that
+// appeared since get the next free letters), and remembers the letters.
+void RefreshDrives();
+// The letter of the drive that maps the home directory ($HOME), or 0.
+char HomeDriveLetter();
 void SetCurrentDrives(DriveTable table);
 
 // Shorthands on the current table.

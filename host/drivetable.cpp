@@ -163,9 +163,58 @@ std::string NormaliseHostPath(std::string_view hostPath)
     return result.empty() ? "/" : result;
 }
 
+namespace {
+
+constexpr char kDefaultHomeLetter = 'H';
+
+// "Home=" in [Drives]: the home directory's letter, or none.
+char HomeLetterSetting(const std::string& iniFile)
+{
+    if (iniFile.empty())
+        return kDefaultHomeLetter;
+    const std::string value(Trim(IniReadString(iniFile, "Drives", "Home", "H")));
+    if (value.size() == 1 && IsLetter(value[0]))
+        return AsciiUpper(value[0]);
+    return 0;
+}
+
+}  // namespace
+
+RememberedLetters ReadRememberedLetters(const std::string& iniFile)
+{
+    RememberedLetters remembered;
+    for (const auto& [letter, dir] : IniReadSection(iniFile, "DriveLetters")) {
+        const std::string_view key = Trim(letter);
+        if (key.size() == 1 && IsLetter(key[0]) && !dir.empty() && dir.front() == '/')
+            remembered[NormaliseHostPath(dir)] = AsciiUpper(key[0]);
+    }
+    return remembered;
+}
+
+void RememberDriveLetters(const std::string& iniFile, const DriveTable& table)
+{
+    const RememberedLetters before = ReadRememberedLetters(iniFile);
+    for (const Drive& drive : table.Drives()) {
+        const auto it = before.find(drive.hostDir);
+        if (drive.hostDir != "/" && (it == before.end() || it->second != drive.letter))
+            IniWriteString(iniFile, "DriveLetters", std::string(1, drive.letter), drive.hostDir);
+    }
+}
+
 DriveTable DriveTable::Build(const DriveSources& sources)
 {
-    DriveTable table = FromMounts(sources.mountsFile, sources.sysBlockDir);
+    RememberedLetters remembered = sources.remembered;
+    if (remembered.empty() && !sources.iniFile.empty())
+        remembered = ReadRememberedLetters(sources.iniFile);
+    const char homeLetter = HomeLetterSetting(sources.iniFile);
+    const std::string home = sources.homeDir.empty() ? std::string() : NormaliseHostPath(sources.homeDir);
+    if (!home.empty() && homeLetter != 0)
+        remembered.emplace(home, homeLetter);
+    DriveTable table = FromMounts(sources.mountsFile, sources.sysBlockDir, remembered);
+    if (!home.empty() && homeLetter != 0) {
+        const auto it = remembered.find(home);
+        table.MapHome(home, it != remembered.end() ? it->second : homeLetter);
+    }
     if (!sources.iniFile.empty()) {
         for (const auto& [letter, value] : IniReadSection(sources.iniFile, "Drives"))
             table.ApplyOverride(letter, value);
@@ -212,6 +261,20 @@ bool DriveTable::ApplyOverride(std::string_view letter, std::string_view value)
         return false;
     Set(std::move(*drive));
     return true;
+}
+
+void DriveTable::MapHome(const std::string& homeDir, char preferred)
+{
+    const std::string home = NormaliseHostPath(homeDir);
+    if (home.empty() || home == "/" || home.front() != '/' || preferred == 0)
+        return;
+    if (std::any_of(m_drives.begin(), m_drives.end(), [&home](const Drive& drive) { return drive.hostDir == home; }))
+        return;
+    char letter = AsciiUpper(preferred);
+    for (char next = 'D'; Find(letter) != nullptr && next <= 'Z'; ++next)
+        letter = next;
+    if (Find(letter) == nullptr)
+        Set(Drive{letter, home, DriveKind::Fixed, std::nullopt});
 }
 
 void DriveTable::MapRootWhenUnmapped()

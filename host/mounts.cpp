@@ -2,7 +2,9 @@
 
 #include "host/atomicfile.h"
 
+#include <algorithm>
 #include <climits>
+#include <set>
 #include <cstdlib>
 #include <sstream>
 
@@ -150,13 +152,15 @@ bool IsMapped(const DriveTable& table, const std::string& dir)
 
 }  // namespace
 
-DriveTable DriveTable::FromMounts(const std::string& mountsFile, const std::string& sysBlockDir)
+DriveTable DriveTable::FromMounts(const std::string& mountsFile, const std::string& sysBlockDir,
+                                  const RememberedLetters& remembered)
 {
     DriveTable table;
     table.Set(Drive{'C', "/", DriveKind::Fixed, std::nullopt});
     std::optional<FileText> file = ReadWholeFile(mountsFile);
     if (!file || !file->exists)
         return table;
+    std::vector<Drive> found;
     for (const MountEntry& mount : ParseMounts(file->contents)) {
         const std::string dir = NormaliseHostPath(mount.mountPoint);
         if (dir.empty() || dir.front() != '/' || dir.find('\\') != std::string::npos)
@@ -168,9 +172,32 @@ DriveTable DriveTable::FromMounts(const std::string& mountsFile, const std::stri
                                IsRemovableDevice(mount.source, sysBlockDir);
         if (removable && kind != DriveKind::CdRom)
             kind = DriveKind::Removable;
-        const char letter = FreeLetter(table, kind == DriveKind::Removable ? 'A' : 'D');
-        if (letter != 0)
-            table.Set(Drive{letter, dir, kind, std::nullopt});
+        if (std::none_of(found.begin(), found.end(), [&dir](const Drive& d) { return d.hostDir == dir; }))
+            found.push_back(Drive{0, dir, kind, std::nullopt});
+    }
+    // Remembered letters first, so that a new mount cannot take the letter of one that came back.
+    for (Drive& drive : found) {
+        const auto it = remembered.find(drive.hostDir);
+        if (it != remembered.end() && it->second != 'C' && table.Find(it->second) == nullptr) {
+            drive.letter = it->second;
+            table.Set(drive);
+        }
+    }
+    std::set<char> held;
+    for (const auto& [dir, letter] : remembered)
+        held.insert(letter);
+    for (Drive& drive : found) {
+        if (drive.letter != 0)
+            continue;
+        char letter = drive.kind == DriveKind::Removable ? 'A' : 'D';
+        while ((letter = FreeLetter(table, letter)) != 0 && held.count(letter) != 0)
+            ++letter;
+        if (letter == 0)
+            letter = FreeLetter(table, 'D');
+        if (letter != 0) {
+            drive.letter = letter;
+            table.Set(drive);
+        }
     }
     return table;
 }

@@ -149,12 +149,6 @@ void KelmarApplication::OpenStartupWindows(const std::vector<std::string>& comma
     }
 }
 
-void KelmarApplication::OpenFileManagerAt(const std::string& dosDirectory)
-{
-    m_nextFileManagerDirectory = dosDirectory;
-    NewDocument(DocumentKind::FileManager);
-}
-
 bool KelmarApplication::Adopt(std::unique_ptr<ChildDocument> document)
 {
     if (!document)
@@ -344,6 +338,13 @@ void KelmarApplication::ShowDirectoryInFileManagers(const std::string& path)
         doc->GoToPath(path.substr(2));
         doc->UpdateAllViews(2);
     }
+}
+
+void KelmarApplication::OpenFileManagerAt(const std::string& directory)
+{
+    // A new file manager window starts in the remembered directory.
+    SetNextFileManagerDirectory(directory);
+    NewDocument(DocumentKind::FileManager);
 }
 
 void KelmarApplication::RefreshFileManagers(const std::string& directory, bool reread)

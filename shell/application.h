@@ -61,8 +61,6 @@ public:
     // file manager window at fileManagerDirectory when that is given ("" for the usual one).
     void OpenStartupWindows(const std::vector<std::string>& commandLineFiles,
                             const std::optional<std::string>& fileManagerDirectory);
-    // A new file manager window showing the DOS directory; "" opens it where a new one opens.
-    void OpenFileManagerAt(const std::string& dosDirectory);
 
     // Opens a new document of a type (New Archive, New Ostrel Manager); false on failure.
     bool NewDocument(DocumentKind kind);
@@ -96,6 +94,7 @@ public:
     void RemoveFromRecentFiles(const std::string& path) override;
     void ShowDirectoryInFileManagers(const std::string& path) override;
     void RefreshFileManagers(const std::string& directory, bool reread) override;
+    void OpenFileManagerAt(const std::string& directory) override;
     int IncrementArchiveWindows() override { return ++m_archiveWindows; }
     void DecrementArchiveWindows() override { --m_archiveWindows; }
     int ArchiveWindowCount() const override { return m_archiveWindows; }

@@ -52,7 +52,11 @@ bool KelmarApplication::RunCommand(int id)
     switch (id) {
     case ID_FILE_NEW: NewDocument(DocumentKind::Archive); return true;
     case ID_FILE_OPEN: FileOpen(); return true;
-    case ID_NEW_FILE_MANAGER: NewDocument(DocumentKind::FileManager); return true;
+    case ID_NEW_FILE_MANAGER:
+        // A drive mounted since gets its letter; the others keep theirs.
+        host::RefreshDrives();
+        NewDocument(DocumentKind::FileManager);
+        return true;
     case ID_APP_EXIT:
         if (m_frame != nullptr)
             m_frame->close();

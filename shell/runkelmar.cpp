@@ -1,5 +1,6 @@
 #include "bridge/bridge.h"
 #include "bridge/widgets/enginewidgets.h"
+#include "controls/widgets/hierlistaccessible.h"
 #include "bridge/widgets/qtprompter.h"
 #include "dragdrop/foreign.h"
 #include "host/dispatch.h"
@@ -209,6 +210,9 @@ int RunKelmar(int argc, char** argv)
     InstallEngineWidgets(frame);
     InstallQtDispatchHook();
     TellOnceWhenSettingsCannotBeSaved();
+    InstallDialogControlNaming(&app);
+    // The drive letters of this run come back in the next.
+    host::RememberCurrentDriveLetters();
     host::SetWaitCursorHooks({[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                               [] { QApplication::restoreOverrideCursor(); }});
 

@@ -34,6 +34,25 @@ constexpr int IDS_TASK_NOTIFY_FAILED = 194;
 constexpr int IDS_CLIPBOARD_FORMATS_FAILED = 32781;
 constexpr int IDS_BROWSE_TITLE = 146;
 constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.INI
+// The password asked for an encrypted entry ("%1": its name).
+constexpr int IDS_PASSWORD_CAPTION = 2170;
+constexpr int IDS_PASSWORD_NEEDED = 2171;
+constexpr int IDS_PASSWORD_WRONG = 2172;
+constexpr int IDS_PASSWORD_USE_FOR_ALL = 2173;
+// Deleting to the Trash ("%1": the file or directory).
+constexpr int IDS_TRASH_FILE_QUESTION = 2174;
+constexpr int IDS_TRASH_DIRECTORY_QUESTION = 2175;
+constexpr int IDS_TRASH_FAILED_DELETE = 2176;
+// The Add dialog ("%1": the folder viewed).
+constexpr int IDS_ADD_INTO_VIEWED = 2177;
+constexpr int IDS_ADD_FOLDER = 2178;
+// The extraction chooser's folder options.
+constexpr int IDS_EXTRACT_INTO_NEW_FOLDER = 2179;
+constexpr int IDS_EXTRACT_OPEN_FOLDER = 2180;
+constexpr int IDS_UNABLE_TO_CREATE_FOLDER = 2181;  // "%1": the folder
+// The accessible names of the panes' lists.
+constexpr int IDS_DIRECTORY_PANE_NAME = 2183;
+constexpr int IDS_FILE_PANE_NAME = 2184;
 constexpr int IDS_UNKNOWN_OPTION = 4700;       // "%1": the option
 constexpr int IDS_COMMAND_LINE_HELP = 4701;    // kelmar --help
 constexpr int IDS_HELP_SEARCH_NOTHING = 4702;  // "%1": the words searched for

@@ -25,6 +25,7 @@ public:
         recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
     }
     void ShowDirectoryInFileManagers(const std::string& path) override { shownDirectories.push_back(path); }
+    void OpenFileManagerAt(const std::string& directory) override { openedFileManagers.push_back(directory); }
     void RefreshFileManagers(const std::string& directory, bool reread) override {
         refreshed.push_back(directory);
         rereads.push_back(reread);
@@ -48,7 +49,8 @@ public:
     void RereadArchive(const std::string& path) override { rereadArchives.push_back(path); }
 
     std::string iniPath;
-    std::vector<std::string> opened, recent, removedFromRecent, shownDirectories, refreshed, rereadArchives;
+    std::vector<std::string> opened, recent, removedFromRecent, shownDirectories, refreshed, rereadArchives,
+        openedFileManagers;
     LaunchWatcher* launchWatcher = nullptr;
     std::vector<bool> rereads;
     std::vector<std::uint32_t> helpTopics;

@@ -82,7 +82,8 @@ std::optional<PasswordFields> ScriptedArchiveDialogs::AskPasswords(const Passwor
 }
 
 std::optional<ExtractDirectoryChoice> ScriptedArchiveDialogs::ChooseExtractDirectory(
-    const std::string& caption, const std::string& initialDirectory) {
+    const std::string& caption, const std::string& initialDirectory, const ExtractFolderOptions& presets) {
+    extractPresets.push_back(presets);
     extractCaptions.push_back(caption);
     extractInitialDirectories.push_back(initialDirectory);
     return Next(extractDirectories, "Select Destination Directory");

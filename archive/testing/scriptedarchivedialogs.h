@@ -40,6 +40,7 @@ public:
     std::vector<std::string> commentsShown;
     std::vector<PasswordFields> passwordsShown;
     std::vector<std::string> extractCaptions;
+    std::vector<ExtractFolderOptions> extractPresets;
     std::vector<std::string> extractInitialDirectories;
     std::vector<std::string> directoryCurrentTexts;
     std::vector<ListFont> fontsShown;
@@ -52,7 +53,8 @@ public:
     std::optional<std::string> EditComment(const std::string& text) override;
     std::optional<PasswordFields> AskPasswords(const PasswordFields& fields) override;
     std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string& caption,
-                                                                 const std::string& initialDirectory) override;
+                                                                 const std::string& initialDirectory,
+                                                                 const ExtractFolderOptions& presets) override;
     std::optional<std::string> AskNewDirectoryName(const std::string& currentText) override;
     std::optional<ListFont> ChooseFont(const ListFont& font) override;
 

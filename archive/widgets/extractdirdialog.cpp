@@ -3,6 +3,7 @@
 #include "archive/widgets/simpledialogs.h"
 #include "host/dirsearch.h"
 #include "host/drives.h"
+#include "strings/stringtable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,12 @@ ExtractDirectoryDialog::ExtractDirectoryDialog(const std::string& caption, const
     grid->addWidget(m_drives, 7, 0);
     m_deleteOriginals = new QCheckBox("&Delete Originals", this);
     grid->addWidget(m_deleteOriginals, 8, 0);
+    m_intoNewFolder = new QCheckBox(QString::fromUtf8(ResourceString(IDS_EXTRACT_INTO_NEW_FOLDER)), this);
+    m_intoNewFolder->setObjectName("intoNewFolder");
+    grid->addWidget(m_intoNewFolder, 9, 0, 1, 2);
+    m_openWhenDone = new QCheckBox(QString::fromUtf8(ResourceString(IDS_EXTRACT_OPEN_FOLDER)), this);
+    m_openWhenDone->setObjectName("openWhenDone");
+    grid->addWidget(m_openWhenDone, 10, 0, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
     buttons->addButton(MakeHelpButton(this, 110), QDialogButtonBox::HelpRole);
@@ -91,7 +98,13 @@ void ExtractDirectoryDialog::ChooseDrive(int index) {
 }
 
 ExtractDirectoryChoice ExtractDirectoryDialog::Choice() const {
-    return {m_path->text().toStdString(), m_deleteOriginals->isChecked()};
+    return {m_path->text().toStdString(), m_deleteOriginals->isChecked(),
+            {m_intoNewFolder->isChecked(), m_openWhenDone->isChecked()}};
+}
+
+void ExtractDirectoryDialog::SetFolderOptions(const ExtractFolderOptions& options) {
+    m_intoNewFolder->setChecked(options.intoNewFolder);
+    m_openWhenDone->setChecked(options.openWhenDone);
 }
 
 void ExtractDirectoryDialog::accept() {

@@ -29,6 +29,9 @@ public:
     QListWidget* DirectoryList() const { return m_directories; }
     QComboBox* DriveList() const { return m_drives; }
     QCheckBox* DeleteOriginalsBox() const { return m_deleteOriginals; }
+    QCheckBox* IntoNewFolderBox() const { return m_intoNewFolder; }
+    QCheckBox* OpenWhenDoneBox() const { return m_openWhenDone; }
+    void SetFolderOptions(const ExtractFolderOptions& options);
 
     void accept() override;
 
@@ -40,6 +43,8 @@ private:
     QListWidget* m_directories;
     QComboBox* m_drives;
     QCheckBox* m_deleteOriginals;
+    QCheckBox* m_intoNewFolder;
+    QCheckBox* m_openWhenDone;
     std::string m_browsed;
 };
 

@@ -2,10 +2,14 @@
 
 #include "host/drives.h"
 #include "strings/sfxmakertexts.h"
+#include "strings/stringtable.h"
 
 #include <cctype>
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QFileSystemModel>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -179,15 +183,36 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const AddDialogRequest& request)
     m_saveFullPath = new QCheckBox("&Save Full Path Information", this);
     m_saveFullPath->setChecked(request.saveFullPath);
     m_deleteAfter = new QCheckBox("De&lete Files After Adding", this);
+    m_intoViewed = new QCheckBox(
+        QString::fromUtf8(ResourceString(IDS_ADD_INTO_VIEWED)).arg(QString::fromStdString(request.viewedFolder)), this);
+    m_intoViewed->setObjectName("intoViewed");
+    m_intoViewed->setChecked(request.intoViewedFolder);
+    m_addFolder = new QPushButton(QString::fromUtf8(ResourceString(IDS_ADD_FOLDER)), this);
+    m_addFolder->setObjectName("addFolder");
+    m_addFolder->setAutoDefault(false);
+    connect(m_addFolder, &QPushButton::clicked, this, &AddFilesDialog::AcceptFolders);
     AddExtraWidget(m_saveFullPath);
     AddExtraWidget(m_deleteAfter);
+    AddExtraWidget(m_intoViewed);
+    AddExtraWidget(m_addFolder);
+}
+
+void AddFilesDialog::AcceptFolders() {
+    m_folders.clear();
+    if (auto* view = findChild<QAbstractItemView*>("listView"); view != nullptr && view->selectionModel() != nullptr)
+        for (const QModelIndex& index : view->selectionModel()->selectedRows()) {
+            const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+            if (QFileInfo(path).isDir()) m_folders << path;
+        }
+    if (m_folders.isEmpty()) m_folders << directory().absolutePath();
+    QDialog::accept();
 }
 
 AddDialogChoice AddFilesDialog::Choice() const {
     AddDialogChoice c;
     // A typed path may name a file outside the directory shown: the names are taken relative to
     // the directory that holds every selected file.
-    const QStringList files = selectedFiles();
+    const QStringList files = m_folders.isEmpty() ? selectedFiles() : m_folders;
     QDir common(files.isEmpty() ? directory().absolutePath() : QFileInfo(files.front()).absolutePath());
     const auto outside = [&common](const QString& file) { return common.relativeFilePath(file).startsWith("../"); };
     for (const QString& file : files)
@@ -198,6 +223,7 @@ AddDialogChoice AddFilesDialog::Choice() const {
         c.names.push_back(common.relativeFilePath(file).replace('/', '\\').toStdString());
     c.saveFullPath = m_saveFullPath->isChecked();
     c.deleteAfterAdding = m_deleteAfter->isChecked();
+    c.intoViewedFolder = m_intoViewed->isChecked();
     return c;
 }
 

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace kelmar {
 
@@ -80,18 +81,26 @@ public:
     SelfExtractingTargetDialog(QWidget* parent, const SelfExtractingTargetRequest& request);
 };
 
-// Select Files to Add.
+// Select Files to Add. "Add Folder" takes the folders selected in the list (or the one shown);
+// the viewed-folder box stores the names below the folder the archive window shows.
 class AddFilesDialog : public ArchiveFileDialog {
     Q_OBJECT
 public:
     AddFilesDialog(QWidget* parent, const AddDialogRequest& request);
     QCheckBox* SaveFullPathBox() const { return m_saveFullPath; }
     QCheckBox* DeleteAfterBox() const { return m_deleteAfter; }
+    QCheckBox* IntoViewedBox() const { return m_intoViewed; }
+    QPushButton* AddFolderButton() const { return m_addFolder; }
     AddDialogChoice Choice() const;
+    // Closes with the folders selected in the list, or the folder shown when none is.
+    void AcceptFolders();
 
 private:
     QCheckBox* m_saveFullPath;
     QCheckBox* m_deleteAfter;
+    QCheckBox* m_intoViewed;
+    QPushButton* m_addFolder;
+    QStringList m_folders;
 };
 
 }  // namespace kelmar

@@ -52,8 +52,10 @@ std::optional<PasswordFields> QtArchiveDialogs::AskPasswords(const PasswordField
 }
 
 std::optional<ExtractDirectoryChoice> QtArchiveDialogs::ChooseExtractDirectory(const std::string& caption,
-                                                                               const std::string& initialDirectory) {
+                                                                               const std::string& initialDirectory,
+                                                                               const ExtractFolderOptions& presets) {
     ExtractDirectoryDialog dialog(caption, initialDirectory, m_parent);
+    dialog.SetFolderOptions(presets);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
 }

@@ -21,7 +21,8 @@ public:
     std::optional<std::string> EditComment(const std::string& text) override;
     std::optional<PasswordFields> AskPasswords(const PasswordFields& fields) override;
     std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string& caption,
-                                                                 const std::string& initialDirectory) override;
+                                                                 const std::string& initialDirectory,
+                                                                 const ExtractFolderOptions& presets) override;
     std::optional<std::string> AskNewDirectoryName(const std::string& currentText) override;
     std::optional<ListFont> ChooseFont(const ListFont& font) override;
 

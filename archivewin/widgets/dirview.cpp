@@ -8,6 +8,7 @@
 #include "host/dispatch.h"
 #include "strings/commandids.h"
 #include "appcore/launching.h"
+#include "strings/stringtable.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -24,6 +25,7 @@ std::unique_ptr<HIERITEM> DirectoryRow(ZIPNODE* node, int level, bool open) {
 
 DIRVIEW::DIRVIEW(ZIPDOC& document, QWidget* parent)
     : QWidget(parent), m_document(document), m_list(new HIERLISTBOX(IconSetFor(document), false, this)) {
+    m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_DIRECTORY_PANE_NAME)));
     m_document.AddView(this);
     connect(m_list, &HIERLISTBOX::doubleClicked, this, &DIRVIEW::OpenFolder);
     connect(m_list, &HIERLISTBOX::selectionChanged, this, &DIRVIEW::SelectionChanged);

@@ -8,6 +8,7 @@
 #include "appcore/launching.h"
 #include "host/dispatch.h"
 #include "strings/commandids.h"
+#include "strings/stringtable.h"
 #include "appcore/settings.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ constexpr int kButtonHeightUnits = 12;
 
 FILEVIEW::FILEVIEW(ZIPDOC& document, QWidget* parent)
     : QWidget(parent), m_document(document), m_list(new HIERLISTBOX(IconSetFor(document), true, this)) {
+    m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_FILE_PANE_NAME)));
     for (int i = 0; i < kHeaderButtons; ++i) {
         m_buttons[i] = new QPushButton(QString::fromUtf8(kHeaderButtonTexts[i]), this);
         m_buttons[i]->setFocusPolicy(Qt::NoFocus);

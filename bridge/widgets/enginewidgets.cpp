@@ -1,6 +1,7 @@
 #include "bridge/widgets/enginewidgets.h"
 
 #include "bridge/widgets/overwritedlg.h"
+#include "bridge/widgets/passworddlg.h"
 #include "bridge/widgets/statusdlg.h"
 #include "bridge/widgets/windowhandle.h"
 #include "host/dispatch.h"
@@ -17,6 +18,8 @@ void InstallEngineWidgets(QWidget* mainWindow)
     });
     static QtOverwriteAsker asker;
     InstallOverwriteAsker(&asker);
+    static QtPasswordAsker passwordAsker;
+    InstallPasswordAsker(&passwordAsker);
 }
 
 void InstallQtDispatchHook()

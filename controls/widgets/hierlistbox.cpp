@@ -1,5 +1,6 @@
 #include "controls/widgets/hierlistbox.h"
 
+#include "controls/widgets/hierlistaccessible.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -50,6 +51,9 @@ HIERLISTBOX::HIERLISTBOX(int iconSet, bool multiSelect, QWidget* parent)
     if (Icons().users++ == 0) ReloadIcons();
     m_icons = Icons().pixmap;
     m_hasFocus = hasFocus();
+    InstallHierListAccessibility();
+    connect(this, &HIERLISTBOX::selChanged, this, [this] { NotifyHierListFocus(this); });
+    connect(this, &HIERLISTBOX::selectionChanged, this, [this] { NotifyHierListFocus(this); });
 }
 
 HIERLISTBOX::~HIERLISTBOX() {

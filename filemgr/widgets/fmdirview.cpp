@@ -11,6 +11,7 @@
 #include "host/dispatch.h"
 #include "strings/commandids.h"
 #include "appcore/launching.h"
+#include "strings/stringtable.h"
 #include "appcore/appservices.h"
 
 namespace kelmar {
@@ -32,6 +33,7 @@ FMENTRY* EntryOf(const HIERITEM* item)
 FMDIRVIEW::FMDIRVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     : QWidget(parent), m_document(document), m_frame(frame), m_list(new HIERLISTBOX(kHierIconsFileManager, false, this))
 {
+    m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_DIRECTORY_PANE_NAME)));
     m_document->AddView(this);
     connect(m_list, &HIERLISTBOX::selectionChanged, this, [this] { RunDirectorySelection(); });
     connect(m_list, &HIERLISTBOX::doubleClicked, this, [this] { OpenDirectory(); });

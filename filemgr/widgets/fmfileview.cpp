@@ -14,9 +14,12 @@
 #include "host/prompter.h"
 #include "host/textcase.h"
 #include "strings/commandids.h"
+#include "strings/stringtable.h"
 #include "appcore/appservices.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kelmar {
 namespace {
@@ -43,6 +46,7 @@ FMENTRY* EntryOf(const HIERITEM* item)
 FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
     : QWidget(parent), m_document(document), m_frame(frame), m_list(new HIERLISTBOX(kHierIconsFileManager, true, this))
 {
+    m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_FILE_PANE_NAME)));
     const QFontMetrics metrics(font());
     const int unitX = std::max(1, metrics.averageCharWidth());
     const int buttonHeight = std::max(metrics.height() + 4, (11 * metrics.height()) / 8);
@@ -199,6 +203,34 @@ void FMFILEVIEW::resizeEvent(QResizeEvent*)
 void FMFILEVIEW::SetRedraw(bool on)
 {
     m_list->SetRedraw(on);
+}
+
+FMFILEVIEW::Selection FMFILEVIEW::SelectedNames() const
+{
+    Selection selection;
+    for (const HIERITEM* item : m_list->GetSelectedItems())
+        if (const FMENTRY* entry = EntryOf(item))
+            selection.names.push_back(entry->name);
+    if (const FMENTRY* caret = EntryOf(m_list->GetItem(m_list->caretRow())))
+        selection.caret = caret->name;
+    return selection;
+}
+
+void FMFILEVIEW::SelectNames(const Selection& selection)
+{
+    if (selection.names.empty() && selection.caret.empty())
+        return;
+    m_list->DeselectAll();
+    for (int row = 0; row < m_list->count(); ++row) {
+        const FMENTRY* entry = EntryOf(m_list->GetItem(row));
+        if (entry == nullptr)
+            continue;
+        if (entry->name == selection.caret)
+            m_list->SetCurrentRow(row);
+        if (std::find(selection.names.begin(), selection.names.end(), entry->name) != selection.names.end())
+            m_list->SetSelected(row, true);
+    }
+    RefreshSelectionSummary();
 }
 
 void FMFILEVIEW::DeselectAll()

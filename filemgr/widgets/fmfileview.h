@@ -36,6 +36,14 @@ public:
 
     WindowHandle Window() const override { return const_cast<FMFILEVIEW*>(this); }
     void SetRedraw(bool on) override;
+    // The names of the selected rows and of the caret row; selecting them again after a refill
+    // keeps what the user chose across a refresh.
+    struct Selection {
+        std::vector<std::string> names;
+        std::string caret;
+    };
+    Selection SelectedNames() const;
+    void SelectNames(const Selection& selection);
     void DeselectAll() override;
     bool RemoveRow(int row) override;
 

@@ -12,12 +12,16 @@
 #include "controls/windowplacement.h"
 
 #include "filemgr/fmdoc.h"
+#include "host/drives.h"
 #include "host/ini.h"
 #include "host/inipath.h"
 #include "strings/commandids.h"
 #include "appcore/appservices.h"
 
 #include <QApplication>
+#include <QFileSystemWatcher>
+#include <QShortcut>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +36,10 @@
 
 namespace kelmar {
 namespace {
+
+// Changes come in bursts (a copy writes a file in many steps): one refresh after they settle.
+constexpr int kRefreshDelayMs = 150;
+constexpr int kRefreshRetryMs = 300;
 
 int WindowCount()
 {
@@ -83,6 +91,15 @@ FMSPLITTER::FMSPLITTER(std::unique_ptr<FMDOC> document, QMdiArea* area)
     layout->addWidget(m_statusBar);
     setWidget(client);
 
+    m_watcher = new QFileSystemWatcher(this);
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(kRefreshDelayMs);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(m_refreshTimer, &QTimer::timeout, this, &FMSPLITTER::RefreshFromDisk);
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &FMSPLITTER::RefreshFromDisk);
+    m_document->SetCurrentListener([this](const std::string& path) { WatchDirectory(path); });
     m_document->SetTitleListener([this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
     m_document->SetFontChooser([this](LogFont& font) { return ChooseFontWithDialog(font, m_dirView); });
     setWindowTitle(QString::fromStdString(m_document->Title()));
@@ -100,6 +117,40 @@ FMSPLITTER::~FMSPLITTER()
     // The panes go with the widgets; detach them from the document before it goes.
     m_document->RemoveView(m_dirView);
     m_document->RemoveView(m_fileView);
+}
+
+void FMSPLITTER::WatchDirectory(const std::string& dosPath)
+{
+    const QStringList watched = m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    if (const std::optional<std::string> hostPath = host::DosToHost(dosPath))
+        m_watcher->addPath(QString::fromStdString(*hostPath));
+}
+
+QString FMSPLITTER::WatchedDirectory() const
+{
+    const QStringList watched = m_watcher->directories();
+    return watched.isEmpty() ? QString() : watched.front();
+}
+
+// Entries are held by a running operation, a dialog or a drag: a refresh then would pull them
+// away under it.
+bool FMSPLITTER::RefreshMustWait() const
+{
+    return QApplication::activeModalWidget() != nullptr || QApplication::mouseButtons() != Qt::NoButton ||
+           !window()->isEnabled() || m_document->DragBusy();
+}
+
+void FMSPLITTER::RefreshFromDisk()
+{
+    if (RefreshMustWait()) {
+        m_refreshTimer->start(kRefreshRetryMs);
+        return;
+    }
+    const FMFILEVIEW::Selection selection = m_fileView->SelectedNames();
+    m_document->RefreshCurrentFromDisk();
+    m_fileView->SelectNames(selection);
 }
 
 int FMSPLITTER::driveCount() const

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+class QFileSystemWatcher;
 class QLabel;
+class QTimer;
 class QMdiArea;
 class QSplitter;
 class QStatusBar;
@@ -53,6 +55,12 @@ public:
     // window count; runs once, when the window closes or is destroyed.
     void SaveWindowState();
 
+    // Reads the current directory again (F5, and a change seen by the directory watcher),
+    // keeping the file list's selection; put off while a dialog or an operation is up.
+    void RefreshFromDisk();
+    // The host directory watched for changes ("" when none).
+    QString WatchedDirectory() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +73,8 @@ private:
     CommandTarget* ActivePane() const;
     void TrackActivePane(QWidget* focused);
     void RunDriveCommand(int id);
+    void WatchDirectory(const std::string& dosPath);
+    bool RefreshMustWait() const;
 
     std::unique_ptr<FMDOC> m_document;
     QMdiArea* m_area;
@@ -77,6 +87,8 @@ private:
     QWidget* m_activePane = nullptr;
     QRect m_normalGeometry;
     bool m_saved = false;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_refreshTimer = nullptr;
 };
 
 // Opens a new file manager window in the MDI area, as command 32784 does:

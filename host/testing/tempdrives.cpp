@@ -71,6 +71,7 @@ TempDrives::TempDrives(std::string_view driveSpec) : m_root(MakeRoot())
 {
     m_hadDrives = SaveVariable("KELMAR_DRIVES", m_oldDrives);
     m_hadIni = SaveVariable("KELMAR_INI", m_oldIni);
+    m_hadDataHome = SaveVariable("XDG_DATA_HOME", m_oldDataHome);
 
     std::string drives = "*=none";
     while (!driveSpec.empty()) {
@@ -87,6 +88,7 @@ TempDrives::TempDrives(std::string_view driveSpec) : m_root(MakeRoot())
     }
     ::setenv("KELMAR_DRIVES", drives.c_str(), 1);
     ::setenv("KELMAR_INI", IniFile().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_root + "/data").c_str(), 1);
     ReloadDrives();
 }
 
@@ -94,6 +96,7 @@ TempDrives::~TempDrives()
 {
     RestoreVariable("KELMAR_DRIVES", m_hadDrives, m_oldDrives);
     RestoreVariable("KELMAR_INI", m_hadIni, m_oldIni);
+    RestoreVariable("XDG_DATA_HOME", m_hadDataHome, m_oldDataHome);
     ReloadDrives();
     MakeRemovable(m_root);
     std::error_code ec;

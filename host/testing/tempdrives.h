@@ -6,7 +6,8 @@
 // makes a fresh directory /tmp/kelmar-test-XXXXXX (under TMPDIR when set) holding one
 // sub-directory per letter ("a", "c", "d"), sets KELMAR_DRIVES to exactly those drives
 // ("*=none;A=<root>/a,removable,1457664;C=<root>/c;D=<root>/d"; Z: then maps "/"), points
-// KELMAR_INI at <root>/KELMAR.INI (not created), and reloads the drive table. Each entry is a
+// KELMAR_INI at <root>/KELMAR.INI (not created), XDG_DATA_HOME at <root>/data (the Trash goes
+// there), and reloads the drive table. Each entry is a
 // letter with optional ",kind" and ",capacity" as in KELMAR_DRIVES. The destructor puts the
 // previous KELMAR_DRIVES and KELMAR_INI back, reloads the drive table and removes the directory.
 //
@@ -47,6 +48,8 @@ private:
     std::string m_oldIni;
     bool m_hadDrives = false;
     bool m_hadIni = false;
+    std::string m_oldDataHome;
+    bool m_hadDataHome = false;
 };
 
 class TempDrivesTest : public ::testing::Test {

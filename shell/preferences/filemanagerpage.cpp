@@ -15,6 +15,8 @@ constexpr ColumnBox kColumns[] = {
     {1016, "&Attributes", 4},
 };
 
+constexpr int kMoveToTrashBox = 2180;
+
 constexpr SortButton kSortButtons[] = {
     {1018, "&Name"}, {1019, "&Extension"}, {1020, "Da&te"}, {1021, "File &Size"},
 };
@@ -28,6 +30,7 @@ FileManagerPage::FileManagerPage(QWidget* parent)
     m_deletion = new QButtonGroup(this);
     AddRadio(deletion, m_deletion, 1012, "Always &prompt", 0);
     AddRadio(deletion, m_deletion, 1013, "Ne&ver prompt", 1);
+    AddCheck(deletion, kMoveToTrashBox, "Move deleted files to the &Trash");
     Grid()->addWidget(AddGroup("Deleting", deletion), 2, 0);
 
     auto* options = new QVBoxLayout;
@@ -44,6 +47,7 @@ void FileManagerPage::Load(const SETTINGS& settings)
     CheckGroupIndex(m_deletion, static_cast<int>(f.Deletion) == 1 ? 1 : 0);
     Control<QCheckBox>(1033)->setChecked(f.ShowPath);
     Control<QCheckBox>(1036)->setChecked(f.ShowHiddenFiles);
+    Control<QCheckBox>(kMoveToTrashBox)->setChecked(f.MoveToTrash);
 }
 
 void FileManagerPage::Store(SETTINGS& settings)
@@ -58,6 +62,7 @@ void FileManagerPage::Store(SETTINGS& settings)
         f.Deletion = static_cast<DeletePrompt>(deletion);
     f.ShowPath = Control<QCheckBox>(1033)->isChecked();
     f.SetShowHiddenFiles(Control<QCheckBox>(1036)->isChecked());
+    f.MoveToTrash = Control<QCheckBox>(kMoveToTrashBox)->isChecked();
 }
 
 }  // namespace kelmar

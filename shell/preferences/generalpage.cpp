@@ -3,6 +3,8 @@
 #include "shell/preferences/preferencerules.h"
 #include "shell/preferences/valuescroller.h"
 
+#include "host/pathforms.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +18,7 @@ namespace kelmar {
 namespace {
 
 constexpr int kDelayControls[] = {1093, 1094, 1095, 1096, 1097};
+constexpr int kShowHostPathsBox = 2182;
 
 // The choices of the name case control, in the order of host::LetterCase.
 constexpr const char* kNameCaseChoices[] = {"As Stored", "Lowercase", "Uppercase"};
@@ -31,6 +34,7 @@ GeneralPage::GeneralPage(QWidget* parent) : PreferencePage(123, parent)
     AddCheck(options, 1046, "Show &Inside Window Status Bars");
     AddNameCaseChoice(options);
     QCheckBox* tips = AddCheck(options, 1035, "Show &Tooltips");
+    AddCheck(options, kShowHostPathsBox, "Show &Linux paths");
     Body()->addWidget(AddGroup("Options", options));
 
     auto* delay = new QGridLayout;
@@ -97,6 +101,7 @@ void GeneralPage::Load(const SETTINGS& settings)
     Control<QCheckBox>(1046)->setChecked(g.ChildStatusBar);
     Control<QComboBox>(1047)->setCurrentIndex(static_cast<int>(g.NameCase));
     Control<QCheckBox>(1035)->setChecked(g.ToolTips);
+    Control<QCheckBox>(kShowHostPathsBox)->setChecked(g.ShowHostPaths);
     m_delay->SetValue(g.ToolTipDelay);
     m_tempPath->setText(QString::fromStdString(g.TempFilePath));
     EnableDelayControls();
@@ -104,7 +109,8 @@ void GeneralPage::Load(const SETTINGS& settings)
 
 void GeneralPage::Store(SETTINGS& settings)
 {
-    if (!CheckTemporaryDirectory(m_tempPath->text().toStdString(), TempCheck::Quiet))
+    const std::string tempPath = TypedTempPath();
+    if (!CheckTemporaryDirectory(tempPath, TempCheck::Quiet))
         return;
     GeneralSettings& g = settings.General;
     g.OpenArchs = Control<QCheckBox>(1048)->isChecked();
@@ -113,14 +119,22 @@ void GeneralPage::Store(SETTINGS& settings)
     g.ChildStatusBar = Control<QCheckBox>(1046)->isChecked();
     g.NameCase = static_cast<host::LetterCase>(Control<QComboBox>(1047)->currentIndex());
     g.ToolTips = Control<QCheckBox>(1035)->isChecked();
+    g.ShowHostPaths = Control<QCheckBox>(kShowHostPathsBox)->isChecked();
     g.ToolTipDelay = static_cast<int16_t>(m_delay->Value());
     SetToolTipDelayMirror(g.ToolTipDelay);
-    g.TempFilePath = m_tempPath->text().toStdString();
+    g.TempFilePath = tempPath;
 }
 
 int GeneralPage::SwitchFrom()
 {
-    return CheckTemporaryDirectory(m_tempPath->text().toStdString(), TempCheck::Asking) ? 0 : 1;
+    return CheckTemporaryDirectory(TypedTempPath(), TempCheck::Asking) ? 0 : 1;
+}
+
+// A host path ("/var/tmp", "~/tmp") is taken in its DOS form.
+std::string GeneralPage::TypedTempPath() const
+{
+    const std::string typed = m_tempPath->text().toStdString();
+    return host::TypedPathToDos(typed).value_or(typed);
 }
 
 }  // namespace kelmar

@@ -26,6 +26,7 @@ public:
     ValueScroller* Delay() const { return m_delay; }
 
 private:
+    std::string TypedTempPath() const;
     // The Lowercase preference: names as stored, in lower case or in upper case.
     void AddNameCaseChoice(QBoxLayout* options);
     void EnableDelayControls();

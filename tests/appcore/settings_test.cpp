@@ -194,11 +194,11 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInTableOrder)
               "Compression=5\nVerifyFiles=FALSE\nVerifyArchives=FALSE\nShowComments=TRUE\nUseTemporary=FALSE\n"
               "StoreFullPath=TRUE\nPatternsIgnoreCase=FALSE\n\n"
               "[FileManager]\nDisplay=3\nSort=1\nFontName=MS Sans Serif\nFontSize=8\nFontColor=255\nDeletion=0\n"
-              "ShowPath=TRUE\nShowHiddenFiles=FALSE\n\n"
+              "ShowPath=TRUE\nShowHiddenFiles=FALSE\nMoveToTrash=TRUE\n\n"
               "[Zip]\nDisplay=27\nSort=1\nFontName=Arial\nFontSize=8\nLaunchDblClk=FALSE\nShowFullPath=TRUE\n"
               "ShowCompRatio=FALSE\nShowCompSize=TRUE\nShowExtractSize=TRUE\n\n"
               "[General]\nToolBar=TRUE\nParentStatusBar=TRUE\nChildStatusBar=TRUE\nLowercase=STORED\n"
-              "OpenArchs=TRUE\nToolTips=TRUE\nToolTipDelay=10\nTempFilePath=c:\\temp\n");
+              "OpenArchs=TRUE\nToolTips=TRUE\nToolTipDelay=10\nTempFilePath=c:\\temp\nShowHostPaths=FALSE\n");
 }
 
 TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryField)

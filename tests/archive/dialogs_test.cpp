@@ -130,6 +130,11 @@ TEST_F(ArchiveDialogChecks, ExtractPathIsCompletedCreatedOrRefused) {
     EXPECT_TRUE(CheckExtractPath(rooted, "d:"));
     EXPECT_EQ(rooted, "d:\\rooted");
 
+    std::string hostForm = drives.HostDir('D', "as/host");
+    EXPECT_TRUE(CheckExtractPath(hostForm, "c:"));
+    EXPECT_EQ(hostForm, "D:\\as\\host") << "a host path is taken through the drive table";
+    EXPECT_TRUE(Exists("d:\\as\\host"));
+
     WriteFile("d:\\file.txt", "x");
     std::string file = "d:\\file.txt";
     prompter.Expect(Box("Path 'd:\\file.txt' specifies a file", host::Icon::Exclamation), host::kIdOk);

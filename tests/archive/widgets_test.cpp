@@ -3,6 +3,7 @@
 #include "archive/widgets/simpledialogs.h"
 #include "tests/archive/opsfixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,7 +45,7 @@ TEST_F(ArchiveWidgetsTest, NewArchiveWipeFollowsMultiVolumeAndFixedDrivesAreRefu
 
 TEST_F(ArchiveWidgetsTest, FileDialogsStartWhereAskedWithTheirOptions) {
     drives.MakeDirs("d:\\in");
-    AddFilesDialog add(nullptr, {"d:\\in", true});
+    AddFilesDialog add(nullptr, {"d:\\in", true, false, "\\"});
     EXPECT_EQ(add.windowTitle(), "Select Files to Add");
     EXPECT_TRUE(add.SaveFullPathBox()->isChecked());
     EXPECT_FALSE(add.DeleteAfterBox()->isChecked());
@@ -110,13 +112,42 @@ TEST_F(ArchiveWidgetsTest, NamesTypedInDosFormGoThroughTheDriveTable) {
     EXPECT_EQ(created.result(), QDialog::Accepted);
     EXPECT_EQ(created.Choice().path, "C:\\zips\\new.zip");
 
-    AddFilesDialog add(nullptr, {"c:\\zips", false});
+    AddFilesDialog add(nullptr, {"c:\\zips", false, false, "\\"});
     add.findChild<QLineEdit*>("fileNameEdit")->setText("d:\\out\\a.txt");
     add.accept();
     ASSERT_EQ(add.result(), QDialog::Accepted);
     const AddDialogChoice choice = add.Choice();
     EXPECT_EQ(choice.directory, "D:\\out");
     EXPECT_EQ(choice.names, std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(ArchiveWidgetsTest, AddFolderTakesTheSelectedFoldersOrTheOneShown) {
+    WriteFile("c:\\in\\proj\\main.c", "m");
+    WriteFile("c:\\in\\docs\\a.txt", "a");
+    WriteFile("c:\\in\\top.txt", "t");
+    {
+        AddFilesDialog add(nullptr, {"c:\\in", false, true, "\\docs"});
+        EXPECT_TRUE(add.IntoViewedBox()->isChecked());
+        EXPECT_EQ(add.IntoViewedBox()->text().toStdString(), "Add into the folder &viewed in the archive (\\docs)");
+        add.AddFolderButton()->click();
+        ASSERT_EQ(add.result(), QDialog::Accepted);
+        const AddDialogChoice choice = add.Choice();
+        EXPECT_EQ(choice.directory, "C:\\");
+        EXPECT_EQ(choice.names, std::vector<std::string>{"in"}) << "nothing selected: the folder shown";
+        EXPECT_TRUE(choice.intoViewedFolder);
+    }
+    AddFilesDialog add(nullptr, {"c:\\in", false, false, "\\"});
+    add.selectFile("proj");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* view = add.findChild<QAbstractItemView*>("listView");
+        return view != nullptr && view->selectionModel() != nullptr && view->selectionModel()->hasSelection();
+    }));
+    add.AddFolderButton()->click();
+    ASSERT_EQ(add.result(), QDialog::Accepted);
+    const AddDialogChoice choice = add.Choice();
+    EXPECT_EQ(choice.directory, "C:\\in");
+    EXPECT_EQ(choice.names, std::vector<std::string>{"proj"});
+    EXPECT_FALSE(choice.intoViewedFolder);
 }
 
 TEST_F(ArchiveWidgetsTest, AddDialogTakesATypedHostPathAsItsOwnFile) {
@@ -135,7 +166,7 @@ TEST_F(ArchiveWidgetsTest, AddDialogTakesATypedHostPathAsItsOwnFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        AddFilesDialog add(nullptr, {"c:\\zips", false});
+        AddFilesDialog add(nullptr, {"c:\\zips", false, false, "\\"});
         add.findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
         add.accept();
         ASSERT_EQ(add.result(), QDialog::Accepted);

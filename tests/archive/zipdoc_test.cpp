@@ -762,3 +762,63 @@ TEST_F(ZipDocTest, ArchiveInformationIsShownForTheRoot) {
 
 }  // namespace
 }  // namespace kelmar::testing
+
+namespace kelmar::testing {
+namespace {
+
+std::vector<std::string> SortedEntryNames(const std::string& archive) {
+    std::vector<std::string> names;
+    const int64_t count = CountEntries(archive, false);
+    vantzip::ZIPENTRYINFO info;
+    for (int64_t i = 0; i < count && NextEntryInfo(archive, info); ++i) names.push_back(info.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ZipDocTest, AddedFoldersKeepTheirTreeAndGoIntoTheViewedFolderOnRequest) {
+    WriteZip("c:\\zips\\f.zip", {{"docs/old.txt", "old"}});
+    WriteFile("c:\\in\\top.txt", "t");
+    WriteFile("c:\\in\\proj\\main.c", "m");
+    WriteFile("c:\\in\\proj\\skip.bak", "b");
+    WriteFile("c:\\in\\proj\\sub\\deep.h", "d");
+    CurrentSettings().Archive.AddExclude = "*.bak";
+    auto doc = Open("c:\\zips\\f.zip");
+
+    // A folder and a file at the top: the folder under its own name, relative to its parent.
+    AddDialogChoice add;
+    add.directory = "c:\\in";
+    add.names = {"proj", "top.txt"};
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    EXPECT_EQ(SortedEntryNames("c:\\zips\\f.zip"),
+              (std::vector<std::string>{"docs/old.txt", "proj/", "proj/main.c", "proj/sub/", "proj/sub/deep.h",
+                                        "top.txt"}));
+    EXPECT_EQ(doc->CurrentDirectoryPath(), "") << "the files went to the top, which is shown";
+    EXPECT_EQ(dialogs.addRequests.back().viewedFolder, "\\");
+
+    // The same into the folder viewed; the box is remembered.
+    doc->SetCurrentDirectory(FindDirectory(doc->root.get(), "docs"));
+    add.intoViewedFolder = true;
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    EXPECT_EQ(dialogs.addRequests.back().viewedFolder, "\\docs");
+    EXPECT_FALSE(dialogs.addRequests.back().intoViewedFolder);
+    EXPECT_EQ(Ini("Zip", "AddIntoViewed"), "TRUE");
+    const std::vector<std::string> names = SortedEntryNames("c:\\zips\\f.zip");
+    for (const char* expected : {"docs/old.txt", "docs/proj/main.c", "docs/proj/sub/deep.h", "docs/top.txt"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    EXPECT_EQ(std::find(names.begin(), names.end(), "docs/proj/skip.bak"), names.end()) << "the exclude list holds";
+    EXPECT_EQ(doc->CurrentDirectoryPath(), "docs");
+
+    // A folder alone, into the folder viewed.
+    WriteFile("c:\\in\\solo\\s.txt", "s");
+    add.names = {"solo"};
+    dialogs.filesToAdd.push_back(add);
+    ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
+    EXPECT_TRUE(dialogs.addRequests.back().intoViewedFolder) << "preset from KELMAR.INI";
+    const std::vector<std::string> after = SortedEntryNames("c:\\zips\\f.zip");
+    EXPECT_NE(std::find(after.begin(), after.end(), "docs/solo/s.txt"), after.end());
+}
+
+}  // namespace
+}  // namespace kelmar::testing

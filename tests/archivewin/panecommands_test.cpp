@@ -2,6 +2,7 @@
 #include "archivewin/dircommands.h"
 #include "archivewin/filecommands.h"
 #include "archivewin/launchentry.h"
+#include "archivewin/panecommon.h"
 
 #include "appcore/launching.h"
 #include "appcore/launchtable.h"
@@ -10,6 +11,7 @@
 #include "archive/testing/scriptedarchivedialogs.h"
 #include "archive/treebuild.h"
 #include "appcore/settings.h"
+#include "appcore/testing/recordingappservices.h"
 #include "bridge/bridge.h"
 #include "bridge/testing/scriptedoverwriteasker.h"
 #include "filemgr/displaycase.h"
@@ -295,6 +297,39 @@ TEST_F(PaneCommandsTest, ExtractingFilesWithoutPathsAndRememberingTheDestination
     dialogs.extractDirectories.push_back(std::nullopt);
     EXPECT_FALSE(ExtractSelectedFiles(Target(), selection, nullptr));
     EXPECT_EQ(dialogs.extractInitialDirectories.back(), "d:\\out");
+}
+
+TEST_F(PaneCommandsTest, ExtractHereMakesAFolderNamedAfterTheArchiveAndCanOpenIt) {
+    HierListModel model(true);
+    const FileSelection selection = RootFiles(model, {"a.txt"});
+    testing::ScriptedArchiveDialogs dialogs;
+    kelmar::testing::RecordingAppServices services;
+    services.iniPath = drives.IniFile();
+    ScopedAppServices installServices{&services};
+    ASSERT_TRUE(drives.MakeDirs("d:\\out"));
+    const std::string stem = NewFolderForArchive("d:\\out", Target().archive.ArchivePath()).substr(7);
+    dialogs.extractDirectories.push_back(ExtractDirectoryChoice{"d:\\out", false, {true, true}});
+    EXPECT_TRUE(ExtractSelectedFiles(Target(), selection, nullptr));
+    EXPECT_EQ(drives.ReadFile("d:\\out\\" + stem + "\\a.txt"), std::string(300, 'q'));
+    EXPECT_EQ(services.openedFileManagers, std::vector<std::string>{"d:\\out\\" + stem});
+    EXPECT_EQ(host::IniReadString(drives.IniFile(), "Zip", "LastExtractDirectory", ""), "d:\\out");
+
+    // Again: the folder exists, so the next name is taken; the options come back as presets.
+    dialogs.extractDirectories.push_back(ExtractDirectoryChoice{"d:\\out", false, {true, false}});
+    EXPECT_TRUE(ExtractSelectedFiles(Target(), selection, nullptr));
+    EXPECT_TRUE(dialogs.extractPresets.back().intoNewFolder);
+    EXPECT_TRUE(dialogs.extractPresets.back().openWhenDone);
+    EXPECT_EQ(drives.ReadFile("d:\\out\\" + stem + " (2)\\a.txt"), std::string(300, 'q'));
+    EXPECT_EQ(services.openedFileManagers.size(), 1u);
+}
+
+TEST(ExtractFolderName, StemOfTheArchiveName) {
+    host::testing::TempDrives drives("C");
+    EXPECT_EQ(NewFolderForArchive("c:\\", "c:\\zips\\Backup.2024.zip"), "c:\\Backup.2024");
+    EXPECT_EQ(NewFolderForArchive("c:\\out", "c:\\setup.exe"), "c:\\out\\setup");
+    EXPECT_EQ(NewFolderForArchive("c:\\out\\", "c:\\.zip"), "c:\\out\\.zip");
+    ASSERT_TRUE(drives.MakeDirs("c:\\out\\data"));
+    EXPECT_EQ(NewFolderForArchive("c:\\out", "c:\\data"), "c:\\out\\data (2)");
 }
 
 TEST_F(PaneCommandsTest, ExtractionRefusals) {
@@ -764,9 +799,9 @@ TEST_F(LaunchEntryTest, RefusalsLeaveNoTemporaryFile) {
     ASSERT_TRUE(RebuildTree(inner, inner.ArchivePath()));
     prompter.Expect(Box(NumberedMessage(kMsgCannotLaunchEmbeddedZip), host::Icon::None), host::kIdOk);
     EXPECT_FALSE(LaunchEntry({inner, inner, nullptr}, 1, inner.Root()->children.Find("Nested.ZIP")));
-    prompter.Expect(Box(ResourceString(200), host::Icon::None), host::kIdOk);
+    prompter.Expect(Box(NumberedMessage(kMsgOnlyOneFile), host::Icon::None), host::kIdOk);
     EXPECT_FALSE(LaunchEntry(Target(), 2, document.Root()->children.Find("a.txt")));
-    prompter.Expect(Box(ResourceString(201), host::Icon::None), host::kIdOk);
+    prompter.Expect(Box(NumberedMessage(kMsgSelectAFile), host::Icon::None), host::kIdOk);
     EXPECT_FALSE(LaunchEntry(Target(), 0, nullptr));
     // A start that fails says so and cleans up.
     starter.fail = true;

@@ -234,6 +234,10 @@ TEST_F(CallbacksTest, ResultNotices)
     EngineState().currentArchiveName = "c:\\notes.txt";
     prompter.Expect(Box("c:\\notes.txt is not a ZIP file.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(Message(kMessageResult, "bad", 3), 1);
+    CurrentSettings().General.ShowHostPaths = true;
+    prompter.Expect(Box(Drives().HostDir('C', "notes.txt") + " is not a ZIP file.", host::Icon::Stop), host::kIdOk);
+    EXPECT_EQ(Message(kMessageResult, "bad", 3), 1);
+    CurrentSettings().General.ShowHostPaths = false;
     for (int16_t silent : {9, 12, 40, 44, 48, 49})
         EXPECT_EQ(Message(kMessageResult, "anything", silent), 1) << silent;
 

@@ -1,9 +1,17 @@
 #include "controls/widgets/hierlistbox.h"
+#include "controls/widgets/hierlistaccessible.h"
 
 #include "appcore/settings.h"
 #include "tests/appcore/scopedsettings.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -59,6 +67,78 @@ protected:
 private:
     kelmar::testing::ScopedSettings m_settings;
 };
+
+TEST_F(HierListBoxTest, AssistiveTechnologySeesTheRowsTheSelectionAndTheFocus) {
+    AddLeaves({"|README.TXT|5|12/22/2026|09:41", "|notes.txt|12", "|zeta.zip|999"});
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list.get());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::List);
+    ASSERT_EQ(face->childCount(), 3);
+    QAccessibleInterface* first = face->child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->role(), QAccessible::ListItem);
+    EXPECT_EQ(first->text(QAccessible::Name).toStdString(), "README.TXT, 5, 12/22/2026, 09:41");
+    EXPECT_EQ(face->indexOfChild(face->child(2)), 2);
+    EXPECT_EQ(face->child(1), face->child(1)) << "one interface per row";
+    EXPECT_EQ(first->parent(), face);
+    EXPECT_TRUE(first->state().multiSelectable);
+
+    list->setFocus();
+    Click(1);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_FALSE(face->child(0)->state().selected);
+    EXPECT_TRUE(face->child(1)->state().selected);
+    EXPECT_TRUE(face->child(2)->state().selected);
+    ASSERT_NE(face->focusChild(), nullptr);
+    EXPECT_EQ(face->indexOfChild(face->focusChild()), 2);
+    EXPECT_TRUE(face->child(2)->state().focused);
+    const QRect second = face->child(1)->rect();
+    EXPECT_EQ(second.height(), list->rowHeight());
+    EXPECT_EQ(face->indexOfChild(face->childAt(second.center().x(), second.center().y())), 1);
+
+    list->ResetContent();
+    EXPECT_EQ(face->childCount(), 0);
+    EXPECT_TRUE(first->state().invalid) << "a row that went says so instead of reading freed data";
+
+    HIERLISTBOX tree(kHierIconsArchive, false);
+    tree.AddItem(std::make_unique<HIERITEM>("docs", 0, nullptr, true, true, false));
+    QAccessibleInterface* treeFace = QAccessible::queryAccessibleInterface(&tree);
+    EXPECT_EQ(treeFace->role(), QAccessible::Tree);
+    EXPECT_EQ(treeFace->child(0)->role(), QAccessible::TreeItem);
+    EXPECT_TRUE(treeFace->child(0)->state().expandable);
+    EXPECT_TRUE(treeFace->child(0)->state().collapsed);
+}
+
+TEST(DialogControlNames, EveryInputControlIsNamedFromWhatLabelsIt) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* group = new QGroupBox("&Decryption password", &dialog);
+    auto* inGroup = new QLineEdit(group);
+    (new QVBoxLayout(group))->addWidget(inGroup);
+    layout->addWidget(group);
+    layout->addWidget(new QLabel("Extract &Path:", &dialog));
+    auto* path = new QLineEdit(&dialog);
+    layout->addWidget(path);
+    auto* buddyLabel = new QLabel("Dri&ves:", &dialog);
+    auto* drives = new QComboBox(&dialog);
+    drives->setEditable(true);
+    buddyLabel->setBuddy(drives);
+    layout->addWidget(buddyLabel);
+    layout->addWidget(drives);
+    auto* named = new QLineEdit(&dialog);
+    named->setAccessibleName("Password");
+    layout->addWidget(named);
+
+    QObject* namer = InstallDialogControlNaming(qApp);
+    dialog.show();
+    EXPECT_EQ(inGroup->accessibleName().toStdString(), "Decryption password");
+    EXPECT_EQ(path->accessibleName().toStdString(), "Extract Path:");
+    EXPECT_TRUE(drives->accessibleName().isEmpty()) << "Qt names it from its buddy";
+    EXPECT_TRUE(drives->lineEdit()->accessibleName().isEmpty()) << "an inner part is left to its control";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drives)->text(QAccessible::Name).toStdString(), "Drives:");
+    EXPECT_EQ(named->accessibleName().toStdString(), "Password");
+    delete namer;
+}
 
 TEST_F(HierListBoxTest, ClickBelowTheLastRowSendsNothing) {
     AddLeaves({"|one", "|two"});

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,7 @@ class DiskCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CurrentSettings().FileManager.MoveToTrash = false;
         for (const char* name : {"c:\\dos\\a.txt", "c:\\dos\\b.txt", "c:\\dos\\c.txt"})
             ASSERT_TRUE(m_drives.WriteFile(name, "x"));
         ASSERT_TRUE(m_drives.WriteFile("c:\\data\\sub\\inner\\backup.zip", "PK"));
@@ -493,6 +496,52 @@ TEST(DirectoryName, OnlyWhatTheFileSystemCannotHoldIsRefused)
     ScriptedPrompter prompter;
     prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CheckDirectoryName("a/b"));
+}
+
+}  // namespace
+}  // namespace kelmar
+
+namespace kelmar {
+namespace {
+
+TEST_F(DiskCommandsTest, WithTheTrashPreferenceFilesAndDirectoriesGoToTheTrashWithTheirInfo)
+{
+    CurrentSettings().FileManager.MoveToTrash = true;
+    ASSERT_EQ(::chmod(host::DosToHost("c:\\dos\\b.txt")->c_str(), 0444), 0);
+    std::vector<FMENTRY*> files = OpenDos();
+    ScriptedOverwriteAsker asker;
+    ScriptedOverwriteAsker::Expected question = DeleteQuestion("a.txt", true, kAnswerYesToAll);
+    question.text = "Move file to the Trash:\ta.txt?";
+    asker.Expect(question);
+    RecordingRows rows;
+    const std::vector<int> indexes = {0, 1};
+    const std::vector<FMENTRY*> two = {files[0], files[1]};
+    ScriptedPrompter prompter;  // the read-only file is not asked about: the Trash keeps it as it is
+    EXPECT_TRUE(DeleteFiles(m_document, rows, indexes, two));
+    EXPECT_FALSE(Exists("c:\\dos\\a.txt"));
+    EXPECT_FALSE(Exists("c:\\dos\\b.txt"));
+    const std::string trash = m_drives.Root() + "/data/Trash";
+    EXPECT_EQ(m_drives.ReadFile("c:\\dos\\c.txt"), "x");
+    for (const char* name : {"a.txt", "b.txt"}) {
+        const std::string info = trash + "/info/" + name + ".trashinfo";
+        std::ifstream in(info);
+        std::string header, path;
+        std::getline(in, header);
+        std::getline(in, path);
+        EXPECT_EQ(header, "[Trash Info]") << info;
+        EXPECT_EQ(path, "Path=" + *host::DosToHost(std::string("c:\\dos\\") + name));
+        EXPECT_TRUE(std::filesystem::exists(trash + "/files/" + name));
+    }
+    EXPECT_EQ(rows.removed, (std::vector<int>{0, 0}));
+
+    RecordingDirectoryRows directoryRows;
+    FMENTRY* data = m_document.Root()->FindSubdirectory("data");
+    directoryRows.Place(1, data);
+    prompter.Expect(YesNo("Move \"c:\\data\" and everything in it to the Trash?"), host::kIdYes);
+    EXPECT_TRUE(DeleteDirectory(m_document, directoryRows, 1, data));
+    EXPECT_FALSE(Exists("c:\\data"));
+    EXPECT_TRUE(std::filesystem::exists(trash + "/files/data/sub/inner/backup.zip"));
+    EXPECT_TRUE(std::filesystem::exists(trash + "/info/data.trashinfo"));
 }
 
 }  // namespace

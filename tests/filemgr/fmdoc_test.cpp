@@ -104,6 +104,42 @@ TEST_F(FmDocTest, TheRememberedDirectoryComesBeforeTheWindowSection)
     EXPECT_EQ(document.InitialPath(), "d:\\*.*");
 }
 
+TEST_F(FmDocTest, TheFirstStartOpensOnTheHomeDrive)
+{
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", m_drives.HostDir('D').c_str(), 1);
+    EXPECT_EQ(host::HomeDriveLetter(), 'D');
+    FMDOC home;
+    home.OnNewDocument();
+    EXPECT_EQ(home.Root()->name, "d:\\");
+    WriteLastDirectory(1, "c:\\dos");
+    FMDOC later;
+    later.OnNewDocument();
+    EXPECT_EQ(later.Root()->name, "c:\\") << "a window section of its own comes first";
+    ::setenv("HOME", m_drives.Root().c_str(), 1);
+    EXPECT_EQ(host::HomeDriveLetter(), 0) << "no drive maps the directory itself";
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+TEST_F(FmDocTest, TheTitleShowsTheHostPathWhenAsked)
+{
+    WriteLastDirectory(1, "c:\\dos");
+    FMDOC document;
+    document.OnNewDocument();
+    document.SetCurrent(document.Root());
+    EXPECT_EQ(document.Title(), "c:\\*.*");
+    CurrentSettings().General.ShowHostPaths = true;
+    document.OnSettingsChanged();
+    EXPECT_EQ(document.Title(), m_drives.HostDir('C'));
+    CurrentSettings().FileManager.ShowPath = false;
+    document.OnSettingsChanged();
+    EXPECT_EQ(document.Title(), "c:\\") << "without the path the title is the name, as before";
+}
+
 TEST_F(FmDocTest, AnUnreadableLastDriveFallsBackToCQuietly)
 {
     EjectDriveA();

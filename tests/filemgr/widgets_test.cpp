@@ -18,6 +18,7 @@
 #include "host/inipath.h"
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
+#include "tests/shell/waitfor.h"
 #include "strings/commandids.h"
 #include "appcore/settings.h"
 #include "dragdrop/widgets/dragmime.h"
@@ -55,6 +56,7 @@ class FileManagerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CurrentSettings().FileManager.MoveToTrash = false;
         CurrentSettings().General.NameCase = host::LetterCase::Upper;
         m_services.fileManagerWindows = 0;
         ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\util\\tool.com", std::string(1000, 't')));
@@ -620,3 +622,64 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace kelmar {
+namespace {
+
+bool ListHasName(const HIERLISTBOX& list, const std::string& name)
+{
+    for (const std::string& text : RowTexts(list))
+        if (text.find("|" + name + "|") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(FileManagerWindowTest, ChangesOnDiskShowWithoutAskingAndTheSelectionStays)
+{
+    ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager1", "LastDirectory", "c:\\dos"));
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    ASSERT_EQ(window->document()->CurrentPath(), "c:\\dos");
+    EXPECT_EQ(window->WatchedDirectory().toStdString(), m_drives.HostDir('C', "dos"));
+    HIERLISTBOX* files = window->filePane()->list();
+    files->SetSelected(0, true);
+
+    ASSERT_TRUE(m_drives.WriteFile("c:\\dos\\new.txt", "fresh"));
+    EXPECT_TRUE(testing::WaitFor([&] { return ListHasName(*files, "NEW.TXT"); }, 3000)) << "a created file shows";
+    ASSERT_EQ(files->count(), 2);
+    EXPECT_EQ(RowTexts(*files)[0].rfind("|NEW.TXT|", 0), 0u);
+    EXPECT_TRUE(files->IsSelected(1)) << "README.TXT stays selected";
+    EXPECT_FALSE(files->IsSelected(0));
+
+    std::filesystem::remove(m_drives.HostDir('C', "dos/new.txt"));
+    EXPECT_TRUE(testing::WaitFor([&] { return !ListHasName(*files, "NEW.TXT"); }, 3000)) << "a deleted file goes";
+
+    ASSERT_TRUE(m_drives.MakeDirs("c:\\dos\\fresh"));
+    EXPECT_TRUE(testing::WaitFor(
+        [&] { return window->document()->Current()->FindSubdirectory("fresh") != nullptr; }, 3000))
+        << "a new subdirectory comes into the tree";
+    EXPECT_EQ(window->document()->CurrentPath(), "c:\\dos");
+    EXPECT_TRUE(files->IsSelected(0)) << "README.TXT is selected still";
+
+    std::filesystem::remove_all(m_drives.HostDir('C', "dos"));
+    EXPECT_TRUE(testing::WaitFor([&] { return window->document()->CurrentPath() == "c:\\"; }, 3000))
+        << "a removed current directory leaves for the nearest one left";
+}
+
+TEST_F(FileManagerWindowTest, F5ReadsTheDirectoryAgain)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    EXPECT_EQ(window->filePane()->list()->accessibleName().toStdString(), "Files");
+    EXPECT_EQ(window->directoryPane()->list()->accessibleName().toStdString(), "Directories");
+    QApplication::setActiveWindow(&m_area);
+    m_area.setActiveSubWindow(window);
+    window->filePane()->list()->setFocus();
+    ASSERT_TRUE(m_drives.WriteFile("c:\\late.txt", "x"));
+    window->RefreshFromDisk();
+    EXPECT_TRUE(ListHasName(*window->filePane()->list(), "LATE.TXT"));
+    std::filesystem::remove(m_drives.HostDir('C', "late.txt"));
+    QTest::keyClick(window->filePane()->list(), Qt::Key_F5);
+    EXPECT_FALSE(ListHasName(*window->filePane()->list(), "LATE.TXT"));
+}
+
+}  // namespace
+}  // namespace kelmar

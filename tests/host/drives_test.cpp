@@ -103,7 +103,7 @@ TEST_F(DriveTableTest, OverridesFromIniThenEnvironment)
     const std::string usb = Dir("usb"), me = Dir("me"), env = Dir("env");
     ASSERT_TRUE(host::WriteFileAtomically(ini, "[Drives]\nA=" + usb + ",removable\nd=" + me +
                                                    "\nK=" + m_root + "/missing\nE=none\n"));
-    host::DriveSources sources{m_mounts, m_sys, ini, "D=" + env + ",network;G=;C=" + Dir("c") + ",fixed"};
+    host::DriveSources sources{m_mounts, m_sys, ini, "D=" + env + ",network;G=;C=" + Dir("c") + ",fixed", "", {}};
     const DriveTable table = DriveTable::Build(sources);
 
     EXPECT_EQ(table.Find('A')->hostDir, usb);
@@ -165,7 +165,7 @@ TEST_F(DriveTableTest, OverrideEntryForms)
 
 TEST_F(DriveTableTest, GarbageEnvironmentLeavesDefaults)
 {
-    host::DriveSources sources{m_mounts, m_sys, "", ";;;=;==;\x01\x02;C;C=;;;Q=/nonexistent,fixed;%s%s%n"};
+    host::DriveSources sources{m_mounts, m_sys, "", ";;;=;==;\x01\x02;C;C=;;;Q=/nonexistent,fixed;%s%s%n", "", {}};
     const DriveTable table = DriveTable::Build(sources);
     const DriveTable defaults = DriveTable::FromMounts(m_mounts, m_sys);
     // "C=" removes C, so "/" comes back as Z; the rest is the default table.
@@ -178,7 +178,7 @@ TEST_F(DriveTableTest, GarbageEnvironmentLeavesDefaults)
 TEST_F(DriveTableTest, ClearAllThenMapTestDrives)
 {
     const std::string c = Dir("c");
-    host::DriveSources sources{m_mounts, m_sys, "", "*=none;C=" + c};
+    host::DriveSources sources{m_mounts, m_sys, "", "*=none;C=" + c, "", {}};
     const DriveTable table = DriveTable::Build(sources);
     ASSERT_EQ(table.Drives().size(), 2u);
     EXPECT_EQ(table.Drives()[0].hostDir, c);
@@ -324,3 +324,83 @@ TEST(JoinDos, OneBackslashBetweenDirectoryAndName)
 }
 
 }  // namespace
+
+namespace host {
+namespace {
+
+TEST_F(DriveTableTest, MountsKeepTheirRememberedLettersAndNewOnesTakeFreeLetters)
+{
+    // /tmp had K: and /srv/nfs had D: last time; /gone had E: and is not mounted now.
+    const RememberedLetters remembered = {{"/tmp", 'K'}, {"/srv/nfs", 'D'}, {"/gone", 'E'}};
+    const DriveTable table = DriveTable::FromMounts(m_mounts, m_sys, remembered);
+    const std::pair<char, const char*> expected[] = {
+        {'A', "/mnt/stick"}, {'B', "/media/me/My Disk"}, {'C', "/"},          {'D', "/srv/nfs"},
+        {'F', "/home"},      {'G', "/media/cdrom"},      {'H', "/run/media/me/USB"}, {'K', "/tmp"},
+    };
+    ASSERT_EQ(table.Drives().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(table.Drives()[i].letter, expected[i].first) << expected[i].second;
+        EXPECT_EQ(table.Drives()[i].hostDir, expected[i].second);
+    }
+    EXPECT_EQ(table.Find('E'), nullptr) << "the letter of a mount that is away stays free for it";
+}
+
+TEST_F(DriveTableTest, TheHomeDirectoryGetsHUnlessTakenOrConfigured)
+{
+    const std::string ini = m_root + "/KELMAR.INI";
+    const std::string home = Dir("home/me");
+    struct Case {
+        const char* what;
+        std::string drivesSection;
+        char letter;
+    } cases[] = {
+        {"default", "", 'H'},
+        {"configured", "[Drives]\nHome=J\n", 'J'},
+        {"switched off", "[Drives]\nHome=none\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(host::WriteFileAtomically(ini, c.drivesSection));
+        // No mounts: C: and the home directory only.
+        const DriveTable table = DriveTable::Build({m_root + "/nope", m_sys, ini, std::nullopt, home, {}});
+        const Drive* drive = c.letter ? table.Find(c.letter) : nullptr;
+        if (c.letter == 0) {
+            EXPECT_EQ(table.Drives().size(), 1u);
+            continue;
+        }
+        ASSERT_NE(drive, nullptr);
+        EXPECT_EQ(drive->hostDir, home);
+        EXPECT_EQ(table.ToDos(home + "/notes.txt"), std::string(1, c.letter) + ":\\notes.txt");
+    }
+    ASSERT_TRUE(host::WriteFileAtomically(ini, ""));
+    const DriveTable full = DriveTable::Build({m_mounts, m_sys, ini, std::nullopt, home, {}});
+    EXPECT_EQ(full.Find('H')->hostDir, home) << "H: is kept for the home directory, mounts go around it";
+    EXPECT_EQ(full.Find('I')->hostDir, "/run/media/me/USB");
+    EXPECT_EQ(DriveTable::Build({m_mounts, m_sys, ini, "*=none;C=/", home, {}}).Drives().size(), 1u)
+        << "*=none removes it as any other";
+}
+
+TEST_F(DriveTableTest, LettersWrittenToTheIniComeBackNextTime)
+{
+    const std::string ini = m_root + "/KELMAR.INI";
+    ASSERT_TRUE(host::WriteFileAtomically(ini, ""));
+    const DriveTable first = DriveTable::Build({m_mounts, m_sys, ini, std::nullopt, "", {}});
+    RememberDriveLetters(ini, first);
+    const RememberedLetters remembered = ReadRememberedLetters(ini);
+    EXPECT_EQ(remembered.at("/tmp"), 'E');
+    EXPECT_EQ(remembered.count("/"), 0u);
+
+    // Next run /home is gone: the others keep their letters.
+    const std::string fewer = m_root + "/mounts2";
+    ASSERT_TRUE(host::WriteFileAtomically(fewer, "/dev/sda1 / ext4 rw 0 0\ntmpfs /tmp tmpfs rw 0 0\n"
+                                                 "server:/export /srv/nfs nfs4 rw 0 0\n"
+                                                 "/dev/sde1 /mnt/new ext4 rw 0 0\n"));
+    const DriveTable second = DriveTable::Build({fewer, m_sys, ini, std::nullopt, "", {}});
+    EXPECT_EQ(second.Find('E')->hostDir, "/tmp");
+    EXPECT_EQ(second.Find('G')->hostDir, "/srv/nfs");
+    EXPECT_EQ(second.Find('D'), nullptr) << "/home's letter waits for it";
+    EXPECT_EQ(second.Find('I')->hostDir, "/mnt/new") << "a new mount takes a letter no remembered one holds";
+}
+
+}  // namespace
+}  // namespace host

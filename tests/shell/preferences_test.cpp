@@ -238,6 +238,19 @@ TEST_F(PreferencesTest, LeavingTheGeneralPageChecksTheTemporaryDirectory)
     EXPECT_EQ(dialog->CurrentTab(), 0);
 }
 
+TEST_F(PreferencesTest, TheTemporaryPathAndTheTrashAndHostPathBoxesAreStored)
+{
+    ASSERT_TRUE(Drives().MakeDirs("d:\\scratch"));
+    auto dialog = Open();
+    Find<QLineEdit>(dialog->General(), 1098)->setText(QString::fromStdString(Drives().HostDir('D', "scratch")));
+    Find<QCheckBox>(dialog->General(), 2182)->setChecked(true);
+    Find<QCheckBox>(dialog->FileManager(), 2180)->setChecked(false);
+    dialog->OnOK();
+    EXPECT_EQ(m_settings.General.TempFilePath, "D:\\scratch") << "a host path is stored in its DOS form";
+    EXPECT_TRUE(m_settings.General.ShowHostPaths);
+    EXPECT_FALSE(m_settings.FileManager.MoveToTrash);
+}
+
 TEST_F(PreferencesTest, IncludeLongerThan128CharactersKeepsOkFromClosing)
 {
     m_settings.Archive.AddInclude = std::string(130, 'a');
