@@ -6,7 +6,7 @@ KELMAR_PACKAGES=(build-essential cmake ninja-build pkg-config
   zlib1g-dev libdeflate-dev libmspack-dev
   libbz2-dev liblzma-dev libzstd-dev libssl-dev
   libgtest-dev libgmock-dev
-  zip unzip 7zip libarchive-tools python3
+  zip unzip 7zip libarchive-tools python3 zstd
   clang libclang-rt-14-dev xvfb xauth)
 
 kelmar_install_packages() {

@@ -75,6 +75,28 @@ TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow) {
     EXPECT_TRUE(ReadHostFile(Out("d64.bin")) == data);
 }
 
+// A Zstandard entry may hold several frames (written by `zstd` over pieces); all are decoded.
+TEST_F(ReaderInterop, AZstandardEntryOfSeveralFramesIsReadWhole) {
+    const std::string text = GeneratedText(300000, 14);
+    WriteHostFile(Src("a.txt"), text);
+    ToolResult made = RunTool({"python3", "-c",
+                               "import struct, subprocess, sys, zlib\n"
+                               "data = open('a.txt', 'rb').read()\n"
+                               "z = b''.join(subprocess.run(['zstd', '-q', '-c'], input=p, check=True, stdout=subprocess.PIPE).stdout\n"
+                               "            for p in (data[:70000], data[70000:200000], data[200000:]))\n"
+                               "crc, name = zlib.crc32(data), b'a.txt'\n"
+                               "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0) + name\n"
+                               "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 63, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0, 0, 0, 0, 0, 0) + name\n"
+                               "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local) + len(z), 0)\n"
+                               "open(sys.argv[1], 'wb').write(local + z + central + end)\n",
+                               Archive()},
+                              Src());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    ASSERT_EQ(x.result, 0) << x.Describe();
+    EXPECT_TRUE(ReadHostFile(Out("a.txt")) == text);
+}
+
 // Damaged data of the other methods is told with the method's name.
 TEST_F(ReaderInterop, DamagedDataNamesItsMethod) {
     WriteHostFile(Src("a.txt"), GeneratedText(50000, 12));
