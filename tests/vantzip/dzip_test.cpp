@@ -537,7 +537,9 @@ TEST_F(DzipTest, AnAddReportsExactlyTheFilesItStored) {
             EXPECT_EQ(f.crc, crcOf(data)) << f.storedName;
         }
         EXPECT_EQ(names, c.stored);
-        if (!stored.empty()) EXPECT_EQ(stored.front().hostPath, b);
+        if (!stored.empty()) {
+            EXPECT_EQ(stored.front().hostPath, b);
+        }
     }
 }
 
