@@ -97,6 +97,27 @@ TEST_F(ReaderInterop, AZstandardEntryOfSeveralFramesIsReadWhole) {
     EXPECT_TRUE(ReadHostFile(Out("a.txt")) == text);
 }
 
+// An LZMA entry without the end-marker flag is decoded to its stored size (Python always sets
+// the flag; here it is cleared in both headers).
+TEST_F(ReaderInterop, AnLzmaEntryWithoutTheEndMarkerFlagEndsAtItsSize) {
+    const std::string text = GeneratedText(100000, 15);
+    WriteHostFile(Src("a.txt"), text);
+    ToolResult made = RunTool({"python3", "-c",
+                               "import sys, zipfile\n"
+                               "zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_LZMA).write('a.txt')\n"
+                               "b = bytearray(open(sys.argv[1], 'rb').read())\n"
+                               "b[6] &= ~2\n"
+                               "c = b.rfind(b'PK\\x01\\x02')\n"
+                               "b[c + 8] &= ~2\n"
+                               "open(sys.argv[1], 'wb').write(b)\n",
+                               Archive()},
+                              Src());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    ASSERT_EQ(x.result, 0) << x.Describe();
+    EXPECT_TRUE(ReadHostFile(Out("a.txt")) == text);
+}
+
 // Damaged data of the other methods is told with the method's name.
 TEST_F(ReaderInterop, DamagedDataNamesItsMethod) {
     WriteHostFile(Src("a.txt"), GeneratedText(50000, 12));
