@@ -403,6 +403,10 @@ TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack) {
         if (c.aes) {
             EXPECT_NE(RunTool({"7zz", "t", "-bd", "-pnot it", Archive()}).exitCode, 0);
         }
+        if (c.method == 12 && !c.aes) {  // Info-ZIP's unzip reads BZip2 too
+            ToolResult unzip = RunTool({"unzip", "-tq", Archive()});
+            EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
+        }
         if (c.pythonReads) {
             ToolResult py = RunTool({"python3", "-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)", Archive()});
             EXPECT_EQ(py.exitCode, 0) << py.output;
