@@ -9,7 +9,7 @@ KELMAR_PACKAGES=(build-essential cmake ninja-build pkg-config python3
 # What the tests add (./run-tests): GoogleTest, the oracles, the sanitizer runtime, the X server,
 # and the checkers of the package, desktop entry, metainfo and manual pages.
 KELMAR_TEST_PACKAGES=(libgtest-dev libgmock-dev
-  zip unzip 7zip libarchive-tools
+  zip unzip 7zip libarchive-tools zstd
   clang libclang-rt-14-dev xvfb xauth
   desktop-file-utils appstream lintian man-db xdg-utils)
 

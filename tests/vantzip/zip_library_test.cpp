@@ -238,6 +238,15 @@ TEST_F(ZipLibraryTest, NoSingleDamagedByteYieldsWrongData) {
     }
 }
 
+// By the system that wrote them: DOS, OS/2 and Windows writers store OEM names, the others the
+// bytes their file system held, kept as they are.
+TEST(ZipNames, NamesThatAreNotUtf8AreCodePage437FromDosAndWindowsAndBytesFromOthers) {
+    for (uint8_t dosLike : {0, 6, 10, 11, 14}) EXPECT_EQ(decodeEntryName("caf\xe9", 0, dosLike), "caf\u0398") << int(dosLike);
+    for (uint8_t other : {3, 7, 19}) EXPECT_EQ(decodeEntryName("caf\xe9", 0, other), "caf\xe9") << int(other);
+    EXPECT_EQ(decodeEntryName("caf\xc3\xa9", 0, 0), "caf\u00e9");
+    EXPECT_EQ(decodeEntryName(std::string("a\0\xe9", 3), 0, 3), "a_\xe9");
+}
+
 TEST(ZipNames, NamesThatAreNotUtf8AreReadAsCodePage437) {
     EXPECT_EQ(decodeEntryName("\x81" "ber.txt", 0), "über.txt");
     EXPECT_EQ(decodeEntryName("\x84\x94\x81", 0), "äöü");

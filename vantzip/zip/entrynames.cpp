@@ -61,8 +61,9 @@ bool needsUtf8Flag(const std::string& name) {
 }
 
 bool namesUseCodePage437(uint8_t hostSystem) {
-    // MS-DOS, OS/2 HPFS, Windows NTFS and VFAT: the systems whose writers store OEM names.
-    return hostSystem == kHostMsDos || hostSystem == 6 || hostSystem == 11 || hostSystem == 14;
+    // MS-DOS, OS/2 HPFS, Windows NTFS (10 in APPNOTE, 11 as Info-ZIP and 7-Zip number it) and
+    // VFAT: the systems whose writers store OEM names.
+    return hostSystem == kHostMsDos || hostSystem == 6 || hostSystem == 10 || hostSystem == 11 || hostSystem == 14;
 }
 
 std::string decodeEntryName(const std::string& raw, uint16_t flags, uint8_t hostSystem) {

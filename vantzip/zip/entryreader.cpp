@@ -66,7 +66,8 @@ public:
             if (m_ended && remaining > 0) return ZipError::SizeMismatch;  // data after the stream's end
         }
         if (m_aes && (e = checkAuthCode(input, pos)) != ZipError::None) return e;
-        if (m_decoder && !m_ended) return m_entry.compressedSize == 0 ? ZipError::SizeMismatch : ZipError::Truncated;
+        if (m_decoder && !m_ended && !m_decoder->mayEndHere())
+            return m_entry.compressedSize == 0 ? ZipError::SizeMismatch : ZipError::Truncated;
         if (m_produced != m_entry.uncompressedSize) return ZipError::SizeMismatch;
         if (checksCrc() && m_crc != m_entry.crc32) return ZipError::BadCrc;
         if (!report(100)) return ZipError::Cancelled;

@@ -15,6 +15,10 @@ namespace vantzip::zip {
 
 namespace {
 
+// The dictionary of a stream may be as large as its header says: the largest 7-Zip writes
+// (1.5 GiB) and the decoder's own needs, no more.
+constexpr uint64_t kMemoryLimit = (1536ull + 64) << 20;
+
 Decompressor::Status statusOf(lzma_ret rc) {
     switch (rc) {
     case LZMA_OK:
@@ -66,7 +70,7 @@ protected:
 
 class XzDecompressor : public LzmaStream {
 public:
-    XzDecompressor() { m_ok = lzma_stream_decoder(&m_stream, UINT64_MAX, 0) == LZMA_OK; }
+    XzDecompressor() { m_ok = lzma_stream_decoder(&m_stream, kMemoryLimit, 0) == LZMA_OK; }
 
 private:
     Status readHeader(const uint8_t*, std::size_t, std::size_t& consumed) override {
@@ -80,7 +84,7 @@ class LzmaDecompressor : public LzmaStream {
 public:
     LzmaDecompressor(bool endMarker, uint64_t uncompressedSize)
         : m_size(endMarker ? UINT64_MAX : uncompressedSize) {
-        m_ok = lzma_alone_decoder(&m_stream, UINT64_MAX) == LZMA_OK;
+        m_ok = lzma_alone_decoder(&m_stream, kMemoryLimit) == LZMA_OK;
     }
 
 private:

@@ -26,13 +26,17 @@ public:
         produced = output.pos;
         if (ZSTD_isError(rc))
             return ZSTD_getErrorCode(rc) == ZSTD_error_memory_allocation ? Status::MemoryError : Status::DataError;
-        // 0: a frame is complete and flushed. Another frame may follow in the same entry.
-        if (rc == 0 && consumed == inLen) return Status::End;
+        // 0: a frame is complete and flushed. Another frame may follow in the same entry. A call
+        // that moved nothing (asked again after a frame's end) changes nothing.
+        if (consumed || produced) m_betweenFrames = rc == 0;
         return Status::More;
     }
 
+    bool mayEndHere() const override { return m_betweenFrames; }
+
 private:
     ZSTD_DStream* m_stream;
+    bool m_betweenFrames = false;
 };
 
 class ZstdCompressor : public Compressor {

@@ -17,6 +17,9 @@ public:
     // Consumes input into `out` (at most outCapacity bytes); consumed and produced are set.
     virtual Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out,
                           std::size_t outCapacity, std::size_t& produced) = 0;
+    // True when the data may end here without End having been returned (between the frames of
+    // a Zstandard entry, which may hold several).
+    virtual bool mayEndHere() const { return false; }
 };
 
 // The decoder for an entry's method, or nullptr when the method is Stored or not supported.

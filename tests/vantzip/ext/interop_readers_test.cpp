@@ -75,6 +75,49 @@ TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow) {
     EXPECT_TRUE(ReadHostFile(Out("d64.bin")) == data);
 }
 
+// A Zstandard entry may hold several frames (written by `zstd` over pieces); all are decoded.
+TEST_F(ReaderInterop, AZstandardEntryOfSeveralFramesIsReadWhole) {
+    const std::string text = GeneratedText(300000, 14);
+    WriteHostFile(Src("a.txt"), text);
+    ToolResult made = RunTool({"python3", "-c",
+                               "import struct, subprocess, sys, zlib\n"
+                               "data = open('a.txt', 'rb').read()\n"
+                               "z = b''.join(subprocess.run(['zstd', '-q', '-c'], input=p, check=True, stdout=subprocess.PIPE).stdout\n"
+                               "            for p in (data[:70000], data[70000:200000], data[200000:]))\n"
+                               "crc, name = zlib.crc32(data), b'a.txt'\n"
+                               "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0) + name\n"
+                               "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 63, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0, 0, 0, 0, 0, 0) + name\n"
+                               "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local) + len(z), 0)\n"
+                               "open(sys.argv[1], 'wb').write(local + z + central + end)\n",
+                               Archive()},
+                              Src());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    ASSERT_EQ(x.result, 0) << x.Describe();
+    EXPECT_TRUE(ReadHostFile(Out("a.txt")) == text);
+}
+
+// An LZMA entry without the end-marker flag is decoded to its stored size (Python always sets
+// the flag; here it is cleared in both headers).
+TEST_F(ReaderInterop, AnLzmaEntryWithoutTheEndMarkerFlagEndsAtItsSize) {
+    const std::string text = GeneratedText(100000, 15);
+    WriteHostFile(Src("a.txt"), text);
+    ToolResult made = RunTool({"python3", "-c",
+                               "import sys, zipfile\n"
+                               "zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_LZMA).write('a.txt')\n"
+                               "b = bytearray(open(sys.argv[1], 'rb').read())\n"
+                               "b[6] &= ~2\n"
+                               "c = b.rfind(b'PK\\x01\\x02')\n"
+                               "b[c + 8] &= ~2\n"
+                               "open(sys.argv[1], 'wb').write(b)\n",
+                               Archive()},
+                              Src());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
+    ASSERT_EQ(x.result, 0) << x.Describe();
+    EXPECT_TRUE(ReadHostFile(Out("a.txt")) == text);
+}
+
 // Damaged data of the other methods is told with the method's name.
 TEST_F(ReaderInterop, DamagedDataNamesItsMethod) {
     WriteHostFile(Src("a.txt"), GeneratedText(50000, 12));
@@ -359,6 +402,10 @@ TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack) {
         EXPECT_EQ(tested.exitCode, 0) << tested.output;
         if (c.aes) {
             EXPECT_NE(RunTool({"7zz", "t", "-bd", "-pnot it", Archive()}).exitCode, 0);
+        }
+        if (c.method == 12 && !c.aes) {  // Info-ZIP's unzip reads BZip2 too
+            ToolResult unzip = RunTool({"unzip", "-tq", Archive()});
+            EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
         }
         if (c.pythonReads) {
             ToolResult py = RunTool({"python3", "-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)", Archive()});
