@@ -10,6 +10,7 @@
 #include "appcore/settings.h"
 
 #include <functional>
+#include <optional>
 #include <numeric>
 
 namespace kelmar {
@@ -137,6 +138,7 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         dialog->SetAllowYesToAll(count > 1);
     }
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
+    std::optional<RefusedEntriesReport> refused(std::in_place);
     bool failed = false;
     int extracted = 0;
     for (int i = 0; i < count && !(dialog && dialog->IsCancelled()); ++i) {
@@ -160,6 +162,7 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         ++extracted;
     }
     dialog.reset();
+    refused.reset();
     if (choice->deleteOriginals && extracted == count && deleteAfterwards) deleteAfterwards();
     if (!failed) ShowInFileManagers(choice->path);
     return !failed;

@@ -72,6 +72,18 @@ struct ExtractRequest {
 
 bool ExtractEntries(const ExtractRequest& request);
 
+// Entries the engine would not write (names that leave the destination, links pointing out) are
+// named in one message when the extraction ends: at the end of each ExtractEntries, or, while a
+// report lives, when the last report goes (an operation of many calls).
+class RefusedEntriesReport {
+public:
+    RefusedEntriesReport();
+    ~RefusedEntriesReport();
+    RefusedEntriesReport(const RefusedEntriesReport&) = delete;
+    RefusedEntriesReport& operator=(const RefusedEntriesReport&) = delete;
+};
+void TellRefusedEntries();
+
 // Where the bridge sends its calls: the real engine unless replaced (tests record the records).
 struct EngineEntryPoints {
     std::function<int(vantzip::ZIPCMD&)> dzip;

@@ -22,7 +22,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -321,7 +323,7 @@ bool MAINFRAME::FrameRun(int command)
         // and state saving run as for its close box.
         m_mdi->activeSubWindow()->close();
         return true;
-    case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
+    case ID_WINDOW_CASCADE: Cascade(); return true;
     case ID_WINDOW_TILE_HORZ: TileHorizontally(); return true;
     case ID_WINDOW_TILE_VERT: TileVertically(); return true;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
@@ -353,6 +355,23 @@ void MAINFRAME::ShowToolBar(bool show)
 void MAINFRAME::ShowStatusBar(bool show)
 {
     statusBar()->setVisible(show);
+}
+
+// Each window moves down and right by a title bar's height and keeps most of the area, the
+// active one in front (Qt's own cascade shrinks windows to their smallest size).
+void MAINFRAME::Cascade()
+{
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    if (windows.isEmpty())
+        return;
+    const QStyle* style = windows.front()->style();
+    const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+                     style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
+    const QRect area = m_mdi->viewport()->rect();
+    const QSize minimum(area.width() * 2 / 3, area.height() * 2 / 3);
+    ApplyTiling(windows, CascadeRects(area, ArrangeableCount(windows), step, minimum));
+    if (QMdiSubWindow* active = m_mdi->activeSubWindow())
+        active->raise();
 }
 
 void MAINFRAME::TileHorizontally()
@@ -389,29 +408,64 @@ void MAINFRAME::CloseAllArchives()
         m_mdi->setActiveSubWindow(m_mdi->subWindowList().first());
 }
 
+FrameMargins MAINFRAME::CurrentFrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// The frame's rectangle, title bar included: restored as it is, the window comes back where the
+// user saw it under any window manager.
 void MAINFRAME::SaveWindowPlacement() const
 {
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const FrameMargins margins = CurrentFrameMargins();
+    const QRect client = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     WindowPlacement placement;
-    placement.left = normal.left();
-    placement.top = normal.top();
-    placement.width = normal.width();
-    placement.height = normal.height();
+    placement.left = client.left() - margins.left;
+    placement.top = client.top() - margins.top;
+    placement.width = client.width() + margins.left + margins.right;
+    placement.height = client.height() + margins.top + margins.bottom;
     placement.showState = isMaximized() ? 3 : (isMinimized() ? 2 : 1);
     host::IniWriteString(m_iniPath, "General", "LastWindowPos", FormatWindowPlacement(placement));
 }
 
 void MAINFRAME::RestoreWindowPlacement()
 {
-    const auto placement = ParseWindowPlacement(host::IniReadString(m_iniPath, "General", "LastWindowPos", ""));
-    if (!placement) {
-        resize(640, 480);
-        return;
-    }
-    const WindowPlacement shown = ClampToArea(*placement, AvailableAreaFor(*placement));
-    setGeometry(shown.left, shown.top, shown.width, shown.height);
-    if (placement->showState == 3)
+    const auto saved = ParseWindowPlacement(host::IniReadString(m_iniPath, "General", "LastWindowPos", ""));
+    WindowPlacement placement = saved ? *saved : FirstStartPlacement(AvailableAreaFor(WindowPlacement{}));
+    m_restoredFrame = ClampToArea(placement, AvailableAreaFor(placement));
+    m_frameSettled = false;
+    PlaceFrame();
+    if (placement.showState == 3)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The frame's margins are known once a window manager has framed the window; until then the
+// client stands in for the frame. Run again after the first show.
+void MAINFRAME::PlaceFrame()
+{
+    if (!m_restoredFrame)
+        return;
+    const ScreenArea area = AvailableAreaFor(*m_restoredFrame);
+    const ScreenArea client = ClientRectForFrame(*m_restoredFrame, CurrentFrameMargins(), area);
+    setGeometry(client.left, client.top, client.width, client.height);
+}
+
+void MAINFRAME::showEvent(QShowEvent* event)
+{
+    CMDIFrameWndEx::showEvent(event);
+    if (m_frameSettled || !m_restoredFrame)
+        return;
+    m_frameSettled = true;
+    // A window manager sends the frame's extents a moment after the window is mapped.
+    for (int delay : {0, 150, 500}) {
+        QTimer::singleShot(delay, this, [this] {
+            if (!isMaximized() && !isMinimized())
+                PlaceFrame();
+        });
+    }
 }
 
 void MAINFRAME::closeEvent(QCloseEvent* event)

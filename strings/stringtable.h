@@ -29,5 +29,8 @@ constexpr int IDS_TASK_NOTIFY_FAILED = 194;
 constexpr int IDS_CLIPBOARD_FORMATS_FAILED = 32781;
 constexpr int IDS_BROWSE_TITLE = 146;
 constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.INI
+constexpr int IDS_ENTRIES_NOT_EXTRACTED = 62100;  // "%1": the entries, a line each
+constexpr int IDS_MORE_ENTRIES = 62101;           // followed by the count left out of such a list
+constexpr int IDS_ENTRIES_NOT_SHOWN = 62102;      // "%1": the entries, a line each
 
 }  // namespace kelmar

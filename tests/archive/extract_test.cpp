@@ -185,5 +185,32 @@ TEST_F(ExtractTest, OwnDialogRunsTheGaugeToTheEnd) {
     EXPECT_EQ(status.gauges.back(), 100);
 }
 
+// An archive whose names would leave the destination opens and lists like any other; extracting
+// it writes the safe entries and names the refused ones in one message, nothing more.
+TEST_F(ExtractTest, UnsafeNamesAreListedAndOnlyThoseAreRefused) {
+    archivePath = "c:\\zips\\unsafe.zip";
+    WriteZip(archivePath, {{"good.txt", "good\n"},
+                           {"../evil.txt", "evil\n"},
+                           {"/abs/x.txt", "abs\n"},
+                           {"dir/ok.txt", "ok\n"},
+                           {"dir/../../up.txt", "up\n"}});
+    root = BuildFromArchive(archivePath);
+    ASSERT_EQ(root->complete, 1);
+    EXPECT_NE(root->children.Find("good.txt"), nullptr);
+    EXPECT_NE(root->children.Find("dir"), nullptr);
+    prompter.Expect(Box("These entries were not extracted; the rest of the archive was:\n"
+                        "/abs/x.txt (its path would leave the destination)\n"
+                        "../evil.txt (its path would leave the destination)\n"
+                        "dir/../../up.txt (its path would leave the destination)",
+                        host::Icon::Stop),
+                    host::kIdOk);
+    ASSERT_EQ(Extract("d:\\out", {root.get()}, false), kOperationDone);
+    EXPECT_EQ(drives.ReadFile("d:\\out\\unsafe\\good.txt"), "good\n");
+    EXPECT_EQ(drives.ReadFile("d:\\out\\unsafe\\dir\\ok.txt"), "ok\n");
+    EXPECT_FALSE(Exists("d:\\out\\evil.txt"));
+    EXPECT_FALSE(Exists("d:\\evil.txt"));
+    EXPECT_FALSE(Exists("d:\\out\\up.txt"));
+}
+
 }  // namespace
 }  // namespace kelmar::testing

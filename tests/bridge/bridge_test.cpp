@@ -247,7 +247,7 @@ TEST_F(BridgeTest, CountEntriesMarksListingsOfNonZipFiles)
     EXPECT_EQ(cmd.statusProc, nullptr);
 
     EXPECT_EQ(CountEntries("c:\\BACKUP.ZIP", true), 0);
-    EXPECT_TRUE(NonZipListingFlag()) << "a .zip name leaves the flag as it was";
+    EXPECT_FALSE(NonZipListingFlag()) << "a .zip name clears the flag a non-zip listing left";
     EXPECT_EQ(engine.unzipCalls.back().quiet, 0);
     EXPECT_EQ(CurrentArchiveName(), "c:\\BACKUP.ZIP");
 

@@ -182,11 +182,7 @@ TEST_F(RealEngineTest, CancelledExtractionCountsAsSuccessWithoutMessage)
 TEST_F(RealEngineTest, NonZipFileIsNamedInTheMessage)
 {
     ASSERT_TRUE(Drives().WriteFile("d:\\notes.zip", "just some text, not an archive"));
-    // The engine's own account comes first, as an engine message; then the result notice.
-    prompter.Expect(testing::Box("VantZip: End-of-central-directory signature not found in d:\\notes.zip; this is "
-                                 "not a zipfile, or it is one disk of a multi-part archive.",
-                                 host::Icon::Information, host::Buttons::Ok, "Kelmar Message"),
-                    host::kIdOk);
+    // One message: the engine's own longer account of the same failure is not shown as well.
     prompter.Expect(testing::Box("d:\\notes.zip is not a ZIP file.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(CountEntries("d:\\notes.zip", true), -1);
 

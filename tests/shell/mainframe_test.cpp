@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kelmar {
 namespace {
 
@@ -316,6 +318,40 @@ TEST_F(MainFrameTest, TilingPlacesWindowsInRowsOrColumns)
     for (QMdiSubWindow* w : windows) {
         EXPECT_EQ(w->height(), area.height());
         EXPECT_LE(w->width(), area.width() / 3 + 2);
+    }
+}
+
+// Cascade staggers the windows by a title bar and leaves each one most of the area; with more
+// windows than fit, the stagger starts again at the top left, never shrinking a window further.
+TEST_F(MainFrameTest, CascadeKeepsEveryWindowUsable)
+{
+    m_frame->resize(1000, 760);
+    m_frame->show();
+    const QRect area = m_frame->MdiArea()->viewport()->rect();
+    for (int count : {3, 30}) {
+        SCOPED_TRACE(count);
+        for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList())
+            delete w;
+        std::vector<QMdiSubWindow*> windows;
+        for (int i = 0; i < count; ++i) {
+            QMdiSubWindow* w = m_frame->MdiArea()->addSubWindow(new QWidget);
+            w->setGeometry(0, 0, 120, 80);
+            w->show();
+            windows.push_back(w);
+        }
+        ASSERT_TRUE(m_frame->RunCommand(ID_WINDOW_CASCADE));
+        std::set<int> tops;
+        for (QMdiSubWindow* w : windows) {
+            EXPECT_GE(w->height(), area.height() * 2 / 3);
+            EXPECT_GE(w->width(), area.width() * 2 / 3);
+            EXPECT_TRUE(area.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+            tops.insert(w->y());
+        }
+        const int step = windows[1]->y() - windows[0]->y();
+        EXPECT_GE(step, 15) << "at least a title bar's height";
+        EXPECT_EQ(windows[1]->x() - windows[0]->x(), step);
+        EXPECT_EQ(static_cast<int>(tops.size()), std::min<int>(count, (area.height() - area.height() * 2 / 3) / step + 1));
+        EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows.back());
     }
 }
 
