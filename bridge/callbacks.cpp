@@ -274,12 +274,13 @@ int16_t MessageProc(int16_t kind, int16_t style, int16_t code, int16_t detail, c
     case kMessageWarning:
         return AnswerWarning(message, captionOut);
     case kMessageGeneral:
-        if (detail == -1 && NonZipListingFlag())
-            return host::kIdCancel;
-        // The engine's account of a file that is no archive: the result notice that follows
-        // says it in the program's words, once.
+        // The engine's account of a file that is no archive stays unshown: the result notice that
+        // follows says it in the program's words, once, also for a name not ending in zip (a
+        // .tar.gz chosen in File Open; answering Cancel here would leave the open silent).
         if (detail == -1 && StartsWith(message, "VantZip"))
             return host::kIdOk;
+        if (detail == -1 && NonZipListingFlag())
+            return host::kIdCancel;
         if (StartsWith(message, kRefusedPrefix)) {
             RememberRefusedEntry(message);
             return host::kIdOk;

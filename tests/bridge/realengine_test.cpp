@@ -186,10 +186,18 @@ TEST_F(RealEngineTest, NonZipFileIsNamedInTheMessage)
     prompter.Expect(testing::Box("d:\\notes.zip is not a ZIP file.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(CountEntries("d:\\notes.zip", true), -1);
 
-    // Listing a self-extracting program that holds no archive asks nothing of the user.
+    // A file of another name that holds no archive is told the same way (a .tar.gz or a program
+    // chosen in File Open), also after a listing of a dropped file.
     ASSERT_TRUE(Drives().WriteFile("d:\\tool.exe", "MZ not an archive"));
-    EXPECT_EQ(CountEntries("d:\\tool.exe", true), -1);
+    ASSERT_TRUE(Drives().WriteFile("d:\\backup.tar.gz", "\x1f\x8b not an archive"));
+    EXPECT_EQ(CountEntries("d:\\tool.exe", false), -1);
     EXPECT_TRUE(NonZipListingFlag());
+    for (const char* name : {"d:\\backup.tar.gz", "d:\\tool.exe"}) {
+        prompter.Expect(testing::Box(std::string(name) + " is not a ZIP file.", host::Icon::Stop), host::kIdOk);
+        EXPECT_EQ(CountEntries(name, true), -1);
+    }
+    prompter.Expect(testing::Box("d:\\notes.zip is not a ZIP file.", host::Icon::Stop), host::kIdOk);
+    EXPECT_EQ(CountEntries("d:\\notes.zip", true), -1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "strings/commandtarget.h"
 #include "strings/stringtable.h"
 #include "shell/mainframe.h"
+#include "shell/startup.h"
 #include "shell/toolbarex.h"
 
 #include <QAction>
@@ -383,6 +384,43 @@ TEST_F(MainFrameTest, WindowPlacementIsSavedAndRestored)
     MAINFRAME restored(nullptr, ini);
     restored.RestoreWindowPlacement();
     EXPECT_EQ(restored.geometry(), QRect(30, 40, 500, 400));
+}
+
+// Without a saved placement the main window takes three quarters of the screen, centred.
+TEST_F(MainFrameTest, FirstStartTakesThreeQuartersOfTheScreenCentred)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_frame->RestoreWindowPlacement();
+    const QRect frame = m_frame->frameGeometry();
+    EXPECT_EQ(frame.width(), screen.width() * 3 / 4);
+    EXPECT_EQ(frame.height(), screen.height() * 3 / 4);
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+}
+
+// The saved rectangle is the frame's: under a window manager the title bar comes back where it
+// was, and a frame at the screen's edge keeps its title bar on the screen.
+TEST(WindowPlacement, TheClientGoesInsideTheSavedFrame)
+{
+    const FrameMargins margins{4, 24, 4, 4};
+    const ScreenArea screen{0, 0, 1920, 1050};
+    struct Case {
+        WindowPlacement frame;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600}, 4, 24, 792, 572},
+        {{100, 200, 800, 600}, 104, 224, 792, 572},
+        {{-50, -40, 800, 600}, 4, 24, 792, 572},
+        {{0, 0, 4000, 3000}, 4, 24, 1912, 1022},
+    };
+    for (const Case& c : cases) {
+        const ScreenArea client = ClientRectForFrame(c.frame, margins, screen);
+        EXPECT_EQ(client.left, c.left);
+        EXPECT_EQ(client.top, c.top);
+        EXPECT_EQ(client.width, c.width);
+        EXPECT_EQ(client.height, c.height);
+    }
 }
 
 TEST_F(MainFrameTest, ASavedPlacementOffTheScreenOrLargerThanItIsShownOnIt)
