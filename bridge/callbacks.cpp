@@ -6,8 +6,10 @@
 #include "bridge/progressinfo.h"
 #include "bridge/statusdialog.h"
 #include "host/dispatch.h"
+#include "host/filestat.h"
 #include "strings/stringtable.h"
 #include "vantzip/vantzip.h"
+#include "vantzip/zip/dostime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +81,18 @@ std::string_view OverwrittenName(std::string_view text)
     return text.substr(0, text.find(' '));
 }
 
+// The sizes and dates of the file on disk and of the entry that would replace it; nothing when
+// either is unknown.
+std::string OverwriteDetailsFor(const std::string& dosPath)
+{
+    const vantzip::ZIPENTRYINFO* incoming = vantzip::EntryAskedAbout();
+    const std::optional<host::FileStatus> existing = host::GetFileStatus(dosPath);
+    if (incoming == nullptr || !existing)
+        return {};
+    return OverwriteDetails({existing->size, vantzip::zip::formatDateText(static_cast<std::time_t>(existing->mtime))},
+                            {incoming->uncompressedSize, incoming->dateText});
+}
+
 int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, char* captionOut)
 {
     if (CurrentExtractOverwrite() == ExtractOverwriteMode::never)
@@ -89,9 +103,11 @@ int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, cha
     }
     if (!dialog->PromptOverwrite())
         return kAnswerYes;
-    const std::string name = InDisplayCase(std::string(OverwrittenName(text)));
+    // The name as it is on disk: the user compares it with the file there.
+    const std::string name(OverwrittenName(text));
     const int answer = AskOverwriteQuestion(dialog->Window(), true, dialog->AllowYesToAll(),
-                                            "Overwrite file:\t" + name + "?", "Confirm File Overwrite");
+                                            "Overwrite file:\t" + name + "?", "Confirm File Overwrite",
+                                            OverwriteDetailsFor(name));
     switch (answer) {
     case kAnswerCancel:
         dialog->Cancel();

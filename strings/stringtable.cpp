@@ -136,6 +136,8 @@ constexpr StringEntry kStrings[] = {
     {62101, "More entries:"},
     {62102, "These entries are not shown and not extracted: a folder of their path is a file or a "
             "link of the archive.%1"},
+    {62103, "Existing file:\t%1 bytes, %2"},
+    {62104, "Replace with:\t%1 bytes, %2"},
 };
 
 constexpr bool IsSorted()

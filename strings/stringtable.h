@@ -32,5 +32,7 @@ constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.
 constexpr int IDS_ENTRIES_NOT_EXTRACTED = 62100;  // "%1": the entries, a line each
 constexpr int IDS_MORE_ENTRIES = 62101;           // followed by the count left out of such a list
 constexpr int IDS_ENTRIES_NOT_SHOWN = 62102;      // "%1": the entries, a line each
+constexpr int IDS_OVERWRITE_EXISTING = 62103;     // "%1": size in bytes, "%2": date
+constexpr int IDS_OVERWRITE_REPLACEMENT = 62104;  // "%1": size in bytes, "%2": date
 
 }  // namespace kelmar

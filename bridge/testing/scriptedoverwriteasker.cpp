@@ -34,6 +34,8 @@ int ScriptedOverwriteAsker::Ask(const OverwriteQuestion& question)
     EXPECT_EQ(question.caption, expected.caption);
     EXPECT_EQ(question.yesToAllEnabled, expected.yesToAllEnabled) << question.text;
     EXPECT_EQ(question.defaultYes, expected.defaultYes) << question.text;
+    if (expected.details)
+        EXPECT_EQ(question.details, *expected.details) << question.text;
     return expected.answer;
 }
 

@@ -6,6 +6,7 @@
 #include "bridge/overwritequestion.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace kelmar {
@@ -18,6 +19,7 @@ public:
         bool yesToAllEnabled = false;
         bool defaultYes = true;
         int answer = kAnswerYes;
+        std::optional<std::string> details;  // compared when given
     };
 
     ScriptedOverwriteAsker();

@@ -142,12 +142,12 @@ TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
     WriteFile("d:\\out\\main.c", "old");
 
     // The engine names the file by its full path.
-    asker.Expect({.text = "Overwrite file:\td:\\out\\readme.txt?", .caption = "Confirm File Overwrite",
+    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?", .caption = "Confirm File Overwrite",
                   .yesToAllEnabled = false, .defaultYes = true, .answer = kAnswerNo});
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt")}, true), kOperationDone);
     EXPECT_EQ(drives.ReadFile("d:\\out\\Readme.txt"), "old");
 
-    asker.Expect({.text = "Overwrite file:\td:\\out\\readme.txt?", .caption = "Confirm File Overwrite",
+    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?", .caption = "Confirm File Overwrite",
                   .yesToAllEnabled = true, .defaultYes = true, .answer = kAnswerYesToAll});
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src\\main.c")}, true), kOperationDone);
     // Yes to All covers the second file without a second question.

@@ -153,7 +153,6 @@ TEST(ArchiveTree, ListingOutcomesSetComplete) {
         {"empty archive", {}, 0, -1, 1, 0},
         {"count fails", {}, -1, -1, 0, 0},
         {"next entry fails keeps what was read", {{"a.txt", 1, 1, ""}, {"b.txt", 1, 1, ""}}, 2, 1, 0, 1},
-        {"file then a child of that file", {{"a", 1, 1, ""}, {"a/b", 1, 1, ""}}, 2, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

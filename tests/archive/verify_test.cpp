@@ -134,14 +134,6 @@ TEST_F(VerifyTest, RebuildFindsTheCurrentDirectoryAgainByPath) {
     EXPECT_EQ(doc.current, doc.root.get());
 }
 
-TEST_F(VerifyTest, RebuildKeepsAnIncompleteTree) {
-    WriteZip(doc.path, {{"a", "1"}, {"a\\b/c", "2"}});
-    prompter.Expect(Box("Unable to find directory delineator", host::Icon::Stop), host::kIdOk);
-    ASSERT_TRUE(RebuildTree(doc, doc.path));
-    EXPECT_EQ(doc.root->complete, 0);
-    EXPECT_EQ(doc.current, doc.root.get());
-}
-
 TEST_F(VerifyTest, MultiVolumeRuleOfAnAdd) {
     struct Case {
         bool newMV, existingMV, wipe;

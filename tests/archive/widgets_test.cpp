@@ -2,6 +2,7 @@
 #include "archive/widgets/filedialogs.h"
 #include "archive/widgets/simpledialogs.h"
 #include "tests/archive/opsfixture.h"
+#include "tests/widgetcheck/dialoggeometry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -222,6 +223,26 @@ TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath) {
     EXPECT_EQ(dialog.Choice().path, "d:\\fresh\\level");
     EXPECT_TRUE(dialog.Choice().deleteOriginals);
     EXPECT_TRUE(Exists("d:\\fresh\\level"));
+}
+
+// Every dialog of the archive document, at the default font and at 1.5 times its size: no control
+// overlaps another, reaches out of the dialog or cuts its text.
+TEST_F(ArchiveWidgetsTest, DialogsLayOutWithoutOverlapOrClipping) {
+    drives.MakeDirs("c:\\zips\\a rather long directory name");
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        FontScale font(scale);
+        ArchiveInformationTexts texts{"c:\\zips\\backup.zip", "12/22/2026 09:15", "12/3", "169.4M", "1000.0K", "42%"};
+        ArchiveInformationDialog information(texts);
+        CommentDialog comment("A comment");
+        PasswordsDialog passwords({});
+        CreateDirectoryDialog createDirectory("c:\\zips\\backup.zip\\src");
+        ExtractDirectoryDialog extract("Extract", "c:\\zips");
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&information, &comment, &passwords, &createDirectory, &extract}) {
+            SCOPED_TRACE(dialog->windowTitle().toStdString());
+            EXPECT_EQ(LayoutFaults(*dialog), std::vector<std::string>{});
+        }
+    }
 }
 
 }  // namespace

@@ -290,12 +290,11 @@ TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
     SPLITTER* frame = Open();
     frame->resize(640, 400);
     QApplication::processEvents();
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int average = QFontMetrics(bold).averageCharWidth();
+    // The widest texts of the size and ratio panes show whole ("169.4M", "1000.0K", "100%").
+    const QFontMetrics metrics(frame->statusBar()->font());
+    for (int pane : {1, 2, 6, 7}) EXPECT_GE(frame->paneWidth(pane), metrics.horizontalAdvance("1000.0K")) << pane;
+    for (int pane : {3, 8}) EXPECT_GE(frame->paneWidth(pane), metrics.horizontalAdvance("100%")) << pane;
     EXPECT_EQ(frame->paneWidth(kStatusSeparatorPane), kStatusSeparatorWidth);
-    EXPECT_LE(frame->paneWidth(8), 4 * average);
-    EXPECT_LE(frame->paneWidth(7), 6 * average);
     EXPECT_EQ(frame->paneWidth(1), frame->paneWidth(6));
     EXPECT_EQ(frame->paneWidth(3), frame->paneWidth(8));
     EXPECT_GT(frame->paneWidth(5), frame->paneWidth(6));

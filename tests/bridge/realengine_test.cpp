@@ -9,6 +9,8 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "appcore/settings.h"
+#include "host/filestat.h"
+#include "vantzip/zip/dostime.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +147,16 @@ TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Prompt;
     dialog.SetPromptOverwrite(true);
     ScriptedOverwriteAsker asker;
-    asker.Expect({"Overwrite file:\td:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo});
+    // Under the question: both files' sizes and dates.
+    const std::vector<vantzip::ZIPENTRYINFO> entries = Listing();
+    const auto alpha = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "alpha.txt"; });
+    ASSERT_NE(alpha, entries.end());
+    const auto mine = host::GetFileStatus("d:\\out\\alpha.txt");
+    ASSERT_TRUE(mine);
+    const std::string details = "Existing file:\t4 bytes, " +
+                                vantzip::zip::formatDateText(static_cast<std::time_t>(mine->mtime)) +
+                                "\nReplace with:\t5,000 bytes, " + alpha->dateText;
+    asker.Expect({"Overwrite file:\tD:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo, details});
     ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), "mine");
 
