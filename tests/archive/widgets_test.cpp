@@ -182,6 +182,7 @@ TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
 
 TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen) {
     CreateDirectoryDialog dialog("backup.zip\\src");
+    EXPECT_NE(dynamic_cast<CreateDirectoryForm*>(&dialog), nullptr) << "the file manager's form";
     EXPECT_EQ(dialog.findChild<QLabel*>("field1091")->text(), "backup.zip\\src");
     dialog.NameEdit()->setText("x/y");
     prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation), host::kIdOk);
