@@ -80,7 +80,11 @@ MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
     CreateStatusBar();
     setAcceptDrops(true);
 
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window != nullptr)
+            connect(window, &QMdiSubWindow::windowStateChanged, this, &MAINFRAME::UpdateTitle, Qt::UniqueConnection);
+        UpdateCommands();
+    });
     m_updateTimer = new QTimer(this);
     connect(m_updateTimer, &QTimer::timeout, this, &MAINFRAME::UpdateCommands);
     m_updateTimer->start(kUpdateIntervalMs);
@@ -288,12 +292,16 @@ CommandState MAINFRAME::StateOf(int command) const
 
 void MAINFRAME::UpdateTitle()
 {
-    // The frame's title carries the active document's title, as "Kelmar - c:\\demo.zip".
+    // The frame's title carries the active document's title, as "Kelmar - c:\\demo.zip"; a
+    // maximized one's in brackets, the form Qt itself gives it ("Kelmar - [c:\\demo.zip]"), so
+    // that Qt does not add the name a second time.
     const QString app = QString::fromStdString(ResourceString(IDS_APP_TITLE));
     QMdiSubWindow* active = m_mdi->activeSubWindow();
-    const QString title = active != nullptr && !active->windowTitle().isEmpty()
-                              ? app + QStringLiteral(" - ") + active->windowTitle()
-                              : app;
+    QString title = app;
+    if (active != nullptr && !active->windowTitle().isEmpty()) {
+        title += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
+                                       : QStringLiteral(" - ") + active->windowTitle();
+    }
     if (windowTitle() != title)
         setWindowTitle(title);
 }

@@ -356,6 +356,27 @@ TEST_F(MainFrameTest, CascadeKeepsEveryWindowUsable)
     }
 }
 
+// A maximized child's title appears once in the main window's title, as "Kelmar - [title]".
+TEST_F(MainFrameTest, MaximizedChildIsNamedOnceInTheTitle)
+{
+    m_frame->resize(800, 600);
+    m_frame->show();
+    QMdiSubWindow* child = m_frame->MdiArea()->addSubWindow(new QWidget);
+    child->setWindowTitle(QStringLiteral("c:\\backup.zip"));
+    child->show();
+    m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar - c:\\backup.zip"));
+    child->showMaximized();
+    QApplication::processEvents();
+    m_frame->UpdateCommands();
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame->windowTitle().count(QStringLiteral("backup.zip")), 1) << m_frame->windowTitle().toStdString();
+    child->showNormal();
+    QApplication::processEvents();
+    m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar - c:\\backup.zip"));
+}
+
 TEST_F(MainFrameTest, CloseAllArchivesLeavesFileManagerWindows)
 {
     std::vector<QMdiSubWindow*> fileManagers;
