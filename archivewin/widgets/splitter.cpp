@@ -166,6 +166,13 @@ void SPLITTER::Place(QMdiArea* area) {
         const QSize client = area ? area->viewport()->size() : QSize(INT_MAX, INT_MAX);
         placedFromSaved = FitsArea(*saved, client.width(), client.height());
         if (placedFromSaved) setGeometry(saved->left, saved->top, saved->width, saved->height);
+        // The section may hold a window squashed to its title bar (another window's, as numbers
+        // are reused): it comes back at least at the usable default size, inside the area.
+        const QSize usable = QSize(kDefaultWidth, kDefaultHeight).boundedTo(client);
+        if (placedFromSaved && area && (width() < usable.width() || height() < usable.height())) {
+            resize(size().expandedTo(usable));
+            placedFromSaved = false;
+        }
     }
     if (saved && saved->showState == kShowMaximized)
         showMaximized();

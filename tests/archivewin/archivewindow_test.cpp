@@ -334,6 +334,17 @@ TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
     EXPECT_EQ(frame->splitter()->sizes().value(0), 90);
 }
 
+// A saved placement squashed to a title bar (35 pixels high) comes back at a usable size.
+TEST_F(ArchiveWindowTest, ASquashedPlacementComesBackUsable) {
+    host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "450,20,400,35,1,90");
+    SPLITTER* frame = Open();
+    const QRect client(QPoint(0, 0), area.viewport()->size());
+    EXPECT_GE(frame->height(), 300);
+    EXPECT_GE(frame->width(), 480);
+    EXPECT_TRUE(client.contains(frame->geometry()));
+    EXPECT_GE(frame->fileView()->height(), 150) << "a file list one can use";
+}
+
 TEST_F(ArchiveWindowTest, WindowsWithoutASavedPlacementStayInsideTheArea) {
     // The area puts a second child beside the first, where three quarters of its width would
     // reach past the right edge.
