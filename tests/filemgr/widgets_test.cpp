@@ -97,6 +97,20 @@ TEST_F(FileManagerWindowTest, OpensOnDriveCWithTheTreeFilesAndTotals)
     EXPECT_EQ(window->StatusText(0), "Selected 2 file(s) (1,001 bytes)");
 }
 
+// F6 and Shift+F6 go to the other pane, as in archive windows.
+TEST_F(FileManagerWindowTest, NextAndPreviousPaneSwitchBetweenTheLists)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    CommandState state;
+    EXPECT_TRUE(window->UpdateCommand(ID_NEXT_PANE, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(window->activePane(), window->directoryPane());
+    ASSERT_TRUE(window->RunCommand(ID_NEXT_PANE));
+    EXPECT_EQ(window->activePane(), window->filePane());
+    ASSERT_TRUE(window->RunCommand(ID_PREV_PANE));
+    EXPECT_EQ(window->activePane(), window->directoryPane());
+}
+
 TEST_F(FileManagerWindowTest, TheLastDirectoryOpensTheTreeDownToIt)
 {
     ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager1", "LastDirectory", "c:\\dos\\util"));
