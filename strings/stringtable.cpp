@@ -138,6 +138,7 @@ constexpr StringEntry kStrings[] = {
             "link of the archive.%1"},
     {62103, "Existing file:\t%1 bytes, %2"},
     {62104, "Replace with:\t%1 bytes, %2"},
+    {62105, "All Files (*)"},
 };
 
 constexpr bool IsSorted()

@@ -34,5 +34,6 @@ constexpr int IDS_MORE_ENTRIES = 62101;           // followed by the count left 
 constexpr int IDS_ENTRIES_NOT_SHOWN = 62102;      // "%1": the entries, a line each
 constexpr int IDS_OVERWRITE_EXISTING = 62103;     // "%1": size in bytes, "%2": date
 constexpr int IDS_OVERWRITE_REPLACEMENT = 62104;  // "%1": size in bytes, "%2": date
+constexpr int IDS_ALL_FILES_FILTER = 62105;
 
 }  // namespace kelmar

@@ -2,11 +2,17 @@
 
 #include "host/drives.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 #include <QDir>
 #include <QGridLayout>
 #include <QFileInfo>
@@ -40,6 +46,24 @@ ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, co
     PlaceDirectoryLabel();
     connect(this, &QFileDialog::directoryEntered, this, &ArchiveFileDialog::ShowDirectory);
     ShowDirectory(directory().absolutePath());
+    WidenDetailColumns();
+}
+
+// The detail view's columns as wide as their widest texts: a whole date with its time, a size
+// of gigabytes. Set after Qt has restored its own remembered widths.
+void ArchiveFileDialog::WidenDetailColumns() {
+    auto* view = findChild<QTreeView*>("treeView");
+    if (view == nullptr) return;
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    const int padding = 2 * metrics.averageCharWidth() + view->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
+    const QString widest[] = {QString(), QStringLiteral("999.99 GiB"), QStringLiteral("Directory"),
+                              QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    for (int column = 1; column < header->count() && column < 4; ++column) {
+        const int text = std::max(metrics.horizontalAdvance(widest[column]),
+                                  metrics.horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString()));
+        if (header->sectionSize(column) < text + padding) header->resizeSection(column, text + padding);
+    }
 }
 
 // The DOS form of the directory takes the place of Qt's host-path "Look in" box, which sits in a

@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -224,6 +228,20 @@ TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath) {
     EXPECT_EQ(dialog.Choice().path, "d:\\fresh\\level");
     EXPECT_TRUE(dialog.Choice().deleteOriginals);
     EXPECT_TRUE(Exists("d:\\fresh\\level"));
+}
+
+// The file dialogs' detail columns hold a whole date and time.
+TEST_F(ArchiveWidgetsTest, FileDialogColumnsAreWideEnoughForTheirDates) {
+    drives.MakeDirs("c:\\zips");
+    ASSERT_TRUE(drives.WriteFile("c:\\zips\\a.zip", "PK"));
+    ArchiveFileDialog dialog(nullptr, "Open", "c:\\zips");
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    QApplication::processEvents();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    const QString date = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    EXPECT_GT(view->header()->sectionSize(3), QFontMetrics(view->font()).horizontalAdvance(date));
 }
 
 // Every dialog of the archive document, at the default font and at 1.5 times its size: no control
