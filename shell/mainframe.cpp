@@ -482,7 +482,11 @@ void MAINFRAME::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_mdi->closeAllSubWindows();
+    // The front window closes first and so takes the highest window number of its kind: the
+    // windows reopen in their numbers' order, and the one in front comes back in front.
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->close();
     if (!m_mdi->subWindowList().isEmpty()) {
         event->ignore();
         return;

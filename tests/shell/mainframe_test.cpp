@@ -9,6 +9,7 @@
 #include "shell/toolbarex.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -375,6 +376,35 @@ TEST_F(MainFrameTest, MaximizedChildIsNamedOnceInTheTitle)
     QApplication::processEvents();
     m_frame->UpdateCommands();
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar - c:\\backup.zip"));
+}
+
+// On Exit the front window closes first (it takes the highest window number and so reopens last,
+// in front again), the one at the back last.
+TEST_F(MainFrameTest, ExitClosesTheChildWindowsFromTheFront)
+{
+    struct Recording : QMdiSubWindow {
+        explicit Recording(std::vector<QString>& order) : m_order(order) {}
+        void closeEvent(QCloseEvent* event) override
+        {
+            m_order.push_back(windowTitle());
+            QMdiSubWindow::closeEvent(event);
+        }
+        std::vector<QString>& m_order;
+    };
+    std::vector<QString> order;
+    m_frame->show();
+    for (const char* title : {"back", "middle", "front"}) {
+        auto* window = new Recording(order);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWidget(new QWidget);
+        window->setWindowTitle(QString::fromLatin1(title));
+        m_frame->MdiArea()->addSubWindow(window);
+        window->show();
+    }
+    m_frame->MdiArea()->subWindowList().at(2)->raise();
+    m_frame->MdiArea()->setActiveSubWindow(m_frame->MdiArea()->subWindowList().at(2));
+    ASSERT_TRUE(m_frame->close());
+    EXPECT_EQ(order, (std::vector<QString>{"front", "middle", "back"}));
 }
 
 TEST_F(MainFrameTest, CloseAllArchivesLeavesFileManagerWindows)
