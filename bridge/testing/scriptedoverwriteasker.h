@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kelmar {
 
@@ -19,19 +20,19 @@ public:
         bool yesToAllEnabled = false;
         bool defaultYes = true;
         int answer = kAnswerYes;
-        std::optional<std::string> details;  // compared when given
     };
 
     ScriptedOverwriteAsker();
     ~ScriptedOverwriteAsker() override;
 
-    void Expect(Expected expected);
+    // details: the lines under the question, compared when given.
+    void Expect(Expected expected, std::optional<std::string> details = std::nullopt);
     int Ask(const OverwriteQuestion& question) override;
 
     int AskedCount() const { return m_asked; }
 
 private:
-    std::deque<Expected> m_script;
+    std::deque<std::pair<Expected, std::optional<std::string>>> m_script;
     int m_asked = 0;
 };
 

@@ -156,7 +156,7 @@ TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
     const std::string details = "Existing file:\t4 bytes, " +
                                 vantzip::zip::formatDateText(static_cast<std::time_t>(mine->mtime)) +
                                 "\nReplace with:\t5,000 bytes, " + alpha->dateText;
-    asker.Expect({"Overwrite file:\tD:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo, details});
+    asker.Expect({"Overwrite file:\tD:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo}, details);
     ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), "mine");
 
