@@ -7,7 +7,8 @@
 #                    the screen; the welcome dialog centred on it, its text whole
 #   02-two-archives  a file manager window and two archive windows
 #   03-cascade       after Window > Cascade (F10): the windows stagger by a title bar, each large
-#   04-restart       after Exit and a new start: the main window where it was, title bar on screen
+#   04-restart       after Exit and a new start: every window where it was, the front one in
+#                    front, every title bar on the screen
 # Not run by ctest.
 #   tests/qa/desktop_walk_a.sh [output dir] [build dir]     (defaults: qa-desktop-a/, build/)
 # Needs: Xvfb, xdotool, openbox, x11-utils (xwininfo), zip, python3; 7zz when installed.
@@ -126,6 +127,8 @@ PY
 }
 check "cascaded windows keep a usable size, a title bar apart" cascaded
 cascaded || true
+child_rects() { grep -E '^LastWindowPos=(-?[0-9]+,){5}-?[0-9]+$' "$KELMAR_INI" | sort; }
+before_restart=$(child_rects)
 
 # Restart: the main window comes back where it was, its title bar on the screen.
 start_kelmar
@@ -137,6 +140,10 @@ check "restart: main window title bar on the screen" test "${top2:-0}" -ge 15
 check "restart: main window at the saved place" test "${top2:-0}" -eq "$my"
 keys alt+F4
 sleep 1.5
+# Every child window came back where it was (inside the main window, its title bar not under
+# the main window's edge) and in its stacking order, so the front one is in front again.
+check "restart: child windows where they were" test "$(child_rects)" = "$before_restart"
+check "restart: no window above the top edge" sh -c "! grep -qE '^LastWindowPos=-?[0-9]+,-' '$KELMAR_INI'"
 
 echo "screenshots in $out"
 [ "$failures" -eq 0 ]
