@@ -93,8 +93,11 @@ MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
 
 MAINFRAME::~MAINFRAME()
 {
-    // The MDI area announces activations while its windows go; nothing is updated from here on.
+    // The MDI area announces activations, and its windows their states, while they go; nothing
+    // is updated from here on.
     disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : m_mdi->subWindowList())
+        disconnect(window, nullptr, this, nullptr);
     m_updateTimer->stop();
 }
 

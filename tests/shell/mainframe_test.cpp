@@ -456,7 +456,7 @@ TEST(WindowPlacement, TheClientGoesInsideTheSavedFrame)
     const FrameMargins margins{4, 24, 4, 4};
     const ScreenArea screen{0, 0, 1920, 1050};
     struct Case {
-        WindowPlacement frame;
+        ScreenArea frame;
         int left, top, width, height;
     };
     const Case cases[] = {
@@ -466,7 +466,12 @@ TEST(WindowPlacement, TheClientGoesInsideTheSavedFrame)
         {{0, 0, 4000, 3000}, 4, 24, 1912, 1022},
     };
     for (const Case& c : cases) {
-        const ScreenArea client = ClientRectForFrame(c.frame, margins, screen);
+        WindowPlacement frame;
+        frame.left = c.frame.left;
+        frame.top = c.frame.top;
+        frame.width = c.frame.width;
+        frame.height = c.frame.height;
+        const ScreenArea client = ClientRectForFrame(frame, margins, screen);
         EXPECT_EQ(client.left, c.left);
         EXPECT_EQ(client.top, c.top);
         EXPECT_EQ(client.width, c.width);
