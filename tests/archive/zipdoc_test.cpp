@@ -130,7 +130,9 @@ TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveFileByIdentity) {
         }
         ZIPDOC doc;
         EXPECT_EQ(doc.OnNewDocument(), !c.refused);
-        if (!c.refused) EXPECT_EQ(doc.PathName(), c.name);
+        if (!c.refused) {
+            EXPECT_EQ(doc.PathName(), c.name);
+        }
         EXPECT_TRUE(dialogs.newArchive.empty());
     }
     EXPECT_FALSE(drives.ReadFile("c:\\zips\\open.zip").empty());
