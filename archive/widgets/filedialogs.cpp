@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <QDir>
@@ -64,6 +66,12 @@ void ArchiveFileDialog::WidenDetailColumns() {
                                   metrics.horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString()));
         if (header->sectionSize(column) < text + padding) header->resizeSection(column, text + padding);
     }
+    // Wide enough to show every column beside the side bar, within the screen.
+    int wanted = header->length() + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    if (auto* sidebar = findChild<QWidget*>("sidebar")) wanted += sidebar->sizeHint().width();
+    wanted += 4 * metrics.averageCharWidth();
+    if (const QScreen* screen = this->screen()) wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (width() < wanted) resize(wanted, height());
 }
 
 // The DOS form of the directory takes the place of Qt's host-path "Look in" box, which sits in a

@@ -242,6 +242,7 @@ TEST_F(ArchiveWidgetsTest, FileDialogColumnsAreWideEnoughForTheirDates) {
     ASSERT_NE(view, nullptr);
     const QString date = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
     EXPECT_GT(view->header()->sectionSize(3), QFontMetrics(view->font()).horizontalAdvance(date));
+    EXPECT_LE(view->header()->length(), view->viewport()->width()) << "every column in sight";
 }
 
 // Every dialog of the archive document, at the default font and at 1.5 times its size: no control
