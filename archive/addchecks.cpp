@@ -1,6 +1,5 @@
 #include "archive/addchecks.h"
 
-#include "filemgr/displaycase.h"
 #include "archive/messages.h"
 #include "archive/opsupport.h"
 #include "bridge/bridge.h"
@@ -8,6 +7,9 @@
 #include "filemgr/matchlist.h"
 #include "host/filestat.h"
 #include "appcore/settings.h"
+#include "vantzip/zip/dostime.h"
+
+#include <algorithm>
 
 namespace kelmar {
 
@@ -23,6 +25,17 @@ std::string StoredNameOf(const std::string& full, bool storeFullPath, const std:
                                                           : JoinDos(verifyBase, FileNameOf(full));
     stored = WithoutLeadingBackslash(stored);
     return stored.empty() ? FileNameOf(full) : stored;
+}
+
+// The sizes and dates of the stored entry and of the file that would replace it, for the lines
+// under the overwrite question; nothing when either is unknown.
+std::string EntryAndFileFacts(const std::string& archivePath, std::string stored, const std::string& file) {
+    std::replace(stored.begin(), stored.end(), '\\', '/');
+    const auto entry = FindEntryInfo(archivePath, stored);
+    const auto disk = host::GetFileStatus(file);
+    if (!entry || !disk) return {};
+    return OverwriteDetails({entry->uncompressedSize, entry->dateText},
+                            {disk->size, vantzip::zip::formatDateText(static_cast<std::time_t>(disk->mtime))});
 }
 
 }  // namespace
@@ -53,9 +66,8 @@ bool CheckExistingNames(const std::string& archivePath, const std::string& direc
             continue;
         }
         if (mode != OverwriteMode::Prompt) continue;
-        const int answer = AskOverwriteQuestion(nullptr, false, offerYesToAll,
-                                                "Overwrite file:\t" + DisplayCase(FileNameOf(full)) + "?",
-                                                "Confirm File Overwrite");
+        const int answer = AskOverwriteQuestion(nullptr, false, offerYesToAll, "Overwrite file:\t" + FileNameOf(full) + "?",
+                                                "Confirm File Overwrite", EntryAndFileFacts(archivePath, stored, full));
         if (answer == kAnswerCancel) return false;
         if (answer == kAnswerNo) continue;
         if (answer == kAnswerYesToAll) yesToAll = true;

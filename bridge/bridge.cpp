@@ -276,6 +276,20 @@ bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info)
     return CallDunzip(cmd) == 0;
 }
 
+std::optional<vantzip::ZIPENTRYINFO> FindEntryInfo(const std::string& archive, const std::string& storedName)
+{
+    const int64_t count = CountEntries(archive, false);
+    vantzip::ZIPENTRYINFO info;
+    for (int64_t i = 0; i < count; ++i) {
+        info = vantzip::ZIPENTRYINFO{};
+        if (!NextEntryInfo(archive, info))
+            break;
+        if (info.name == storedName)
+            return info;
+    }
+    return std::nullopt;
+}
+
 bool GetComment(const std::string& archive, std::string& comment)
 {
     vantzip::UNZIPCMD lengthCmd = NewUnzipCommand();

@@ -57,6 +57,10 @@ int64_t CountMatching(const std::string& archive, const std::string& pattern, bo
 // The next entry in archive order after CountEntries.
 bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info);
 
+// The listed record of the entry stored under exactly that name ("/" between levels); nothing
+// when the archive holds none.
+std::optional<vantzip::ZIPENTRYINFO> FindEntryInfo(const std::string& archive, const std::string& storedName);
+
 // Leaves comment unchanged when the archive has none.
 bool GetComment(const std::string& archive, std::string& comment);
 
