@@ -1,5 +1,6 @@
 #include "archive/addchecks.h"
 
+#include "host/prompter.h"
 #include "filemgr/displaycase.h"
 #include "host/prompter.h"
 #include "archive/opsupport.h"
@@ -9,14 +10,26 @@
 #include "host/filestat.h"
 #include "appcore/settings.h"
 #include "host/drives.h"
-#include "strings/stringtable.h"
 #include "strings/messageids.h"
-
+#include "strings/stringtable.h"
+#include "vantzip/zip/dostime.h"
 #include <utility>
+#include <algorithm>
 
 namespace kelmar {
 
 namespace {
+
+// The sizes and dates of the stored entry and of the file that would replace it, for the lines
+// under the overwrite question; nothing when either is unknown.
+std::string EntryAndFileFacts(const std::string& archivePath, std::string stored, const std::string& file) {
+    std::replace(stored.begin(), stored.end(), '\\', '/');
+    const auto entry = FindEntryInfo(archivePath, stored);
+    const auto disk = host::GetFileStatus(file);
+    if (!entry || !disk) return {};
+    return OverwriteDetails({entry->uncompressedSize, entry->dateText},
+                            {disk->size, vantzip::zip::formatDateText(static_cast<std::time_t>(disk->mtime))});
+}
 
 bool Passes(const std::string& path) {
     const ArchiveSettings& a = CurrentSettings().Archive;
@@ -67,8 +80,8 @@ bool CheckExistingEntries(const ExistingEntryQuery& query, std::vector<AddCandid
         if (CountMatching(query.archivePath, vantzip::exactItem(stored), false, false) < 1) continue;
         if (mode == OverwriteMode::Prompt) {
             const int answer = AskOverwriteQuestion(query.parentWindow, false, offerYesToAll,
-                                                    "Overwrite file:\t" + DisplayCase(item.name) + "?",
-                                                    "Confirm File Overwrite");
+                                                    "Overwrite file:\t" + item.name + "?", "Confirm File Overwrite",
+                                                    EntryAndFileFacts(query.archivePath, stored, item.path));
             if (answer == kAnswerCancel) return false;
             if (answer == kAnswerYesToAll) return true;
             if (answer == kAnswerYes) continue;

@@ -121,6 +121,7 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         dialog.get()->SetAllowYesToAll(!(count == 1 && nodes[0] != nullptr && nodes[0]->kind == NodeKind::File));
     }
 
+    RefusedEntriesReport refused;
     bool failed = false;
     for (std::size_t i = 0; i < count && !dialog.Cancelled(); ++i) {
         ZIPNODE* node = nodes[i];

@@ -2,6 +2,8 @@
 
 #include "host/prompter.h"
 #include "bridge/bridge.h"
+#include "bridge/callbacks.h"
+#include "strings/stringtable.h"
 #include "vantzip/vantzip.h"
 
 namespace kelmar {
@@ -141,6 +143,7 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
     }
     vantzip::ZIPENTRYINFO info;
     LastDirectory last;
+    std::vector<std::string> belowFiles;
     for (int64_t i = 0; i < count; ++i) {
         info = vantzip::ZIPENTRYINFO{};
         if (!listing.NextEntryInfo(archivePath, info)) {
@@ -150,13 +153,16 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
         std::string date = SqueezeBlanks(info.dateText);
         const Insertion insertion = InsertEntryAt(root.get(), info.name, info.uncompressedSize,
                                                   info.compressedSize, date, info.attributes & kNodeEncrypted, last);
-        if (insertion != Insertion::Inserted) {
-            // The tree has no place for such an entry; the user learns why the archive does not open.
-            if (insertion == Insertion::FileAsDirectory) host::StopBox("Unable to open file " + archivePath);
+        // An entry below a file (a link "lnk" and then "lnk/passwd") has no place in the tree;
+        // the rest of the archive opens, and the user learns which entries are left out.
+        if (insertion == Insertion::FileAsDirectory) {
+            belowFiles.push_back(info.name);
+        } else if (insertion != Insertion::Inserted) {
             root->complete = 0;
             return root;
         }
     }
+    if (!belowFiles.empty()) host::ExclamationBox(EntryListMessage(IDS_ENTRIES_NOT_SHOWN, belowFiles));
     return root;
 }
 

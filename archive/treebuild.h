@@ -27,8 +27,9 @@ public:
 // The listing of the engine bridge.
 ArchiveListing& EngineListing();
 
-// The root of the archive's tree; `complete` is 0 when the listing stopped early or an entry
-// had no place in the tree (its directory is a file of the archive: "Unable to open file ...").
+// The root of the archive's tree; `complete` is 0 when the listing stopped early or a name was
+// refused. Entries below a file of the archive (a link, then a name through it) are left out and
+// named in one message.
 std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath);
 std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, ArchiveListing& listing);
 

@@ -100,6 +100,17 @@ std::string& LastNewDirectory() {
 
 void SetShowCommentsPoster(std::function<void(ZIPDOC*)> poster) { CommentsPoster() = std::move(poster); }
 
+namespace {
+int& RestoringDepth() {
+    static int depth = 0;
+    return depth;
+}
+}  // namespace
+
+RestoringArchives::RestoringArchives() { ++RestoringDepth(); }
+RestoringArchives::~RestoringArchives() { --RestoringDepth(); }
+bool RestoringArchives::Active() { return RestoringDepth() > 0; }
+
 ZIPDOC::ZIPDOC(ZipDocumentType type) : m_type(type) {
     const SETTINGS& s = CurrentSettings();
     textColour = s.FileManager.FontColor;
@@ -249,7 +260,7 @@ bool ZIPDOC::OnOpenDocument(const std::string& givenPath) {
             currentDir = nullptr;
             return false;
         }
-        if (!comment.empty() && CommentsPoster()) CommentsPoster()(this);
+        if (!comment.empty() && CommentsPoster() && !RestoringArchives::Active()) CommentsPoster()(this);
     }
     if (host::AsciiUpper(ExtensionOf(path)) != ".EXE") {
         if (IsMultiVolume(path)) newMultiVolume = existingMultiVolume = true;

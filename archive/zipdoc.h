@@ -176,4 +176,15 @@ std::string& LastNewDirectory();
 // comment (it runs the document's Comments command). Without one the request is dropped.
 void SetShowCommentsPoster(std::function<void(ZIPDOC*)> poster);
 
+// While one exists, archives that open do not ask to show their comment: the archives a session
+// restores at start-up, which the user did not just choose.
+class RestoringArchives {
+public:
+    RestoringArchives();
+    ~RestoringArchives();
+    RestoringArchives(const RestoringArchives&) = delete;
+    RestoringArchives& operator=(const RestoringArchives&) = delete;
+    static bool Active();
+};
+
 }  // namespace kelmar

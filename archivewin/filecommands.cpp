@@ -12,6 +12,7 @@
 #include "strings/messageids.h"
 
 #include <functional>
+#include <optional>
 #include <numeric>
 
 namespace kelmar {
@@ -138,6 +139,7 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         dialog->SetAllowYesToAll(count > 1);
     }
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
+    std::optional<RefusedEntriesReport> refused(std::in_place);
     bool failed = false;
     int extracted = 0;
     for (int i = 0; i < count && !(dialog && dialog->IsCancelled()); ++i) {
@@ -161,6 +163,7 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         ++extracted;
     }
     dialog.reset();
+    refused.reset();
     if (choice->deleteOriginals && extracted == count && deleteAfterwards) deleteAfterwards();
     if (!failed) ShowExtracted(*choice);
     return !failed;

@@ -19,8 +19,15 @@ struct StatusPane {
     int width = 0;
 };
 
-// gap: space between two panes; margin: left edge of pane 0; averageChar: the status bar's
-// average character width.
-std::array<StatusPane, kStatusPanes> LayoutStatusPanes(int clientWidth, int gap, int margin, int averageChar);
+// The widths of the widest texts of the size panes ("1000.0K") and the ratio panes ("100%") in
+// the status bar's font.
+struct StatusTextWidths {
+    int size = 0;
+    int ratio = 0;
+};
+
+// gap: space between two panes; margin: left edge of pane 0. A pane's width is that of its text
+// (as far as the half of the bar allows); the gaps come on top.
+std::array<StatusPane, kStatusPanes> LayoutStatusPanes(int clientWidth, int gap, int margin, StatusTextWidths text);
 
 }  // namespace kelmar

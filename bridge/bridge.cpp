@@ -6,6 +6,7 @@
 #include "bridge/passwordretry.h"
 #include "bridge/progressinfo.h"
 #include "host/textcase.h"
+#include "strings/stringtable.h"
 #include "appcore/settings.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ void SetAllProcedures(Command& cmd, PROGRESSINFO* progress)
 void BeginCall(const std::string& archive, bool clearNonZipFlag = true)
 {
     EngineState().currentArchiveName = archive;
+    EngineState().failureTold = false;
+    EngineState().entryFailureTold = false;
     if (clearNonZipFlag)
         EngineState().nonZipListingFlag = false;
 }
@@ -103,7 +106,34 @@ bool IsOneOf(int result, std::initializer_list<int> codes)
     return std::find(codes.begin(), codes.end(), result) != codes.end();
 }
 
+// The operation's own account of a failure, unless the engine's messages have told it already.
+void TellFailure(const std::string& text)
+{
+    if (!EngineState().failureTold)
+        host::StopBox(text);
+}
+
 }  // namespace
+
+void TellRefusedEntries()
+{
+    std::vector<std::string>& refused = EngineState().refusedEntries;
+    if (refused.empty())
+        return;
+    host::StopBox(EntryListMessage(IDS_ENTRIES_NOT_EXTRACTED, refused));
+    refused.clear();
+}
+
+RefusedEntriesReport::RefusedEntriesReport()
+{
+    ++EngineState().refusedEntriesGatherers;
+}
+
+RefusedEntriesReport::~RefusedEntriesReport()
+{
+    if (--EngineState().refusedEntriesGatherers == 0)
+        TellRefusedEntries();
+}
 
 EngineEntryPoints RealEngineEntryPoints()
 {
@@ -163,7 +193,7 @@ bool AddEntries(const AddRequest& request)
     if (request.storedFiles != nullptr)
         request.storedFiles->clear();
     if (!request.quiet)
-        host::StopBox("Unable to add file to archive");
+        TellFailure("Unable to add file to archive");
     return false;
 }
 
@@ -183,7 +213,7 @@ bool DeleteEntries(const std::string& archive, const std::vector<std::string>& i
     const int result = CallDzip(cmd);
     if (IsOneOf(result, {0, kZipNothingToDo}))
         return true;
-    host::StopBox("Unable to delete file(s) from archive");
+    TellFailure("Unable to delete file(s) from archive");
     return false;
 }
 
@@ -209,9 +239,10 @@ int64_t CountEntries(const std::string& archive, bool wantMessages)
     cmd.archive = archive;
     cmd.quiet = wantMessages ? 0 : 1;
     cmd.messageProc = MessageProc;
+    // The flag tells about this listing only: left over from a test of a dropped file, it would
+    // silence the next open's "not a zipfile".
     BeginCall(archive, false);
-    if (!EndsWithZip(archive))
-        EngineState().nonZipListingFlag = true;
+    EngineState().nonZipListingFlag = !EndsWithZip(archive);
     if (CallDunzip(cmd) != 0)
         return -1;
     return static_cast<int64_t>(cmd.countOrSize);
@@ -246,6 +277,20 @@ bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info)
     return CallDunzip(cmd) == 0;
 }
 
+std::optional<vantzip::ZIPENTRYINFO> FindEntryInfo(const std::string& archive, const std::string& storedName)
+{
+    const int64_t count = CountEntries(archive, false);
+    vantzip::ZIPENTRYINFO info;
+    for (int64_t i = 0; i < count; ++i) {
+        info = vantzip::ZIPENTRYINFO{};
+        if (!NextEntryInfo(archive, info))
+            break;
+        if (info.name == storedName)
+            return info;
+    }
+    return std::nullopt;
+}
+
 bool GetComment(const std::string& archive, std::string& comment)
 {
     vantzip::UNZIPCMD lengthCmd = NewUnzipCommand();
@@ -253,7 +298,7 @@ bool GetComment(const std::string& archive, std::string& comment)
     lengthCmd.archive = archive;
     BeginCall(archive);
     if (CallDunzip(lengthCmd) != 0) {
-        host::StopBox("Unable to get comment from archive");
+        TellFailure("Unable to get comment from archive");
         return false;
     }
     const uint64_t length = lengthCmd.countOrSize;
@@ -269,7 +314,7 @@ bool GetComment(const std::string& archive, std::string& comment)
     SetAllProcedures(textCmd, nullptr);
     BeginCall(archive);
     if (CallDunzip(textCmd) != 0) {
-        host::StopBox("Unable to get comment from archive");
+        TellFailure("Unable to get comment from archive");
         return false;
     }
     // The engine writes at most length bytes; the last byte stays the terminator.
@@ -337,10 +382,12 @@ bool ExtractEntries(const ExtractRequest& request)
         if (!retry.worked.empty())
             SetDecryptPassword(retry.worked);
     }
+    if (EngineState().refusedEntriesGatherers == 0)
+        TellRefusedEntries();
     if (IsOneOf(result, {0, 11, 40, 44, 48, 49}))
         return true;
     if (!request.testOnly)
-        host::StopBox("Unable to extract file from archive");
+        TellFailure("Unable to extract file from archive");
     return false;
 }
 

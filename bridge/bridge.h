@@ -57,6 +57,10 @@ int64_t CountMatching(const std::string& archive, const std::string& pattern, bo
 // The next entry in archive order after CountEntries.
 bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info);
 
+// The listed record of the entry stored under exactly that name ("/" between levels); nothing
+// when the archive holds none.
+std::optional<vantzip::ZIPENTRYINFO> FindEntryInfo(const std::string& archive, const std::string& storedName);
+
 // Leaves comment unchanged when the archive has none.
 bool GetComment(const std::string& archive, std::string& comment);
 
@@ -71,6 +75,18 @@ struct ExtractRequest {
 };
 
 bool ExtractEntries(const ExtractRequest& request);
+
+// Entries the engine would not write (names that leave the destination, links pointing out) are
+// named in one message when the extraction ends: at the end of each ExtractEntries, or, while a
+// report lives, when the last report goes (an operation of many calls).
+class RefusedEntriesReport {
+public:
+    RefusedEntriesReport();
+    ~RefusedEntriesReport();
+    RefusedEntriesReport(const RefusedEntriesReport&) = delete;
+    RefusedEntriesReport& operator=(const RefusedEntriesReport&) = delete;
+};
+void TellRefusedEntries();
 
 // Where the bridge sends its calls: the real engine unless replaced (tests record the records).
 struct EngineEntryPoints {

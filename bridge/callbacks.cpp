@@ -7,8 +7,11 @@
 #include "bridge/statusdialog.h"
 #include "appcore/settings.h"
 #include "host/dispatch.h"
+#include "host/filestat.h"
 #include "host/pathforms.h"
+#include "strings/stringtable.h"
 #include "vantzip/vantzip.h"
+#include "vantzip/zip/dostime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +83,18 @@ std::string_view OverwrittenName(std::string_view text)
     return text.substr(0, text.find(' '));
 }
 
+// The sizes and dates of the file on disk and of the entry that would replace it; nothing when
+// either is unknown.
+std::string OverwriteDetailsFor(const std::string& dosPath)
+{
+    const vantzip::ZIPENTRYINFO* incoming = vantzip::EntryAskedAbout();
+    const std::optional<host::FileStatus> existing = host::GetFileStatus(dosPath);
+    if (incoming == nullptr || !existing)
+        return {};
+    return OverwriteDetails({existing->size, vantzip::zip::formatDateText(static_cast<std::time_t>(existing->mtime))},
+                            {incoming->uncompressedSize, incoming->dateText});
+}
+
 int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, char* captionOut)
 {
     if (CurrentExtractOverwrite() == OverwriteMode::Never)
@@ -90,9 +105,11 @@ int16_t AnswerOverwriteQuestion(std::string_view text, StatusDialog* dialog, cha
     }
     if (!dialog->PromptOverwrite())
         return kAnswerYes;
-    const std::string name = InDisplayCase(std::string(OverwrittenName(text)));
+    // The name as it is on disk: the user compares it with the file there.
+    const std::string name(OverwrittenName(text));
     const int answer = AskOverwriteQuestion(dialog->Window(), true, dialog->AllowYesToAll(),
-                                            "Overwrite file:\t" + name + "?", "Confirm File Overwrite");
+                                            "Overwrite file:\t" + name + "?", "Confirm File Overwrite",
+                                            OverwriteDetailsFor(name));
     switch (answer) {
     case kAnswerCancel:
         dialog->Cancel();
@@ -130,6 +147,7 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
         std::string message = "%1 is not a ZIP file.";
         message.replace(0, 2, host::ShownPath(CurrentArchiveName(), CurrentSettings().General.ShowHostPaths));
         host::StopBox(message);
+        EngineState().failureTold = true;
         return 1;
     }
     case 9:
@@ -149,9 +167,11 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
             host::MessageBox("Skipping encrypted file\nNo password given or password is incorrect.",
                              "Kelmar", host::Buttons::OkCancel, host::Icon::Stop));
     default:
-        // The engine's own notices name it; they have been dealt with already.
-        if (StartsWith(text, "VantZip"))
+        // The engine's own notices name it; they have been dealt with already. So has a failure
+        // that an earlier message of this call told (the entry's "Bad CRC: name").
+        if (StartsWith(text, "VantZip") || EngineState().entryFailureTold)
             return 1;
+        EngineState().failureTold = true;
         return static_cast<int16_t>(host::MessageBox(RequestForStyle(std::string(text), "Kelmar", style)));
     }
 }
@@ -173,8 +193,35 @@ int16_t AnswerWarning(std::string_view text, char* captionOut)
     return kEngineAsks;
 }
 
+constexpr std::string_view kRefusedPrefix = "VantZip: skipped ";
+constexpr std::size_t kMostEntriesNamed = 20;
+
+// "VantZip: skipped <name>: <why>" becomes "<name> (<why>)" for the message after the call.
+void RememberRefusedEntry(std::string_view text)
+{
+    text.remove_prefix(kRefusedPrefix.size());
+    const std::size_t colon = text.rfind(": ");
+    std::string line(text.substr(0, colon));
+    if (colon != std::string_view::npos)
+        line += " (" + std::string(text.substr(colon + 2)) + ")";
+    EngineState().refusedEntries.push_back(std::move(line));
+}
+
+// An engine message with OK only tells of an entry that failed ("Bad CRC: name", "Disk full:
+// name"): shown as an error, it is the one message of that failure.
+bool IsFailureMessage(int16_t style)
+{
+    return (style & 0x0F) == 0;
+}
+
 int16_t ShowEngineMessage(int16_t style, std::string_view text, StatusDialog* dialog)
 {
+    if (IsFailureMessage(style)) {
+        EngineState().failureTold = true;
+        EngineState().entryFailureTold = true;
+        host::MessageBox(std::string(text), "Kelmar Message", host::Buttons::Ok, host::Icon::Stop);
+        return host::kIdOk;
+    }
     // A platform box without owner: no status dialog parent, so it shows even while the main
     // window is disabled.
     const int answer = host::MessageBox(
@@ -185,6 +232,19 @@ int16_t ShowEngineMessage(int16_t style, std::string_view text, StatusDialog* di
 }
 
 }  // namespace
+
+std::string EntryListMessage(int messageId, const std::vector<std::string>& entries)
+{
+    std::string names;
+    for (std::size_t i = 0; i < entries.size() && i < kMostEntriesNamed; ++i)
+        names += "\n" + entries[i];
+    if (entries.size() > kMostEntriesNamed)
+        names += "\n" + std::string(ResourceString(IDS_MORE_ENTRIES)) + " " +
+                 std::to_string(entries.size() - kMostEntriesNamed);
+    std::string text = ResourceString(messageId);
+    text.replace(text.find("%1"), 2, names);
+    return text;
+}
 
 int16_t ItemProgressProc(int32_t /*first*/, int32_t percent, void* userData)
 {
@@ -250,8 +310,17 @@ int16_t MessageProc(int16_t kind, int16_t style, int16_t code, int16_t detail, c
     case kMessageWarning:
         return AnswerWarning(message, captionOut);
     case kMessageGeneral:
+        // The engine's account of a file that is no archive stays unshown: the result notice that
+        // follows says it in the program's words, once, also for a name not ending in zip (a
+        // .tar.gz chosen in File Open; answering Cancel here would leave the open silent).
+        if (detail == -1 && StartsWith(message, "VantZip"))
+            return host::kIdOk;
         if (detail == -1 && NonZipListingFlag())
             return host::kIdCancel;
+        if (StartsWith(message, kRefusedPrefix)) {
+            RememberRefusedEntry(message);
+            return host::kIdOk;
+        }
         return ShowEngineMessage(style, message, dialog);
     default:
         return ShowEngineMessage(style, message, dialog);

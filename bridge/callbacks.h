@@ -4,6 +4,8 @@
 // then works without a status dialog).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kelmar {
 
@@ -17,6 +19,10 @@ int16_t StatusProc(const char* text, int32_t value, void* userData);
 // message itself with the caption copied into captionOut.
 int16_t MessageProc(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text,
                     char* captionOut, void* userData);
+
+// A message of the string table whose "%1" becomes the entries, a line each (the first twenty,
+// then how many more).
+std::string EntryListMessage(int messageId, const std::vector<std::string>& entries);
 
 // Message kinds.
 enum : int16_t { kMessageGeneral = 0, kMessageOverwrite = 8, kMessageResult = 11, kMessageWarning = 12 };

@@ -11,8 +11,18 @@ namespace kelmar {
 struct ENGINESTATE {
     // The archive path of the latest bridge call (IsMultiVolume excepted); messages name it.
     std::string currentArchiveName;
-    // Set by CountEntries on a path not ending in "zip"; cleared by the other bridge operations.
+    // Whether CountEntries was last asked about a path not ending in "zip"; cleared by the other
+    // bridge operations.
     bool nonZipListingFlag = false;
+    // Whether the current bridge call has told the user of a failure already: later notices of
+    // the same failure (the result code's text, the operation's own summary) stay unshown.
+    bool failureTold = false;
+    // Set by an engine message about one entry that failed: the call's result notice repeats it.
+    bool entryFailureTold = false;
+    // Entries the engine refused to write (names leaving the destination, links pointing out),
+    // told in one message when the extraction ends, and the extractions that gather them.
+    std::vector<std::string> refusedEntries;
+    int refusedEntriesGatherers = 0;
     // Aggregate progress: one engine call covering many items, the engine telling the
     // cumulative percentage through the status procedure.
     bool aggregateMode = false;

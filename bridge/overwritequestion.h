@@ -5,6 +5,7 @@
 
 #include "bridge/statusdialog.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kelmar {
@@ -21,6 +22,8 @@ struct OverwriteQuestion {
     bool yesToAllEnabled = false;
     std::string text;
     std::string caption = "Query";
+    // Lines shown under the text: the sizes and dates of the two files of an overwrite.
+    std::string details;
 };
 
 class OverwriteAsker {
@@ -37,6 +40,14 @@ OverwriteAsker& CurrentOverwriteAsker();
 
 // Fills an OverwriteQuestion and asks the installed asker, as OVERWRITEDLG's Set and run.
 int AskOverwriteQuestion(WindowHandle parent, bool defaultYes, bool yesToAllEnabled,
-                         const std::string& text, const std::string& caption);
+                         const std::string& text, const std::string& caption, const std::string& details = {});
+
+// A file's size and date for the lines under an overwrite question.
+struct FileFacts {
+    uint64_t size = 0;
+    std::string date;  // "mm/dd/yyyy hh:mm"
+};
+// "Existing file:\t<size> bytes, <date>\nReplace with:\t<size> bytes, <date>" (from the string table).
+std::string OverwriteDetails(const FileFacts& existing, const FileFacts& replacement);
 
 }  // namespace kelmar

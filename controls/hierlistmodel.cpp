@@ -381,6 +381,34 @@ int HierListModel::FindByLetter(std::string_view letter) const {
     return -1;
 }
 
+int HierListModel::FindByPrefix(std::string_view prefix) const {
+    if (prefix.empty()) return -1;
+    if (prefix.size() == 1 || prefix.find_first_not_of(prefix[0]) == std::string_view::npos)
+        return FindByLetter(prefix.substr(0, 1));
+    const int n = count();
+    const int start = ValidRow(m_caret) ? m_caret : 0;
+    for (int k = 0; k < n; ++k) {
+        const int row = (start + k) % n;
+        std::string_view text = m_rows[row].item->text;
+        if (text.empty()) return -1;
+        if (StartsWithNoCase(text, prefix) || (text[0] == '|' && StartsWithNoCase(text.substr(1), prefix))) return row;
+    }
+    return -1;
+}
+
+int HierListModel::ParentRow(int row) const {
+    if (!ValidRow(row)) return -1;
+    const int level = m_rows[row].item->level;
+    for (int r = row - 1; r >= 0; --r)
+        if (m_rows[r].item->level < level) return r;
+    return -1;
+}
+
+int HierListModel::FirstChildRow(int row) const {
+    if (!ValidRow(row) || !ValidRow(row + 1)) return -1;
+    return m_rows[row + 1].item->level > m_rows[row].item->level ? row + 1 : -1;
+}
+
 void HierListModel::SelectFound(int row) {
     if (!ValidRow(row)) return;
     SetCurrentRow(row);

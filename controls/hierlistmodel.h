@@ -95,8 +95,16 @@ public:
     // First row, in cyclic order after the caret, whose text begins with `letter` (without regard
     // to case) or with '|' and `letter`; -1 when none or the list is empty.
     int FindByLetter(std::string_view letter) const;
+    // The type-ahead search: a single letter as FindByLetter; a longer prefix (letters typed in
+    // quick succession) also matches the caret row itself, so typing on refines the choice, and a
+    // run of one letter ("ccc") steps through the rows of that letter.
+    int FindByPrefix(std::string_view prefix) const;
     // Makes a found row current as the letter search does.
     void SelectFound(int row);
+    // The rows Left and Right go to in a tree: the parent of a row, the first child of an open
+    // folder; -1 when there is none.
+    int ParentRow(int row) const;
+    int FirstChildRow(int row) const;
 
     // Whether a path component names a row (by its text, or by what the owner keeps in `data`).
     using NamesEqual = std::function<bool(std::string_view component, const HIERITEM& row)>;

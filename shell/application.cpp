@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "archive/zipdoc.h"
 #include "bridge/overwritequestion.h"
 #include "host/drives.h"
 #include "host/filestat.h"
@@ -135,6 +136,7 @@ void KelmarApplication::OpenStartupWindows(const std::vector<std::string>& comma
         }
     }
     if (CurrentSettings().General.OpenArchs) {
+        RestoringArchives restoring;
         const auto archives = ArchivesToReopen(
             m_iniPath, [](char letter) { return host::IsRemovableDrive(letter); },
             [](const std::string& path) { return host::PathExists(path); });

@@ -90,6 +90,8 @@ void KelmarApplication::FileOpen()
         if (!type.strings.filterName.empty() && !type.strings.filterExtension.empty())
             filters.push_back(type.strings.filterName);
     }
+    // A volume ("backup.zip.001") or a self-extractor without ".exe" opens too.
+    filters.push_back(ResourceString(IDS_ALL_FILES_FILTER));
     const std::string lastDirectory = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
     const OpenFileChooser& choose = m_chooseOpenFile ? m_chooseOpenFile : m_qtOpenFileChooser;
     const auto path = choose(ResourceString(IDS_OPEN_FILE_TITLE), lastDirectory, filters);

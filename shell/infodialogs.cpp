@@ -6,6 +6,7 @@
 #include "strings/stringtable.h"
 #include "appcore/appservices.h"
 #include "shell/startup.h"
+#include "bridge/widgets/dialogunits.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -38,7 +39,12 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
                                "Ostrel Manager window from the Window menu and drag files between "
                                "windows."),
                             this);
+    // As wide as the template's text (170 dialog units) and as high as the wrapped lines need, in
+    // the dialog's own font, so that no line is cut at any font size.
     text->setWordWrap(true);
+    const int textWidth = DialogUnitsToPixels(BaseUnitsOf(font()), 170, 0).width();
+    text->setFixedWidth(textWidth);
+    text->setMinimumHeight(text->heightForWidth(textWidth));
     top->addWidget(text, 1);
     layout->addLayout(top);
     m_dontShow = new QCheckBox(tr("&Don't show this dialog at startup"), this);
@@ -59,7 +65,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
             app->ShowHelpTopic(kHelpContextCommand + ID_GETTING_STARTED);
         accept();
     });
-    setFixedWidth(360);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool WelcomeDialog::DontShowAgain() const
@@ -94,10 +100,8 @@ void RunWelcome(QWidget* mainWindow, const std::string& iniPath)
 {
     if (!ShouldShowWelcome(iniPath))
         return;
+    // Qt centres a dialog on its parent window, frame included, and keeps it on the screen.
     WelcomeDialog dialog(mainWindow);
-    dialog.adjustSize();
-    if (mainWindow != nullptr)
-        dialog.move(mainWindow->frameGeometry().center() - dialog.rect().center());
     dialog.exec();
     if (dialog.DontShowAgain())
         host::IniWriteString(iniPath, "General", "ShowWelcome", "FALSE");

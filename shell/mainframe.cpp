@@ -24,7 +24,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -80,7 +82,11 @@ MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
     CreateStatusBar();
     setAcceptDrops(true);
 
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window != nullptr)
+            connect(window, &QMdiSubWindow::windowStateChanged, this, &MAINFRAME::UpdateTitle, Qt::UniqueConnection);
+        UpdateCommands();
+    });
     m_updateTimer = new QTimer(this);
     connect(m_updateTimer, &QTimer::timeout, this, &MAINFRAME::UpdateCommands);
     m_updateTimer->start(kUpdateIntervalMs);
@@ -89,8 +95,11 @@ MAINFRAME::MAINFRAME(CommandTarget* app, std::string iniPath, QWidget* parent)
 
 MAINFRAME::~MAINFRAME()
 {
-    // The MDI area announces activations while its windows go; nothing is updated from here on.
+    // The MDI area announces activations, and its windows their states, while they go; nothing
+    // is updated from here on.
     disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : m_mdi->subWindowList())
+        disconnect(window, nullptr, this, nullptr);
     m_updateTimer->stop();
 }
 
@@ -289,12 +298,16 @@ CommandState MAINFRAME::StateOf(int command) const
 
 void MAINFRAME::UpdateTitle()
 {
-    // The frame's title carries the active document's title, as "Kelmar - c:\\demo.zip".
+    // The frame's title carries the active document's title, as "Kelmar - c:\\demo.zip"; a
+    // maximized one's in brackets, the form Qt itself gives it ("Kelmar - [c:\\demo.zip]"), so
+    // that Qt does not add the name a second time.
     const QString app = QString::fromStdString(ResourceString(IDS_APP_TITLE));
     QMdiSubWindow* active = m_mdi->activeSubWindow();
-    const QString title = active != nullptr && !active->windowTitle().isEmpty()
-                              ? app + QStringLiteral(" - ") + active->windowTitle()
-                              : app;
+    QString title = app;
+    if (active != nullptr && !active->windowTitle().isEmpty()) {
+        title += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
+                                       : QStringLiteral(" - ") + active->windowTitle();
+    }
     if (windowTitle() != title)
         setWindowTitle(title);
 }
@@ -324,7 +337,7 @@ bool MAINFRAME::FrameRun(int command)
         // and state saving run as for its close box.
         m_mdi->activeSubWindow()->close();
         return true;
-    case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
+    case ID_WINDOW_CASCADE: Cascade(); return true;
     case ID_WINDOW_TILE_HORZ: TileHorizontally(); return true;
     case ID_WINDOW_TILE_VERT: TileVertically(); return true;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
@@ -356,6 +369,23 @@ void MAINFRAME::ShowToolBar(bool show)
 void MAINFRAME::ShowStatusBar(bool show)
 {
     statusBar()->setVisible(show);
+}
+
+// Each window moves down and right by a title bar's height and keeps most of the area, the
+// active one in front (Qt's own cascade shrinks windows to their smallest size).
+void MAINFRAME::Cascade()
+{
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    if (windows.isEmpty())
+        return;
+    const QStyle* style = windows.front()->style();
+    const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+                     style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
+    const QRect area = m_mdi->viewport()->rect();
+    const QSize minimum(area.width() * 2 / 3, area.height() * 2 / 3);
+    ApplyTiling(windows, CascadeRects(area, ArrangeableCount(windows), step, minimum));
+    if (QMdiSubWindow* active = m_mdi->activeSubWindow())
+        active->raise();
 }
 
 void MAINFRAME::TileHorizontally()
@@ -392,29 +422,64 @@ void MAINFRAME::CloseAllArchives()
         m_mdi->setActiveSubWindow(m_mdi->subWindowList().first());
 }
 
+FrameMargins MAINFRAME::CurrentFrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// The frame's rectangle, title bar included: restored as it is, the window comes back where the
+// user saw it under any window manager.
 void MAINFRAME::SaveWindowPlacement() const
 {
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const FrameMargins margins = CurrentFrameMargins();
+    const QRect client = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     WindowPlacement placement;
-    placement.left = normal.left();
-    placement.top = normal.top();
-    placement.width = normal.width();
-    placement.height = normal.height();
+    placement.left = client.left() - margins.left;
+    placement.top = client.top() - margins.top;
+    placement.width = client.width() + margins.left + margins.right;
+    placement.height = client.height() + margins.top + margins.bottom;
     placement.showState = isMaximized() ? 3 : (isMinimized() ? 2 : 1);
     host::IniWriteString(m_iniPath, "General", "LastWindowPos", FormatWindowPlacement(placement));
 }
 
 void MAINFRAME::RestoreWindowPlacement()
 {
-    const auto placement = ParseWindowPlacement(host::IniReadString(m_iniPath, "General", "LastWindowPos", ""));
-    if (!placement) {
-        resize(640, 480);
-        return;
-    }
-    const WindowPlacement shown = ClampToArea(*placement, AvailableAreaFor(*placement));
-    setGeometry(shown.left, shown.top, shown.width, shown.height);
-    if (placement->showState == 3)
+    const auto saved = ParseWindowPlacement(host::IniReadString(m_iniPath, "General", "LastWindowPos", ""));
+    WindowPlacement placement = saved ? *saved : FirstStartPlacement(AvailableAreaFor(WindowPlacement{}));
+    m_restoredFrame = ClampToArea(placement, AvailableAreaFor(placement));
+    m_frameSettled = false;
+    PlaceFrame();
+    if (placement.showState == 3)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The frame's margins are known once a window manager has framed the window; until then the
+// client stands in for the frame. Run again after the first show.
+void MAINFRAME::PlaceFrame()
+{
+    if (!m_restoredFrame)
+        return;
+    const ScreenArea area = AvailableAreaFor(*m_restoredFrame);
+    const ScreenArea client = ClientRectForFrame(*m_restoredFrame, CurrentFrameMargins(), area);
+    setGeometry(client.left, client.top, client.width, client.height);
+}
+
+void MAINFRAME::showEvent(QShowEvent* event)
+{
+    CMDIFrameWndEx::showEvent(event);
+    if (m_frameSettled || !m_restoredFrame)
+        return;
+    m_frameSettled = true;
+    // A window manager sends the frame's extents a moment after the window is mapped.
+    for (int delay : {0, 150, 500}) {
+        QTimer::singleShot(delay, this, [this] {
+            if (!isMaximized() && !isMinimized())
+                PlaceFrame();
+        });
+    }
 }
 
 void MAINFRAME::closeEvent(QCloseEvent* event)
@@ -423,7 +488,11 @@ void MAINFRAME::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_mdi->closeAllSubWindows();
+    // The front window closes first and so takes the highest window number of its kind: the
+    // windows reopen in their numbers' order, and the one in front comes back in front.
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->close();
     if (!m_mdi->subWindowList().isEmpty()) {
         event->ignore();
         return;

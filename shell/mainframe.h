@@ -6,12 +6,14 @@
 
 #include "strings/commandtarget.h"
 #include "shell/mdiframeex.h"
+#include "shell/startup.h"
 
 #include <QHash>
 #include <QList>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -59,6 +61,7 @@ public:
     static CommandTarget* TargetOf(QMdiSubWindow* window);
 
     // Window arrangement.
+    void Cascade();
     void TileHorizontally();
     void TileVertically();
     void ArrangeIcons();
@@ -70,7 +73,9 @@ public:
     // Called when the main window is asked to close; false keeps it open.
     void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
 
-    // Writes LastWindowPos [General] from the normal rectangle and show state.
+    // Writes LastWindowPos [General]: the normal rectangle of the frame (title bar included) and
+    // the show state. Restoring keeps the whole frame on the screen's available area; without a
+    // saved placement the window takes three quarters of the screen, centred.
     void SaveWindowPlacement() const;
     void RestoreWindowPlacement();
 
@@ -79,6 +84,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -91,6 +97,8 @@ private:
     bool FrameUpdate(int command, CommandState& state) const;
     bool FrameRun(int command);
     CommandState StateOf(int command) const;
+    FrameMargins CurrentFrameMargins() const;
+    void PlaceFrame();
 
     CommandTarget* m_app;
     std::string m_iniPath;
@@ -105,6 +113,8 @@ private:
     QTimer* m_updateTimer = nullptr;
     std::function<bool(QMdiSubWindow*)> m_isArchive;
     std::function<bool()> m_closeQuery;
+    std::optional<WindowPlacement> m_restoredFrame;
+    bool m_frameSettled = false;
 };
 
 }  // namespace kelmar

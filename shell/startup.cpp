@@ -51,6 +51,25 @@ WindowPlacement ClampToArea(WindowPlacement placement, const ScreenArea& area)
     return placement;
 }
 
+ScreenArea ClientRectForFrame(const WindowPlacement& frame, const FrameMargins& margins, const ScreenArea& area)
+{
+    const WindowPlacement shown = ClampToArea(frame, area);
+    const int minimum = 1;
+    return {shown.left + margins.left, shown.top + margins.top,
+            std::max(minimum, shown.width - margins.left - margins.right),
+            std::max(minimum, shown.height - margins.top - margins.bottom)};
+}
+
+WindowPlacement FirstStartPlacement(const ScreenArea& area)
+{
+    WindowPlacement placement;
+    placement.width = area.width * 3 / 4;
+    placement.height = area.height * 3 / 4;
+    placement.left = area.left + (area.width - placement.width) / 2;
+    placement.top = area.top + (area.height - placement.height) / 2;
+    return placement;
+}
+
 bool IsSelfExtractingName(const std::string& path)
 {
     return path.size() >= 4 && host::AsciiLower(path.substr(path.size() - 4)) == ".exe";

@@ -36,6 +36,21 @@ struct ScreenArea {
 // available area), so that a saved window is never larger than the screen or out of sight.
 WindowPlacement ClampToArea(WindowPlacement placement, const ScreenArea& area);
 
+// How far a window manager's frame reaches beyond the client on each side.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The client rectangle of a window whose frame, title bar included, takes the placement's
+// rectangle brought inside the area: the whole frame stays on the screen.
+ScreenArea ClientRectForFrame(const WindowPlacement& frame, const FrameMargins& margins, const ScreenArea& area);
+
+// A window's frame when nothing was saved: three quarters of the area each way, centred.
+WindowPlacement FirstStartPlacement(const ScreenArea& area);
+
 // The most windows of one kind that start-up reopens; a damaged count must not open windows until
 // memory runs out.
 constexpr int kMostRestoredWindows = 64;

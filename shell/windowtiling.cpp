@@ -2,6 +2,8 @@
 
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace kelmar {
 namespace {
 
@@ -26,6 +28,24 @@ std::vector<QRect> TileRects(QRect area, int count, TileDirection direction)
             rects.emplace_back(area.left(), area.top() + start, area.width(), extent);
         else
             rects.emplace_back(area.left() + start, area.top(), extent, area.height());
+    }
+    return rects;
+}
+
+std::vector<QRect> CascadeRects(QRect area, int count, int step, QSize minimum)
+{
+    std::vector<QRect> rects;
+    if (count <= 0 || area.isEmpty())
+        return rects;
+    step = std::max(1, step);
+    const QSize smallest = minimum.boundedTo(area.size());
+    const int stepsAcross = (area.width() - smallest.width()) / step;
+    const int stepsDown = (area.height() - smallest.height()) / step;
+    const int run = std::clamp(std::min(stepsAcross, stepsDown) + 1, 1, count);
+    const QSize size(area.width() - (run - 1) * step, area.height() - (run - 1) * step);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % run) * step;
+        rects.emplace_back(QPoint(area.left() + offset, area.top() + offset), size);
     }
     return rects;
 }

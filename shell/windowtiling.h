@@ -1,7 +1,8 @@
 #pragma once
 
-// Tile Horizontally (one window per row, full width), Tile Vertically (one per column, full
-// height) and Arrange Icons (minimized windows in a row along the bottom).
+// Cascade (windows staggered by a title bar, each keeping a usable size), Tile Horizontally (one
+// window per row, full width), Tile Vertically (one per column, full height) and Arrange Icons
+// (minimized windows in a row along the bottom).
 
 #include <QList>
 #include <QRect>
@@ -16,6 +17,11 @@ enum class TileDirection { Rows, Columns };
 
 // count rectangles that fill area in rows or columns; the last one takes the remainder.
 std::vector<QRect> TileRects(QRect area, int count, TileDirection direction);
+
+// count rectangles staggered down and right by step, each as large as the area allows once the
+// whole run of offsets fits; when more windows than that come, the stagger starts again at the
+// top left. A window is never smaller than minimum (bounded by the area).
+std::vector<QRect> CascadeRects(QRect area, int count, int step, QSize minimum);
 
 // The windows that take part in tiling: not minimized, not hidden.
 int ArrangeableCount(const QList<QMdiSubWindow*>& windows);

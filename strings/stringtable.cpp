@@ -166,6 +166,13 @@ constexpr StringEntry kStrings[] = {
     {59139, "SCRL"},
     {61440, "File Open"},
     {61700, "Failed to create empty document."},
+    {62100, "These entries were not extracted; the rest of the archive was:%1"},
+    {62101, "More entries:"},
+    {62102, "These entries are not shown and not extracted: a folder of their path is a file or a "
+            "link of the archive.%1"},
+    {62103, "Existing file:\t%1 bytes, %2"},
+    {62104, "Replace with:\t%1 bytes, %2"},
+    {62105, "All Files (*)"},
 };
 
 constexpr bool IsSorted()

@@ -56,5 +56,11 @@ constexpr int IDS_FILE_PANE_NAME = 2184;
 constexpr int IDS_UNKNOWN_OPTION = 4700;       // "%1": the option
 constexpr int IDS_COMMAND_LINE_HELP = 4701;    // kelmar --help
 constexpr int IDS_HELP_SEARCH_NOTHING = 4702;  // "%1": the words searched for
+constexpr int IDS_ENTRIES_NOT_EXTRACTED = 62100;  // "%1": the entries, a line each
+constexpr int IDS_MORE_ENTRIES = 62101;           // followed by the count left out of such a list
+constexpr int IDS_ENTRIES_NOT_SHOWN = 62102;      // "%1": the entries, a line each
+constexpr int IDS_OVERWRITE_EXISTING = 62103;     // "%1": size in bytes, "%2": date
+constexpr int IDS_OVERWRITE_REPLACEMENT = 62104;  // "%1": size in bytes, "%2": date
+constexpr int IDS_ALL_FILES_FILTER = 62105;
 
 }  // namespace kelmar

@@ -5,7 +5,8 @@
 #include "itemselect.h"
 #include "zip/parallel_verify.h"
 #include "resultcodes.h"
-#include "zip/methods.h"
+#include "vantzip/zip/dostime.h"
+#include "vantzip/zip/methods.h"
 #include "zip/entryreader.h"
 #include "zip/format.h"
 #include "zip/extracttarget.h"
@@ -23,6 +24,11 @@ namespace vantzip {
 namespace {
 
 constexpr std::size_t kMaxLinkTarget = 4096;
+
+const ZIPENTRYINFO*& AskedAbout() {
+    static thread_local const ZIPENTRYINFO* entry = nullptr;
+    return entry;
+}
 
 // The stored mode, or the default less the umask when the archive has none (DOS's read-only
 // attribute counts for files only).
@@ -220,7 +226,15 @@ private:
         }
         if (m_cmd.onlyNewer) return entry.mtime() > existingTime + 1 ? 1 : 0;
         if (m_cmd.overwrite || m_yesToAll) return 1;
+        ZIPENTRYINFO incoming;
+        incoming.uncompressedSize = entry.uncompressedSize;
+        incoming.compressedSize = entry.compressedSize;
+        incoming.dateText = entry.modificationTime ? zip::formatDateText(*entry.modificationTime)
+                                                   : zip::formatDosDateText(entry.dosDate, entry.dosTime);
+        incoming.name = entry.name;
+        AskedAbout() = &incoming;
         int answer = m_reporter.askOverwrite(dosPathOfHost(m_destination + "/" + rel));
+        AskedAbout() = nullptr;
         if (answer == host::kIdYesToAll) m_yesToAll = true;
         if (answer == host::kIdCancel) return -kUnzipOperationCancelled;
         return answer == host::kIdYes || answer == host::kIdYesToAll ? 1 : 0;
@@ -290,6 +304,8 @@ private:
 };
 
 }  // namespace
+
+const ZIPENTRYINFO* EntryAskedAbout() { return AskedAbout(); }
 
 int unzipExtract(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive) {
     Extraction extraction(cmd, reporter, archive);

@@ -129,6 +129,10 @@ struct ZIPENTRYINFO {
 
 constexpr uint16_t kEntryEncrypted = 0x8000;
 
+// While an extraction asks whether to overwrite a file: the entry that would replace it (its
+// size, date and name); null at any other time.
+const ZIPENTRYINFO* EntryAskedAbout();
+
 struct UNZIPCMD {
     uint16_t recordSize = 80;
     uint16_t function = 9;

@@ -37,8 +37,9 @@ ExtractDirectoryDialog::ExtractDirectoryDialog(const std::string& caption, const
     auto* pathLabel = new QLabel("Extract &Path:", this);
     m_path = new QLineEdit(this);
     pathLabel->setBuddy(m_path);
-    grid->addWidget(pathLabel, 0, 0, 1, 2);
-    grid->addWidget(m_path, 1, 0, 1, 2);
+    // The buttons have the right-hand column to themselves; the path stays left of them.
+    grid->addWidget(pathLabel, 0, 0);
+    grid->addWidget(m_path, 1, 0);
     auto* dirLabel = new QLabel("&Directories:", this);
     m_directories = new QListWidget(this);
     dirLabel->setBuddy(m_directories);

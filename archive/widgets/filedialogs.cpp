@@ -4,6 +4,7 @@
 #include "strings/sfxmakertexts.h"
 #include "strings/stringtable.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <QAbstractItemView>
@@ -12,6 +13,13 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeView>
 #include <QDir>
 #include <QGridLayout>
 #include <QFileInfo>
@@ -45,6 +53,30 @@ ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, co
     PlaceDirectoryLabel();
     connect(this, &QFileDialog::directoryEntered, this, &ArchiveFileDialog::ShowDirectory);
     ShowDirectory(directory().absolutePath());
+    WidenDetailColumns();
+}
+
+// The detail view's columns as wide as their widest texts: a whole date with its time, a size
+// of gigabytes. Set after Qt has restored its own remembered widths.
+void ArchiveFileDialog::WidenDetailColumns() {
+    auto* view = findChild<QTreeView*>("treeView");
+    if (view == nullptr) return;
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    const int padding = 2 * metrics.averageCharWidth() + view->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
+    const QString widest[] = {QString(), QStringLiteral("999.99 GiB"), QStringLiteral("Directory"),
+                              QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    for (int column = 1; column < header->count() && column < 4; ++column) {
+        const int text = std::max(metrics.horizontalAdvance(widest[column]),
+                                  metrics.horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString()));
+        if (header->sectionSize(column) < text + padding) header->resizeSection(column, text + padding);
+    }
+    // Wide enough to show every column beside the side bar, within the screen.
+    int wanted = header->length() + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    if (auto* sidebar = findChild<QWidget*>("sidebar")) wanted += sidebar->sizeHint().width();
+    wanted += 4 * metrics.averageCharWidth();
+    if (const QScreen* screen = this->screen()) wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (width() < wanted) resize(wanted, height());
 }
 
 // The DOS form of the directory takes the place of Qt's host-path "Look in" box, which sits in a

@@ -43,6 +43,7 @@ protected:
 
 private:
     void PlaceDirectoryLabel();
+    void WidenDetailColumns();
     void ShowDirectory(const QString& hostDirectory);
     // True when a typed DOS directory was entered and the dialog stays open.
     bool EnterTypedDosName();

@@ -148,31 +148,9 @@ void PasswordsDialog::accept() {
     if (CheckPasswordConfirmation(Fields())) QDialog::accept();
 }
 
-CreateDirectoryDialog::CreateDirectoryDialog(const std::string& currentText, QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Create Directory");
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Current:", this), 0, 0);
-    auto* current = new QLabel(Q(currentText), this);
-    current->setObjectName("field1091");
-    grid->addWidget(current, 0, 1);
-    auto* newLabel = new QLabel("&New:", this);
-    m_name = new QLineEdit(this);
-    newLabel->setBuddy(m_name);
-    grid->addWidget(newLabel, 1, 0);
-    grid->addWidget(m_name, 1, 1);
-    layout->addLayout(grid);
-    auto* buttons = MakeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->addButton(MakeHelpButton(this, 166), QDialogButtonBox::HelpRole);
-    layout->addWidget(buttons);
-    ResizeToTemplate(this, 187, 83);
-    m_name->setFocus();
-}
-
-std::string CreateDirectoryDialog::NewName() const { return m_name->text().toStdString(); }
-
-void CreateDirectoryDialog::accept() {
-    if (CheckNewDirectoryName(NewName())) QDialog::accept();
+CreateDirectoryDialog::CreateDirectoryDialog(const std::string& currentText, QWidget* parent)
+    : CreateDirectoryForm(Q(currentText), CheckNewDirectoryName, parent) {
+    CurrentLabel()->setObjectName("field1091");
 }
 
 }  // namespace kelmar

@@ -3,6 +3,7 @@
 // Create Directory. Each only shows its fields and runs the check of archive/archivedialogs.h on OK.
 
 #include "archive/archivedialogs.h"
+#include "bridge/widgets/createdirectoryform.h"
 
 #include <QDialog>
 
@@ -59,16 +60,11 @@ private:
     QLineEdit* m_decryption;
 };
 
-class CreateDirectoryDialog : public QDialog {
+// The archive's Create Directory: the shared form, checking the name as an archive directory.
+class CreateDirectoryDialog : public CreateDirectoryForm {
     Q_OBJECT
 public:
     explicit CreateDirectoryDialog(const std::string& currentText, QWidget* parent = nullptr);
-    std::string NewName() const;
-    QLineEdit* NameEdit() const { return m_name; }
-    void accept() override;
-
-private:
-    QLineEdit* m_name;
 };
 
 }  // namespace kelmar

@@ -41,10 +41,15 @@ constexpr int kStatusFontPoints = 8;
 
 // A new drawing context carries the bold system font, not the bar's own (the small "MS Sans
 // Serif"); its average character is what the pane widths are measured in.
-int StatusAverageCharWidth() {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).averageCharWidth();
+// The widest texts the size and ratio panes show, measured in the panes' own font.
+StatusTextWidths WidestStatusTexts(const QFont& font) {
+    const QFontMetrics metrics(font);
+    auto widest = [&metrics](std::initializer_list<const char*> samples) {
+        int width = 0;
+        for (const char* sample : samples) width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(sample)));
+        return width;
+    };
+    return {widest({"1000.0K", "9999.9M"}), widest({"100%", "-99%"})};
 }
 
 // A pane's width is that of its text; its border and indent come on top, as the status bar's own
@@ -161,6 +166,13 @@ void SPLITTER::Place(QMdiArea* area) {
         const QSize client = area ? area->viewport()->size() : QSize(INT_MAX, INT_MAX);
         placedFromSaved = FitsArea(*saved, client.width(), client.height());
         if (placedFromSaved) setGeometry(saved->left, saved->top, saved->width, saved->height);
+        // The section may hold a window squashed to its title bar (another window's, as numbers
+        // are reused): it comes back at least at the usable default size, inside the area.
+        const QSize usable = QSize(kDefaultWidth, kDefaultHeight).boundedTo(client);
+        if (placedFromSaved && area && (width() < usable.width() || height() < usable.height())) {
+            resize(size().expandedTo(usable));
+            placedFromSaved = false;
+        }
     }
     if (saved && saved->showState == kShowMaximized)
         showMaximized();
@@ -203,8 +215,7 @@ void SPLITTER::LayOutStatusPanes() {
     const QRect second = m_panes[1]->geometry();
     const int gap = std::max(0, second.left() - (first.right() + 1));
     const int margin = std::max(0, first.left());
-    const int average = StatusAverageCharWidth();
-    const auto panes = LayoutStatusPanes(width(), gap, margin, average);
+    const auto panes = LayoutStatusPanes(width(), gap, margin, WidestStatusTexts(m_panes[1]->font()));
     for (int i = 1; i < kStatusPanes; ++i) m_panes[i]->setFixedWidth(panes[i].width + PaneBorder(*m_panes[i]));
     m_panes[0]->setMinimumWidth(panes[0].width);
     m_panes[0]->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -12,13 +12,13 @@ ScriptedOverwriteAsker::ScriptedOverwriteAsker()
 ScriptedOverwriteAsker::~ScriptedOverwriteAsker()
 {
     InstallOverwriteAsker(nullptr);
-    for (const Expected& left : m_script)
+    for (const auto& [left, details] : m_script)
         ADD_FAILURE() << "question never asked: \"" << left.text << "\" (" << left.caption << ")";
 }
 
-void ScriptedOverwriteAsker::Expect(Expected expected)
+void ScriptedOverwriteAsker::Expect(Expected expected, std::optional<std::string> details)
 {
-    m_script.push_back(std::move(expected));
+    m_script.emplace_back(std::move(expected), std::move(details));
 }
 
 int ScriptedOverwriteAsker::Ask(const OverwriteQuestion& question)
@@ -28,12 +28,15 @@ int ScriptedOverwriteAsker::Ask(const OverwriteQuestion& question)
         ADD_FAILURE() << "unexpected question: \"" << question.text << "\" (" << question.caption << ")";
         return kAnswerCancel;
     }
-    Expected expected = m_script.front();
+    const auto [expected, details] = m_script.front();
     m_script.pop_front();
     EXPECT_EQ(question.text, expected.text);
     EXPECT_EQ(question.caption, expected.caption);
     EXPECT_EQ(question.yesToAllEnabled, expected.yesToAllEnabled) << question.text;
     EXPECT_EQ(question.defaultYes, expected.defaultYes) << question.text;
+    if (details) {
+        EXPECT_EQ(question.details, *details) << question.text;
+    }
     return expected.answer;
 }
 

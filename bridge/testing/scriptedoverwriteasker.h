@@ -6,7 +6,9 @@
 #include "bridge/overwritequestion.h"
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kelmar {
 
@@ -23,13 +25,14 @@ public:
     ScriptedOverwriteAsker();
     ~ScriptedOverwriteAsker() override;
 
-    void Expect(Expected expected);
+    // details: the lines under the question, compared when given.
+    void Expect(Expected expected, std::optional<std::string> details = std::nullopt);
     int Ask(const OverwriteQuestion& question) override;
 
     int AskedCount() const { return m_asked; }
 
 private:
-    std::deque<Expected> m_script;
+    std::deque<std::pair<Expected, std::optional<std::string>>> m_script;
     int m_asked = 0;
 };
 

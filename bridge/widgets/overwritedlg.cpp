@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace kelmar {
 
 OVERWRITEDLG::OVERWRITEDLG(QWidget* parent)
@@ -28,7 +30,14 @@ OVERWRITEDLG::OVERWRITEDLG(QWidget* parent)
     m_text = new QLabel(this);
     m_text->setObjectName("text");
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setGeometry(DialogUnitsToPixels(units, 36, 10, 209, 26));
+    m_details = new QLabel(this);
+    m_details->setObjectName("details");
+    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_details->setTextFormat(Qt::PlainText);
+    m_details->hide();
 
     m_yes = AddButton(kAnswerYes, "&Yes", 18);
     m_yesToAll = AddButton(kAnswerYesToAll, "Yes to &All", 74);
@@ -57,12 +66,40 @@ QPushButton* OVERWRITEDLG::Button(int id) const
     }
 }
 
-void OVERWRITEDLG::Set(bool defaultYes, bool yesToAllEnabled, const std::string& text, const std::string& caption)
+void OVERWRITEDLG::Set(bool defaultYes, bool yesToAllEnabled, const std::string& text, const std::string& caption,
+                       const std::string& details)
 {
     m_defaultYes = defaultYes;
     m_yesToAllEnabled = yesToAllEnabled;
     m_caption = caption;
     m_text->setText(QString::fromStdString(text));
+    m_details->setText(QString::fromStdString(details));
+    m_details->setVisible(!details.empty());
+    FitText();
+}
+
+// The template's geometry, grown downwards by what the text and the details need beyond it.
+void OVERWRITEDLG::FitText()
+{
+    const DialogBaseUnits units = BaseUnitsOf(font());
+    const QRect textRect = DialogUnitsToPixels(units, 36, 10, 209, 26);
+    const int textHeight = std::max(textRect.height(), m_text->heightForWidth(textRect.width()));
+    m_text->setGeometry(textRect.x(), textRect.y(), textRect.width(), textHeight);
+    int extra = textHeight - textRect.height();
+    if (m_details->isVisibleTo(this)) {
+        const int top = textRect.y() + textHeight + units.height / 2;
+        const QSize needed = m_details->sizeHint();
+        m_details->setGeometry(textRect.x(), top, std::max(textRect.width(), needed.width()), needed.height());
+        extra += needed.height() + units.height / 2;
+    }
+    const QSize base = DialogUnitsToPixels(units, 255, 68);
+    const int width = std::max(base.width(), m_details->isVisibleTo(this) ? m_details->geometry().right() + textRect.x() : 0);
+    for (QPushButton* button : {m_yes, m_yesToAll, m_no, m_cancel}) {
+        QRect rect = button->geometry();
+        rect.moveTop(DialogUnitsToPixels(units, 0, 48, 0, 0).y() + extra);
+        button->setGeometry(rect);
+    }
+    setFixedSize(width, base.height() + extra);
 }
 
 void OVERWRITEDLG::showEvent(QShowEvent* event)
@@ -91,7 +128,7 @@ void OVERWRITEDLG::reject()
 int QtOverwriteAsker::Ask(const OverwriteQuestion& question)
 {
     OVERWRITEDLG dialog(WidgetOf(question.parent));
-    dialog.Set(question.defaultYes, question.yesToAllEnabled, question.text, question.caption);
+    dialog.Set(question.defaultYes, question.yesToAllEnabled, question.text, question.caption, question.details);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = dialog.Run();
     QApplication::restoreOverrideCursor();

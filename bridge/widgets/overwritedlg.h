@@ -16,11 +16,15 @@ class OVERWRITEDLG : public QDialog {
 public:
     explicit OVERWRITEDLG(QWidget* parent = nullptr);
 
-    void Set(bool defaultYes, bool yesToAllEnabled, const std::string& text, const std::string& caption);
+    // details: lines under the text (sizes and dates), none when empty. A text longer than the
+    // template's two lines makes the dialog taller, so that nothing is cut.
+    void Set(bool defaultYes, bool yesToAllEnabled, const std::string& text, const std::string& caption,
+             const std::string& details = {});
     // Runs modally; the id of the button pressed (kAnswerCancel for Esc).
     int Run();
 
     QLabel* TextLabel() const { return m_text; }
+    QLabel* DetailsLabel() const { return m_details; }
     QPushButton* Button(int id) const;
 
     void reject() override;
@@ -30,8 +34,10 @@ protected:
 
 private:
     QPushButton* AddButton(int id, const char* text, int x);
+    void FitText();
 
     QLabel* m_text = nullptr;
+    QLabel* m_details = nullptr;
     QPushButton* m_yes = nullptr;
     QPushButton* m_yesToAll = nullptr;
     QPushButton* m_no = nullptr;

@@ -281,19 +281,46 @@ void HIERLISTBOX::RunDoubleClick(Qt::KeyboardModifiers modifiers, QPoint pos) {
 
 void HIERLISTBOX::Beep() { QApplication::beep(); }
 
+// Letters typed within the keyboard input interval make one prefix ("rea" finds README). The
+// owner hears of the new selection, so that its status bar follows.
 void HIERLISTBOX::SearchLetter(const QString& typed) {
     if (count() == 0) {
         Beep();
         return;
     }
-    const int row = m_model.FindByLetter(typed.toStdString());
+    const bool goesOn = m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+    m_typed = goesOn ? m_typed + typed : typed;
+    m_sinceTyped.start();
+    const int row = m_model.FindByPrefix(m_typed.toStdString());
     if (row < 0) {
         Beep();
         return;
     }
+    const std::vector<int> before = m_model.SelectedRows();
     m_model.SelectFound(row);
     EnsureVisible(row);
     viewport()->update();
+    if (m_model.SelectedRows() != before) emit selectionChanged();
+}
+
+// Left and Right: in a tree, Right opens a closed folder (as a double-click does) or goes to its
+// first child, Left closes an open folder or goes to the parent; in a flat list they move as Up
+// and Down, as in a list box. Returns the row to move to, -1 when done or nothing to do.
+int HIERLISTBOX::ArrowTarget(bool right) {
+    const int caret = m_model.caret();
+    if (m_model.multiSelect()) return right ? caret + 1 : std::max(0, caret - 1);
+    const HIERITEM* item = m_model.GetItem(caret);
+    if (item == nullptr) return -1;
+    const bool opens = right && item->isFolder && item->hasChildren && !item->isOpen;
+    const bool closes = !right && item->isFolder && item->isOpen && m_model.FirstChildRow(caret) >= 0;
+    if (opens || closes) {
+        RunDoubleClick(Qt::NoModifier, QPoint(0, 0));
+        UpdateScrollRange();
+        EnsureVisible(m_model.caret());
+        viewport()->update();
+        return -1;
+    }
+    return right ? m_model.FirstChildRow(caret) : m_model.ParentRow(caret);
 }
 
 }  // namespace kelmar

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
 
@@ -117,6 +118,7 @@ private:
     void DrawRow(QPainter& painter, int row, const QRect& rect);
     void RunDoubleClick(Qt::KeyboardModifiers modifiers, QPoint pos);
     void SearchLetter(const QString& typed);
+    int ArrowTarget(bool right);
     void EnsureVisible(int row);
     void UpdateScrollRange();
     void RepaintRow(int row);
@@ -130,6 +132,8 @@ private:
     bool m_redraw = true;
     int m_lastKey = 0;
     bool m_tracking = false;
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
     QColor m_textColour;
     QPixmap m_icons;
 };

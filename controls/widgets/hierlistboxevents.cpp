@@ -183,6 +183,11 @@ void HIERLISTBOX::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp: target = m_model.PageUpTarget(visible); break;
         case Qt::Key_Up: target = std::max(0, caret - 1); break;
         case Qt::Key_Down: target = caret + 1; break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            target = ArrowTarget(event->key() == Qt::Key_Right);
+            if (target < 0) return;
+            break;
         case Qt::Key_Home: target = 0; break;
         case Qt::Key_End: target = count() - 1; break;
         case Qt::Key_Return:

@@ -1,27 +1,17 @@
 #pragma once
 
+#include "bridge/widgets/createdirectoryform.h"
 #include "filemgr/diskcommands.h"
-
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
 
 namespace kelmar {
 
-// Dialog 166 "Create Directory": the directory it is made in, the new name, OK, Cancel, Help.
-class NewDirectoryDialog : public QDialog {
+// Dialog 166 "Create Directory" of the file manager: the shared form, checking the name as a disk directory (up to the host's limit for one name).
+class NewDirectoryDialog : public CreateDirectoryForm {
     Q_OBJECT
 public:
     NewDirectoryDialog(const QString& currentText, QWidget* parent);
     QString newName() const;
-    QLineEdit* nameEdit() const { return m_name; }
-
-    void accept() override;
-
-private:
-    QLabel* m_current;
-    QLineEdit* m_name;
+    QLineEdit* nameEdit() const { return NameEdit(); }
 };
 
 // Asks with NewDirectoryDialog over the active window.

@@ -1,5 +1,7 @@
 #include "filemgr/widgets/fmsplitter.h"
 
+#include "controls/widgets/hierlistbox.h"
+
 #include "filemgr/widgets/filemanagers.h"
 
 #include "filemgr/widgets/createdirectorydialog.h"
@@ -293,6 +295,8 @@ void FMSPLITTER::TrackActivePane(QWidget* focused)
 
 bool FMSPLITTER::UpdateCommand(int id, CommandState& state)
 {
+    if (id == ID_NEXT_PANE || id == ID_PREV_PANE)
+        return true;
     if (m_driveBar->model().UpdateCommand(id, state))
         return true;
     if (ActivePane()->UpdateCommand(id, state))
@@ -304,6 +308,13 @@ bool FMSPLITTER::RunCommand(int id)
 {
     if (id >= ID_DRIVE_FIRST && id < ID_DRIVE_FIRST + driveCount()) {
         RunDriveCommand(id);
+        return true;
+    }
+    if (id == ID_NEXT_PANE || id == ID_PREV_PANE) {
+        // With two panes the next and the previous pane are both the other one.
+        HIERLISTBOX* other = m_activePane == m_fileView ? m_dirView->list() : m_fileView->list();
+        other->setFocus(Qt::OtherFocusReason);
+        TrackActivePane(other);
         return true;
     }
     if (ActivePane()->RunCommand(id))

@@ -48,6 +48,8 @@ public:
     DRIVETOOLBAR* driveBar() const { return m_driveBar; }
     FMDIRVIEW* directoryPane() const { return m_dirView; }
     FMFILEVIEW* filePane() const { return m_fileView; }
+    // The pane that last had the focus (the commands go to it).
+    QWidget* activePane() const { return m_activePane; }
     QSplitter* splitter() const { return m_splitter; }
     int driveCount() const;
 

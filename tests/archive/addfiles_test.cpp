@@ -1,7 +1,9 @@
+#include "archive/addchecks.h"
 #include "archive/operations.h"
 #include "archive/treebuild.h"
 #include "appcore/testing/recordingappservices.h"
 #include "tests/archive/opsfixture.h"
+#include "vantzip/zip/dostime.h"
 
 #include "appcore/settings.h"
 #include "bridge/bridge.h"
@@ -72,6 +74,27 @@ TEST_F(AddFilesTest, AddsEachNameWithItsTexts) {
     EXPECT_NE(std::find(status.operationTexts.begin(), status.operationTexts.end(), "Adding File b.txt"),
               status.operationTexts.end());
     EXPECT_NE(std::find(status.itemTexts.begin(), status.itemTexts.end(), "File 2 of 2"), status.itemTexts.end());
+}
+
+// The overwrite question of an add names the file as it is on disk and shows the sizes and dates
+// of the stored entry and of the file that would replace it.
+TEST_F(AddFilesTest, OverwriteQuestionShowsBothFiles) {
+    WriteFile("c:\\in\\Notes.TXT", "first");
+    ASSERT_EQ(AddFiles(Request({"Notes.TXT"})), kOperationDone);
+    WriteFile("c:\\in\\Notes.TXT", "a longer text");
+    vantzip::ZIPENTRYINFO stored;
+    ASSERT_EQ(CountEntries(archive, false), 1);
+    ASSERT_TRUE(NextEntryInfo(archive, stored));
+    const auto disk = host::GetFileStatus("c:\\in\\Notes.TXT");
+    ASSERT_TRUE(disk);
+    CurrentSettings().Archive.AddOverwrite = OverwriteMode::Prompt;
+    asker.Expect({.text = "Overwrite file:\tNotes.TXT?", .caption = "Confirm File Overwrite", .yesToAllEnabled = false,
+                  .defaultYes = false, .answer = kAnswerNo},
+                 "Existing file:\t5 bytes, " + stored.dateText + "\nReplace with:\t13 bytes, " +
+                     vantzip::zip::formatDateText(static_cast<std::time_t>(disk->mtime)));
+    std::vector<std::string> names{"Notes.TXT"};
+    EXPECT_FALSE(CheckExistingNames(archive, "c:\\in", names, true, false, ""));
+    EXPECT_EQ(asker.AskedCount(), 1);
 }
 
 TEST_F(AddFilesTest, NoPathsStoresBareNames) {

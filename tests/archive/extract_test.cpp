@@ -142,12 +142,12 @@ TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
     WriteFile("d:\\out\\main.c", "old");
 
     // The engine names the file by its full path.
-    asker.Expect({.text = "Overwrite file:\td:\\out\\readme.txt?", .caption = "Confirm File Overwrite",
+    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?", .caption = "Confirm File Overwrite",
                   .yesToAllEnabled = false, .defaultYes = true, .answer = kAnswerNo});
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt")}, true), kOperationDone);
     EXPECT_EQ(drives.ReadFile("d:\\out\\Readme.txt"), "old");
 
-    asker.Expect({.text = "Overwrite file:\td:\\out\\readme.txt?", .caption = "Confirm File Overwrite",
+    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?", .caption = "Confirm File Overwrite",
                   .yesToAllEnabled = true, .defaultYes = true, .answer = kAnswerYesToAll});
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src\\main.c")}, true), kOperationDone);
     // Yes to All covers the second file without a second question.
@@ -183,6 +183,37 @@ TEST_F(ExtractTest, OwnDialogRunsTheGaugeToTheEnd) {
     ASSERT_FALSE(status.gauges.empty());
     for (int g : status.gauges) EXPECT_LE(g, 100);
     EXPECT_EQ(status.gauges.back(), 100);
+}
+
+// An archive whose names would leave the destination opens and lists like any other; extracting
+// it writes the safe entries and names the refused ones in one message, nothing more.
+TEST_F(ExtractTest, UnsafeNamesAreListedAndOnlyThoseAreRefused) {
+    archivePath = "c:\\zips\\unsafe.zip";
+    WriteZip(archivePath, {{"good.txt", "good\n"},
+                           {"../evil.txt", "evil\n"},
+                           {"/abs/x.txt", "abs\n"},
+                           {"dir/ok.txt", "ok\n"},
+                           {"dir/../../up.txt", "up\n"}});
+    root = BuildFromArchive(archivePath);
+    ASSERT_EQ(root->complete, 1);
+    EXPECT_NE(root->children.Find("good.txt"), nullptr);
+    EXPECT_NE(root->children.Find("dir"), nullptr);
+    // An absolute name extracts below the destination, as unzip and 7-Zip extract it, with a warning.
+    prompter.Expect(Box("stripped absolute path spec from /abs/x.txt", host::Icon::Exclamation, host::Buttons::Ok,
+                        "Kelmar Warning"),
+                    host::kIdOk);
+    prompter.Expect(Box("These entries were not extracted; the rest of the archive was:\n"
+                        "../evil.txt (its path would leave the destination)\n"
+                        "dir/../../up.txt (its path would leave the destination)",
+                        host::Icon::Stop),
+                    host::kIdOk);
+    ASSERT_EQ(Extract("d:\\out", {root.get()}, false), kOperationDone);
+    EXPECT_EQ(drives.ReadFile("d:\\out\\unsafe\\good.txt"), "good\n");
+    EXPECT_EQ(drives.ReadFile("d:\\out\\unsafe\\dir\\ok.txt"), "ok\n");
+    EXPECT_EQ(drives.ReadFile("d:\\out\\unsafe\\abs\\x.txt"), "abs\n");
+    EXPECT_FALSE(Exists("d:\\out\\evil.txt"));
+    EXPECT_FALSE(Exists("d:\\evil.txt"));
+    EXPECT_FALSE(Exists("d:\\out\\up.txt"));
 }
 
 }  // namespace

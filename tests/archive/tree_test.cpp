@@ -153,7 +153,6 @@ TEST(ArchiveTree, ListingOutcomesSetComplete) {
         {"empty archive", {}, 0, -1, 1, 0},
         {"count fails", {}, -1, -1, 0, 0},
         {"next entry fails keeps what was read", {{"a.txt", 1, 1, ""}, {"b.txt", 1, 1, ""}}, 2, 1, 0, 1},
-        {"file then a child of that file", {{"a", 1, 1, ""}, {"a/b", 1, 1, ""}}, 2, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -167,34 +166,39 @@ TEST(ArchiveTree, ListingOutcomesSetComplete) {
     }
 }
 
-// An entry below a file of the archive has no place in the tree: the archive does not open, and
-// the user is told so once; a name the tree refuses with its own message gets no second one.
-TEST(ArchiveTree, AnEntryBelowAFileIsReportedOnce) {
+// An entry below a file of the archive (a link and then a name through it) has no place in the
+// tree: the rest of the archive opens, and the user is told once which entries are left out. A
+// name the tree refuses with its own message does not open.
+TEST(ArchiveTree, EntriesBelowAFileAreLeftOutAndNamedOnce) {
     struct Case {
         const char* label;
         std::vector<FakeEntry> entries;
         const char* message;
+        int expectComplete;
     };
+    const std::string leftOut = "These entries are not shown and not extracted: a folder of their path is a file or a "
+                                "link of the archive.";
     const std::vector<Case> cases = {
-        {"file then a child", {{"a", 1, 1, ""}, {"a/b.txt", 1, 1, ""}}, "Unable to open file c:\\x.zip"},
-        {"dot entries", {{".", 1, 1, ""}, {"./x.txt", 1, 1, ""}}, "Unable to open file c:\\x.zip"},
-        {"deeper below a file", {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"d/f/g/h.txt", 1, 1, ""}},
-         "Unable to open file c:\\x.zip"},
+        {"a link, then a name through it", {{"lnk", 1, 1, ""}, {"lnk/passwd", 1, 1, ""}, {"c.txt", 1, 1, ""}},
+         "\nlnk/passwd", 1},
+        {"dot entries", {{".", 1, 1, ""}, {"./x.txt", 1, 1, ""}}, "\n./x.txt", 1},
+        {"deeper below a file", {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"d/f/g/h.txt", 1, 1, ""}, {"d/f/i", 1, 1, ""}},
+         "\nd/f/g/h.txt\nd/f/i", 1},
         {"a file replacing a directory, then a child", {{"d/sub/x", 1, 1, ""}, {"d/sub", 1, 1, ""}, {"d/sub/y", 1, 1, ""}},
-         "Unable to open file c:\\x.zip"},
-        {"backslash between directories", {{"a\\b.txt", 1, 1, ""}}, "Unable to find directory delineator"},
+         "\nd/sub/y", 1},
+        {"backslash between directories", {{"a\\b.txt", 1, 1, ""}}, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         host::testing::ScriptedPrompter prompter;
         host::testing::ExpectedQuestion question;
-        question.text = c.message;
-        question.icon = host::Icon::Stop;
+        question.text = c.message ? leftOut + c.message : std::string("Unable to find directory delineator");
+        question.icon = c.message ? host::Icon::Exclamation : host::Icon::Stop;
         prompter.Expect(question, host::kIdOk);
         FakeListing listing(c.entries);
         auto root = BuildFromArchive("c:\\x.zip", listing);
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(root->complete, 0);
+        EXPECT_EQ(root->complete, c.expectComplete);
     }
 }
 
@@ -235,14 +239,9 @@ TEST(ArchiveTree, ListingBuildsTheSameTreeAsInsertingEachEntryOnItsOwn) {
         FakeListing listing(entries);
         auto built = BuildFromArchive("c:\\x.zip", listing);
         auto inserted = NewArchiveRoot("c:\\", "x.zip");
-        bool allInserted = true;
-        for (const FakeEntry& e : entries) {
-            if (!InsertEntry(inserted.get(), e.name, e.size, e.compressedSize, e.date, 0)) {
-                allInserted = false;
-                break;
-            }
-        }
-        EXPECT_EQ(built->complete, allInserted ? 1 : 0);
+        // An entry below a file is left out of both; the rest goes in.
+        for (const FakeEntry& e : entries) InsertEntry(inserted.get(), e.name, e.size, e.compressedSize, e.date, 0);
+        EXPECT_EQ(built->complete, 1);
         std::vector<std::string> fromListing, oneByOne;
         Describe(built.get(), fromListing);
         Describe(inserted.get(), oneByOne);

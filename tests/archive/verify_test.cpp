@@ -82,10 +82,9 @@ TEST_F(VerifyTest, DamagedArchiveIsReportedCompromised) {
     CurrentSettings().Archive.VerifyArchives = true;
     Corrupt();
     // The engine reports the bad entry and the failed test first.
-    host::testing::ExpectedQuestion entry = Box("Bad CRC: README", host::Icon::Information);
+    host::testing::ExpectedQuestion entry = Box("Bad CRC: README", host::Icon::Stop);
     entry.caption = "Kelmar Message";
     prompter.Expect(entry, host::kIdOk);
-    prompter.Expect(Box("Bad CRC", host::Icon::Stop), host::kIdOk);
     prompter.Expect(Box("ZIP file integrity compromised.", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(VerifyArchive(doc));
 }
@@ -132,14 +131,6 @@ TEST_F(VerifyTest, RebuildFindsTheCurrentDirectoryAgainByPath) {
     // The root as current directory stays the root.
     doc.current = doc.root.get();
     ASSERT_TRUE(RebuildTree(doc, doc.path));
-    EXPECT_EQ(doc.current, doc.root.get());
-}
-
-TEST_F(VerifyTest, RebuildKeepsAnIncompleteTree) {
-    WriteZip(doc.path, {{"a", "1"}, {"a/b", "2"}});
-    prompter.Expect(Box("Unable to open file " + doc.path, host::Icon::Stop), host::kIdOk);
-    ASSERT_TRUE(RebuildTree(doc, doc.path));
-    EXPECT_EQ(doc.root->complete, 0);
     EXPECT_EQ(doc.current, doc.root.get());
 }
 

@@ -2,11 +2,16 @@
 #include "archive/widgets/filedialogs.h"
 #include "archive/widgets/simpledialogs.h"
 #include "tests/archive/opsfixture.h"
+#include "tests/widgetcheck/dialoggeometry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -220,6 +225,7 @@ TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
 
 TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen) {
     CreateDirectoryDialog dialog("backup.zip\\src");
+    EXPECT_NE(dynamic_cast<CreateDirectoryForm*>(&dialog), nullptr) << "the file manager's form";
     EXPECT_EQ(dialog.findChild<QLabel*>("field1091")->text(), "backup.zip\\src");
     dialog.NameEdit()->setText("x/y");
     prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation), host::kIdOk);
@@ -261,6 +267,41 @@ TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath) {
     EXPECT_EQ(dialog.Choice().path, "d:\\fresh\\level");
     EXPECT_TRUE(dialog.Choice().deleteOriginals);
     EXPECT_TRUE(Exists("d:\\fresh\\level"));
+}
+
+// The file dialogs' detail columns hold a whole date and time.
+TEST_F(ArchiveWidgetsTest, FileDialogColumnsAreWideEnoughForTheirDates) {
+    drives.MakeDirs("c:\\zips");
+    ASSERT_TRUE(drives.WriteFile("c:\\zips\\a.zip", "PK"));
+    ArchiveFileDialog dialog(nullptr, "Open", "c:\\zips");
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    QApplication::processEvents();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    const QString date = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    EXPECT_GT(view->header()->sectionSize(3), QFontMetrics(view->font()).horizontalAdvance(date));
+    EXPECT_LE(view->header()->length(), view->viewport()->width()) << "every column in sight";
+}
+
+// Every dialog of the archive document, at the default font and at 1.5 times its size: no control
+// overlaps another, reaches out of the dialog or cuts its text.
+TEST_F(ArchiveWidgetsTest, DialogsLayOutWithoutOverlapOrClipping) {
+    drives.MakeDirs("c:\\zips\\a rather long directory name");
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        FontScale font(scale);
+        ArchiveInformationTexts texts{"c:\\zips\\backup.zip", "12/22/2026 09:15", "12/3", "169.4M", "1000.0K", "42%"};
+        ArchiveInformationDialog information(texts);
+        CommentDialog comment("A comment");
+        PasswordsDialog passwords({});
+        CreateDirectoryDialog createDirectory("c:\\zips\\backup.zip\\src");
+        ExtractDirectoryDialog extract("Extract", "c:\\zips");
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&information, &comment, &passwords, &createDirectory, &extract}) {
+            SCOPED_TRACE(dialog->windowTitle().toStdString());
+            EXPECT_EQ(LayoutFaults(*dialog), std::vector<std::string>{});
+        }
+    }
 }
 
 }  // namespace

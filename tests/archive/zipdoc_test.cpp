@@ -189,12 +189,20 @@ TEST_F(ZipDocTest, OpenFailures) {
     ZIPDOC directory;
     EXPECT_FALSE(directory.OnOpenDocument("c:\\zips"));
 
-    WriteZip("c:\\zips\\bad.zip", {{"a", "1"}, {"a/b", "2"}});
-    prompter.Expect(Box("Unable to open file c:\\zips\\bad.zip", host::Icon::Stop), host::kIdOk);
-    ZIPDOC incomplete;
-    EXPECT_FALSE(incomplete.OnOpenDocument("c:\\zips\\bad.zip"));
-    EXPECT_EQ(incomplete.root, nullptr);
-    EXPECT_EQ(app.removedFromRecent.back(), "c:\\zips\\bad.zip");
+}
+
+// An archive holding a name through a file of its own (a link "a", then "a/b") opens; only that
+// entry is left out, and named.
+TEST_F(ZipDocTest, AnEntryBelowAFileDoesNotKeepTheArchiveFromOpening) {
+    WriteZip("c:\\zips\\link.zip", {{"a", "1"}, {"a/b", "2"}, {"c", "3"}});
+    prompter.Expect(Box("These entries are not shown and not extracted: a folder of their path is a file or a link "
+                        "of the archive.\na/b",
+                        host::Icon::Exclamation),
+                    host::kIdOk);
+    ZIPDOC doc;
+    ASSERT_TRUE(doc.OnOpenDocument("c:\\zips\\link.zip"));
+    EXPECT_NE(doc.root->children.Find("a"), nullptr);
+    EXPECT_NE(doc.root->children.Find("c"), nullptr);
 }
 
 TEST_F(ZipDocTest, OpeningAFifoNamedLikeAnArchiveDoesNotWait) {
@@ -280,6 +288,13 @@ TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
     auto again = Open("c:\\zips\\c.zip");
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(again->comment, "Hello\r\nWorld");
+    {
+        // An archive that a session restores keeps its comment but does not show it.
+        RestoringArchives restoring;
+        auto restored = Open("c:\\zips\\c.zip");
+        EXPECT_EQ(restored->comment, "Hello\r\nWorld");
+        EXPECT_EQ(posted, 1);
+    }
     SetShowCommentsPoster(nullptr);
 }
 

@@ -331,12 +331,11 @@ TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
     SPLITTER* frame = Open();
     frame->resize(640, 400);
     QApplication::processEvents();
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int average = QFontMetrics(bold).averageCharWidth();
+    // The widest texts of the size and ratio panes show whole ("169.4M", "1000.0K", "100%").
+    const QFontMetrics metrics(frame->statusBar()->font());
+    for (int pane : {1, 2, 6, 7}) EXPECT_GE(frame->paneWidth(pane), metrics.horizontalAdvance("1000.0K")) << pane;
+    for (int pane : {3, 8}) EXPECT_GE(frame->paneWidth(pane), metrics.horizontalAdvance("100%")) << pane;
     EXPECT_EQ(frame->paneWidth(kStatusSeparatorPane), kStatusSeparatorWidth);
-    EXPECT_LE(frame->paneWidth(8), 4 * average);
-    EXPECT_LE(frame->paneWidth(7), 6 * average);
     EXPECT_EQ(frame->paneWidth(1), frame->paneWidth(6));
     EXPECT_EQ(frame->paneWidth(3), frame->paneWidth(8));
     EXPECT_GT(frame->paneWidth(5), frame->paneWidth(6));
@@ -374,6 +373,17 @@ TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
     SPLITTER* frame = Open();
     EXPECT_NE(frame->geometry().topLeft(), QPoint(800, 600));
     EXPECT_EQ(frame->splitter()->sizes().value(0), 90);
+}
+
+// A saved placement squashed to a title bar (35 pixels high) comes back at a usable size.
+TEST_F(ArchiveWindowTest, ASquashedPlacementComesBackUsable) {
+    host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "450,20,400,35,1,90");
+    SPLITTER* frame = Open();
+    const QRect client(QPoint(0, 0), area.viewport()->size());
+    EXPECT_GE(frame->height(), 300);
+    EXPECT_GE(frame->width(), 480);
+    EXPECT_TRUE(client.contains(frame->geometry()));
+    EXPECT_GE(frame->fileView()->height(), 150) << "a file list one can use";
 }
 
 TEST_F(ArchiveWindowTest, WindowsWithoutASavedPlacementStayInsideTheArea) {

@@ -442,10 +442,9 @@ protected:
 
     // What the engine itself says about the damaged entry before the pane reports.
     void ExpectEngineMessages(ScriptedPrompter& prompter) {
-        host::testing::ExpectedQuestion named = Box("Bad CRC: bad.txt", host::Icon::Information);
+        host::testing::ExpectedQuestion named = Box("Bad CRC: bad.txt", host::Icon::Stop);
         named.caption = "Kelmar Message";
         prompter.Expect(named, host::kIdOk);
-        prompter.Expect(Box("Bad CRC", host::Icon::Stop), host::kIdOk);
     }
 
     TestDocument damaged{"c:\\bad.zip"};
@@ -675,10 +674,9 @@ TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
     EXPECT_EQ(prompter.Remaining(), 0u);
 
     // The damage is real: the twin itself is found compromised.
-    host::testing::ExpectedQuestion named = Box("Bad CRC: ab.txt", host::Icon::Information);
+    host::testing::ExpectedQuestion named = Box("Bad CRC: ab.txt", host::Icon::Stop);
     named.caption = "Kelmar Message";
     prompter.Expect(named, host::kIdOk);
-    prompter.Expect(Box("Bad CRC", host::Icon::Stop), host::kIdOk);
     prompter.Expect(Box("Integrity of ab.txt compromised.", host::Icon::Stop), host::kIdOk);
     FileSelection twin;
     twin.nodes.push_back(twins.Root()->children.Find("ab.txt"));

@@ -252,8 +252,9 @@ TEST(StatusTexts, SelectionAndDirectoryPanes) {
 }
 
 TEST(StatusBarLayout, PaneWidthsForSixHundredPixels) {
-    const auto panes = LayoutStatusPanes(600, 2, 2, 8);
-    const int expected[] = {1, 46, 46, 30, 20, 164, 46, 46, 30};
+    // half = (600 - 2 - 2 - 20) / 2 = 288; each pane as wide as its widest text, gaps on top.
+    const auto panes = LayoutStatusPanes(600, 2, 2, {48, 32});
+    const int expected[] = {1, 48, 48, 32, 20, 152, 48, 48, 32};
     for (int i = 0; i < kStatusPanes; ++i) EXPECT_EQ(panes[i].width, expected[i]) << i;
     EXPECT_EQ(panes[0].style, PaneStyle::Stretch);
     EXPECT_EQ(panes[4].style, PaneStyle::PopOut);
@@ -265,13 +266,11 @@ TEST(StatusBarLayout, PaneWidthsForSixHundredPixels) {
 }
 
 TEST(StatusBarLayout, NarrowFramesKeepEveryPaneAtLeastOnePixel) {
-    // half = (40 - 4 - 2 - 20) / 2 = 7: pane 8 gets 7 - 5 - 4 = -2 (shown as 1, counted as -2).
-    const auto panes = LayoutStatusPanes(40, 4, 2, 8);
+    // half = (40 - 4 - 2 - 20) / 2 = 7: pane 8 gets 7 - 4 = 3, the others what is left, at least 1.
+    const auto panes = LayoutStatusPanes(40, 4, 2, {48, 32});
     for (int i = 1; i < kStatusPanes; ++i) EXPECT_GE(panes[i].width, 1) << i;
-    EXPECT_EQ(panes[8].width, 1);
-    // Pane 7: max(7 + 2 - 5, 1) = 4, minus the gap = 0 -> 1; used -2 + 0 = -2; pane 6 the same;
-    // pane 5: 7 + 2 - 4 = 5.
-    EXPECT_EQ(panes[5].width, 5);
+    EXPECT_EQ(panes[8].width, 3);
+    EXPECT_EQ(panes[5].width, 1);
 }
 
 TEST(WindowPlacement, ParseAndFormat) {

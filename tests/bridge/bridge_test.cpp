@@ -248,7 +248,7 @@ TEST_F(BridgeTest, CountEntriesMarksListingsOfNonZipFiles)
     EXPECT_EQ(cmd.statusProc, nullptr);
 
     EXPECT_EQ(CountEntries("c:\\BACKUP.ZIP", true), 0);
-    EXPECT_TRUE(NonZipListingFlag()) << "a .zip name leaves the flag as it was";
+    EXPECT_FALSE(NonZipListingFlag()) << "a .zip name clears the flag a non-zip listing left";
     EXPECT_EQ(engine.unzipCalls.back().quiet, 0);
     EXPECT_EQ(CurrentArchiveName(), "c:\\BACKUP.ZIP");
 
@@ -400,6 +400,40 @@ TEST_F(BridgeTest, ExtractResults)
     engine.Answer(39);
     EXPECT_FALSE(ExtractEntries(
         {.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress, .recurse = true}));
+}
+
+// A failed entry is one message: the engine's own naming it ("Bad CRC: name", "Disk full: name")
+// as an error; the call's result notice and the operation's summary say nothing more. Entries
+// refused for their names are named together once the call ends.
+TEST_F(BridgeTest, OneMessagePerFailure)
+{
+    char caption[vantzip::kCaptionSize] = {};
+    for (const auto& [code, text] : {std::pair{39, "Bad CRC"}, std::pair{50, "Disk full"}}) {
+        SCOPED_TRACE(text);
+        engine.AnswerUnzip([&, code = code, text = std::string(text)](vantzip::UNZIPCMD& cmd) {
+            cmd.messageProc(kMessageGeneral, 0, 0, 0, (text + ": data/report.txt").c_str(), caption, cmd.messageUserData);
+            cmd.messageProc(kMessageResult, 0x10, static_cast<int16_t>(code), 0, text.c_str(), caption,
+                            cmd.messageUserData);
+            return code;
+        });
+        host::testing::ExpectedQuestion named = Box(std::string(text) + ": data/report.txt", host::Icon::Stop);
+        named.caption = "Kelmar Message";
+        prompter.Expect(named, host::kIdOk);
+        EXPECT_FALSE(ExtractEntries({.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress}));
+    }
+
+    engine.AnswerUnzip([&](vantzip::UNZIPCMD& cmd) {
+        cmd.messageProc(kMessageGeneral, 0, 0, 0, "VantZip: skipped ../x: its path would leave the destination", caption,
+                        cmd.messageUserData);
+        cmd.messageProc(kMessageGeneral, 0, 0, 0, "VantZip: skipped lnk: link pointing outside the destination", caption,
+                        cmd.messageUserData);
+        return 49;
+    });
+    prompter.Expect(Box("These entries were not extracted; the rest of the archive was:\n"
+                        "../x (its path would leave the destination)\nlnk (link pointing outside the destination)",
+                        host::Icon::Stop),
+                    host::kIdOk);
+    EXPECT_TRUE(ExtractEntries({.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress}));
 }
 
 TEST_F(BridgeTest, PasswordsAreTakenWhenTheRecordIsFilled)

@@ -202,7 +202,7 @@ TEST_F(CallbacksTest, OverwriteQuestionAnswers)
 
     dialog.SetPromptOverwrite(true);
     dialog.SetAllowYesToAll(true);
-    asker.Expect({"Overwrite file:\tsrc\\a.c?", "Confirm File Overwrite", true, true, kAnswerNo});
+    asker.Expect({"Overwrite file:\tSRC\\A.C?", "Confirm File Overwrite", true, true, kAnswerNo});
     EXPECT_EQ(Message(kMessageOverwrite, "SRC\\A.C already exists", 0, 0, 0, &progress), 7);
     asker.Expect({"Overwrite file:\tsrc\\b.c?", "Confirm File Overwrite", true, true, kAnswerYes});
     EXPECT_EQ(Message(kMessageOverwrite, "src\\b.c", 0, 0, 0, &progress), 6);
@@ -213,17 +213,18 @@ TEST_F(CallbacksTest, OverwriteQuestionAnswers)
     EXPECT_EQ(asker.AskedCount(), 3);
 
     dialog.SetPromptOverwrite(true);
-    asker.Expect({"Overwrite file:\td:\\my notes\\a b.txt?", "Confirm File Overwrite", true, true, kAnswerYes});
+    asker.Expect({"Overwrite file:\tD:\\My Notes\\A B.TXT?", "Confirm File Overwrite", true, true, kAnswerYes});
     EXPECT_EQ(Message(kMessageOverwrite, "D:\\My Notes\\A B.TXT exists. Overwrite?", 0, 0, 0, &progress), 6)
         << "a name with blanks is kept whole";
 }
 
-TEST_F(CallbacksTest, OverwriteQuestionInUpperCaseAndCancel)
+// The name is asked about as it is on disk, whatever the display case of the lists.
+TEST_F(CallbacksTest, OverwriteQuestionNamesTheFileAsOnDiskAndCancels)
 {
     ScriptedOverwriteAsker asker;
     CurrentSettings().General.NameCase = host::LetterCase::Upper;
     dialog.SetPromptOverwrite(true);
-    asker.Expect({"Overwrite file:\tREADME.TXT?", "Confirm File Overwrite", false, true, kAnswerCancel});
+    asker.Expect({"Overwrite file:\treadme.txt?", "Confirm File Overwrite", false, true, kAnswerCancel});
     EXPECT_EQ(Message(kMessageOverwrite, "readme.txt", 0, 0, 0, &progress), 2);
     EXPECT_TRUE(dialog.IsCancelled());
     EXPECT_EQ(dialog.OperationText(), "Cancelling...");

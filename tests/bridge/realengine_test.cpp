@@ -9,7 +9,9 @@
 #include "host/testing/scriptedprompter.h"
 #include "host/testing/tempdrives.h"
 #include "appcore/settings.h"
+#include "host/filestat.h"
 #include "tests/appcore/scopedsettings.h"
+#include "vantzip/zip/dostime.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +148,16 @@ TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Prompt;
     dialog.SetPromptOverwrite(true);
     ScriptedOverwriteAsker asker;
-    asker.Expect({"Overwrite file:\td:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo});
+    // Under the question: both files' sizes and dates.
+    const std::vector<vantzip::ZIPENTRYINFO> entries = Listing();
+    const auto alpha = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "alpha.txt"; });
+    ASSERT_NE(alpha, entries.end());
+    const auto mine = host::GetFileStatus("d:\\out\\alpha.txt");
+    ASSERT_TRUE(mine);
+    const std::string details = "Existing file:\t4 bytes, " +
+                                vantzip::zip::formatDateText(static_cast<std::time_t>(mine->mtime)) +
+                                "\nReplace with:\t5,000 bytes, " + alpha->dateText;
+    asker.Expect({"Overwrite file:\tD:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo}, details);
     ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), "mine");
 
@@ -183,18 +194,22 @@ TEST_F(RealEngineTest, CancelledExtractionCountsAsSuccessWithoutMessage)
 TEST_F(RealEngineTest, NonZipFileIsNamedInTheMessage)
 {
     ASSERT_TRUE(Drives().WriteFile("d:\\notes.zip", "just some text, not an archive"));
-    // The engine's own account comes first, as an engine message; then the result notice.
-    prompter.Expect(testing::Box("VantZip: End-of-central-directory signature not found in d:\\notes.zip; this is "
-                                 "not a zipfile, or it is one disk of a multi-part archive.",
-                                 host::Icon::Information, host::Buttons::Ok, "Kelmar Message"),
-                    host::kIdOk);
+    // One message: the engine's own longer account of the same failure is not shown as well.
     prompter.Expect(testing::Box("d:\\notes.zip is not a ZIP file.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(CountEntries("d:\\notes.zip", true), -1);
 
-    // Listing a self-extracting program that holds no archive asks nothing of the user.
+    // A file of another name that holds no archive is told the same way (a .tar.gz or a program
+    // chosen in File Open), also after a listing of a dropped file.
     ASSERT_TRUE(Drives().WriteFile("d:\\tool.exe", "MZ not an archive"));
-    EXPECT_EQ(CountEntries("d:\\tool.exe", true), -1);
+    ASSERT_TRUE(Drives().WriteFile("d:\\backup.tar.gz", "\x1f\x8b not an archive"));
+    EXPECT_EQ(CountEntries("d:\\tool.exe", false), -1);
     EXPECT_TRUE(NonZipListingFlag());
+    for (const char* name : {"d:\\backup.tar.gz", "d:\\tool.exe"}) {
+        prompter.Expect(testing::Box(std::string(name) + " is not a ZIP file.", host::Icon::Stop), host::kIdOk);
+        EXPECT_EQ(CountEntries(name, true), -1);
+    }
+    prompter.Expect(testing::Box("d:\\notes.zip is not a ZIP file.", host::Icon::Stop), host::kIdOk);
+    EXPECT_EQ(CountEntries("d:\\notes.zip", true), -1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "bridge/widgets/qtprompter.h"
 #include "bridge/widgets/statusdlg.h"
 #include "tests/bridge/expectedbox.h"
+#include "tests/widgetcheck/dialoggeometry.h"
 #include "bridge/bridge.h"
 #include "bridge/progressinfo.h"
 #include "host/dispatch.h"
@@ -299,6 +300,33 @@ TEST_F(WidgetsTest, OverwriteDialogCaptionDefaultsToQuery)
         shown->Button(kAnswerNo)->click();
     });
     EXPECT_EQ(dialog.Run(), kAnswerNo);
+}
+
+// The question and the status dialog at the default font and at 1.5 times its size: a long
+// question (a drop onto the main window names two paths) and the lines with both files' sizes and
+// dates show whole, and nothing overlaps.
+TEST_F(WidgetsTest, QuestionAndStatusDialogsFitTheirTexts)
+{
+    const std::string longQuestion = "Add file:\tc:\\home\\user\\documents\\reports\\quarterly summary 2026.txt to "
+                                     "archive C:\\HOME\\USER\\ARCHIVES\\REPORTS AND SUMMARIES.ZIP?";
+    const std::string details = OverwriteDetails({1234567, "12/22/2026 09:15"}, {169400000, "01/01/1980 00:00"});
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        testing::FontScale font(scale);
+        OVERWRITEDLG drop;
+        drop.Set(false, true, longQuestion, "Dropping Non-ZIP files");
+        EXPECT_EQ(testing::LayoutFaults(drop), std::vector<std::string>{});
+        EXPECT_FALSE(drop.DetailsLabel()->isVisibleTo(&drop));
+        OVERWRITEDLG overwrite;
+        overwrite.Set(true, true, "Overwrite file:\tD:\\out\\Readme.txt?", "Confirm File Overwrite", details);
+        EXPECT_EQ(testing::LayoutFaults(overwrite), std::vector<std::string>{});
+        EXPECT_EQ(overwrite.DetailsLabel()->text().toStdString(),
+                  "Existing file:\t1,234,567 bytes, 12/22/2026 09:15\nReplace with:\t169,400,000 bytes, 01/01/1980 00:00");
+        auto status = CreateStatusDialog(nullptr, "Kelmar Status", "Extracting c:\\zips\\a long archive name.zip");
+        auto* window = dynamic_cast<STATUSDLG*>(status.get());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(testing::LayoutFaults(*window), std::vector<std::string>{});
+    }
 }
 
 TEST_F(WidgetsTest, QtPrompterShowsTheRequestAndReturnsTheButtonId)

@@ -237,6 +237,9 @@ TEST_F(HierListBoxTest, EnterNeedsItsOwnPress) {
 }
 
 TEST_F(HierListBoxTest, LetterSearchUsesDisplayCaseAndBeeps) {
+    // Each letter on its own (no type-ahead prefix).
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
     AddLeaves({"|APPLE", "|BANANA", "|apple", "|banana"});
     CurrentSettings().General.NameCase = host::LetterCase::Upper;
     list->SetCurrentRow(0);
@@ -255,6 +258,62 @@ TEST_F(HierListBoxTest, LetterSearchUsesDisplayCaseAndBeeps) {
     list->ResetContent();
     Key(Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_EQ(list->beeps, 2);
+    QApplication::setKeyboardInputInterval(interval);
+}
+
+// Letters typed in quick succession make one prefix; the owner hears of each new selection (its
+// status bar shows the found row, not the one before).
+TEST_F(HierListBoxTest, TypedLettersRefineTheSearchAndTellTheOwner) {
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    AddLeaves({"|read.me", "|readme.txt", "|report.doc", "|zeta"});
+    list->SetCurrentRow(3);
+    QSignalSpy changed(list.get(), &HIERLISTBOX::selectionChanged);
+    Key(Qt::Key_R, Qt::NoModifier, "r");
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{0});
+    Key(Qt::Key_E, Qt::NoModifier, "e");
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{0}) << "\"re\" still fits the row found";
+    Key(Qt::Key_P, Qt::NoModifier, "p");
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(list->beeps, 0);
+    Key(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(list->beeps, 1);
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{2});
+    QApplication::setKeyboardInputInterval(interval);
+}
+
+// In a tree Right opens a folder and then goes to its first child, Left goes back to the parent
+// and then closes it; in a flat list they move as Up and Down.
+TEST_F(HierListBoxTest, LeftAndRightWalkATreeAndMoveInAList) {
+    CountingList tree(kHierIconsArchive, false);
+    tree.resize(300, 200);
+    tree.show();
+    tree.AddItem(std::make_unique<HIERITEM>("ROOT", 0, nullptr, true, true, false));
+    tree.AddItem(std::make_unique<HIERITEM>("OTHER", 0, nullptr, true, false, false));
+    QObject::connect(&tree, &HIERLISTBOX::doubleClicked, [&] {
+        tree.InsertChildSorted(std::make_unique<HIERITEM>("CHILD", 1, nullptr, true, false), tree.currentRow());
+    });
+    tree.SetCurrentRow(0);
+    auto press = [&tree](int key) { QTest::keyClick(&tree, static_cast<Qt::Key>(key)); };
+    press(Qt::Key_Right);
+    ASSERT_EQ(tree.count(), 3);
+    EXPECT_TRUE(tree.GetItem(0)->isOpen);
+    EXPECT_EQ(tree.currentRow(), 0);
+    press(Qt::Key_Right);
+    EXPECT_EQ(tree.currentRow(), 1);
+    press(Qt::Key_Left);
+    EXPECT_EQ(tree.currentRow(), 0);
+    press(Qt::Key_Left);
+    EXPECT_EQ(tree.count(), 2);
+    EXPECT_FALSE(tree.GetItem(0)->isOpen);
+
+    AddLeaves({"|a", "|b", "|c"});
+    list->SetCurrentRow(0);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{1});
+    Key(Qt::Key_Left);
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{0});
 }
 
 TEST_F(HierListBoxTest, PageDownMovesByTheVisibleRowsAndNotifies) {

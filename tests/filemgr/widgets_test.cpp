@@ -6,6 +6,7 @@
 #include "filemgr/widgets/fmsplitter.h"
 
 #include "fakeappservices.h"
+#include "tests/widgetcheck/dialoggeometry.h"
 
 #include "controls/widgets/hierlistbox.h"
 #include "controls/windowplacement.h"
@@ -101,6 +102,20 @@ TEST_F(FileManagerWindowTest, OpensOnDriveCWithTheTreeFilesAndTotals)
 
     window->filePane()->RunCommand(ID_EDIT_SELECT_ALL);
     EXPECT_EQ(window->StatusText(0), "Selected 2 file(s) (1,001 bytes)");
+}
+
+// F6 and Shift+F6 go to the other pane, as in archive windows.
+TEST_F(FileManagerWindowTest, NextAndPreviousPaneSwitchBetweenTheLists)
+{
+    FMSPLITTER* window = OpenFileManagerWindow(&m_area);
+    CommandState state;
+    EXPECT_TRUE(window->UpdateCommand(ID_NEXT_PANE, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(window->activePane(), window->directoryPane());
+    ASSERT_TRUE(window->RunCommand(ID_NEXT_PANE));
+    EXPECT_EQ(window->activePane(), window->filePane());
+    ASSERT_TRUE(window->RunCommand(ID_PREV_PANE));
+    EXPECT_EQ(window->activePane(), window->directoryPane());
 }
 
 TEST_F(FileManagerWindowTest, TheLastDirectoryOpensTheTreeDownToIt)
@@ -457,6 +472,25 @@ TEST_F(FileManagerWindowTest, OpeningAsksForExactlyOneFileWithAnExtension)
     expectMessage(prompter, "Cannot launch files that do not have an extension.");
     window->filePane()->RunCommand(ID_LAUNCH);
     EXPECT_TRUE(m_services.opened.empty());
+}
+
+// The file manager's Create Directory is the archive window's form: the buttons in a row below
+// the fields, nothing overlapping or cut at the default font and at 1.5 times its size.
+TEST(NewDirectoryDialogTest, IsTheSharedFormAndFitsItsTexts)
+{
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        kelmar::testing::FontScale font(scale);
+        NewDirectoryDialog dialog(QStringLiteral("c:\\home\\user\\a rather long directory name"), nullptr);
+        EXPECT_NE(dynamic_cast<CreateDirectoryForm*>(&dialog), nullptr);
+        EXPECT_EQ(kelmar::testing::LayoutFaults(dialog), std::vector<std::string>{});
+        dialog.show();
+        QApplication::processEvents();
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 3);
+        for (QPushButton* button : buttons)
+            EXPECT_GT(button->mapTo(&dialog, QPoint(0, 0)).y(), dialog.nameEdit()->mapTo(&dialog, QPoint(0, 0)).y());
+    }
 }
 
 TEST(NewDirectoryDialogTest, OkKeepsTheDialogOpenForAnInvalidName)

@@ -285,7 +285,8 @@ TEST_F(ApplicationTest, FileOpenStartsInTheLastDirectoryAndRemembersTheNewOne)
         return std::string("d:\\new\\x.zip");
     });
     EXPECT_TRUE(m_app->RunCommand(ID_FILE_OPEN));
-    EXPECT_EQ(seen, (std::vector<std::string>{"File Open", "c:\\old", "ZIP Files (*.zip)", "Self-extract Files (*.exe)"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"File Open", "c:\\old", "ZIP Files (*.zip)", "Self-extract Files (*.exe)",
+                                              "All Files (*)"}));
     EXPECT_EQ(host::IniReadString(Drives().IniFile(), "Zip", "LastOpenDirectory", ""), "d:\\new");
     EXPECT_EQ(m_archives.opened, std::vector<std::string>{"d:\\new\\x.zip"});
 

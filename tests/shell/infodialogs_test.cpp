@@ -7,9 +7,11 @@
 #include "shell/infodialogs.h"
 #include "shell/mainframe.h"
 #include "shell/splash.h"
-#include "host/testing/scriptedprompter.h"
+#include "tests/widgetcheck/dialoggeometry.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -46,6 +48,33 @@ TEST_F(WelcomeTest, TickedCheckBoxTurnsTheWelcomeOff)
     host::IniWriteString(ini, "General", "ShowWelcome", "true");
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     RunWelcome(nullptr, ini);
+}
+
+// The welcome and About texts show whole at the default font and at 1.5 times its size, and the
+// welcome dialog opens centred on the main window.
+TEST_F(WelcomeTest, InformationDialogsFitTheirTextsAndCentreOnTheMainWindow)
+{
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        testing::FontScale font(scale);
+        WelcomeDialog welcome(nullptr);
+        EXPECT_EQ(testing::LayoutFaults(welcome), std::vector<std::string>{});
+        AboutDialog about;
+        EXPECT_EQ(testing::LayoutFaults(about), std::vector<std::string>{});
+    }
+    QWidget mainWindow;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    mainWindow.setGeometry(screen.adjusted(screen.width() / 3, screen.height() / 5, -20, -20));
+    mainWindow.show();
+    QPoint offCentre;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        offCentre = dialog->frameGeometry().center() - mainWindow.frameGeometry().center();
+        dialog->close();
+    });
+    RunWelcome(&mainWindow, Drives().IniFile());
+    EXPECT_LE(offCentre.manhattanLength(), 4);
 }
 
 TEST(Splash, ShowsTheBitmapAtItsSizeAndHidesOnAClick)

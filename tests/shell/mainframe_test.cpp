@@ -5,9 +5,11 @@
 #include "strings/commandtarget.h"
 #include "strings/stringtable.h"
 #include "shell/mainframe.h"
+#include "shell/startup.h"
 #include "shell/toolbarex.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -24,6 +26,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace kelmar {
 namespace {
@@ -319,6 +323,90 @@ TEST_F(MainFrameTest, TilingPlacesWindowsInRowsOrColumns)
     }
 }
 
+// Cascade staggers the windows by a title bar and leaves each one most of the area; with more
+// windows than fit, the stagger starts again at the top left, never shrinking a window further.
+TEST_F(MainFrameTest, CascadeKeepsEveryWindowUsable)
+{
+    m_frame->resize(1000, 760);
+    m_frame->show();
+    const QRect area = m_frame->MdiArea()->viewport()->rect();
+    for (int count : {3, 30}) {
+        SCOPED_TRACE(count);
+        for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList())
+            delete w;
+        std::vector<QMdiSubWindow*> windows;
+        for (int i = 0; i < count; ++i) {
+            QMdiSubWindow* w = m_frame->MdiArea()->addSubWindow(new QWidget);
+            w->setGeometry(0, 0, 120, 80);
+            w->show();
+            windows.push_back(w);
+        }
+        ASSERT_TRUE(m_frame->RunCommand(ID_WINDOW_CASCADE));
+        std::set<int> tops;
+        for (QMdiSubWindow* w : windows) {
+            EXPECT_GE(w->height(), area.height() * 2 / 3);
+            EXPECT_GE(w->width(), area.width() * 2 / 3);
+            EXPECT_TRUE(area.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+            tops.insert(w->y());
+        }
+        const int step = windows[1]->y() - windows[0]->y();
+        EXPECT_GE(step, 15) << "at least a title bar's height";
+        EXPECT_EQ(windows[1]->x() - windows[0]->x(), step);
+        EXPECT_EQ(static_cast<int>(tops.size()), std::min<int>(count, (area.height() - area.height() * 2 / 3) / step + 1));
+        EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows.back());
+    }
+}
+
+// A maximized child's title appears once in the main window's title, as "Kelmar - [title]".
+TEST_F(MainFrameTest, MaximizedChildIsNamedOnceInTheTitle)
+{
+    m_frame->resize(800, 600);
+    m_frame->show();
+    QMdiSubWindow* child = m_frame->MdiArea()->addSubWindow(new QWidget);
+    child->setWindowTitle(QStringLiteral("c:\\backup.zip"));
+    child->show();
+    m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar - c:\\backup.zip"));
+    child->showMaximized();
+    QApplication::processEvents();
+    m_frame->UpdateCommands();
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame->windowTitle().count(QStringLiteral("backup.zip")), 1) << m_frame->windowTitle().toStdString();
+    child->showNormal();
+    QApplication::processEvents();
+    m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kelmar - c:\\backup.zip"));
+}
+
+// On Exit the front window closes first (it takes the highest window number and so reopens last,
+// in front again), the one at the back last.
+TEST_F(MainFrameTest, ExitClosesTheChildWindowsFromTheFront)
+{
+    struct Recording : QMdiSubWindow {
+        explicit Recording(std::vector<QString>& order) : m_order(order) {}
+        void closeEvent(QCloseEvent* event) override
+        {
+            m_order.push_back(windowTitle());
+            QMdiSubWindow::closeEvent(event);
+        }
+        std::vector<QString>& m_order;
+    };
+    std::vector<QString> order;
+    m_frame->show();
+    for (const char* title : {"back", "middle", "front"}) {
+        auto* window = new Recording(order);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWidget(new QWidget);
+        window->setWindowTitle(QString::fromLatin1(title));
+        m_frame->MdiArea()->addSubWindow(window);
+        window->show();
+    }
+    m_frame->MdiArea()->subWindowList().at(2)->raise();
+    m_frame->MdiArea()->setActiveSubWindow(m_frame->MdiArea()->subWindowList().at(2));
+    ASSERT_TRUE(m_frame->close());
+    EXPECT_EQ(order, (std::vector<QString>{"front", "middle", "back"}));
+}
+
 TEST_F(MainFrameTest, CloseAllArchivesLeavesFileManagerWindows)
 {
     std::vector<QMdiSubWindow*> fileManagers;
@@ -347,6 +435,48 @@ TEST_F(MainFrameTest, WindowPlacementIsSavedAndRestored)
     MAINFRAME restored(nullptr, ini);
     restored.RestoreWindowPlacement();
     EXPECT_EQ(restored.geometry(), QRect(30, 40, 500, 400));
+}
+
+// Without a saved placement the main window takes three quarters of the screen, centred.
+TEST_F(MainFrameTest, FirstStartTakesThreeQuartersOfTheScreenCentred)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_frame->RestoreWindowPlacement();
+    const QRect frame = m_frame->frameGeometry();
+    EXPECT_EQ(frame.width(), screen.width() * 3 / 4);
+    EXPECT_EQ(frame.height(), screen.height() * 3 / 4);
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+}
+
+// The saved rectangle is the frame's: under a window manager the title bar comes back where it
+// was, and a frame at the screen's edge keeps its title bar on the screen.
+TEST(WindowPlacement, TheClientGoesInsideTheSavedFrame)
+{
+    const FrameMargins margins{4, 24, 4, 4};
+    const ScreenArea screen{0, 0, 1920, 1050};
+    struct Case {
+        ScreenArea frame;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600}, 4, 24, 792, 572},
+        {{100, 200, 800, 600}, 104, 224, 792, 572},
+        {{-50, -40, 800, 600}, 4, 24, 792, 572},
+        {{0, 0, 4000, 3000}, 4, 24, 1912, 1022},
+    };
+    for (const Case& c : cases) {
+        WindowPlacement frame;
+        frame.left = c.frame.left;
+        frame.top = c.frame.top;
+        frame.width = c.frame.width;
+        frame.height = c.frame.height;
+        const ScreenArea client = ClientRectForFrame(frame, margins, screen);
+        EXPECT_EQ(client.left, c.left);
+        EXPECT_EQ(client.top, c.top);
+        EXPECT_EQ(client.width, c.width);
+        EXPECT_EQ(client.height, c.height);
+    }
 }
 
 TEST_F(MainFrameTest, ASavedPlacementOffTheScreenOrLargerThanItIsShownOnIt)

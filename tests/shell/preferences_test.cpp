@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/widgetcheck/dialoggeometry.h"
+
 #include <gtest/gtest.h>
 
 namespace kelmar {
@@ -58,6 +60,22 @@ protected:
 
     SETTINGS m_settings;
 };
+
+// Every page of Preferences at the default font and at 1.5 times its size: no control overlaps
+// another or cuts its text.
+TEST_F(PreferencesTest, EveryPageFitsItsTexts)
+{
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        testing::FontScale font(scale);
+        auto dialog = Open();
+        for (int tab = 0; tab < dialog->TabCount(); ++tab) {
+            SCOPED_TRACE(tab);
+            dialog->SetActiveTab(tab);
+            EXPECT_EQ(testing::LayoutFaults(*dialog), std::vector<std::string>{});
+        }
+    }
+}
 
 TEST_F(PreferencesTest, LastTabUsedChoosesTheFirstPage)
 {
