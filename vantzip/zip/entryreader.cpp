@@ -60,7 +60,7 @@ public:
         }
         if (m_entry.method == kMethodDeflated) m_inflate = std::make_unique<InflateStream>();
         if (!report(0)) return ZipError::Cancelled;
-        std::vector<uint8_t> in(kChunk);
+        std::vector<uint8_t> in(std::size_t(std::min<uint64_t>(remaining, kChunk)));
         while (remaining > 0) {
             std::size_t n = std::size_t(std::min<uint64_t>(remaining, kChunk));
             if (!input.readAt(pos, in.data(), n)) return ZipError::Truncated;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <sched.h>
 #include <thread>
 
 namespace vantzip::zip {
@@ -41,7 +42,13 @@ ZipError compressSerially(const std::vector<EntrySource>& sources, const Compres
 
 }  // namespace
 
-unsigned defaultWorkerCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned defaultWorkerCount() {
+    // The cores this process may run on (taskset, cgroup cpusets), not all of the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 ZipError compressInOrder(const std::vector<EntrySource>& sources, const CompressOptions& options,
                          const ParallelOptions& parallel, const ReadyFn& ready, const IdleFn& idle,
