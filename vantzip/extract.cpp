@@ -112,8 +112,8 @@ private:
         if (m_result == kUnzipOk || m_result == kUnzipSkipped) m_result = code;
     }
 
-    void refuse(const std::string& name, const std::string& why) {
-        m_reporter.general("VantZip: skipped " + name + ": " + why);
+    void refuse(std::string_view name, const std::string& why) {
+        m_reporter.general("VantZip: skipped " + std::string(name) + ": " + why);
         note(kUnzipSkipped);
     }
 
@@ -123,11 +123,11 @@ private:
         if (error == zip::ZipError::Cancelled) return kUnzipCancelled;
         if (error == zip::ZipError::BadPassword) {
             bool noPassword = !password();
-            int answer = m_reporter.resultNotice(kUnzipSkippedEncrypted, "Skipping encrypted file " + entry.name);
+            int answer = m_reporter.resultNotice(kUnzipSkippedEncrypted, "Skipping encrypted file " + std::string(entry.name));
             note(noPassword ? kUnzipSkippedEncrypted : kUnzipBadPassword);
             return answer == host::kIdCancel ? kUnzipOperationCancelled : kUnzipOk;
         }
-        m_reporter.general(UnzipResultText(code) + ": " + entry.name);
+        m_reporter.general(UnzipResultText(code) + ": " + std::string(entry.name));
         note(code);
         return error == zip::ZipError::DiskFull ? kUnzipDiskFull : kUnzipOk;
     }

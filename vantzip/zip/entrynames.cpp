@@ -33,7 +33,7 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-bool isValidUtf8(const std::string& s) {
+bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -60,7 +60,13 @@ bool needsUtf8Flag(const std::string& name) {
     return false;
 }
 
-std::string decodeEntryName(const std::string& raw, uint16_t flags) {
+bool decodesToItself(std::string_view raw) {
+    for (unsigned char c : raw)
+        if (c >= 0x80 || c == 0) return false;
+    return true;
+}
+
+std::string decodeEntryName(std::string_view raw, uint16_t flags) {
     (void)flags;  // names that are valid UTF-8 are read as UTF-8 whether the flag says so or not
     std::string out;
     if (isValidUtf8(raw))

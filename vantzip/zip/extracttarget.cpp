@@ -10,7 +10,7 @@ namespace vantzip::zip {
 
 namespace {
 
-std::vector<std::string> splitAnySeparator(const std::string& s) {
+std::vector<std::string> splitAnySeparator(std::string_view s) {
     std::vector<std::string> parts;
     std::string cur;
     for (char c : s) {
@@ -25,7 +25,7 @@ std::vector<std::string> splitAnySeparator(const std::string& s) {
     return parts;
 }
 
-std::vector<std::string> splitPath(const std::string& s) {
+std::vector<std::string> splitPath(std::string_view s) {
     std::vector<std::string> out;
     for (auto& p : splitAnySeparator(s))
         if (!p.empty() && p != ".") out.push_back(p);
@@ -50,7 +50,7 @@ bool makeRootPath(const std::string& root) {
 
 }  // namespace
 
-std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths) {
+std::optional<std::string> safeRelativePath(std::string_view storedName, bool noPaths) {
     if (storedName.empty() || storedName[0] == '/' || storedName[0] == '\\') return std::nullopt;
     std::vector<std::string> raw = splitAnySeparator(storedName);
     if (raw.front().size() >= 2 && raw.front()[1] == ':') return std::nullopt;  // drive letter

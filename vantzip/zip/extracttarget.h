@@ -21,13 +21,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantzip::zip {
 
 // The relative path a stored name extracts to ("a/b/c"), or nullopt when it is unsafe.
 // With noPaths only the last component is kept.
-std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths);
+std::optional<std::string> safeRelativePath(std::string_view storedName, bool noPaths);
 
 class ExtractTarget {
     struct OpenDirectory {
