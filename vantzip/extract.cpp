@@ -21,11 +21,9 @@ namespace {
 
 constexpr std::size_t kMaxLinkTarget = 4096;
 
-uint32_t fileModeOf(const zip::ZipEntry& entry) {
+uint32_t fileModeOf(const zip::ZipEntry& entry, uint32_t umask) {
     if (entry.hasUnixMode() && (entry.unixMode() & 0777) != 0) return entry.unixMode() & 0777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    uint32_t mode = 0666 & ~mask;
+    uint32_t mode = 0666 & ~umask;
     if (entry.dosAttributes() & 0x01) mode &= ~0222u;
     return mode;
 }
@@ -38,7 +36,10 @@ std::string currentDirectory() {
 class Extraction {
 public:
     Extraction(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive)
-        : m_cmd(cmd), m_reporter(reporter), m_archive(archive) {}
+        : m_cmd(cmd), m_reporter(reporter), m_archive(archive) {
+        // Disks that are asked for are read only where an entry is, never ahead.
+        if (zip::readsConcurrently(*archive.input)) m_blocks.emplace(*archive.input);
+    }
 
     int run() {
         const auto& entries = m_archive.cd.entries;
@@ -146,8 +147,7 @@ private:
 
     int testEntry(const zip::ZipEntry& entry) {
         if (entry.isDirectory()) return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
-        zip::ZipError e = zip::readEntry(*m_archive.input, entry, readOptions(),
-                                         [](const uint8_t*, std::size_t) { return true; });
+        zip::ZipError e = zip::readEntry(reads(), entry, readOptions(), [](const uint8_t*, std::size_t) { return true; });
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }
 
@@ -181,17 +181,27 @@ private:
             if (e != zip::ZipError::None) return entryFailed(entry, e);
             return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
         }
-        int may = mayWrite(entry, *rel);
-        if (may < 0) return -may;
-        if (may == 0) return kUnzipOk;
-        if (entry.isSymlink()) return extractLink(entry, *rel);
+        if (entry.isSymlink()) {
+            int may = mayWrite(entry, *rel);
+            if (may <= 0) return -may;
+            return extractLink(entry, *rel);
+        }
+        // A new file is created under its own name; only an existing one is asked about and then
+        // replaced through a temporary name.
+        const uint32_t mode = fileModeOf(entry, m_target->umask());
         zip::ExtractTarget::File file;
-        zip::ZipError e = m_target->createFile(*rel, file);
+        bool existed = false;
+        zip::ZipError e = m_target->createNewFile(*rel, mode, file, existed);
+        if (e == zip::ZipError::None && existed) {
+            int may = mayWrite(entry, *rel);
+            if (may <= 0) return -may;
+            e = m_target->createFile(*rel, file);
+        }
         if (e == zip::ZipError::None)
-            e = zip::readEntry(*m_archive.input, entry, readOptions(),
+            e = zip::readEntry(reads(), entry, readOptions(),
                                [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
         if (e == zip::ZipError::Write && (file.error() == ENOSPC || file.error() == EFBIG)) e = zip::ZipError::DiskFull;
-        if (e == zip::ZipError::None) e = file.commit(fileModeOf(entry), entry.mtime());
+        if (e == zip::ZipError::None) e = file.commit(mode, entry.mtime());
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }
 
@@ -201,7 +211,7 @@ private:
             return kUnzipOk;
         }
         std::string target;
-        zip::ZipError e = zip::readEntry(*m_archive.input, entry, readOptions(), [&target](const uint8_t* d, std::size_t n) {
+        zip::ZipError e = zip::readEntry(reads(), entry, readOptions(), [&target](const uint8_t* d, std::size_t n) {
             target.append(reinterpret_cast<const char*>(d), n);
             return target.size() <= kMaxLinkTarget;
         });
@@ -217,6 +227,9 @@ private:
     UNZIPCMD& m_cmd;
     Reporter& m_reporter;
     const OpenArchive& m_archive;
+    // The archive read in large blocks, so that a run of small entries costs one read.
+    std::optional<zip::BlockInput> m_blocks;
+    zip::ArchiveInput& reads() { return m_blocks ? static_cast<zip::ArchiveInput&>(*m_blocks) : *m_archive.input; }
     std::unique_ptr<zip::ExtractTarget> m_target;
     std::string m_destination;
     uint64_t m_total = 0;

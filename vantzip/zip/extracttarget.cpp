@@ -66,6 +66,12 @@ std::optional<std::string> safeRelativePath(std::string_view storedName, bool no
     return out;
 }
 
+ExtractTarget::ExtractTarget(std::string destination) : m_root(std::move(destination)) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    m_umask = mask;
+}
+
 ExtractTarget::OpenDirectory::~OpenDirectory() {
     ::close(fd);
 }
@@ -133,7 +139,7 @@ ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode,
 
 ExtractTarget::File::~File() {
     if (m_fd >= 0) ::close(m_fd);
-    if (!m_done && m_dir && !m_tempName.empty()) ::unlinkat(m_dir->fd, m_tempName.c_str(), 0);
+    if (!m_done && m_dir && !m_openName.empty()) ::unlinkat(m_dir->fd, m_openName.c_str(), 0);
 }
 
 bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
@@ -151,7 +157,7 @@ bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
 }
 
 ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime) {
-    ::fchmod(m_fd, mode_t(mode & 0777));
+    if ((mode & 0777) != m_createdMode) ::fchmod(m_fd, mode_t(mode & 0777));
     struct timespec times[2];
     times[0].tv_sec = mtime;
     times[0].tv_nsec = 0;
@@ -160,23 +166,47 @@ ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime) {
     int rc = ::close(m_fd);
     m_fd = -1;
     if (rc != 0) return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
-    if (::renameat(m_dir->fd, m_tempName.c_str(), m_dir->fd, m_name.c_str()) != 0) return ZipError::Write;
+    if (m_openName != m_name && ::renameat(m_dir->fd, m_openName.c_str(), m_dir->fd, m_name.c_str()) != 0)
+        return ZipError::Write;
     m_done = true;
     return ZipError::None;
+}
+
+namespace {
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+ZipError createFailure() { return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write; }
+
+}  // namespace
+
+ZipError ExtractTarget::createNewFile(const std::string& relPath, uint32_t mode, File& file, bool& existed) {
+    existed = false;
+    file.m_dir = openParent(relPath, true, file.m_name);
+    if (!file.m_dir) return ZipError::Write;
+    file.m_createdMode = mode & 0777 & ~m_umask;
+    file.m_fd = ::openat(file.m_dir->fd, file.m_name.c_str(), kCreateFlags, mode_t(mode & 0777));
+    if (file.m_fd >= 0) {
+        file.m_openName = file.m_name;
+        return ZipError::None;
+    }
+    existed = errno == EEXIST;
+    return existed ? ZipError::None : createFailure();
 }
 
 ZipError ExtractTarget::createFile(const std::string& relPath, File& file) {
     file.m_dir = openParent(relPath, true, file.m_name);
     if (!file.m_dir) return ZipError::Write;
     const std::string stem = '.' + file.m_name.substr(0, 200) + ".vz";
+    file.m_createdMode = 0600 & ~m_umask;
     for (int attempt = 0; attempt < 16 && file.m_fd < 0; ++attempt) {
-        file.m_tempName = stem + std::to_string(m_tempNames() % 1000000);
-        file.m_fd = ::openat(file.m_dir->fd, file.m_tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        file.m_openName = stem + std::to_string(m_tempNames() % 1000000);
+        file.m_fd = ::openat(file.m_dir->fd, file.m_openName.c_str(), kCreateFlags, 0600);
         if (file.m_fd < 0 && errno != EEXIST) break;
     }
     if (file.m_fd < 0) {
-        file.m_tempName.clear();
-        return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
+        file.m_openName.clear();
+        return createFailure();
     }
     return ZipError::None;
 }

@@ -41,7 +41,9 @@ class ExtractTarget {
     using DirectoryRef = std::shared_ptr<const OpenDirectory>;
 
 public:
-    explicit ExtractTarget(std::string destination) : m_root(std::move(destination)) {}
+    explicit ExtractTarget(std::string destination);
+    // The process's file creation mask, read once.
+    uint32_t umask() const { return m_umask; }
 
     enum class Exists { No, File, Directory, Other };
     // What is at the relative path now (links are not followed).
@@ -49,7 +51,7 @@ public:
 
     ZipError makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime);
 
-    // A file being written; the name appears only when commit() succeeds.
+    // A file being written; it is removed again unless commit() succeeds.
     class File {
     public:
         ~File();
@@ -62,10 +64,15 @@ public:
         DirectoryRef m_dir;
         int m_fd = -1;
         std::string m_name;
-        std::string m_tempName;
+        std::string m_openName;      // the name written to: m_name, or a temporary one beside it
+        uint32_t m_createdMode = 0;  // the permissions it was created with
         int m_error = 0;
         bool m_done = false;
     };
+    // Creates the file under its own name when nothing of that name exists (no link is followed);
+    // when something does, sets existed and creates nothing.
+    ZipError createNewFile(const std::string& relPath, uint32_t mode, File& file, bool& existed);
+    // Creates the file under a temporary name beside the existing one, which commit() replaces.
     ZipError createFile(const std::string& relPath, File& file);
 
     // Remembers a link entry; makeLinks() creates them after all files.
@@ -88,6 +95,7 @@ private:
     // The open directories below the root along the previous entry's path, with their names.
     std::vector<std::pair<std::string, DirectoryRef>> m_chain;
     std::minstd_rand m_tempNames{std::random_device{}()};
+    uint32_t m_umask = 0;
     std::vector<PendingLink> m_links;
 };
 
