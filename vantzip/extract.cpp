@@ -10,8 +10,13 @@
 
 #include "host/prompter.h"
 
+#include "zip/parallel_pool.h"
+
 #include <climits>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +31,16 @@ uint32_t fileModeOf(const zip::ZipEntry& entry, uint32_t umask) {
     uint32_t mode = 0666 & ~umask;
     if (entry.dosAttributes() & 0x01) mode &= ~0222u;
     return mode;
+}
+
+// Decodes the entry into the file made for it and commits it (a failed file goes again).
+zip::ZipError fillFile(zip::ArchiveInput& input, const zip::ZipEntry& entry, const zip::ReadOptions& options,
+                       uint32_t mode, zip::ExtractTarget::File& file) {
+    zip::ZipError e =
+        zip::readEntry(input, entry, options, [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
+    if (e == zip::ZipError::Write && (file.error() == ENOSPC || file.error() == EFBIG)) e = zip::ZipError::DiskFull;
+    if (e == zip::ZipError::None) e = file.commit(mode, entry.mtime());
+    return e;
 }
 
 std::string currentDirectory() {
@@ -53,6 +68,14 @@ public:
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (sel.selected[i]) m_total += entries[i].uncompressedSize;
         if (m_cmd.testOnly && zip::readsConcurrently(*m_archive.input)) return testInParallel(sel);
+        if (!m_cmd.testOnly && zip::readsConcurrently(*m_archive.input) && zip::defaultWorkerCount() > 1) {
+            std::vector<const zip::ZipEntry*> chosen = chosenEntries(sel);
+            if (!namesCollide(chosen)) {
+                int stop = extractInParallel(chosen);
+                if (stop != kUnzipOk) return stop;
+                return makeLinks();
+            }
+        }
         std::size_t index = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!sel.selected[i]) continue;
@@ -61,13 +84,196 @@ public:
             int stop = m_cmd.testOnly ? testEntry(entry) : extractEntry(entry);
             if (stop != kUnzipOk) return stop;
         }
+        return makeLinks();
+    }
+
+private:
+    int makeLinks() {
         if (m_target) {
             for (const auto& refused : m_target->makeLinks()) refuse(refused, "link pointing outside the destination");
         }
         return m_result;
     }
 
-private:
+    std::vector<const zip::ZipEntry*> chosenEntries(const ItemSelection& sel) const {
+        const auto& entries = m_archive.cd.entries;
+        std::vector<const zip::ZipEntry*> chosen;
+        chosen.reserve(sel.count);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (sel.selected[i]) chosen.push_back(&entries[i]);
+        return chosen;
+    }
+
+    // Whether two entries would write one path, or one a path below the other's file: their order
+    // then matters, and the entries are extracted one after the other.
+    bool namesCollide(const std::vector<const zip::ZipEntry*>& chosen) const {
+        std::unordered_set<std::string_view> files, directories;
+        std::deque<std::string> rewritten;
+        files.reserve(chosen.size());
+        for (const zip::ZipEntry* entry : chosen) {
+            if (entry->isDirectory() && m_cmd.noPaths) continue;
+            auto rel = zip::safeRelativePath(entry->name, m_cmd.noPaths != 0);
+            if (!rel) continue;
+            std::string_view path = *rel == entry->name ? entry->name : std::string_view(rewritten.emplace_back(*rel));
+            if (entry->isDirectory() ? files.count(path) != 0 : !files.insert(path).second || directories.count(path) != 0)
+                return true;
+            if (entry->isDirectory()) directories.insert(path);
+            for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+                if (files.count(path.substr(0, slash)) != 0) return true;
+                directories.insert(path.substr(0, slash));
+            }
+        }
+        return false;
+    }
+
+    // What a worker did with one entry of its run.
+    enum class Done : uint8_t { No, Written, Failed };
+    struct Outcome {
+        Done done = Done::No;  // No: the calling thread extracts it in turn, as a serial run would
+        zip::ZipError error = zip::ZipError::None;
+    };
+
+    // Extraction targets for the workers, one in use by each at a time (each keeps its own open
+    // directories).
+    class TargetPool {
+    public:
+        explicit TargetPool(std::string destination) : m_destination(std::move(destination)) {}
+        std::unique_ptr<zip::ExtractTarget> take() {
+            std::lock_guard lock(m_mutex);
+            if (m_free.empty()) return std::make_unique<zip::ExtractTarget>(m_destination);
+            auto target = std::move(m_free.back());
+            m_free.pop_back();
+            return target;
+        }
+        void give(std::unique_ptr<zip::ExtractTarget> target) {
+            std::lock_guard lock(m_mutex);
+            m_free.push_back(std::move(target));
+        }
+
+    private:
+        std::string m_destination;
+        std::mutex m_mutex;
+        std::vector<std::unique_ptr<zip::ExtractTarget>> m_free;
+    };
+
+    // A new file written by a worker; anything else (an existing name, a directory, a link, an
+    // unsafe name) is left to the calling thread.
+    Outcome writeNewFile(zip::ExtractTarget& target, zip::ArchiveInput& input, const zip::ZipEntry& entry,
+                         const std::atomic<bool>& stopping) const {
+        if (entry.isDirectory() || entry.isSymlink()) return {};
+        auto rel = zip::safeRelativePath(entry.name, m_cmd.noPaths != 0);
+        if (!rel) return {};
+        const uint32_t mode = fileModeOf(entry, target.umask());
+        zip::ExtractTarget::File file;
+        bool existed = false;
+        zip::ZipError e = target.createNewFile(*rel, mode, file, existed);
+        if (e == zip::ZipError::None && existed) return {};
+        zip::ReadOptions options;
+        options.password = password();
+        options.progress = [&stopping](int) { return !stopping.load(); };
+        if (e == zip::ZipError::None) e = fillFile(input, entry, options, mode, file);
+        return {e == zip::ZipError::None ? Done::Written : Done::Failed, e};
+    }
+
+    // New files are decompressed and written on worker threads, in runs of entries; the calling
+    // thread makes the directories before it hands out the runs that follow them, and reports every
+    // entry, asks every question and does whatever a worker left, in entry order.
+    int extractInParallel(const std::vector<const zip::ZipEntry*>& chosen) {
+        const std::vector<zip::EntryRun> runs = zip::entryRuns(chosen);
+        TargetPool targets(m_destination);
+        auto writeRun = [&](std::size_t index, const std::atomic<bool>& stopping) {
+            const zip::EntryRun& run = runs[index];
+            zip::BlockInput block(*m_archive.input);
+            run.loadInto(block);
+            std::unique_ptr<zip::ExtractTarget> target = targets.take();
+            std::vector<Outcome> outcomes;
+            outcomes.reserve(run.end - run.first);
+            for (std::size_t i = run.first; i < run.end && !stopping.load(); ++i)
+                outcomes.push_back(writeNewFile(*target, block, *chosen[i], stopping));
+            targets.give(std::move(target));
+            return outcomes;
+        };
+        zip::OrderedPool<std::vector<Outcome>> pool(writeRun);
+        const unsigned workers = unsigned(std::min<std::size_t>(zip::defaultWorkerCount(), runs.size()));
+        if (!pool.start(workers)) return extractInTurn(chosen, 0);
+        const std::size_t ahead = std::size_t(workers) * 4;
+        std::size_t submitted = 0;
+        std::size_t index = 0;
+        int stop = kUnzipOk;
+        std::size_t next = 0;
+        for (; next < runs.size() && stop == kUnzipOk; ++next) {
+            for (; submitted < runs.size() && submitted < next + ahead; ++submitted) {
+                makeDirectoriesOf(chosen, runs[submitted]);
+                pool.submit(submitted);
+            }
+            std::vector<Outcome> outcomes;
+            while (!pool.take(next, outcomes, std::chrono::milliseconds(20))) {
+                if (m_reporter.poll()) {
+                    stop = kUnzipCancelled;
+                    break;
+                }
+            }
+            if (stop != kUnzipOk) break;
+            const zip::EntryRun& run = runs[next];
+            for (std::size_t i = run.first; i < run.end; ++i) {
+                const Outcome outcome = i - run.first < outcomes.size() ? outcomes[i - run.first] : Outcome{};
+                stop = reportOutcome(*chosen[i], outcome, ++index, chosen.size());
+                if (stop != kUnzipOk) {
+                    removeWritten(chosen, run, outcomes, i + 1);
+                    break;
+                }
+            }
+        }
+        if (stop == kUnzipOk) return kUnzipOk;
+        // Entries written ahead of the stop go again, so that the call ends where it stopped.
+        pool.stop();
+        for (; next < submitted; ++next) {
+            std::vector<Outcome> outcomes;
+            if (pool.take(next, outcomes, std::chrono::milliseconds(0))) removeWritten(chosen, runs[next], outcomes, runs[next].first);
+        }
+        return stop;
+    }
+
+    // The serial extraction of chosen from the index first on.
+    int extractInTurn(const std::vector<const zip::ZipEntry*>& chosen, std::size_t first) {
+        for (std::size_t i = first; i < chosen.size(); ++i) {
+            if (startEntry(*chosen[i], i + 1, chosen.size()) != kUnzipOk) return kUnzipCancelled;
+            int stop = extractEntry(*chosen[i]);
+            if (stop != kUnzipOk) return stop;
+        }
+        return kUnzipOk;
+    }
+
+    // Directory entries are made before the files that follow them are handed out, so that they
+    // get their own permissions; the calling thread still reports each in turn.
+    void makeDirectoriesOf(const std::vector<const zip::ZipEntry*>& chosen, const zip::EntryRun& run) {
+        if (m_cmd.noPaths) return;
+        for (std::size_t i = run.first; i < run.end; ++i) {
+            const zip::ZipEntry& entry = *chosen[i];
+            if (!entry.isDirectory()) continue;
+            if (auto rel = zip::safeRelativePath(entry.name, false))
+                m_target->makeDirectory(*rel, entry.hasUnixMode() ? entry.unixMode() : 0755, entry.mtime());
+        }
+    }
+
+    int reportOutcome(const zip::ZipEntry& entry, const Outcome& outcome, std::size_t index, std::size_t count) {
+        if (startEntry(entry, index, count) != kUnzipOk) return kUnzipCancelled;
+        switch (outcome.done) {
+        case Done::No: return extractEntry(entry);
+        case Done::Failed: return entryFailed(entry, outcome.error);
+        case Done::Written: break;
+        }
+        return m_reporter.itemProgress(0) || m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
+    }
+
+    void removeWritten(const std::vector<const zip::ZipEntry*>& chosen, const zip::EntryRun& run,
+                       const std::vector<Outcome>& outcomes, std::size_t from) {
+        for (std::size_t i = from; i < run.end && i - run.first < outcomes.size(); ++i) {
+            if (outcomes[i - run.first].done != Done::Written) continue;
+            if (auto rel = zip::safeRelativePath(chosen[i]->name, m_cmd.noPaths != 0)) m_target->removeFile(*rel);
+        }
+    }
+
     // Counts the entry in and reports its name with the share of the call done once it is.
     int startEntry(const zip::ZipEntry& entry, std::size_t index, std::size_t count) {
         m_done += entry.uncompressedSize;
@@ -197,11 +403,7 @@ private:
             if (may <= 0) return -may;
             e = m_target->createFile(*rel, file);
         }
-        if (e == zip::ZipError::None)
-            e = zip::readEntry(reads(), entry, readOptions(),
-                               [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
-        if (e == zip::ZipError::Write && (file.error() == ENOSPC || file.error() == EFBIG)) e = zip::ZipError::DiskFull;
-        if (e == zip::ZipError::None) e = file.commit(mode, entry.mtime());
+        if (e == zip::ZipError::None) e = fillFile(reads(), entry, readOptions(), mode, file);
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }
 

@@ -211,6 +211,11 @@ ZipError ExtractTarget::createFile(const std::string& relPath, File& file) {
     return ZipError::None;
 }
 
+void ExtractTarget::removeFile(const std::string& relPath) {
+    std::string leaf;
+    if (DirectoryRef dir = openParent(relPath, false, leaf)) ::unlinkat(dir->fd, leaf.c_str(), 0);
+}
+
 void ExtractTarget::addLink(const std::string& relPath, const std::string& target, bool replaceExisting) {
     m_links.push_back({relPath, target, replaceExisting});
 }

@@ -75,6 +75,9 @@ public:
     // Creates the file under a temporary name beside the existing one, which commit() replaces.
     ZipError createFile(const std::string& relPath, File& file);
 
+    // Removes a file this extraction made (an entry written ahead of a cancel).
+    void removeFile(const std::string& relPath);
+
     // Remembers a link entry; makeLinks() creates them after all files.
     void addLink(const std::string& relPath, const std::string& target, bool replaceExisting);
     // Makes the remembered links; returns the relative paths of those refused.

@@ -14,25 +14,17 @@ namespace {
 
 constexpr auto kIdleInterval = std::chrono::milliseconds(20);
 constexpr std::size_t kWaitingPerWorker = 4;
-// A run of entries handed to a worker at once: small entries go in runs, so that the hand-off
-// and the read of the archive are paid once per run rather than once per entry.
 constexpr std::size_t kRunEntries = 256;
 constexpr uint64_t kRunBytes = BlockInput::kDefaultBlock;
 
-struct Run {
-    std::size_t first = 0;
-    std::size_t end = 0;
-    uint64_t start = 0;  // the archive region the run's entries occupy, when it fits a block
-    uint64_t stop = 0;
-};
-
 bool placed(const ZipEntry& e) { return e.localHeaderOffset != UINT64_MAX && e.regionEnd > e.localHeaderOffset; }
 
-// Consecutive entries whose data lies together in at most one block of the archive.
-std::vector<Run> runsOf(const std::vector<const ZipEntry*>& entries) {
-    std::vector<Run> runs;
+}  // namespace
+
+std::vector<EntryRun> entryRuns(const std::vector<const ZipEntry*>& entries) {
+    std::vector<EntryRun> runs;
     for (std::size_t i = 0; i < entries.size();) {
-        Run run{i, i + 1, 0, 0};
+        EntryRun run{i, i + 1, 0, 0};
         const ZipEntry& first = *entries[i];
         if (placed(first) && first.regionEnd - first.localHeaderOffset <= kRunBytes) {
             run.start = first.localHeaderOffset;
@@ -54,7 +46,9 @@ std::vector<Run> runsOf(const std::vector<const ZipEntry*>& entries) {
     return runs;
 }
 
-}  // namespace
+void EntryRun::loadInto(BlockInput& block) const {
+    if (stop > start) block.load(start, stop);
+}
 
 bool readsConcurrently(const ArchiveInput& input) {
     return dynamic_cast<const FileInput*>(&input) != nullptr || dynamic_cast<const VolumeSetInput*>(&input) != nullptr;
@@ -63,11 +57,11 @@ bool readsConcurrently(const ArchiveInput& input) {
 ZipError testInOrder(ArchiveInput& input, const std::vector<const ZipEntry*>& entries,
                      const std::optional<std::string>& password, const CheckedFn& checked, const IdleFn& idle,
                      unsigned workers) {
-    const std::vector<Run> runs = runsOf(entries);
+    const std::vector<EntryRun> runs = entryRuns(entries);
     auto checkRun = [&](std::size_t index, const std::atomic<bool>& stopping) {
-        const Run& run = runs[index];
+        const EntryRun& run = runs[index];
         BlockInput block(input);
-        if (run.stop > run.start) block.load(run.start, run.stop);
+        run.loadInto(block);
         ReadOptions options;
         options.password = password;
         options.progress = [&stopping](int) { return !stopping.load(); };
