@@ -216,8 +216,13 @@ private:
             if (stop != kUnzipOk) break;
             const zip::EntryRun& run = runs[next];
             for (std::size_t i = run.first; i < run.end; ++i) {
-                const Outcome outcome = i - run.first < outcomes.size() ? outcomes[i - run.first] : Outcome{};
-                stop = reportOutcome(*chosen[i], outcome, ++index, chosen.size());
+                // A cancel at the entry's start leaves it out, as it would not have been begun.
+                if (startEntry(*chosen[i], ++index, chosen.size()) != kUnzipOk) {
+                    stop = kUnzipCancelled;
+                    removeWritten(chosen, run, outcomes, i);
+                    break;
+                }
+                stop = finishEntry(*chosen[i], i - run.first < outcomes.size() ? outcomes[i - run.first] : Outcome{});
                 if (stop != kUnzipOk) {
                     removeWritten(chosen, run, outcomes, i + 1);
                     break;
@@ -256,8 +261,7 @@ private:
         }
     }
 
-    int reportOutcome(const zip::ZipEntry& entry, const Outcome& outcome, std::size_t index, std::size_t count) {
-        if (startEntry(entry, index, count) != kUnzipOk) return kUnzipCancelled;
+    int finishEntry(const zip::ZipEntry& entry, const Outcome& outcome) {
         switch (outcome.done) {
         case Done::No: return extractEntry(entry);
         case Done::Failed: return entryFailed(entry, outcome.error);
