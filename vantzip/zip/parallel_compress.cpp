@@ -13,7 +13,8 @@ namespace vantzip::zip {
 namespace {
 
 constexpr auto kIdleInterval = std::chrono::milliseconds(20);
-constexpr std::size_t kWaitingPerWorker = 4;
+// Deep enough that the workers stay busy behind one slow source; the bytes in flight bound memory.
+constexpr std::size_t kWaitingPerWorker = 256;
 
 CompressOptions optionsForIndex(const CompressOptions& base, std::size_t index) {
     CompressOptions o = base;
