@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "vantzip/zip/parallel_compress.h"
+
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -316,6 +319,72 @@ TEST(TestzipsCollection, IsThereAndInventoried) {
     for (const Archive& a : archives) {
         EXPECT_TRUE(fs::is_regular_file(TestzipsDir() + "/" + a.relative)) << a.relative;
     }
+}
+
+// The calling thread limited to one core for its lifetime: the engine then works serially.
+class OneCore {
+public:
+    OneCore() {
+        CPU_ZERO(&m_before);
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof m_before, &m_before); }
+
+private:
+    cpu_set_t m_before;
+};
+
+// Every path below root with its kind, permissions, time and contents (or link target).
+std::map<std::string, std::string> TreeOf(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        struct stat st {};
+        lstat(it->path().c_str(), &st);
+        std::string what = std::to_string(st.st_mode) + " ";
+        if (S_ISLNK(st.st_mode)) what += fs::read_symlink(it->path(), ec).string();
+        else if (S_ISREG(st.st_mode)) what += std::to_string(st.st_mtime) + " " + ReadHostFile(it->path().string());
+        tree[fs::relative(it->path(), root).string()] = what;
+    }
+    return tree;
+}
+
+// Extraction on worker threads leaves the tree a serial one leaves and says the same things.
+TEST(TestzipsCollection, ParallelExtractionMatchesTheSerialOne) {
+    if (zip::defaultWorkerCount() < 2) GTEST_SKIP() << "one core: every extraction is serial";
+    host::testing::TempDrives drives("C;D");
+    const std::string copy = drives.HostDir('C', "a.zip");
+    const fs::path out = drives.HostDir('D', "out");
+    std::size_t files = 0;
+    for (const Archive& a : InventoryArchives()) {
+        ASSERT_TRUE(WriteHostFile(copy, ReadHostFile(TestzipsDir() + "/" + a.relative)));
+        EngineCall parallel = ExtractArchive("C:\\a.zip", "D:\\out", a.password);
+        const auto parallelTree = TreeOf(out);
+        fs::remove_all(out);
+        EngineCall serial;
+        {
+            OneCore pinned;
+            ASSERT_EQ(zip::defaultWorkerCount(), 1u);
+            serial = ExtractArchive("C:\\a.zip", "D:\\out", a.password);
+        }
+        const auto serialTree = TreeOf(out);
+        fs::remove_all(out);
+        EXPECT_EQ(parallel.result, serial.result) << a.relative;
+        EXPECT_EQ(parallel.Describe(), serial.Describe()) << a.relative;
+        EXPECT_TRUE(parallelTree == serialTree) << a.relative << ": " << parallelTree.size() << " paths against "
+                                                << serialTree.size();
+        files += serialTree.size();
+    }
+    EXPECT_GT(files, 500u) << "the collection extracts to many files";
 }
 
 // The fuzzing seeds are arbitrary bytes: only clean answers and confinement are asked of them.
