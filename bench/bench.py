@@ -22,6 +22,20 @@ def usable_cores():
         return os.cpu_count() or 1
 
 
+def core_counts():
+    """1, 4, 8 and all usable cores (those there are)."""
+    n = usable_cores()
+    return sorted({c for c in (1, 4, 8) if c < n} | {n})
+
+
+def pinned(argv, cores):
+    """argv run on the first `cores` usable cores (taskset), or as it is on all of them."""
+    allowed = sorted(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else []
+    if not allowed or cores >= len(allowed) or not shutil.which("taskset"):
+        return argv
+    return ["taskset", "-c", ",".join(str(c) for c in allowed[:cores])] + argv
+
+
 GNU_TIME = "/usr/bin/time"
 
 
@@ -70,7 +84,7 @@ class Table:
         self.rows.append((what, ours, theirs, ref_name, ours_size, their_size))
 
     def show(self):
-        head = ("%-34s %8s %8s %7s %9s %9s %6s %8s %8s"
+        head = ("%-42s %8s %8s %7s %9s %9s %6s %8s %8s"
                 % ("operation (vs)", "ours s", "ref s", "time x", "ours MB", "ref MB", "size x",
                    "ours MiB", "ref MiB"))
         print(head)
@@ -79,7 +93,7 @@ class Table:
             ok = ours[0] == 0 and theirs[0] == 0
             ratio = ours[1] / theirs[1] if ok and theirs[1] > 0 else float("nan")
             sratio = "%6.3f" % (osz / tsz) if osz and tsz else "      "
-            print("%-34s %8.2f %8.2f %7.2f %9s %9s %s %8.1f %8.1f%s"
+            print("%-42s %8.2f %8.2f %7.2f %9s %9s %s %8.1f %8.1f%s"
                   % ("%s (%s)" % (what, ref), ours[1], theirs[1], ratio,
                      "%.1f" % (osz / 1e6) if osz else "", "%.1f" % (tsz / 1e6) if tsz else "",
                      sratio, ours[2], theirs[2], "" if ok else "   FAILED"))
@@ -128,6 +142,33 @@ def bench_tree(table, vzip, work, name):
     table.add("%s test" % name, ours, ref, "7zz t")
 
 
+def bench_tiny(table, vzip, work, files):
+    """Extracting and testing an archive of many tiny files (Info-ZIP's), on 1 to all cores."""
+    tree = os.path.join(work, "tiny")
+    corpus.make_tiny_files(tree, files)
+    archive = os.path.join(work, "tiny.zip")
+    run(["zip", "-q", "-r", archive, "tiny"], work)
+    shutil.rmtree(tree)
+    warm(archive)
+    out = os.path.join(work, "out")
+    copy = os.path.join(work, "copy")
+    fresh(out)
+    run(["unzip", "-q", "-o", archive, "-d", out], work)
+    theirs_test = run(["unzip", "-tq", archive], work)
+    for cores in core_counts():
+        what = "tiny %d, %d core%s" % (files, cores, "s" if cores > 1 else "")
+        fresh(out)
+        theirs = run(pinned(["unzip", "-q", "-o", archive, "-d", out], cores), work)
+        fresh(out)
+        ours = run(pinned([vzip, "x", "-o", "-d", out, archive], cores), work)
+        table.add(what + " extract", ours, theirs, "unzip")
+        shutil.rmtree(copy, ignore_errors=True)
+        table.add(what + " extract", ours, run(pinned(["cp", "-r", out, copy], cores), work), "cp -r")
+        table.add(what + " test", run(pinned([vzip, "t", archive], cores), work), theirs_test, "unzip -t")
+    shutil.rmtree(out, ignore_errors=True)
+    shutil.rmtree(copy, ignore_errors=True)
+
+
 def bench_listing(table, vzip, work, entries):
     archive = os.path.join(work, "many.zip")
     corpus.make_many_entry_archive(archive, entries)
@@ -136,6 +177,10 @@ def bench_listing(table, vzip, work, entries):
     table.add("list %d entries" % entries, ours, run(["zipinfo", "-1", archive], work),
               "zipinfo -1")
     table.add("list %d entries" % entries, ours, run(["unzip", "-l", archive], work), "unzip -l")
+    theirs = run(["unzip", "-tq", archive], work)
+    for cores in core_counts():
+        table.add("test %d entries, %d core%s" % (entries, cores, "s" if cores > 1 else ""),
+                  run(pinned([vzip, "t", archive], cores), work), theirs, "unzip -t")
 
 
 def main():
@@ -147,18 +192,26 @@ def main():
         small_count = max(50, int(20000 * scale))
         small_bytes = int(200e6 * scale)
         mixed_bytes = int(200e6 * scale)
-        entries = max(1000, int(100000 * scale))
+        entries = max(1000, int(1000000 * scale))
+        tiny = max(1000, int(100000 * scale))
+        groups = set((os.environ.get("BENCH_ONLY") or "small,mixed,tiny,listing").split(","))
         print("cores: %d   scale: %g   work: %s" % (usable_cores(), scale, work))
-        print("corpus small: %d files, %.0f MB; mixed: 4 files of %.0f MB; listing: %d entries"
-              % (small_count, small_bytes / 1e6, mixed_bytes / 1e6, entries))
+        print("corpus small: %d files, %.0f MB; mixed: 4 files of %.0f MB; tiny: %d files; "
+              "listing: %d entries" % (small_count, small_bytes / 1e6, mixed_bytes / 1e6, tiny, entries))
         t = time.monotonic()
-        corpus.make_small_files(os.path.join(work, "small"), small_count, small_bytes)
-        corpus.make_mixed_files(os.path.join(work, "mixed"), 4, mixed_bytes)
+        if "small" in groups:
+            corpus.make_small_files(os.path.join(work, "small"), small_count, small_bytes)
+        if "mixed" in groups:
+            corpus.make_mixed_files(os.path.join(work, "mixed"), 4, mixed_bytes)
         print("corpora generated in %.1f s\n" % (time.monotonic() - t))
         table = Table()
-        bench_tree(table, vzip, work, "small")
-        bench_tree(table, vzip, work, "mixed")
-        bench_listing(table, vzip, work, entries)
+        for name in ("small", "mixed"):
+            if name in groups:
+                bench_tree(table, vzip, work, name)
+        if "tiny" in groups:
+            bench_tiny(table, vzip, work, tiny)
+        if "listing" in groups:
+            bench_listing(table, vzip, work, entries)
         table.show()
     finally:
         if not os.environ.get("BENCH_KEEP"):

@@ -115,3 +115,12 @@ def make_many_entry_archive(path, count):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for i in range(count):
             z.writestr("dir%03d/entry%06d.txt" % (i % 500, i), b"entry %d\n" % i)
+
+
+def make_tiny_files(root, count):
+    """Many files of a few bytes in 500 directories."""
+    for i in range(count):
+        d = os.path.join(root, "dir%03d" % (i % 500))
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, "entry%06d.txt" % i), "wb") as f:
+            f.write(b"entry %d\n" % i)

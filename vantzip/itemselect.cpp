@@ -9,16 +9,16 @@ namespace vantzip {
 
 namespace {
 
-std::function<bool(const std::string&)> matcherOf(const ItemSpec& spec, const SelectOptions& options) {
+std::function<bool(std::string_view)> matcherOf(const ItemSpec& spec, const SelectOptions& options) {
     switch (spec.kind) {
     case ItemKind::Exact:
-        return [name = spec.text](const std::string& stored) { return zip::isExactName(name, stored); };
+        return [name = spec.text](std::string_view stored) { return zip::isExactName(name, stored); };
     case ItemKind::ExactTree:
-        return [dir = spec.text](const std::string& stored) { return zip::isInExactTree(dir, stored); };
+        return [dir = spec.text](std::string_view stored) { return zip::isInExactTree(dir, stored); };
     case ItemKind::Pattern: break;
     }
     return [pattern = zip::NamePattern(spec.text, options.ignoreCase), recurse = options.recurse](
-               const std::string& stored) { return pattern.matches(stored, recurse); };
+               std::string_view stored) { return pattern.matches(stored, recurse); };
 }
 
 }  // namespace

@@ -55,11 +55,11 @@ bool Reporter::poll() {
     return m_cancelled;
 }
 
-bool Reporter::status(const std::string& text, int cumulativePercent) {
+bool Reporter::status(std::string_view text, int cumulativePercent) {
     if (m_cancelled) return true;
     m_lastPercent = -1;
     if (!m_statusProc) return false;
-    if (m_statusProc(text.c_str(), cumulativePercent, m_statusData) == 1) m_cancelled = true;
+    if (m_statusProc(std::string(text).c_str(), cumulativePercent, m_statusData) == 1) m_cancelled = true;
     return m_cancelled;
 }
 

@@ -6,6 +6,7 @@
 #include "vantzip.h"
 
 #include <string>
+#include <string_view>
 
 namespace vantzip {
 
@@ -25,7 +26,7 @@ public:
     // Percent of the current item; true when the caller asked to cancel.
     bool itemProgress(int percent);
     // Item name and cumulative percentage of the call once that item is done; true = cancel.
-    bool status(const std::string& text, int cumulativePercent);
+    bool status(std::string_view text, int cumulativePercent);
     bool cancelled() const { return m_cancelled; }
     // Calls the item progress procedure again with the last percentage, so that the program can
     // handle its messages during a long wait; true = cancel.

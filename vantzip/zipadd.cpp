@@ -66,7 +66,7 @@ int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const s
     bool badSpanOptions = false;
     update.spanning = spanTargetOf(cmd, badSpanOptions);
 
-    std::map<std::string, std::size_t> byName;  // exact stored name -> candidate
+    std::map<std::string, std::size_t, std::less<>> byName;  // exact stored name -> candidate
     for (std::size_t i = 0; i < candidates.sources.size(); ++i) byName[candidates.sources[i].storedName] = i;
     std::vector<bool> placed(candidates.sources.size(), false);
     std::vector<bool> written(candidates.sources.size(), false);

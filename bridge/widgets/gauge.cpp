@@ -76,6 +76,8 @@ void GaugeWidget::SetRange(uint16_t range)
 
 void GaugeWidget::SetPosition(uint16_t position)
 {
+    if (position == m_state.position)
+        return;
     m_state.position = position;
     RepaintInterior();
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -114,6 +115,10 @@ void STATUSDLG::BuildControls()
 
     QLabel* hint = CentredStatic(this, "escHint", QStringLiteral("Press 'Esc' to Cancel"));
     hint->setGeometry(DialogUnitsToPixels(units, 63, 107, 94, 9));
+
+    m_textTimer = new QTimer(this);
+    m_textTimer->setSingleShot(true);
+    connect(m_textTimer, &QTimer::timeout, this, [this] { PutTexts(); });
 }
 
 void STATUSDLG::CentreOverMainWindow()
@@ -127,17 +132,27 @@ void STATUSDLG::CentreOverMainWindow()
         move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
+// Changes that come sooner than kTextInterval after the last shown are coalesced: the timer shows
+// the latest once the interval is over. The labels paint with the next dispatch of messages.
 void STATUSDLG::ShowTexts()
 {
     if (m_operationLabel == nullptr)
         return;
+    const auto now = std::chrono::steady_clock::now();
+    if (IsCancelled() || !m_textsShownAt || now - *m_textsShownAt >= kTextInterval) {
+        PutTexts();
+        return;
+    }
+    if (!m_textTimer->isActive())
+        m_textTimer->start(std::chrono::duration_cast<std::chrono::milliseconds>(kTextInterval - (now - *m_textsShownAt)));
+}
+
+void STATUSDLG::PutTexts()
+{
+    m_textTimer->stop();
+    m_textsShownAt = std::chrono::steady_clock::now();
     m_operationLabel->setText(QString::fromStdString(OperationText()));
     m_itemLabel->setText(QString::fromStdString(ItemText()));
-    // Shown at once: the engine call that follows may not let messages through for a while.
-    if (isVisible()) {
-        m_operationLabel->repaint();
-        m_itemLabel->repaint();
-    }
 }
 
 void STATUSDLG::ShowGauge()

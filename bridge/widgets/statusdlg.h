@@ -6,8 +6,12 @@
 
 #include <QDialog>
 
+#include <chrono>
+#include <optional>
+
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace kelmar {
 
@@ -16,6 +20,9 @@ class GaugeWidget;
 class STATUSDLG : public QDialog, public StatusDialogCore {
     Q_OBJECT
 public:
+    // The engine reports every entry; the texts change on the screen at most this often.
+    static constexpr std::chrono::milliseconds kTextInterval{50};
+
     // Shows the dialog at once, centred over the main window (or the screen without one).
     STATUSDLG(QWidget* parentWindow, const std::string& caption, const std::string& operationText);
     ~STATUSDLG() override;
@@ -39,11 +46,14 @@ protected:
 private:
     void BuildControls();
     void CentreOverMainWindow();
+    void PutTexts();
 
     QLabel* m_operationLabel = nullptr;
     QLabel* m_itemLabel = nullptr;
     GaugeWidget* m_gauge = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QTimer* m_textTimer = nullptr;  // shows the latest texts once kTextInterval has passed
+    std::optional<std::chrono::steady_clock::time_point> m_textsShownAt;
 };
 
 // The window the status dialogs disable and centre over (not owned; null: none).

@@ -8,6 +8,7 @@
 #include "bridge/widgets/qtprompter.h"
 #include "bridge/widgets/statusdlg.h"
 #include "tests/bridge/expectedbox.h"
+#include "tests/shell/waitfor.h"
 #include "tests/widgetcheck/dialoggeometry.h"
 #include "bridge/bridge.h"
 #include "bridge/progressinfo.h"
@@ -206,10 +207,12 @@ TEST_F(WidgetsTest, StatusDialogOnTemplateGeometryHoldsTheMainWindow)
     const QPoint offCentre = window->geometry().center() - mainWindow.frameGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 4) << "centred over the main window";
 
+    dialog->SetItemText("File 0 of 2");
     dialog->SetItemText("File 1 of 2");
     dialog->SetGauge(42);
     EXPECT_EQ(window->OperationLabel()->text(), "Adding File a.c");
-    EXPECT_EQ(window->ItemLabel()->text(), "File 1 of 2");
+    EXPECT_NE(window->ItemLabel()->text(), "File 1 of 2") << "a change right after the last waits for the interval";
+    ASSERT_TRUE(testing::WaitFor([&] { return window->ItemLabel()->text() == "File 1 of 2"; }, 1000));
     EXPECT_EQ(window->GaugeBar()->Position(), 42);
     const QImage image = Render(*window, "statusdlg.png");
     const GaugeLayout layout = window->GaugeBar()->Layout();

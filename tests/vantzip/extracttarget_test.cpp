@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -101,6 +102,42 @@ TEST_F(ExtractTargetTest, AFileNotCommittedLeavesNothingBehind) {
     }
     ASSERT_EQ(put(target, "a/kept", "k"), ZipError::None);
     EXPECT_EQ(listHostDir(m_dest + "/a"), (std::vector<std::string>{"kept"}));
+}
+
+// A new name is created directly; an existing one (a file or a link, never followed) is left
+// alone and reported, and an uncommitted new file goes again.
+TEST_F(ExtractTargetTest, NewFilesAreCreatedUnderTheirNameAndExistingNamesAreLeftAlone) {
+    fs::create_directories(m_dest);
+    fs::create_symlink(m_outside + "/target", m_dest + "/link");
+    ExtractTarget target(m_dest);
+    ASSERT_EQ(put(target, "old", "before"), ZipError::None);
+    for (const std::string name : {"old", "link"}) {
+        ExtractTarget::File file;
+        bool existed = false;
+        ASSERT_EQ(target.createNewFile(name, 0644, file, existed), ZipError::None) << name;
+        EXPECT_TRUE(existed) << name;
+    }
+    EXPECT_EQ(readHostFile(m_dest + "/old"), "before");
+    EXPECT_FALSE(fs::exists(m_outside + "/target"));
+    {
+        ExtractTarget::File file;
+        bool existed = true;
+        ASSERT_EQ(target.createNewFile("d/failed", 0644, file, existed), ZipError::None);
+        EXPECT_FALSE(existed);
+        ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>("xyz"), 3));
+    }
+    EXPECT_TRUE(listHostDir(m_dest + "/d").empty());
+    ExtractTarget::File file;
+    bool existed = true;
+    ASSERT_EQ(target.createNewFile("d/new", 0751, file, existed), ZipError::None);
+    ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>("new"), 3));
+    ASSERT_EQ(file.commit(0751, 1700000000), ZipError::None);
+    EXPECT_EQ(readHostFile(m_dest + "/d/new"), "new");
+    EXPECT_EQ(listHostDir(m_dest + "/d"), (std::vector<std::string>{"new"}));
+    EXPECT_EQ(fs::status(m_dest + "/d/new").permissions() & fs::perms::all, fs::perms(0751));
+    struct stat st{};
+    ASSERT_EQ(::stat((m_dest + "/d/new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1700000000);
 }
 
 }  // namespace

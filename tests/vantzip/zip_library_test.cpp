@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -245,6 +246,20 @@ TEST(ZipNames, NamesThatAreNotUtf8AreCodePage437FromDosAndWindowsAndBytesFromOth
     for (uint8_t other : {3, 7, 19}) EXPECT_EQ(decodeEntryName("caf\xe9", 0, other), "caf\xe9") << int(other);
     EXPECT_EQ(decodeEntryName("caf\xc3\xa9", 0, 0), "caf\u00e9");
     EXPECT_EQ(decodeEntryName(std::string("a\0\xe9", 3), 0, 3), "a_\xe9");
+}
+
+// A name said to decode to itself is kept as a view of the raw bytes, so no system that may
+// have written it changes it; everything beyond plain ASCII is decoded.
+TEST(ZipNames, OnlyNamesNoSystemChangesDecodeToThemselves) {
+    const std::string names[] = {"dir/file.txt", "", "a b\\c", "caf\xe9", "caf\xc3\xa9", std::string("a\0b", 3), "\x7f~"};
+    for (const std::string& raw : names) {
+        bool unchangedEverywhere = true;
+        for (uint8_t host : {0, 3, 6, 10, 11, 14, 19})
+            for (uint16_t flags : {uint16_t(0), kFlagUtf8}) unchangedEverywhere &= decodeEntryName(raw, flags, host) == raw;
+        bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return c != 0 && (unsigned char)c < 0x80; });
+        EXPECT_EQ(decodesToItself(raw), ascii) << raw;
+        EXPECT_TRUE(!decodesToItself(raw) || unchangedEverywhere) << raw;
+    }
 }
 
 TEST(ZipNames, NamesThatAreNotUtf8AreReadAsCodePage437) {

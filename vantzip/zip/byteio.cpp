@@ -42,6 +42,26 @@ bool FileInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
     return true;
 }
 
+bool BlockInput::load(uint64_t start, uint64_t end) {
+    if (end < start || end - start > m_blockSize || end > m_input.size()) return false;
+    if (!m_block) m_block = std::make_unique_for_overwrite<uint8_t[]>(m_blockSize);
+    m_length = 0;
+    if (!m_input.readAt(start, m_block.get(), std::size_t(end - start))) return false;
+    m_start = start;
+    m_length = std::size_t(end - start);
+    return true;
+}
+
+bool BlockInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
+    bool inBlock = offset >= m_start && offset - m_start <= m_length && n <= m_length - (offset - m_start);
+    if (!inBlock) {
+        if (n >= m_blockSize || offset >= m_input.size()) return m_input.readAt(offset, buffer, n);
+        if (!load(offset, std::min<uint64_t>(m_input.size(), offset + m_blockSize)) || n > m_length) return false;
+    }
+    std::memcpy(buffer, m_block.get() + (offset - m_start), n);
+    return true;
+}
+
 FileOutput::~FileOutput() = default;
 
 bool FileOutput::flushBuffer() {

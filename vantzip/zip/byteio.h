@@ -76,6 +76,29 @@ private:
     std::string m_buffer;
 };
 
+// Serves small reads from a block of the input held in memory, so that many small entries in a
+// row cost one read of the file instead of several each. A miss loads the block starting at the
+// wanted offset; reads of a block's size or more go straight to the input. One per thread.
+class BlockInput final : public ArchiveInput {
+public:
+    static constexpr std::size_t kDefaultBlock = 1 << 20;
+    explicit BlockInput(ArchiveInput& input, std::size_t blockSize = kDefaultBlock)
+        : m_input(input), m_blockSize(blockSize) {}
+    uint64_t size() const override { return m_input.size(); }
+    bool readAt(uint64_t offset, void* buffer, std::size_t n) override;
+    std::optional<uint64_t> diskStart(uint32_t disk) override { return m_input.diskStart(disk); }
+    uint32_t lastDisk() const override { return m_input.lastDisk(); }
+    // Loads exactly [start, end) when it fits in a block (the region a run of entries occupies).
+    bool load(uint64_t start, uint64_t end);
+
+private:
+    ArchiveInput& m_input;
+    std::size_t m_blockSize;
+    std::unique_ptr<uint8_t[]> m_block;
+    uint64_t m_start = 0;
+    std::size_t m_length = 0;
+};
+
 // Reads a region of an input sequentially through a small buffer (central directories, raw copies).
 class InputCursor {
 public:

@@ -5,6 +5,7 @@
 #include "format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vantzip::zip {
@@ -89,6 +90,31 @@ bool parseEndRecord(ArchiveInput& input, const std::vector<uint8_t>& tail, uint6
     return input.readAt(actualStart, sig, 4) && get32(sig) == kCentralFileHeaderSignature;
 }
 
+// Appends bytes to the directory's block of texts; the block was sized for all of them.
+class TextBlock {
+public:
+    TextBlock(CentralDirectory& cd, uint64_t capacity) : m_cd(cd), m_capacity(capacity) {
+        cd.texts = std::make_unique_for_overwrite<char[]>(std::size_t(capacity));
+    }
+    // Room for n bytes read straight into the block; null when it is full.
+    char* reserve(std::size_t n) { return n <= m_capacity - m_used ? m_cd.texts.get() + m_used : nullptr; }
+    std::string_view commit(std::size_t n) {
+        std::string_view v(m_cd.texts.get() + m_used, n);
+        m_used += n;
+        return v;
+    }
+    // The decoded name: a view of the raw bytes when decoding left them as they are.
+    std::string_view name(std::string_view raw, std::string decoded) {
+        if (decoded == raw) return raw;
+        return m_cd.decodedNames.emplace_back(std::move(decoded));
+    }
+
+private:
+    CentralDirectory& m_cd;
+    uint64_t m_capacity;
+    uint64_t m_used = 0;
+};
+
 // The fields that carry a modification time, least precise first; the most precise one wins.
 enum class TimeSource { None, UnixOld, ExtendedTimestamp, Ntfs };
 
@@ -123,15 +149,17 @@ void offerNtfsTime(const uint8_t* d, std::size_t len, TimeChoice& times) {
     }
 }
 
-void parseExtraFields(const std::string& extra, ZipEntry& e, bool needUncompressed, bool needCompressed,
-                      bool needOffset, bool needDisk, std::string& keptExtra) {
+// Reads the extra fields into e; the fields other than zip64 are kept, in place at the front of
+// extra, and their length is returned.
+std::size_t parseExtraFields(char* extra, std::size_t size, ZipEntry& e, TextBlock& block, bool needUncompressed,
+                             bool needCompressed, bool needOffset, bool needDisk) {
     TimeChoice times{TimeSource::None, e};
-    std::size_t i = 0;
-    const auto* b = reinterpret_cast<const uint8_t*>(extra.data());
-    while (i + 4 <= extra.size()) {
+    std::size_t i = 0, kept = 0;
+    const auto* b = reinterpret_cast<const uint8_t*>(extra);
+    while (i + 4 <= size) {
         uint16_t id = get16(b + i);
         uint16_t len = get16(b + i + 2);
-        if (i + 4 + len > extra.size()) break;
+        if (i + 4 + len > size) break;
         const uint8_t* d = b + i + 4;
         if (id == kExtraZip64) {
             std::size_t k = 0;
@@ -146,7 +174,6 @@ void parseExtraFields(const std::string& extra, ZipEntry& e, bool needUncompress
             if (needOffset) take64(e.localHeaderOffset);
             if (needDisk && k + 4 <= len) e.diskStart = get32(d + k);
         } else {
-            keptExtra.append(extra, i, 4 + std::size_t(len));
             if (id == kExtraExtendedTimestamp && len >= 5 && (d[0] & 1)) {
                 times.offer(TimeSource::ExtendedTimestamp, std::time_t(get32(d + 1)), 0);
             } else if (id == kExtraInfoZipUnixOld && len >= 8) {
@@ -157,15 +184,22 @@ void parseExtraFields(const std::string& extra, ZipEntry& e, bool needUncompress
                 e.aes = parseAesField(d, len);
             } else if (id == kExtraUnicodePath && len >= 5 && d[0] == 1) {
                 if (get32(d + 1) == crc32Update(0, e.rawName.data(), e.rawName.size()))
-                    e.name.assign(reinterpret_cast<const char*>(d + 5), len - 5u);
+                    e.name = block.name({}, std::string(reinterpret_cast<const char*>(d + 5), len - 5u));
             }
+            if (kept != i) std::memmove(extra + kept, extra + i, 4 + std::size_t(len));
+            kept += 4 + std::size_t(len);
         }
         i += 4 + std::size_t(len);
     }
+    return kept;
 }
 
 ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStart, CentralDirectory& out) {
     InputCursor cur(input, cdStart, rec.centralDirEnd);
+    // Every name, extra field and comment lies inside the directory, so its size bounds them all;
+    // the pages of the block that stay unused are never touched.
+    TextBlock block(out, rec.centralDirEnd - cdStart);
+    out.entries.reserve(std::size_t(std::min<uint64_t>(rec.totalEntries, cur.remaining() / kCentralFileHeaderLen)));
     while (cur.remaining() > 0) {
         uint8_t h[kCentralFileHeaderLen];
         if (!cur.read(h, sizeof h)) return ZipError::Truncated;
@@ -185,17 +219,20 @@ ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStar
         e.internalAttributes = get16(h + 36);
         e.externalAttributes = get32(h + 38);
         e.localHeaderOffset = get32(h + 42);
-        e.rawName.resize(nameLen);
-        std::string extra(extraLen, '\0');
-        e.rawComment.resize(commentLen);
-        if (!cur.read(e.rawName.data(), nameLen) || !cur.read(extra.data(), extraLen) ||
-            !cur.read(e.rawComment.data(), commentLen))
-            return ZipError::Truncated;
-        e.name = decodeEntryName(e.rawName, e.flags, uint8_t(e.versionMadeBy >> 8));
-        parseExtraFields(extra, e, e.uncompressedSize == kMax32, e.compressedSize == kMax32,
-                         e.localHeaderOffset == kMax32, e.diskStart == kMax16, e.rawExtra);
+        std::size_t variable = std::size_t(nameLen) + extraLen + commentLen;
+        char* p = block.reserve(variable);
+        if (!p || !cur.read(p, variable)) return ZipError::Truncated;
+        e.rawName = block.commit(nameLen);
+        e.name = decodesToItself(e.rawName) ? e.rawName : block.name(e.rawName, decodeEntryName(e.rawName, e.flags, uint8_t(e.versionMadeBy >> 8)));
+        std::size_t kept = parseExtraFields(p + nameLen, extraLen, e, block, e.uncompressedSize == kMax32,
+                                            e.compressedSize == kMax32, e.localHeaderOffset == kMax32,
+                                            e.diskStart == kMax16);
+        // The comment moves up behind the kept extra fields.
+        if (kept != extraLen) std::memmove(p + nameLen + kept, p + nameLen + extraLen, commentLen);
+        e.rawExtra = block.commit(kept);
+        e.rawComment = block.commit(commentLen);
         if (e.method != kMethodWinZipAes) e.aes.reset();
-        out.entries.push_back(std::move(e));
+        out.entries.push_back(e);
     }
     uint64_t n = out.entries.size();
     bool countMatches = rec.zip64 ? n == rec.totalEntries : (n & 0xFFFF) == rec.totalEntries;
@@ -225,9 +262,11 @@ void placeEntries(ArchiveInput& input, const EndRecord& rec, CentralDirectory& c
         e.localHeaderOffset += *base;
         order.push_back(i);
     }
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    auto byOffset = [&](std::size_t a, std::size_t b) {
         return cd.entries[a].localHeaderOffset < cd.entries[b].localHeaderOffset;
-    });
+    };
+    // Writers put the directory in the order of the data, so there is usually nothing to sort.
+    if (!std::is_sorted(order.begin(), order.end(), byOffset)) std::sort(order.begin(), order.end(), byOffset);
     cd.prefixLength = order.empty() ? cd.centralDirOffset : cd.entries[order.front()].localHeaderOffset;
     for (std::size_t k = 0; k < order.size(); ++k) {
         ZipEntry& e = cd.entries[order[k]];

@@ -12,12 +12,21 @@
 #include "errors.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantzip::zip {
 
 struct CentralDirectory {
+    CentralDirectory() = default;
+    CentralDirectory(CentralDirectory&&) = default;  // the entries' texts stay where they are
+    CentralDirectory& operator=(CentralDirectory&&) = default;
+    CentralDirectory(const CentralDirectory&) = delete;
+    CentralDirectory& operator=(const CentralDirectory&) = delete;
+
     std::vector<ZipEntry> entries;  // in central directory order
     std::string comment;            // archive comment bytes
     uint64_t centralDirOffset = 0;  // logical, adjusted
@@ -28,6 +37,10 @@ struct CentralDirectory {
     uint64_t trailingGarbage = 0;   // bytes after the end record and its comment
     bool zip64 = false;
     bool multiVolume = false;       // the end record names more than one disk
+    // What the entries' texts view: their bytes as the archive holds them, one after the other
+    // in one block (sized by the directory, so it never moves), and the decoded names that differ.
+    std::unique_ptr<char[]> texts;
+    std::deque<std::string> decodedNames;
 };
 
 struct CentralDirResult {
@@ -39,8 +52,12 @@ CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out
 
 // Decodes a stored name: UTF-8 when it is valid UTF-8 (flag set or not); otherwise code page 437
 // when a DOS or Windows system wrote it, and the bytes as written when another system did.
-std::string decodeEntryName(const std::string& raw, uint16_t flags, uint8_t hostSystem = 0);
+std::string decodeEntryName(std::string_view raw, uint16_t flags, uint8_t hostSystem = 0);
 bool namesUseCodePage437(uint8_t hostSystem);
+
+// True when decodeEntryName gives the bytes back unchanged whatever system wrote them, and no
+// code page applies to them (plain ASCII without NUL), so they need no copy.
+bool decodesToItself(std::string_view raw);
 
 // Whether a new entry of this name gets the UTF-8 flag: it has non-ASCII bytes that are UTF-8.
 bool needsUtf8Flag(const std::string& name);

@@ -20,7 +20,7 @@ public:
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return m_cd != iconv_t(-1); }
 
-    std::optional<std::string> convert(const std::string& raw) {
+    std::optional<std::string> convert(std::string_view raw) {
         ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         std::string out(raw.size() * 4 + 4, '\0');
         char* in = const_cast<char*>(raw.data());
@@ -36,7 +36,7 @@ private:
     iconv_t m_cd;
 };
 
-bool isAscii(const std::string& s) {
+bool isAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
@@ -57,7 +57,8 @@ bool decodeNamesInCodePage(CentralDirectory& cd, const std::string& codePage) {
         // A name taken from the Unicode path field differs from what the raw bytes decode to.
         std::string fromRaw = decodeEntryName(e.rawName, e.flags, uint8_t(e.versionMadeBy >> 8));
         if (e.name != fromRaw || (fromRaw == e.rawName && needsUtf8Flag(fromRaw))) continue;
-        if (auto name = c.convert(e.rawName)) e.name = decodeEntryName(*name, kFlagUtf8);
+        // The new name is kept by the directory, as its other decoded names are.
+        if (auto name = c.convert(e.rawName)) e.name = cd.decodedNames.emplace_back(decodeEntryName(*name, kFlagUtf8));
     }
     return true;
 }

@@ -33,7 +33,7 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-bool isValidUtf8(const std::string& s) {
+bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -66,7 +66,13 @@ bool namesUseCodePage437(uint8_t hostSystem) {
     return hostSystem == kHostMsDos || hostSystem == 6 || hostSystem == 10 || hostSystem == 11 || hostSystem == 14;
 }
 
-std::string decodeEntryName(const std::string& raw, uint16_t flags, uint8_t hostSystem) {
+bool decodesToItself(std::string_view raw) {
+    for (unsigned char c : raw)
+        if (c >= 0x80 || c == 0) return false;
+    return true;
+}
+
+std::string decodeEntryName(std::string_view raw, uint16_t flags, uint8_t hostSystem) {
     (void)flags;  // names that are valid UTF-8 are read as UTF-8 whether the flag says so or not
     std::string out;
     // A name from a Unix writer without the flag is the bytes its file system held: it is kept

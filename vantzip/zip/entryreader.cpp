@@ -53,7 +53,7 @@ public:
         if (e != ZipError::None) return e;
         m_decoder = makeDecompressor(m_entry.dataMethod(), m_entry.flags, m_entry.uncompressedSize);
         if (!report(0)) return ZipError::Cancelled;
-        std::vector<uint8_t> in(kChunk);
+        std::vector<uint8_t> in(std::size_t(std::min<uint64_t>(remaining, kChunk)));
         while (remaining > 0) {
             std::size_t n = std::size_t(std::min<uint64_t>(remaining, kChunk));
             if (!input.readAt(pos, in.data(), n)) return ZipError::Truncated;

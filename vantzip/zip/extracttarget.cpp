@@ -12,7 +12,7 @@ namespace vantzip::zip {
 
 namespace {
 
-std::vector<std::string> splitAnySeparator(const std::string& s) {
+std::vector<std::string> splitAnySeparator(std::string_view s) {
     std::vector<std::string> parts;
     std::string cur;
     for (char c : s) {
@@ -27,7 +27,7 @@ std::vector<std::string> splitAnySeparator(const std::string& s) {
     return parts;
 }
 
-std::vector<std::string> splitPath(const std::string& s) {
+std::vector<std::string> splitPath(std::string_view s) {
     std::vector<std::string> out;
     for (auto& p : splitAnySeparator(s))
         if (!p.empty() && p != ".") out.push_back(p);
@@ -54,7 +54,7 @@ bool makeRootPath(const std::string& root) {
 
 namespace {
 
-std::size_t rootLength(const std::string& name) {
+std::size_t rootLength(std::string_view name) {
     std::size_t start = 0;
     bool letter = name.size() >= 2 && name[1] == ':' &&
                   ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -65,11 +65,11 @@ std::size_t rootLength(const std::string& name) {
 
 }  // namespace
 
-bool hasRoot(const std::string& storedName) { return rootLength(storedName) > 0; }
+bool hasRoot(std::string_view storedName) { return rootLength(storedName) > 0; }
 
-std::string withoutRoot(const std::string& storedName) { return storedName.substr(rootLength(storedName)); }
+std::string withoutRoot(std::string_view storedName) { return std::string(storedName.substr(rootLength(storedName))); }
 
-bool namesTheDestination(const std::string& storedName) {
+bool namesTheDestination(std::string_view storedName) {
     // Only "." components and separators; ".." is no such name.
     if (storedName.empty()) return false;
     char before = '/';
@@ -81,7 +81,7 @@ bool namesTheDestination(const std::string& storedName) {
     return true;
 }
 
-std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths) {
+std::optional<std::string> safeRelativePath(std::string_view storedName, bool noPaths) {
     if (storedName.empty() || storedName[0] == '/' || storedName[0] == '\\') return std::nullopt;
     std::vector<std::string> raw = splitAnySeparator(storedName);
     if (raw.front().size() >= 2 && raw.front()[1] == ':') return std::nullopt;  // drive letter
@@ -95,6 +95,12 @@ std::optional<std::string> safeRelativePath(const std::string& storedName, bool 
     std::string out;
     for (auto& p : parts) out += (out.empty() ? "" : "/") + p;
     return out;
+}
+
+ExtractTarget::ExtractTarget(std::string destination) : m_root(std::move(destination)) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    m_umask = mask;
 }
 
 ExtractTarget::OpenDirectory::~OpenDirectory() {
@@ -186,7 +192,7 @@ void ExtractTarget::finishDirectories() {
 
 ExtractTarget::File::~File() {
     if (m_fd >= 0) ::close(m_fd);
-    if (!m_done && m_dir && !m_tempName.empty()) ::unlinkat(m_dir->fd, m_tempName.c_str(), 0);
+    if (!m_done && m_dir && !m_openName.empty()) ::unlinkat(m_dir->fd, m_openName.c_str(), 0);
 }
 
 bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
@@ -204,7 +210,7 @@ bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
 }
 
 ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime, uint32_t nanos) {
-    ::fchmod(m_fd, mode_t(mode & 0777));
+    if ((mode & 0777) != m_createdMode) ::fchmod(m_fd, mode_t(mode & 0777));
     struct timespec times[2];
     times[0].tv_sec = mtime;
     times[0].tv_nsec = long(nanos);
@@ -213,25 +219,54 @@ ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime, uint32_t 
     int rc = ::close(m_fd);
     m_fd = -1;
     if (rc != 0) return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
-    if (::renameat(m_dir->fd, m_tempName.c_str(), m_dir->fd, m_name.c_str()) != 0) return ZipError::Write;
+    if (m_openName != m_name && ::renameat(m_dir->fd, m_openName.c_str(), m_dir->fd, m_name.c_str()) != 0)
+        return ZipError::Write;
     m_done = true;
     return ZipError::None;
+}
+
+namespace {
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+ZipError createFailure() { return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write; }
+
+}  // namespace
+
+ZipError ExtractTarget::createNewFile(const std::string& relPath, uint32_t mode, File& file, bool& existed) {
+    existed = false;
+    file.m_dir = openParent(relPath, true, file.m_name);
+    if (!file.m_dir) return ZipError::Write;
+    file.m_createdMode = mode & 0777 & ~m_umask;
+    file.m_fd = ::openat(file.m_dir->fd, file.m_name.c_str(), kCreateFlags, mode_t(mode & 0777));
+    if (file.m_fd >= 0) {
+        file.m_openName = file.m_name;
+        return ZipError::None;
+    }
+    existed = errno == EEXIST;
+    return existed ? ZipError::None : createFailure();
 }
 
 ZipError ExtractTarget::createFile(const std::string& relPath, File& file) {
     file.m_dir = openParent(relPath, true, file.m_name);
     if (!file.m_dir) return ZipError::Write;
     const std::string stem = '.' + file.m_name.substr(0, 200) + ".vz";
+    file.m_createdMode = 0600 & ~m_umask;
     for (int attempt = 0; attempt < 16 && file.m_fd < 0; ++attempt) {
-        file.m_tempName = stem + std::to_string(m_tempNames() % 1000000);
-        file.m_fd = ::openat(file.m_dir->fd, file.m_tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        file.m_openName = stem + std::to_string(m_tempNames() % 1000000);
+        file.m_fd = ::openat(file.m_dir->fd, file.m_openName.c_str(), kCreateFlags, 0600);
         if (file.m_fd < 0 && errno != EEXIST) break;
     }
     if (file.m_fd < 0) {
-        file.m_tempName.clear();
-        return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
+        file.m_openName.clear();
+        return createFailure();
     }
     return ZipError::None;
+}
+
+void ExtractTarget::removeFile(const std::string& relPath) {
+    std::string leaf;
+    if (DirectoryRef dir = openParent(relPath, false, leaf)) ::unlinkat(dir->fd, leaf.c_str(), 0);
 }
 
 void ExtractTarget::addLink(const std::string& relPath, const std::string& target, bool replaceExisting) {

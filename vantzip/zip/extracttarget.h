@@ -21,19 +21,20 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantzip::zip {
 
 // The relative path a stored name extracts to ("a/b/c"), or nullopt when it is unsafe.
 // With noPaths only the last component is kept.
-std::optional<std::string> safeRelativePath(const std::string& storedName, bool noPaths);
+std::optional<std::string> safeRelativePath(std::string_view storedName, bool noPaths);
 // The name without what makes it absolute, a drive letter ("C:") and leading separators: such
 // names extract below the destination, as unzip and 7-Zip extract them.
-std::string withoutRoot(const std::string& storedName);
-bool hasRoot(const std::string& storedName);
+std::string withoutRoot(std::string_view storedName);
+bool hasRoot(std::string_view storedName);
 // True for a name that is only "." and separators ("./" of bsdtar): the destination itself.
-bool namesTheDestination(const std::string& storedName);
+bool namesTheDestination(std::string_view storedName);
 
 class ExtractTarget {
     struct OpenDirectory {
@@ -46,7 +47,9 @@ class ExtractTarget {
     using DirectoryRef = std::shared_ptr<const OpenDirectory>;
 
 public:
-    explicit ExtractTarget(std::string destination) : m_root(std::move(destination)) {}
+    explicit ExtractTarget(std::string destination);
+    // The process's file creation mask, read once.
+    uint32_t umask() const { return m_umask; }
 
     enum class Exists { No, File, Directory, Other };
     // What is at the relative path now (links are not followed).
@@ -57,7 +60,7 @@ public:
     ZipError makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime, uint32_t nanos = 0);
     void finishDirectories();
 
-    // A file being written; the name appears only when commit() succeeds.
+    // A file being written; it is removed again unless commit() succeeds.
     class File {
     public:
         ~File();
@@ -70,11 +73,19 @@ public:
         DirectoryRef m_dir;
         int m_fd = -1;
         std::string m_name;
-        std::string m_tempName;
+        std::string m_openName;      // the name written to: m_name, or a temporary one beside it
+        uint32_t m_createdMode = 0;  // the permissions it was created with
         int m_error = 0;
         bool m_done = false;
     };
+    // Creates the file under its own name when nothing of that name exists (no link is followed);
+    // when something does, sets existed and creates nothing.
+    ZipError createNewFile(const std::string& relPath, uint32_t mode, File& file, bool& existed);
+    // Creates the file under a temporary name beside the existing one, which commit() replaces.
     ZipError createFile(const std::string& relPath, File& file);
+
+    // Removes a file this extraction made (an entry written ahead of a cancel).
+    void removeFile(const std::string& relPath);
 
     // Remembers a link entry; makeLinks() creates them after all files.
     void addLink(const std::string& relPath, const std::string& target, bool replaceExisting);
@@ -96,6 +107,7 @@ private:
     // The open directories below the root along the previous entry's path, with their names.
     std::vector<std::pair<std::string, DirectoryRef>> m_chain;
     std::minstd_rand m_tempNames{std::random_device{}()};
+    uint32_t m_umask = 0;
     std::vector<PendingLink> m_links;
     struct PendingDirectory {
         std::string relPath;

@@ -104,24 +104,46 @@ NamePattern::NamePattern(std::string_view pattern, bool ignoreCase) : m_ignoreCa
 bool NamePattern::matches(std::string_view storedName, bool recurse) const {
     if (m_empty) return false;
     // Both sides are folded here when case is ignored, so the components compare as they are.
-    std::vector<std::string> name = splitComponents(m_ignoreCase ? foldCase(storedName) : std::string(storedName));
-    if (name.empty()) return false;
-    auto dirsMatch = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
+    bool everything = m_last == "*.*" || m_last == "*";
+    // Every entry at any depth: any name with a component.
+    if (everything && recurse && m_dirs.empty()) return storedName.find_first_not_of("/\\") != std::string_view::npos;
+    std::string folded;
+    if (m_ignoreCase) storedName = folded = foldCase(storedName);
+    constexpr std::size_t kInline = 16;
+    std::string_view inlineParts[kInline];
+    std::vector<std::string_view> moreParts;
+    std::size_t count = 0;
+    auto append = [&](std::string_view part) {
+        if (count < kInline) inlineParts[count] = part;
+        else {
+            if (moreParts.empty()) moreParts.assign(inlineParts, inlineParts + kInline);
+            moreParts.push_back(part);
+        }
+        ++count;
+    };
+    for (std::size_t i = 0; i < storedName.size();) {
+        std::size_t end = storedName.find_first_of("/\\", i);
+        if (end == std::string_view::npos) end = storedName.size();
+        if (end > i) append(storedName.substr(i, end - i));
+        i = end + 1;
+    }
+    if (count == 0) return false;
+    const std::string_view* name = count <= kInline ? inlineParts : moreParts.data();
+    auto dirsMatch = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
             if (!matchComponent(m_dirs[i], name[i], false)) return false;
         return true;
     };
     if (m_plain) {
-        if (name.size() != m_dirs.size() + 1 || !dirsMatch(m_dirs.size())) return false;
-        return name.back() == m_last;
+        if (count != m_dirs.size() + 1 || !dirsMatch(m_dirs.size())) return false;
+        return name[count - 1] == m_last;
     }
-    bool everything = m_last == "*.*" || m_last == "*";
     // The directory's own entry: "dir/" against "dir\*.*".
-    if (everything && name.size() == m_dirs.size() && !m_dirs.empty() && dirsMatch(m_dirs.size()))
+    if (everything && count == m_dirs.size() && !m_dirs.empty() && dirsMatch(m_dirs.size()))
         return true;
-    if (name.size() < m_dirs.size() + 1 || !dirsMatch(m_dirs.size())) return false;
-    if (!recurse && name.size() != m_dirs.size() + 1) return false;
-    return matchComponent(m_last, name.back(), false);
+    if (count < m_dirs.size() + 1 || !dirsMatch(m_dirs.size())) return false;
+    if (!recurse && count != m_dirs.size() + 1) return false;
+    return matchComponent(m_last, name[count - 1], false);
 }
 
 bool matchesAny(const std::vector<NamePattern>& patterns, std::string_view storedName, bool recurse) {

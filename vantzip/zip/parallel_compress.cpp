@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <sched.h>
 #include <thread>
 
 namespace vantzip::zip {
@@ -12,7 +13,8 @@ namespace vantzip::zip {
 namespace {
 
 constexpr auto kIdleInterval = std::chrono::milliseconds(20);
-constexpr std::size_t kWaitingPerWorker = 4;
+// Deep enough that the workers stay busy behind one slow source; the bytes in flight bound memory.
+constexpr std::size_t kWaitingPerWorker = 256;
 
 CompressOptions optionsForIndex(const CompressOptions& base, std::size_t index) {
     CompressOptions o = base;
@@ -41,7 +43,13 @@ ZipError compressSerially(const std::vector<EntrySource>& sources, const Compres
 
 }  // namespace
 
-unsigned defaultWorkerCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned defaultWorkerCount() {
+    // The cores this process may run on (taskset, cgroup cpusets), not all of the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 ZipError compressInOrder(const std::vector<EntrySource>& sources, const CompressOptions& options,
                          const ParallelOptions& parallel, const ReadyFn& ready, const IdleFn& idle,

@@ -9,7 +9,8 @@
 //
 // Memory stays bounded: a source is handed to the workers only while the sizes of all sources
 // taken but not yet handed over stay within maxBytesInFlight (one source is always allowed, so a
-// single large file still goes through), and at most a few sources per worker wait at once.
+// single large file still goes through), and at most 256 sources per worker wait at once, so that
+// one slow source does not leave the other workers idle behind it.
 
 #include "entrycompressor.h"
 #include "errors.h"

@@ -20,6 +20,18 @@ namespace vantzip::zip {
 // directory), false for disks that have to be asked for.
 bool readsConcurrently(const ArchiveInput& input);
 
+// A run of consecutive entries handed to a worker at once: small entries go in runs, so that the
+// hand-off and the read of the archive are paid once per run rather than once per entry.
+struct EntryRun {
+    std::size_t first = 0;  // indexes into the entries
+    std::size_t end = 0;
+    uint64_t start = 0;     // the archive region the run's entries occupy, when it fits a block
+    uint64_t stop = 0;
+    // Reads the run's region into block in one read (nothing when it does not fit).
+    void loadInto(BlockInput& block) const;
+};
+std::vector<EntryRun> entryRuns(const std::vector<const ZipEntry*>& entries);
+
 // Called on the calling thread, in order, with the outcome of each entry; false stops.
 using CheckedFn = std::function<bool(std::size_t index, ZipError error)>;
 

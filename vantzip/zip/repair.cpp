@@ -8,6 +8,9 @@
 #include "winzipaes.h"
 #include "zipwriter.h"
 
+#include <deque>
+#include <string>
+
 #include <sys/stat.h>
 
 namespace vantzip::zip {
@@ -80,8 +83,9 @@ std::string withoutZip64(const std::string& extra) {
 
 class Scanner {
 public:
-    Scanner(ArchiveInput& input, const RepairOptions& options, RepairReport& report)
-        : m_input(input), m_finder(input), m_options(options), m_report(report) {}
+    // The entries' texts are kept in texts, which must outlive them.
+    Scanner(ArchiveInput& input, const RepairOptions& options, RepairReport& report, std::deque<std::string>& texts)
+        : m_input(input), m_finder(input), m_options(options), m_report(report), m_texts(texts) {}
 
     std::vector<ZipEntry> scan() {
         std::vector<ZipEntry> found;
@@ -95,7 +99,7 @@ public:
                     found.push_back(e);
                     next = end;
                 } else {
-                    m_report.lost.push_back(e.name);
+                    m_report.lost.emplace_back(e.name);
                 }
             }
             pos = next;
@@ -119,15 +123,15 @@ private:
         e.uncompressedSize = get32(h + 22);
         uint16_t nameLen = get16(h + 26), extraLen = get16(h + 28);
         if (nameLen == 0 || (e.versionNeeded & 0xFF) > 100) return false;
-        e.rawName.resize(nameLen);
-        std::string extra(extraLen, '\0');
-        if (!m_input.readAt(at + kLocalFileHeaderLen, e.rawName.data(), nameLen) ||
+        std::string rawName(nameLen, '\0'), extra(extraLen, '\0');
+        if (!m_input.readAt(at + kLocalFileHeaderLen, rawName.data(), nameLen) ||
             !m_input.readAt(at + kLocalFileHeaderLen + nameLen, extra.data(), extraLen))
             return false;
-        e.name = decodeEntryName(e.rawName, e.flags, kHostUnix);
+        e.rawName = m_texts.emplace_back(std::move(rawName));
+        e.name = m_texts.emplace_back(decodeEntryName(e.rawName, e.flags, kHostUnix));
         applyZip64(extra, e);
         if (e.method != kMethodWinZipAes) e.aes.reset();
-        e.rawExtra = withoutZip64(extra);
+        e.rawExtra = m_texts.emplace_back(withoutZip64(extra));
         e.localHeaderOffset = at;
         m_dataStart = at + kLocalFileHeaderLen + nameLen + extraLen;
         return true;
@@ -172,7 +176,7 @@ private:
         o.password = m_options.password;
         ZipError r = readEntry(m_input, e, o, [](const uint8_t*, std::size_t) { return true; });
         if (r == ZipError::BadPassword && !m_options.password) {
-            m_report.unchecked.push_back(e.name);
+            m_report.unchecked.emplace_back(e.name);
             return true;
         }
         return r == ZipError::None;
@@ -182,6 +186,7 @@ private:
     SignatureFinder m_finder;
     const RepairOptions& m_options;
     RepairReport& m_report;
+    std::deque<std::string>& m_texts;
     uint64_t m_dataStart = 0;
 };
 
@@ -198,14 +203,15 @@ ZipError repairArchive(const std::string& inPath, const std::string& outPath, co
     if (inPath == outPath || sameFile(inPath, outPath)) return ZipError::Open;
     auto input = FileInput::open(inPath);
     if (!input) return ZipError::Open;
-    std::vector<ZipEntry> entries = Scanner(*input, options, report).scan();
+    std::deque<std::string> texts;
+    std::vector<ZipEntry> entries = Scanner(*input, options, report, texts).scan();
     ZipError e = ZipError::None;
     auto change = ArchiveChange::begin(outPath, {}, e);
     if (!change) return e;
     ZipWriter writer(change->output());
     for (const ZipEntry& entry : entries) {
         if ((e = writer.copyEntry(*input, entry)) != ZipError::None) return e;
-        report.recovered.push_back(entry.name);
+        report.recovered.emplace_back(entry.name);
     }
     if ((e = writer.finish({})) != ZipError::None) return e;
     return change->commit();

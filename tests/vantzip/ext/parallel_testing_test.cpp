@@ -9,8 +9,13 @@
 #include "vantzip/zip/volume_input.h"
 #include "vantzip/zip/centraldir.h"
 
+#include "vantzip/vantzip.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +100,43 @@ INSTANTIATE_TEST_SUITE_P(Workers, ParallelTesting, ::testing::Values(1u, 8u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "workers" + std::to_string(info.param);
                          });
+
+// Extraction hands files to the workers ahead of the calling thread; a cancel at an entry still
+// leaves exactly the entries before it on the disk.
+TEST(ParallelExtraction, ACancelLeavesOnlyTheEntriesBeforeIt) {
+    exttest::SetToolEnvironment();
+    host::testing::TempDrives drives("C;D");
+    const std::string archive = drives.HostDir('C', "many.zip");
+    exttest::ToolResult made = exttest::RunTool(
+        {"python3", "-c",
+         "import sys, zipfile\n"
+         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+         "    for i in range(3000): z.writestr('d%d/f%04d' % (i % 3, i), b'x' * (i % 7))\n",
+         archive});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    struct Seen {
+        std::vector<std::string> names;
+    } seen;
+    vantzip::UNZIPCMD cmd;
+    cmd.function = vantzip::kUnzipExtract;
+    cmd.archive = "C:\\many.zip";
+    cmd.destination = "D:\\out";
+    cmd.items = {"*.*"};
+    cmd.quiet = 1;
+    cmd.statusUserData = &seen;
+    cmd.statusProc = [](const char* text, int32_t, void* data) -> int16_t {
+        auto& names = static_cast<Seen*>(data)->names;
+        names.push_back(text);
+        return names.size() == 1000 ? 1 : 0;
+    };
+    EXPECT_EQ(vantzip::DUNZIP(cmd), 40) << "cancelled";
+    ASSERT_EQ(seen.names.size(), 1000u);
+    std::set<std::string> expected(seen.names.begin(), seen.names.end() - 1), found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drives.HostDir('D', "out")))
+        if (entry.is_regular_file()) found.insert(std::filesystem::relative(entry.path(), drives.HostDir('D', "out")).string());
+    EXPECT_EQ(found.size(), expected.size());
+    EXPECT_TRUE(found == expected);
+}
 
 }  // namespace
 }  // namespace vantzip::zip

@@ -72,7 +72,7 @@ std::set<std::string> EntriesBefore(const std::string& archive, uint64_t cut) {
     for (const zip::ZipEntry& e : cd.entries) {
         zip::LocalHeaderInfo local;
         if (zip::readLocalHeader(*input, e, local) != zip::ZipError::None) continue;
-        if (local.dataOffset + e.compressedSize + 24 <= cut) names.insert(e.name);
+        if (local.dataOffset + e.compressedSize + 24 <= cut) names.emplace(e.name);
     }
     return names;
 }

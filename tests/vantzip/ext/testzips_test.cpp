@@ -1,7 +1,7 @@
 // Every file of the shared collection of archives written by other projects' test suites is
 // opened, listed, tested and extracted through DUNZIP. Each step gives success or a clean result
 // code; nothing is written outside the destination; the archives known to be damaged are refused
-// and the well-formed ones pass.
+// and the well-formed ones pass. Extraction on worker threads is compared with a serial one.
 
 #include "interop_engine.h"
 #include "interop_support.h"
@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "vantzip/zip/parallel_compress.h"
+
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -316,6 +319,138 @@ TEST(TestzipsCollection, IsThereAndInventoried) {
     for (const Archive& a : archives) {
         EXPECT_TRUE(fs::is_regular_file(TestzipsDir() + "/" + a.relative)) << a.relative;
     }
+}
+
+// The calling thread limited to one core for its lifetime: the engine then works serially.
+class OneCore {
+public:
+    OneCore() {
+        CPU_ZERO(&m_before);
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof m_before, &m_before); }
+
+private:
+    cpu_set_t m_before;
+};
+
+std::string TimeOf(const struct stat& st) {
+    return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// Every path below root with its kind, permissions, time and contents (or link target); the
+// times of directories only with directoryTimes (those an archive does not hold are made now).
+std::map<std::string, std::string> TreeOf(const fs::path& root, bool directoryTimes = false) {
+    std::map<std::string, std::string> tree;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        struct stat st {};
+        lstat(it->path().c_str(), &st);
+        std::string what = std::to_string(st.st_mode) + " ";
+        if (S_ISLNK(st.st_mode)) what += fs::read_symlink(it->path(), ec).string();
+        else if (S_ISREG(st.st_mode)) what += TimeOf(st) + " " + ReadHostFile(it->path().string());
+        else if (directoryTimes && S_ISDIR(st.st_mode)) what += TimeOf(st);
+        tree[fs::relative(it->path(), root).string()] = what;
+    }
+    return tree;
+}
+
+// Extraction on worker threads leaves the tree a serial one leaves and says the same things.
+TEST(TestzipsCollection, ParallelExtractionMatchesTheSerialOne) {
+    if (zip::defaultWorkerCount() < 2) GTEST_SKIP() << "one core: every extraction is serial";
+    host::testing::TempDrives drives("C;D");
+    const std::string copy = drives.HostDir('C', "a.zip");
+    const fs::path out = drives.HostDir('D', "out");
+    std::size_t files = 0;
+    for (const Archive& a : InventoryArchives()) {
+        ASSERT_TRUE(WriteHostFile(copy, ReadHostFile(TestzipsDir() + "/" + a.relative)));
+        EngineCall parallel = ExtractArchive("C:\\a.zip", "D:\\out", a.password);
+        const auto parallelTree = TreeOf(out);
+        fs::remove_all(out);
+        EngineCall serial;
+        {
+            OneCore pinned;
+            ASSERT_EQ(zip::defaultWorkerCount(), 1u);
+            serial = ExtractArchive("C:\\a.zip", "D:\\out", a.password);
+        }
+        const auto serialTree = TreeOf(out);
+        fs::remove_all(out);
+        EXPECT_EQ(parallel.result, serial.result) << a.relative;
+        EXPECT_EQ(parallel.Describe(), serial.Describe()) << a.relative;
+        EXPECT_TRUE(parallelTree == serialTree) << a.relative << ": " << parallelTree.size() << " paths against "
+                                                << serialTree.size();
+        files += serialTree.size();
+    }
+    EXPECT_GT(files, 500u) << "the collection extracts to many files";
+}
+
+// Workers write new files by the rules a serial extraction follows: absolute and drive-letter
+// names lose their root (one warning for the call), bsdtar's "./" is the destination, directories
+// get their stored modes and times once their contents are in, and times keep their nanoseconds.
+TEST(ParallelExtraction, KeepsTheRulesOfTheSerialOne) {
+    if (zip::defaultWorkerCount() < 2) GTEST_SKIP() << "one core: every extraction is serial";
+    host::testing::TempDrives drives("C;D");
+    const std::string archive = drives.HostDir('C', "r.zip");
+    const fs::path out = drives.HostDir('D', "out");
+    constexpr long kSeconds = 1700000000;
+    ToolResult made = RunTool({"python3", "-c",
+                               "import struct, sys, zipfile\n"
+                               "t = (1700000000 + 11644473600) * 10**7 + 1234567\n"
+                               "ntfs = struct.pack('<HHIHHQQQ', 10, 32, 0, 1, 24, t, t, t)\n"
+                               "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                               "def put(name, mode, data=b''):\n"
+                               "    i = zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0))\n"
+                               "    i.create_system = 3\n"
+                               "    i.external_attr = mode << 16\n"
+                               "    i.extra = ntfs\n"
+                               "    z.writestr(i, data)\n"
+                               "put('./', 0o40755)\n"
+                               "put('shut/', 0o40555)\n"
+                               "for n in range(40): put('shut/f%02d.txt' % n, 0o100640, b'x' * n)\n"
+                               "put('/abs/', 0o40750)\n"
+                               "put('/abs/a.txt', 0o100644, b'a')\n"
+                               "put('C:/win/', 0o40700)\n"
+                               "put('C:/win/c.txt', 0o100600, b'c')\n"
+                               "z.close()\n",
+                               archive});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    auto extract = [&](EngineCall& call, std::map<std::string, std::string>& tree) {
+        call = ExtractArchive("C:\\r.zip", "D:\\out");
+        tree = TreeOf(out, true);
+        fs::permissions(out / "shut", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(out);
+    };
+    EngineCall parallel, serial;
+    std::map<std::string, std::string> parallelTree, serialTree;
+    extract(parallel, parallelTree);
+    {
+        OneCore pinned;
+        ASSERT_EQ(zip::defaultWorkerCount(), 1u);
+        extract(serial, serialTree);
+    }
+    EXPECT_EQ(parallel.result, 0) << parallel.Describe();
+    EXPECT_EQ(parallel.Describe(), serial.Describe());
+    EXPECT_EQ(parallelTree, serialTree);
+    std::size_t stripped = 0;
+    for (const EngineMessage& m : parallel.messages) stripped += m.text.find("stripped absolute path") != std::string::npos;
+    EXPECT_EQ(stripped, 1u) << parallel.Describe();
+    const std::string time = std::to_string(kSeconds) + ".123456700";
+    EXPECT_EQ(parallelTree["shut"], std::to_string(S_IFDIR | 0555) + " " + time);
+    EXPECT_EQ(parallelTree["abs"], std::to_string(S_IFDIR | 0750) + " " + time);
+    EXPECT_EQ(parallelTree["win"], std::to_string(S_IFDIR | 0700) + " " + time);
+    EXPECT_EQ(parallelTree["shut/f03.txt"], std::to_string(S_IFREG | 0640) + " " + time + " xxx");
+    EXPECT_EQ(parallelTree["abs/a.txt"], std::to_string(S_IFREG | 0644) + " " + time + " a");
+    EXPECT_EQ(parallelTree["win/c.txt"], std::to_string(S_IFREG | 0600) + " " + time + " c");
+    EXPECT_EQ(parallelTree.size(), 45u);
 }
 
 // The fuzzing seeds are arbitrary bytes: only clean answers and confinement are asked of them.

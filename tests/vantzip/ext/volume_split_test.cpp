@@ -92,7 +92,7 @@ TEST_P(SplitArchive, ReadsAsOneArchive) {
             return true;
         });
         EXPECT_EQ(r, ZipError::None) << e.name;
-        read[e.name] = std::move(bytes);
+        read[std::string(e.name)] = std::move(bytes);
     }
     EXPECT_TRUE(read == m_files) << read.size() << " entries read of " << m_files.size();
 }
