@@ -90,16 +90,25 @@ bool parseEndRecord(ArchiveInput& input, const std::vector<uint8_t>& tail, uint6
     return input.readAt(actualStart, sig, 4) && get32(sig) == kCentralFileHeaderSignature;
 }
 
-// Appends bytes to the directory's block of texts; the block was sized for all of them.
+// Appends bytes to the directory's blocks of texts. Blocks are taken as they fill, up to the
+// capacity (the directory's size), so a size the end record claims costs nothing up front.
 class TextBlock {
 public:
-    TextBlock(CentralDirectory& cd, uint64_t capacity) : m_cd(cd), m_capacity(capacity) {
-        cd.texts = std::make_unique_for_overwrite<char[]>(std::size_t(capacity));
+    TextBlock(CentralDirectory& cd, uint64_t capacity) : m_cd(cd), m_capacity(capacity) {}
+    // Room for n bytes read straight into the current block; null when the capacity is used up.
+    char* reserve(std::size_t n) {
+        if (n > m_capacity - m_used) return nullptr;
+        if (m_cd.texts.empty() || n > m_blockSize - m_blockUsed) {
+            m_blockSize = std::size_t(std::min<uint64_t>(m_capacity - m_used, std::max<std::size_t>(n, kBlockBytes)));
+            m_cd.texts.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
+            m_blockUsed = 0;
+        }
+        return m_cd.texts.back().get() + m_blockUsed;
     }
-    // Room for n bytes read straight into the block; null when it is full.
-    char* reserve(std::size_t n) { return n <= m_capacity - m_used ? m_cd.texts.get() + m_used : nullptr; }
+    // The next n bytes of what reserve() made room for.
     std::string_view commit(std::size_t n) {
-        std::string_view v(m_cd.texts.get() + m_used, n);
+        std::string_view v(m_cd.texts.back().get() + m_blockUsed, n);
+        m_blockUsed += n;
         m_used += n;
         return v;
     }
@@ -110,9 +119,12 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
     CentralDirectory& m_cd;
     uint64_t m_capacity;
     uint64_t m_used = 0;
+    std::size_t m_blockSize = 0;
+    std::size_t m_blockUsed = 0;
 };
 
 // The fields that carry a modification time, least precise first; the most precise one wins.
@@ -197,8 +209,8 @@ std::size_t parseExtraFields(char* extra, std::size_t size, ZipEntry& e, TextBlo
 ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStart, CentralDirectory& out) {
     InputCursor cur(input, cdStart, rec.centralDirEnd);
     // Every name, extra field and comment lies inside the directory, so its size bounds them all;
-    // the pages of the block that stay unused are never touched.
-    TextBlock block(out, rec.centralDirEnd - cdStart);
+    // blocks are taken only as entries fill them.
+    TextBlock block(out, cdStart <= rec.centralDirEnd ? rec.centralDirEnd - cdStart : 0);
     out.entries.reserve(std::size_t(std::min<uint64_t>(rec.totalEntries, cur.remaining() / kCentralFileHeaderLen)));
     while (cur.remaining() > 0) {
         uint8_t h[kCentralFileHeaderLen];

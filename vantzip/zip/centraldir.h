@@ -38,8 +38,8 @@ struct CentralDirectory {
     bool zip64 = false;
     bool multiVolume = false;       // the end record names more than one disk
     // What the entries' texts view: their bytes as the archive holds them, one after the other
-    // in one block (sized by the directory, so it never moves), and the decoded names that differ.
-    std::unique_ptr<char[]> texts;
+    // in blocks that never move, and the decoded names that differ.
+    std::vector<std::unique_ptr<char[]>> texts;
     std::deque<std::string> decodedNames;
 };
 
