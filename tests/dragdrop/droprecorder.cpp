@@ -52,9 +52,11 @@ protected:
         QList<QUrl> urls;
         for (const QString& path : m_offered) urls.push_back(QUrl::fromLocalFile(path));
         data->setUrls(urls);
-        QDrag drag(this);
-        drag.setMimeData(data);
-        drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        // On the heap: under X the receiver reads the data after exec returned, and Qt deletes
+        // the drag once it has.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
 
 private:

@@ -72,22 +72,22 @@ shot 01-start
 staging_left() { [ -z "$(ls "$work/d/tmp")" ]; }
 
 # A file manager folder onto the archive's directory row "docs".
-drag 50 133 1038 108 "" 02-over-docs
+drag 50 153 1038 128 "" 02-over-docs
 shot 03-folder-added
 check "folder added below the row" sh -c "unzip -l '$work/d/src.zip' | grep -q 'docs/data/sub/c.txt'"
 check "no staging left" staging_left
 
 # The archive directory docs\old onto the file manager row "work": only its last level arrives.
-drag 1038 156 50 149 "" 04-over-work
+drag 1038 176 50 169 "" 04-over-work
 shot 05-extracted
 check "directory extracted as work\\old" cmp "$work/src/docs/old/o.txt" "$work/c/work/old/o.txt"
 check "no docs level on the disk" test ! -e "$work/c/work/docs"
 
 # Shift moves a file of the file manager onto the archive's file list showing docs\data; the
 # delete is confirmed.
-xdotool mousemove 1038 124 click 1
+xdotool mousemove 1038 144 click 1
 sleep 1
-drag 200 137 1300 400 shift 06-over-files
+drag 200 157 1300 420 shift 06-over-files
 shot 07-delete-question
 xdotool mousemove 810 575 click 1
 sleep 1.5
