@@ -96,8 +96,8 @@ DragMimeData::DragMimeData(ZipDragData data) : m_zip(std::move(data)) {}
 DragMimeData::DragMimeData(FmDragData data) : m_fm(std::move(data)) {}
 
 void DragMimeData::DetachFromSource(bool droppedInOtherProgram) {
-    if (droppedInOtherProgram && !m_urls) retrieveData(kUriList, QMetaType(QMetaType::QVariantList));
     m_detached = true;
+    if (droppedInOtherProgram) return;
     m_zip.reset();
     m_fm.reset();
 }
@@ -111,7 +111,7 @@ bool DragMimeData::hasFormat(const QString& mimeType) const { return formats().c
 
 QVariant DragMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
     if (mimeType != kUriList) return QMimeData::retrieveData(mimeType, type);
-    if (!m_urls && m_detached) return QVariant();
+    if (!m_urls && !m_zip && !m_fm) return QVariant();
     if (!m_urls) m_urls = UrlsOf(m_zip ? ExportArchiveEntries(*m_zip) : HostPathsOfEntries(*m_fm));
     QList<QVariant> list;
     for (const QUrl& url : *m_urls) list.push_back(url);

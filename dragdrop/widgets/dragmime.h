@@ -39,9 +39,11 @@ public:
     void RecordOutcome(const DropOutcome& outcome) const { m_outcome = outcome; }
     const DropOutcome& outcome() const { return m_outcome; }
 
-    // After the drag loop the payload points at nothing: a drop in another program may still ask
-    // for the files (the X drop protocol reads them after the drop returned), so they are made
-    // now and only text/uri-list is offered from then on.
+    // After the drag loop only text/uri-list is offered. A drop in another program still asks for
+    // the files (the X drop protocol reads them after the drop returned) and they are extracted
+    // then, as a nested extraction would meet the request half done; the drag object is a child
+    // of the dragging pane, so the payload goes with the pane that keeps its nodes. Otherwise
+    // the payload is let go at once.
     void DetachFromSource(bool droppedInOtherProgram);
 
     QStringList formats() const override;

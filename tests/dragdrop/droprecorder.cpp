@@ -21,6 +21,8 @@ class Recorder : public QWidget {
 public:
     Recorder(QString log, QStringList offered) : m_log(std::move(log)), m_offered(std::move(offered)) {
         setAcceptDrops(true);
+        // Stays visible when the window a drag starts in is raised by the press.
+        setWindowFlag(Qt::WindowStaysOnTopHint);
         setWindowTitle("Drop Recorder");
         resize(400, 300);
     }
