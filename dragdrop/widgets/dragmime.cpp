@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -94,7 +95,15 @@ private:
 DragMimeData::DragMimeData(ZipDragData data) : m_zip(std::move(data)) {}
 DragMimeData::DragMimeData(FmDragData data) : m_fm(std::move(data)) {}
 
+void DragMimeData::DetachFromSource(bool droppedInOtherProgram) {
+    m_detached = true;
+    if (droppedInOtherProgram) return;
+    m_zip.reset();
+    m_fm.reset();
+}
+
 QStringList DragMimeData::formats() const {
+    if (m_detached) return {kUriList};
     return {QString::fromLatin1(m_zip ? kZipFileFormat : kFileManagerFormat), kUriList};
 }
 
@@ -102,6 +111,7 @@ bool DragMimeData::hasFormat(const QString& mimeType) const { return formats().c
 
 QVariant DragMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
     if (mimeType != kUriList) return QMimeData::retrieveData(mimeType, type);
+    if (!m_urls && !m_zip && !m_fm) return QVariant();
     if (!m_urls) m_urls = UrlsOf(m_zip ? ExportArchiveEntries(*m_zip) : HostPathsOfEntries(*m_fm));
     QList<QVariant> list;
     for (const QUrl& url : *m_urls) list.push_back(url);
@@ -155,9 +165,12 @@ void WatchPress(QWidget* owner, QRect startRect, std::function<void()> startDrag
 DragResult ExecDrag(QWidget* source, DragMimeData* data) {
     DragResult result;
     result.started = true;
-    QDrag drag(source);
-    drag.setMimeData(data);
-    const Qt::DropAction action = drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    QPointer<QDrag> drag = new QDrag(source);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    if (drag.isNull()) return result;
+    // A drop in another process has no target widget here.
+    data->DetachFromSource(action != Qt::IgnoreAction && drag->target() == nullptr);
     result.effect = action == Qt::MoveAction ? DropEffect::Move
                     : action == Qt::CopyAction ? DropEffect::Copy
                                                : DropEffect::None;

@@ -39,6 +39,13 @@ public:
     void RecordOutcome(const DropOutcome& outcome) const { m_outcome = outcome; }
     const DropOutcome& outcome() const { return m_outcome; }
 
+    // After the drag loop only text/uri-list is offered. A drop in another program still asks for
+    // the files (the X drop protocol reads them after the drop returned) and they are extracted
+    // then, as a nested extraction would meet the request half done; the drag object is a child
+    // of the dragging pane, so the payload goes with the pane that keeps its nodes. Otherwise
+    // the payload is let go at once.
+    void DetachFromSource(bool droppedInOtherProgram);
+
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 
@@ -49,6 +56,7 @@ protected:
 private:
     std::optional<ZipDragData> m_zip;
     std::optional<FmDragData> m_fm;
+    bool m_detached = false;
     mutable std::optional<QList<QUrl>> m_urls;
     mutable DropOutcome m_outcome;
 };
@@ -76,7 +84,8 @@ struct DragResult {
 // watch is a child of owner and ends with it.
 void WatchPress(QWidget* owner, QRect startRect, std::function<void()> startDrag, std::function<void()> click);
 
-// The drag loop with copy and move allowed; the drag owns data.
+// The drag loop with copy and move allowed; the drag owns data. The drag object outlives the
+// loop until the drop's receiver has read the data (Qt's X11 drag deletes it then).
 DragResult ExecDrag(QWidget* source, DragMimeData* data);
 
 // Scrolls a list one line at a time while a drag rests near its top or bottom edge.

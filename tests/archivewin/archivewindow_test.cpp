@@ -547,5 +547,26 @@ TEST_F(ArchiveWindowTest, ArchiveEntriesGoToAnotherProgramExtractedUntilTheEnd) 
     EXPECT_FALSE(std::filesystem::exists(folder)) << "the staging goes when the program ends";
 }
 
+// Another program reads a drop's data after the drag loop returned.
+TEST_F(ArchiveWindowTest, ADropInAnotherProgramKeepsItsFilesAfterTheDragLoop) {
+    SPLITTER* frame = Open();
+    ZIPNODE* readme = frame->document().Root()->children.Find("README");
+    ASSERT_NE(readme, nullptr);
+    DragMimeData elsewhere(ZipDragData{"c:\\test.zip", {readme}});
+    elsewhere.DetachFromSource(true);
+    EXPECT_EQ(elsewhere.formats(), QStringList{"text/uri-list"});
+    const QByteArray bytes = elsewhere.data("text/uri-list");
+    ASSERT_TRUE(bytes.startsWith("file:///")) << bytes.constData();
+    const std::string file = QUrl(QString::fromUtf8(bytes.trimmed())).toLocalFile().toStdString();
+    EXPECT_EQ(std::filesystem::file_size(file), 1200u);
+
+    DragMimeData own(ZipDragData{"c:\\test.zip", {readme}});
+    own.DetachFromSource(false);
+    EXPECT_EQ(own.zipData(), nullptr);
+    EXPECT_TRUE(own.data("text/uri-list").isEmpty()) << "no drop elsewhere: nothing extracted";
+    ForgetExportedEntries();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace kelmar

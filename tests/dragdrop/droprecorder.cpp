@@ -21,6 +21,8 @@ class Recorder : public QWidget {
 public:
     Recorder(QString log, QStringList offered) : m_log(std::move(log)), m_offered(std::move(offered)) {
         setAcceptDrops(true);
+        // Stays visible when the window a drag starts in is raised by the press.
+        setWindowFlag(Qt::WindowStaysOnTopHint);
         setWindowTitle("Drop Recorder");
         resize(400, 300);
     }
@@ -52,9 +54,11 @@ protected:
         QList<QUrl> urls;
         for (const QString& path : m_offered) urls.push_back(QUrl::fromLocalFile(path));
         data->setUrls(urls);
-        QDrag drag(this);
-        drag.setMimeData(data);
-        drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        // On the heap: under X the receiver reads the data after exec returned, and Qt deletes
+        // the drag once it has.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
 
 private:

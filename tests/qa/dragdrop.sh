@@ -9,8 +9,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${2:-$top/build}")
 kelmar=$build/shell/kelmar
+recorder=$build/tests/dragdrop/droprecorder
 display=${3:-:11}
-for needed in Xvfb xdotool openbox unzip zip import "$kelmar"; do
+for needed in Xvfb xdotool openbox unzip zip import "$kelmar" "$recorder"; do
   command -v "$needed" >/dev/null || { echo "missing $needed" >&2; exit 1; }
 done
 out=$(realpath -m "${1:-qa-dragdrop}")
@@ -43,7 +44,8 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 "$kelmar" 'd:\src.zip' >"$out/kelmar.log" 2>&1 &
-pids+=($!)
+kelmar_pid=$!
+pids+=($kelmar_pid)
 sleep 4
 xdotool key F12
 sleep 1.5
@@ -72,22 +74,22 @@ shot 01-start
 staging_left() { [ -z "$(ls "$work/d/tmp")" ]; }
 
 # A file manager folder onto the archive's directory row "docs".
-drag 50 133 1038 108 "" 02-over-docs
+drag 50 153 1038 128 "" 02-over-docs
 shot 03-folder-added
 check "folder added below the row" sh -c "unzip -l '$work/d/src.zip' | grep -q 'docs/data/sub/c.txt'"
 check "no staging left" staging_left
 
 # The archive directory docs\old onto the file manager row "work": only its last level arrives.
-drag 1038 156 50 149 "" 04-over-work
+drag 1038 176 50 169 "" 04-over-work
 shot 05-extracted
 check "directory extracted as work\\old" cmp "$work/src/docs/old/o.txt" "$work/c/work/old/o.txt"
 check "no docs level on the disk" test ! -e "$work/c/work/docs"
 
 # Shift moves a file of the file manager onto the archive's file list showing docs\data; the
 # delete is confirmed.
-xdotool mousemove 1038 124 click 1
+xdotool mousemove 1038 144 click 1
 sleep 1
-drag 200 137 1300 400 shift 06-over-files
+drag 200 157 1300 420 shift 06-over-files
 shot 07-delete-question
 xdotool mousemove 810 575 click 1
 sleep 1.5
@@ -96,6 +98,37 @@ check "moved file added" sh -c "unzip -l '$work/d/src.zip' | grep -q 'docs/data/
 check "moved file gone from the disk" test ! -e "$work/c/work/old/o.txt"
 check "archive tests clean" unzip -tq "$work/d/src.zip"
 check "no staging left" staging_left
+
+# Another program: the recorder window over the empty lower right of the archive's file list,
+# which still shows docs\data (a.txt on the first row, o.txt on the second).
+echo "from another program" > "$work/c/gift.txt"
+"$recorder" "$work/recorded.txt" "$work/c/gift.txt" -geometry 500x300+1350+650 >"$out/recorder.log" 2>&1 &
+pids+=($!)
+sleep 2
+xdotool search --sync --name '^Drop Recorder$' windowactivate --sync windowmove 1350 650 >/dev/null
+sleep 0.5
+shot 09-recorder
+drag 1141 133 1600 800 "" 10-over-recorder
+cp "$work/recorded.txt" "$out/" 2>/dev/null || true
+recorded=$(cut -f1 "$work/recorded.txt" 2>/dev/null | head -1 || true)
+staged=$(printf '%s' "${recorded#file://}" | python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.stdin.read()))')
+check "the other program got one file URI" test "$(grep -c '^file:///.*/a\.txt'$'\t''267$' "$work/recorded.txt")" = 1
+check "the extracted file is the entry" cmp "$work/c/data/a.txt" "$staged"
+check "extracted into the temporary directory" test "${staged#"$work/d/tmp/"}" != "$staged"
+
+# The recorder's file onto the archive's file list: added to docs\data, kept on the disk.
+drag 1600 800 1300 420 "" 11-over-files-from-recorder
+shot 12-added-from-recorder
+check "another program's file added" sh -c "unzip -l '$work/d/src.zip' | grep -q 'docs/data/gift.txt'"
+check "another program's file kept" test -f "$work/c/gift.txt"
+check "archive tests clean" unzip -tq "$work/d/src.zip"
+
+# The extracted copy lives until the program ends.
+xdotool search --onlyvisible --name '^Kelmar' windowactivate --sync key --clearmodifiers alt+F4 || true
+for i in $(seq 1 20); do kill -0 "$kelmar_pid" 2>/dev/null || break; sleep 0.5; done
+shot 13-closed
+check "kelmar ended" sh -c "! kill -0 $kelmar_pid"
+check "no staging left at the end" staging_left
 
 echo "screenshots in $out"
 [ "$failures" -eq 0 ]
