@@ -103,6 +103,18 @@ constexpr StringEntry kStrings[] = {
     {2181, "Unable to create %1."},
     {2183, "Directories"},
     {2184, "Files"},
+    {2300, "E&ncryption"},
+    {2301, "Traditional ZIP encryption"},
+    {2302, "AES-128 (WinZip)"},
+    {2303, "AES-192 (WinZip)"},
+    {2304, "AES-256 (WinZip)"},
+    {2305, "Names not in &UTF-8 are in"},
+    {2306, "CP437 (DOS, United States)"},
+    {2307, "ISO-8859-1 (Latin-1)"},
+    {2308, "CP850 (DOS, Western Europe)"},
+    {2309, "CP866 (DOS, Cyrillic)"},
+    {2310, "Shift-JIS (Japanese)"},
+    {2311, "GBK (Simplified Chinese)"},
     {4700, "kelmar: unknown option %1\nTry \"kelmar --help\" for more information."},
     {4701, "Usage: kelmar [FILE]...\n"
            "       kelmar --file-manager [DIR] [FILE]...\n"
