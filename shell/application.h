@@ -139,6 +139,8 @@ private:
     ChildDocument* FindOpenArchive(const std::string& path) const;
     bool OpenDroppedFile(const std::string& path);
     void FileOpen();
+    void RepairDamagedArchive();
+    std::vector<std::string> OpenFilters() const;
     std::optional<std::string> AskOpenFileWithQt(const std::string& title, const std::string& initialDirectory,
                                                  const std::vector<std::string>& filters);
     void About();

@@ -115,6 +115,14 @@ constexpr StringEntry kStrings[] = {
     {2309, "CP866 (DOS, Cyrillic)"},
     {2310, "Shift-JIS (Japanese)"},
     {2311, "GBK (Simplified Chinese)"},
+    {2312, "The repaired archive is %1; the damaged one is kept as it was."},
+    {2313, "Entries recovered: %1"},
+    {2314, "Lost, their data damaged or cut short:\n%1"},
+    {2315, "Kept without a check, encrypted and no decryption password set:\n%1"},
+    {2316, "Unable to repair %1: no archive was written."},
+    {2317, "Repair Archive"},
+    {2318, "Repair Archive Into"},
+    {2319, "%1 exists. Replace it with the repaired archive?"},
     {4700, "kelmar: unknown option %1\nTry \"kelmar --help\" for more information."},
     {4701, "Usage: kelmar [FILE]...\n"
            "       kelmar --file-manager [DIR] [FILE]...\n"
@@ -150,6 +158,7 @@ constexpr StringEntry kStrings[] = {
     {32791, "Create a new directory\nCreate Directory"},
     {32792, "Associate a file extension with a program\nAssociate"},
     {32793, "Show how to get started with Kelmar\nGetting Started"},
+    {32794, "Rebuild a damaged archive into a new one, keeping the damaged one\nRepair Archive"},
     {57344, "Kelmar"},
     {57345, "For Help, press F1"},
     {57600, "Create a new archive\nNew Archive"},

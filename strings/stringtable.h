@@ -61,6 +61,9 @@ constexpr int IDS_ENCRYPTION_FIRST = 2301;
 // in the order of kNameCodePages (appcore/settings.h).
 constexpr int IDS_NAME_CODE_PAGE_LABEL = 2305;
 constexpr int IDS_NAME_CODE_PAGE_FIRST = 2306;
+// The titles of Repair Archive's two file dialogs: the damaged archive, then the new one.
+constexpr int IDS_REPAIR_SOURCE_TITLE = 2317;
+constexpr int IDS_REPAIR_TARGET_TITLE = 2318;
 constexpr int IDS_UNKNOWN_OPTION = 4700;       // "%1": the option
 constexpr int IDS_COMMAND_LINE_HELP = 4701;    // kelmar --help
 constexpr int IDS_HELP_SEARCH_NOTHING = 4702;  // "%1": the words searched for
