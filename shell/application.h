@@ -141,6 +141,8 @@ private:
     void FileOpen();
     void RepairDamagedArchive();
     std::vector<std::string> OpenFilters() const;
+    // The File Open dialog under that title, remembering the directory of the file chosen.
+    std::optional<std::string> ChooseArchiveFile(int titleId);
     std::optional<std::string> AskOpenFileWithQt(const std::string& title, const std::string& initialDirectory,
                                                  const std::vector<std::string>& filters);
     void About();

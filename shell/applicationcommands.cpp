@@ -99,24 +99,27 @@ std::vector<std::string> KelmarApplication::OpenFilters() const
     return filters;
 }
 
-void KelmarApplication::FileOpen()
+std::optional<std::string> KelmarApplication::ChooseArchiveFile(int titleId)
 {
     const std::string lastDirectory = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
     const OpenFileChooser& choose = m_chooseOpenFile ? m_chooseOpenFile : m_qtOpenFileChooser;
-    const auto path = choose(ResourceString(IDS_OPEN_FILE_TITLE), lastDirectory, OpenFilters());
-    if (!path)
-        return;
-    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
-    OpenDocument(*path);
+    const auto path = choose(ResourceString(titleId), lastDirectory, OpenFilters());
+    if (path)
+        host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
+    return path;
+}
+
+void KelmarApplication::FileOpen()
+{
+    if (const auto path = ChooseArchiveFile(IDS_OPEN_FILE_TITLE))
+        OpenDocument(*path);
 }
 
 // The damaged archive is chosen with the File Open dialog, as it may not open as a document; the
 // new one with a save dialog; the repaired archive then opens in a window of its own.
 void KelmarApplication::RepairDamagedArchive()
 {
-    const std::string lastDirectory = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
-    const OpenFileChooser& choose = m_chooseOpenFile ? m_chooseOpenFile : m_qtOpenFileChooser;
-    const auto damaged = choose(ResourceString(IDS_REPAIR_SOURCE_TITLE), lastDirectory, OpenFilters());
+    const auto damaged = ChooseArchiveFile(IDS_REPAIR_SOURCE_TITLE);
     if (!damaged)
         return;
     RenameDialogRequest request;
