@@ -154,6 +154,15 @@ void SetToolTipDelayMirror(int16_t delay)
     g_toolTipDelayMirror = delay;
 }
 
+int NameCodePageIndex(const std::string& setting)
+{
+    for (int i = 0; i < kNameCodePageCount; ++i) {
+        if (host::EqualsNoCase(setting, kNameCodePages[i]))
+            return i;
+    }
+    return 0;
+}
+
 int FontHeightForPoints(int pointSize, int pixelsPerInch)
 {
     return -((pointSize * pixelsPerInch + 71) / 72);

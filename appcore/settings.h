@@ -8,12 +8,22 @@
 #include "host/textcase.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace kelmar {
 
 enum class OverwriteMode : int16_t { Always = 0, Never = 1, Prompt = 2, IfNewer = 3 };
 enum class DeletePrompt : int16_t { Ask = 0, NeverAsk = 1 };
+
+// The code pages Preferences offers for entry names not in UTF-8, by their iconv names; the first
+// is the engine's own default.
+constexpr const char* kNameCodePages[] = {"CP437", "ISO-8859-1", "CP850", "CP866", "SHIFT_JIS", "GBK"};
+constexpr int kNameCodePageCount = static_cast<int>(std::size(kNameCodePages));
+
+// The position of a NameCodePage value in kNameCodePages, ignoring case; 0 (CP437) for a value
+// not among them, so that a hand-edited file cannot hand the engine a code page nobody chose.
+int NameCodePageIndex(const std::string& setting);
 
 // The hidden and system attribute bits, the derived mask when hidden files are shown.
 constexpr int16_t kHiddenFileMask = 6;
@@ -31,6 +41,7 @@ struct ArchiveSettings {
     bool UseTemporary = false;
     bool StoreFullPath = false;
     bool PatternsIgnoreCase = false;  // typed patterns (include, exclude lists) ignore case
+    std::string NameCodePage = "CP437";  // of entry names not in UTF-8; one of kNameCodePages
 
     bool operator==(const ArchiveSettings&) const = default;
 };

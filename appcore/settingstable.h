@@ -35,6 +35,7 @@ void VisitSettingsKeys(Settings& s, Visitor&& visit)
     visit(SettingsKey{"Archive", "UseTemporary", "FALSE", false, "FALSE"}, s.Archive.UseTemporary);
     visit(SettingsKey{"Archive", "StoreFullPath", "FALSE", false, "TRUE"}, s.Archive.StoreFullPath);
     visit(SettingsKey{"Archive", "PatternsIgnoreCase", "FALSE", false, "FALSE"}, s.Archive.PatternsIgnoreCase);
+    visit(SettingsKey{"Archive", "NameCodePage", "CP437", true, "CP437"}, s.Archive.NameCodePage);
     visit(SettingsKey{"FileManager", "Display", "3", true, "3"}, s.FileManager.Display);
     visit(SettingsKey{"FileManager", "Sort", "1", true, "1"}, s.FileManager.Sort);
     visit(SettingsKey{"FileManager", "FontName", "MS Sans Serif", false, "MS Sans Serif"}, s.FileManager.FontName);

@@ -134,8 +134,11 @@ bool CheckNewDirectoryName(const std::string& name) {
 void StorePasswords(const PasswordFields& fields) {
     SetEncryptPassword(fields.encryption);
     SetDecryptPassword(fields.decryption);
+    SetEncryptAesStrength(fields.aesStrength);
 }
 
-PasswordFields CurrentPasswordFields() { return {EncryptPassword(), EncryptPassword(), DecryptPassword()}; }
+PasswordFields CurrentPasswordFields() {
+    return {EncryptPassword(), EncryptPassword(), DecryptPassword(), EncryptAesStrength()};
+}
 
 }  // namespace kelmar

@@ -9,6 +9,7 @@
 
 #include "bridge/statusdialog.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,10 +90,14 @@ struct ArchiveInformationTexts {
     std::string ratio;
 };
 
+// The strongest WinZip AES the Set Archive Passwords dialog offers (256 bits).
+constexpr uint8_t kMaxAesStrength = 3;
+
 struct PasswordFields {
     std::string encryption;
     std::string confirmation;
     std::string decryption;
+    uint8_t aesStrength = 0;  // the encryption: 0 traditional, 1-3 WinZip AES-128/192/256
 };
 
 class ArchiveDialogs {

@@ -29,6 +29,14 @@ std::optional<std::string> PasswordOrNull(const std::string& password)
     return password;
 }
 
+// The preference's code page as the engine takes it: none for CP437, the engine's default, which
+// keeps its own table and its recognition of names a Unix writer stored in UTF-8.
+std::string EngineNameCodePage()
+{
+    const int index = NameCodePageIndex(CurrentSettings().Archive.NameCodePage);
+    return index == 0 ? std::string() : kNameCodePages[index];
+}
+
 // Every ZIPCMD starts from these values; the operation then sets what it needs.
 vantzip::ZIPCMD NewZipCommand()
 {
@@ -37,6 +45,7 @@ vantzip::ZIPCMD NewZipCommand()
     cmd.patternsIgnoreCase = CurrentSettings().Archive.PatternsIgnoreCase ? 1 : 0;
     cmd.encryption = static_cast<uint16_t>(std::min<std::size_t>(EncryptPassword().size(), 0xFFFF));
     cmd.password = PasswordOrNull(EncryptPassword());
+    cmd.aesStrength = cmd.password ? EncryptAesStrength() : 0;
     return cmd;
 }
 
@@ -46,6 +55,7 @@ vantzip::UNZIPCMD NewUnzipCommand()
     cmd.patternsIgnoreCase = CurrentSettings().Archive.PatternsIgnoreCase ? 1 : 0;
     cmd.decryption = static_cast<uint16_t>(std::min<std::size_t>(DecryptPassword().size(), 0xFFFF));
     cmd.password = PasswordOrNull(DecryptPassword());
+    cmd.nameCodePage = EngineNameCodePage();
     return cmd;
 }
 

@@ -31,6 +31,9 @@ struct ENGINESTATE {
     // Taken by every command record at the moment it is filled.
     std::string encryptPassword;
     std::string decryptPassword;
+    // WinZip AES for what the encryption password encrypts: 1, 2, 3 (128, 192, 256 bits); 0
+    // traditional ZIP encryption. Kept with the passwords for the run, never written.
+    uint8_t encryptAesStrength = 0;
     // While set, the message procedure collects the names of entries skipped for a missing or
     // wrong password here instead of showing the engine's notice (the password is asked after).
     std::vector<std::string>* encryptedSkips = nullptr;
@@ -47,6 +50,8 @@ inline const std::string& EncryptPassword() { return EngineState().encryptPasswo
 inline const std::string& DecryptPassword() { return EngineState().decryptPassword; }
 inline void SetEncryptPassword(std::string password) { EngineState().encryptPassword = std::move(password); }
 inline void SetDecryptPassword(std::string password) { EngineState().decryptPassword = std::move(password); }
+inline uint8_t EncryptAesStrength() { return EngineState().encryptAesStrength; }
+inline void SetEncryptAesStrength(uint8_t strength) { EngineState().encryptAesStrength = strength; }
 
 // Back to the start-up state (tests).
 void ResetEngineState();

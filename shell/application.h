@@ -139,6 +139,10 @@ private:
     ChildDocument* FindOpenArchive(const std::string& path) const;
     bool OpenDroppedFile(const std::string& path);
     void FileOpen();
+    void RepairDamagedArchive();
+    std::vector<std::string> OpenFilters() const;
+    // The File Open dialog under that title, remembering the directory of the file chosen.
+    std::optional<std::string> ChooseArchiveFile(int titleId);
     std::optional<std::string> AskOpenFileWithQt(const std::string& title, const std::string& initialDirectory,
                                                  const std::vector<std::string>& filters);
     void About();

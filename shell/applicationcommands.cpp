@@ -5,6 +5,8 @@
 #include "host/drives.h"
 #include "host/ini.h"
 #include "host/prompter.h"
+#include "archive/archivedialogs.h"
+#include "bridge/repair.h"
 #include "strings/commandids.h"
 #include "strings/stringtable.h"
 #include "shell/infodialogs.h"
@@ -22,6 +24,7 @@ bool KelmarApplication::UpdateCommand(int id, CommandState& state)
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
+    case ID_REPAIR_ARCHIVE:
         state.enabled = archives;
         return true;
     case ID_NEW_FILE_MANAGER:
@@ -52,6 +55,7 @@ bool KelmarApplication::RunCommand(int id)
     switch (id) {
     case ID_FILE_NEW: NewDocument(DocumentKind::Archive); return true;
     case ID_FILE_OPEN: FileOpen(); return true;
+    case ID_REPAIR_ARCHIVE: RepairDamagedArchive(); return true;
     case ID_NEW_FILE_MANAGER:
         // A drive mounted since gets its letter; the others keep theirs.
         host::RefreshDrives();
@@ -83,7 +87,7 @@ bool KelmarApplication::RunCommand(int id)
     }
 }
 
-void KelmarApplication::FileOpen()
+std::vector<std::string> KelmarApplication::OpenFilters() const
 {
     std::vector<std::string> filters;
     for (const DocumentType& type : m_types) {
@@ -92,13 +96,39 @@ void KelmarApplication::FileOpen()
     }
     // A volume ("backup.zip.001") or a self-extractor without ".exe" opens too.
     filters.push_back(ResourceString(IDS_ALL_FILES_FILTER));
+    return filters;
+}
+
+std::optional<std::string> KelmarApplication::ChooseArchiveFile(int titleId)
+{
     const std::string lastDirectory = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
     const OpenFileChooser& choose = m_chooseOpenFile ? m_chooseOpenFile : m_qtOpenFileChooser;
-    const auto path = choose(ResourceString(IDS_OPEN_FILE_TITLE), lastDirectory, filters);
-    if (!path)
+    const auto path = choose(ResourceString(titleId), lastDirectory, OpenFilters());
+    if (path)
+        host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
+    return path;
+}
+
+void KelmarApplication::FileOpen()
+{
+    if (const auto path = ChooseArchiveFile(IDS_OPEN_FILE_TITLE))
+        OpenDocument(*path);
+}
+
+// The damaged archive is chosen with the File Open dialog, as it may not open as a document; the
+// new one with a save dialog; the repaired archive then opens in a window of its own.
+void KelmarApplication::RepairDamagedArchive()
+{
+    const auto damaged = ChooseArchiveFile(IDS_REPAIR_SOURCE_TITLE);
+    if (!damaged)
         return;
-    host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
-    OpenDocument(*path);
+    RenameDialogRequest request;
+    request.caption = ResourceString(IDS_REPAIR_TARGET_TITLE);
+    request.fileName = RepairedArchiveName(NameChoiceOf(*damaged).fileName);
+    request.initialDirectory = DriveAndDirectoryOf(*damaged);
+    const auto target = CurrentArchiveDialogs().AskRenameArchive(request);
+    if (target && RepairArchive(*damaged, target->path))
+        OpenDocument(target->path);
 }
 
 std::optional<std::string> KelmarApplication::AskOpenFileWithQt(const std::string& title,

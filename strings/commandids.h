@@ -16,6 +16,7 @@ constexpr int ID_SAVE_COPY_AS = 1069;
 constexpr int ID_MAKE_SELF_EXTRACTING = 32789;
 constexpr int ID_ARCHIVE_INFORMATION = 32786;
 constexpr int ID_ASSOCIATE = 32792;
+constexpr int ID_REPAIR_ARCHIVE = 32794;       // a damaged archive rebuilt into a new one
 constexpr int ID_FILE_MRU_FILE1 = 57616;        // the recent file entries, 57616 to 57619
 constexpr int ID_FILE_MRU_FILE4 = 57619;
 constexpr int ID_APP_EXIT = 57665;

@@ -16,6 +16,7 @@ constexpr MenuItem kFileMenu[] = {
     {ID_SAVE_COPY_AS, "Save Cop&y As...", "F8"},
     {ID_MAKE_SELF_EXTRACTING, "&Make Self-Extracting...", ""},
     {ID_ARCHIVE_INFORMATION, "Archive &Information...", "Alt+Return"},
+    {ID_REPAIR_ARCHIVE, "Re&pair Archive...", ""},
     {0, "", ""},
     {ID_ASSOCIATE, "&Associate...", ""},
     {0, "", ""},

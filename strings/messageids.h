@@ -57,6 +57,12 @@ enum MessageId : int {
     kMsgNotRegularFile = 1241,
     kMsgMoveTargetExists = 1242,
     kMsgCopyIntoItself = 1243,
+    kMsgRepairedInto = 2312,
+    kMsgRepairRecovered = 2313,
+    kMsgRepairLost = 2314,
+    kMsgRepairUnchecked = 2315,
+    kMsgUnableToRepair = 2316,
+    kMsgReplaceWithRepaired = 2319,
 };
 
 }  // namespace kelmar

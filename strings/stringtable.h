@@ -53,6 +53,17 @@ constexpr int IDS_UNABLE_TO_CREATE_FOLDER = 2181;  // "%1": the folder
 // The accessible names of the panes' lists.
 constexpr int IDS_DIRECTORY_PANE_NAME = 2183;
 constexpr int IDS_FILE_PANE_NAME = 2184;
+// The Set Archive Passwords dialog's encryption choice: the label, then traditional and
+// AES-128, -192, -256 in that order.
+constexpr int IDS_ENCRYPTION_LABEL = 2300;
+constexpr int IDS_ENCRYPTION_FIRST = 2301;
+// The Preferences choice of the code page of names not in UTF-8: the label, then the code pages
+// in the order of kNameCodePages (appcore/settings.h).
+constexpr int IDS_NAME_CODE_PAGE_LABEL = 2305;
+constexpr int IDS_NAME_CODE_PAGE_FIRST = 2306;
+// The titles of Repair Archive's two file dialogs: the damaged archive, then the new one.
+constexpr int IDS_REPAIR_SOURCE_TITLE = 2317;
+constexpr int IDS_REPAIR_TARGET_TITLE = 2318;
 constexpr int IDS_UNKNOWN_OPTION = 4700;       // "%1": the option
 constexpr int IDS_COMMAND_LINE_HELP = 4701;    // kelmar --help
 constexpr int IDS_HELP_SEARCH_NOTHING = 4702;  // "%1": the words searched for

@@ -2,10 +2,15 @@
 
 #include "bridge/widgets/dialogunits.h"
 #include "appcore/appservices.h"
+#include "strings/stringtable.h"
 
+#include <algorithm>
+
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,6 +127,16 @@ PasswordsDialog::PasswordsDialog(const PasswordFields& fields, QWidget* parent) 
     addField("&Enter encryption password", m_encryption);
     addField("&Confirm encryption password", m_confirmation);
     addField("&Decryption password", m_decryption);
+    auto* kindRow = new QHBoxLayout;
+    auto* kindLabel = new QLabel(QString::fromUtf8(ResourceString(IDS_ENCRYPTION_LABEL)), this);
+    m_encryptionKind = new QComboBox(this);
+    m_encryptionKind->setObjectName("encryptionKind");
+    for (int strength = 0; strength <= kMaxAesStrength; ++strength)
+        m_encryptionKind->addItem(QString::fromUtf8(ResourceString(IDS_ENCRYPTION_FIRST + strength)));
+    kindLabel->setBuddy(m_encryptionKind);
+    kindRow->addWidget(kindLabel);
+    kindRow->addWidget(m_encryptionKind, 1);
+    layout->addLayout(kindRow);
     auto* buttons = MakeButtons(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QPushButton* clear = buttons->addButton("&Clear", QDialogButtonBox::ActionRole);
     connect(clear, &QPushButton::clicked, this, &PasswordsDialog::Clear);
@@ -133,13 +148,14 @@ PasswordsDialog::PasswordsDialog(const PasswordFields& fields, QWidget* parent) 
 
 PasswordFields PasswordsDialog::Fields() const {
     return {m_encryption->text().toStdString(), m_confirmation->text().toStdString(),
-            m_decryption->text().toStdString()};
+            m_decryption->text().toStdString(), static_cast<uint8_t>(m_encryptionKind->currentIndex())};
 }
 
 void PasswordsDialog::SetFields(const PasswordFields& fields) {
     m_encryption->setText(Q(fields.encryption));
     m_confirmation->setText(Q(fields.confirmation));
     m_decryption->setText(Q(fields.decryption));
+    m_encryptionKind->setCurrentIndex(std::min<int>(fields.aesStrength, kMaxAesStrength));
 }
 
 void PasswordsDialog::Clear() { SetFields({}); }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,7 @@ private:
     QLineEdit* m_encryption;
     QLineEdit* m_confirmation;
     QLineEdit* m_decryption;
+    QComboBox* m_encryptionKind;
 };
 
 // The archive's Create Directory: the shared form, checking the name as an archive directory.

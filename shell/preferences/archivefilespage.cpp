@@ -2,10 +2,15 @@
 
 #include "host/prompter.h"
 #include "shell/preferences/valuescroller.h"
+#include "strings/stringtable.h"
+
+#include <algorithm>
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +93,17 @@ ArchiveFilesPage::ArchiveFilesPage(QWidget* parent) : PreferencePage(117, parent
     AddRadio(paths, m_storePath, 1084, "&Full path for directories", 0);
     AddRadio(paths, m_storePath, 1085, "Rela&tive path for directories", 1);
     grid->addWidget(AddGroup("Adding Directories", paths), 2, 1);
+
+    auto* codePageRow = new QHBoxLayout;
+    auto* codePageLabel = new QLabel(QString::fromUtf8(ResourceString(IDS_NAME_CODE_PAGE_LABEL)), this);
+    m_nameCodePage = new QComboBox(this);
+    m_nameCodePage->setObjectName(ControlName(kNameCodePageControl));
+    for (int i = 0; i < kNameCodePageCount; ++i)
+        m_nameCodePage->addItem(QString::fromUtf8(ResourceString(IDS_NAME_CODE_PAGE_FIRST + i)));
+    codePageLabel->setBuddy(m_nameCodePage);
+    codePageRow->addWidget(codePageLabel);
+    codePageRow->addWidget(m_nameCodePage, 1);
+    grid->addLayout(codePageRow, 3, 0, 1, 2);
 }
 
 void ArchiveFilesPage::Load(const SETTINGS& settings)
@@ -107,6 +123,7 @@ void ArchiveFilesPage::Load(const SETTINGS& settings)
     CheckGroupIndex(m_deletion, static_cast<int>(a.Deletion) == 1 ? 1 : 0);
     Control<QCheckBox>(1031)->setChecked(a.ShowComments);
     CheckGroupIndex(m_storePath, a.StoreFullPath ? 0 : 1);
+    m_nameCodePage->setCurrentIndex(NameCodePageIndex(a.NameCodePage));
 }
 
 void ArchiveFilesPage::Store(SETTINGS& settings)
@@ -123,6 +140,7 @@ void ArchiveFilesPage::Store(SETTINGS& settings)
     a.Deletion = m_deletion->checkedId() == 1 ? DeletePrompt::NeverAsk : DeletePrompt::Ask;
     a.ShowComments = Control<QCheckBox>(1031)->isChecked();
     a.StoreFullPath = m_storePath->checkedId() == 0;
+    a.NameCodePage = kNameCodePages[std::clamp(m_nameCodePage->currentIndex(), 0, kNameCodePageCount - 1)];
 }
 
 bool ArchiveFilesPage::ValidateControls()

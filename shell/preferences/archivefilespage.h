@@ -5,6 +5,7 @@
 #include "shell/preferences/preferencepage.h"
 
 class QButtonGroup;
+class QComboBox;
 class QGridLayout;
 class QLineEdit;
 
@@ -16,6 +17,7 @@ class ArchiveFilesPage : public PreferencePage {
     Q_OBJECT
 public:
     static constexpr int kMaxPattern = 128;
+    static constexpr int kNameCodePageControl = 1300;
     explicit ArchiveFilesPage(QWidget* parent = nullptr);
 
     void Load(const SETTINGS& settings) override;
@@ -36,6 +38,7 @@ private:
     QLineEdit* m_include;
     QLineEdit* m_exclude;
     ValueScroller* m_compression;
+    QComboBox* m_nameCodePage;
 };
 
 }  // namespace kelmar

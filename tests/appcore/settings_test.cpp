@@ -58,6 +58,7 @@ TEST_F(SettingsTest, EmptyFileYieldsTheAbsentColumn)
     EXPECT_FALSE(loaded.Archive.UseTemporary);
     EXPECT_FALSE(loaded.Archive.StoreFullPath);
     EXPECT_FALSE(loaded.Archive.PatternsIgnoreCase);
+    EXPECT_EQ(loaded.Archive.NameCodePage, "CP437");
     EXPECT_EQ(loaded.FileManager.Display, 3);
     EXPECT_EQ(loaded.FileManager.Sort, 1);
     EXPECT_EQ(loaded.FileManager.FontName, "MS Sans Serif");
@@ -185,6 +186,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInTableOrder)
     s.Archive.AddOverwrite = OverwriteMode::IfNewer;
     s.Archive.AddExclude = "*.bak";
     s.Archive.StoreFullPath = true;
+    s.Archive.NameCodePage = "ISO-8859-1";
     s.FileManager.FontColor = 255;
     s.Zip.FontName = "Arial";
     s.General.TempFilePath = "c:\\temp";
@@ -192,7 +194,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInTableOrder)
     EXPECT_EQ(IniText(),
               "[Archive]\nAddOverwrite=3\nExtractOverwrite=2\nDeletion=0\nAddExclude=*.bak\nAddInclude=*.*\n"
               "Compression=5\nVerifyFiles=FALSE\nVerifyArchives=FALSE\nShowComments=TRUE\nUseTemporary=FALSE\n"
-              "StoreFullPath=TRUE\nPatternsIgnoreCase=FALSE\n\n"
+              "StoreFullPath=TRUE\nPatternsIgnoreCase=FALSE\nNameCodePage=ISO-8859-1\n\n"
               "[FileManager]\nDisplay=3\nSort=1\nFontName=MS Sans Serif\nFontSize=8\nFontColor=255\nDeletion=0\n"
               "ShowPath=TRUE\nShowHiddenFiles=FALSE\nMoveToTrash=TRUE\n\n"
               "[Zip]\nDisplay=27\nSort=1\nFontName=Arial\nFontSize=8\nLaunchDblClk=FALSE\nShowFullPath=TRUE\n"
@@ -212,6 +214,7 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryField)
     s.Archive.VerifyFiles = s.Archive.VerifyArchives = s.Archive.UseTemporary = true;
     s.Archive.ShowComments = false;
     s.Archive.PatternsIgnoreCase = true;
+    s.Archive.NameCodePage = "SHIFT_JIS";
     s.FileManager.Display = 7;
     s.FileManager.Sort = 36;
     s.FileManager.FontName = "Courier New";
@@ -266,6 +269,20 @@ TEST_F(SettingsTest, ResetSetsResetColumnAndKeepsFontColorAndPath)
     expected.FileManager.FontColor = 12345;
     expected.General.TempFilePath = "C:\\tmp";
     EXPECT_TRUE(s.SamePreferences(expected));
+}
+
+TEST_F(SettingsTest, NameCodePageIsReadAsOneOfTheOfferedCodePages)
+{
+    WriteIni("[Archive]\nNameCodePage=\n");
+    EXPECT_EQ(LoadSettings(m_ini).Archive.NameCodePage, "CP437") << "an empty value takes the default";
+    WriteIni("[Archive]\nNameCodePage=cp866\n");
+    EXPECT_EQ(LoadSettings(m_ini).Archive.NameCodePage, "cp866");
+    const struct {
+        const char* setting;
+        int index;
+    } cases[] = {{"CP437", 0}, {"iso-8859-1", 1}, {"CP850", 2}, {"cp866", 3}, {"Shift_JIS", 4}, {"GBK", 5},
+                 {"KOI8-R", 0}, {"", 0}, {"CP8500", 0}};
+    for (const auto& c : cases) EXPECT_EQ(NameCodePageIndex(c.setting), c.index) << c.setting;
 }
 
 TEST_F(SettingsTest, CopyCarriesNoPathAndIsNeverSaved)

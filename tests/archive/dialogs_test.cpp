@@ -114,6 +114,11 @@ TEST_F(ArchiveDialogChecks, PasswordsMustMatchExactly) {
     EXPECT_EQ(shown.encryption, "Secret");
     EXPECT_EQ(shown.confirmation, "Secret");
     EXPECT_EQ(shown.decryption, "other");
+    EXPECT_EQ(shown.aesStrength, 0) << "traditional encryption by default";
+    StorePasswords({"Secret", "Secret", "", 3});
+    EXPECT_EQ(EncryptAesStrength(), 3);
+    EXPECT_EQ(CurrentPasswordFields().aesStrength, 3);
+    StorePasswords({});
 }
 
 TEST_F(ArchiveDialogChecks, ExtractPathIsCompletedCreatedOrRefused) {

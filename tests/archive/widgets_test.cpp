@@ -223,6 +223,22 @@ TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
     }
 }
 
+TEST_F(ArchiveWidgetsTest, PasswordsOfferTraditionalAndTheThreeAesStrengths) {
+    PasswordsDialog dialog({"Pw", "Pw", ""});
+    auto* kind = dialog.findChild<QComboBox*>("encryptionKind");
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->count(), 4);
+    EXPECT_EQ(kind->currentIndex(), 0);
+    EXPECT_EQ(kind->itemText(0), "Traditional ZIP encryption");
+    EXPECT_EQ(kind->itemText(3), "AES-256 (WinZip)");
+    dialog.SetFields({"Pw", "Pw", "", 2});
+    EXPECT_EQ(kind->currentText(), "AES-192 (WinZip)");
+    kind->setCurrentIndex(1);
+    EXPECT_EQ(dialog.Fields().aesStrength, 1);
+    dialog.Clear();
+    EXPECT_EQ(dialog.Fields().aesStrength, 0);
+}
+
 TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen) {
     CreateDirectoryDialog dialog("backup.zip\\src");
     EXPECT_NE(dynamic_cast<CreateDirectoryForm*>(&dialog), nullptr) << "the file manager's form";

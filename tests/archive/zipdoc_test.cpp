@@ -569,7 +569,7 @@ TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
 
 TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark) {
     ZIPDOC doc;
-    dialogs.passwords.push_back(PasswordFields{"pw", "pw", "dec"});
+    dialogs.passwords.push_back(PasswordFields{"pw", "pw", "dec", 3});
     doc.RunCommand(ID_SET_PASSWORDS);
     CommandState state;
     doc.UpdateCommand(ID_SET_PASSWORDS, state);
@@ -580,10 +580,13 @@ TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark) {
     std::ifstream ini(drives.IniFile());
     std::string text((std::istreambuf_iterator<char>(ini)), {});
     EXPECT_EQ(text.find("pw"), std::string::npos);
+    EXPECT_EQ(text.find("AES"), std::string::npos);
 
     dialogs.passwords.push_back(std::nullopt);
     doc.RunCommand(ID_SET_PASSWORDS);
     EXPECT_EQ(dialogs.passwordsShown.back().encryption, "pw");
+    EXPECT_EQ(dialogs.passwordsShown.back().aesStrength, 3);
+    EXPECT_EQ(EncryptAesStrength(), 3);
     EXPECT_EQ(EncryptPassword(), "pw");
 }
 

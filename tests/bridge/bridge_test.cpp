@@ -456,5 +456,40 @@ TEST_F(BridgeTest, PasswordsAreTakenWhenTheRecordIsFilled)
     EXPECT_EQ(engine.unzipCalls.back().password, "open sesame");
 }
 
+TEST_F(BridgeTest, EveryUnzipRecordTakesTheNameCodePageFromThePreference)
+{
+    const struct {
+        const char* setting;
+        const char* sent;
+    } cases[] = {{"CP437", ""}, {"ISO-8859-1", "ISO-8859-1"}, {"cp850", "CP850"}, {"CP866", "CP866"},
+                 {"SHIFT_JIS", "SHIFT_JIS"}, {"GBK", "GBK"}, {"KOI8-R", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        CurrentSettings().Archive.NameCodePage = c.setting;
+        engine.unzipCalls.clear();
+        CountEntries("c:\\a.zip", false);
+        CountMatching("c:\\a.zip", "*.c", true, false);
+        ExtractEntries({.archive = "c:\\a.zip", .items = {"x"}, .destination = "c:\\out", .progress = &progress});
+        ASSERT_EQ(engine.unzipCalls.size(), 3u);
+        for (const auto& cmd : engine.unzipCalls) EXPECT_EQ(cmd.nameCodePage, c.sent);
+    }
+}
+
+TEST_F(BridgeTest, TheEncryptionChosenWithThePasswordReachesTheAdd)
+{
+    ASSERT_TRUE(Add({"x"}));
+    EXPECT_EQ(engine.zipCalls.back().aesStrength, 0) << "traditional by default";
+    SetEncryptAesStrength(3);
+    ASSERT_TRUE(Add({"x"}));
+    EXPECT_EQ(engine.zipCalls.back().aesStrength, 0) << "no password, nothing to encrypt";
+    SetEncryptPassword("zipper");
+    for (const uint8_t strength : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(0)}) {
+        SetEncryptAesStrength(strength);
+        ASSERT_TRUE(Add({"x"}));
+        EXPECT_EQ(engine.zipCalls.back().aesStrength, strength);
+        EXPECT_EQ(engine.zipCalls.back().password, "zipper");
+    }
+}
+
 }  // namespace
 }  // namespace kelmar

@@ -3,6 +3,7 @@
 #include "bridge/bridge.h"
 #include "bridge/enginestate.h"
 #include "bridge/progressinfo.h"
+#include "bridge/repair.h"
 #include "bridge/statusdialogcore.h"
 #include "bridge/testing/scriptedoverwriteasker.h"
 #include "tests/bridge/expectedbox.h"
@@ -210,6 +211,79 @@ TEST_F(RealEngineTest, NonZipFileIsNamedInTheMessage)
     }
     prompter.Expect(testing::Box("d:\\notes.zip is not a ZIP file.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(CountEntries("d:\\notes.zip", true), -1);
+}
+
+class RepairTest : public RealEngineTest {
+protected:
+    // The archive of the source tree cut at the given length (from the end when negative) into
+    // d:\\cut.zip; returns the host bytes of the whole archive.
+    std::string CutArchive(std::ptrdiff_t keep)
+    {
+        AddSourceTree();
+        std::ifstream in(HostArchive(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t length = keep < 0 ? bytes.size() - std::size_t(-keep) : std::size_t(keep);
+        EXPECT_TRUE(Drives().WriteFile("d:\\cut.zip", bytes.substr(0, length)));
+        return bytes;
+    }
+    static std::size_t CentralDirectoryStart(const std::string& bytes) { return bytes.find("PK\x01\x02"); }
+};
+
+TEST(RepairNames, TheNewArchiveIsOfferedBesideTheOldName)
+{
+    EXPECT_EQ(RepairedArchiveName("BACKUP.ZIP"), "BACKUP-repaired.ZIP");
+    EXPECT_EQ(RepairedArchiveName("old.tar.zip"), "old.tar-repaired.zip");
+    EXPECT_EQ(RepairedArchiveName("damaged"), "damaged-repaired.zip");
+    EXPECT_EQ(RepairedArchiveName(".zip"), ".zip-repaired.zip");
+}
+
+TEST_F(RepairTest, AnArchiveWithoutItsCentralDirectoryIsRebuiltAndTheOldOneKept)
+{
+    const std::string whole = CutArchive(0);
+    ASSERT_TRUE(Drives().WriteFile("d:\\cut.zip", whole.substr(0, CentralDirectoryStart(whole))));
+    const std::string before = Drives().ReadFile("d:\\cut.zip");
+    prompter.Expect(testing::Box(RepairReportText("d:\\fixed.zip", 2, {}, {}), host::Icon::Information), host::kIdOk);
+    ASSERT_TRUE(RepairArchive("d:\\cut.zip", "d:\\fixed.zip"));
+    EXPECT_EQ(prompter.Remaining(), 0u);
+    EXPECT_EQ(Drives().ReadFile("d:\\cut.zip"), before) << "the damaged archive is only read";
+    EXPECT_EQ(CountEntries("d:\\fixed.zip", true), 2);
+    const std::string check = "unzip -tq '" + Drives().HostDir('D', "fixed.zip") + "' >/dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+TEST_F(RepairTest, AnEntryCutShortIsReportedLost)
+{
+    const std::string whole = CutArchive(0);
+    // The cut falls inside the data of the last entry, before the central directory.
+    ASSERT_TRUE(Drives().WriteFile("d:\\cut.zip", whole.substr(0, CentralDirectoryStart(whole) - 4)));
+    const std::string text = RepairReportText("d:\\fixed.zip", 1, {"sub/beta.txt"}, {});
+    EXPECT_NE(text.find("Entries recovered: 1"), std::string::npos);
+    EXPECT_NE(text.find("sub/beta.txt"), std::string::npos);
+    prompter.Expect(testing::Box(text, host::Icon::Exclamation), host::kIdOk);
+    ASSERT_TRUE(RepairArchive("d:\\cut.zip", "d:\\fixed.zip"));
+    EXPECT_EQ(prompter.Remaining(), 0u);
+    EXPECT_EQ(CountEntries("d:\\fixed.zip", true), 1);
+}
+
+TEST_F(RepairTest, NothingIsWrittenOverTheDamagedArchiveOrAnUnwantedFile)
+{
+    CutArchive(-10);
+    prompter.Expect(testing::Box("New name same as old name.", host::Icon::Exclamation), host::kIdOk);
+    EXPECT_FALSE(RepairArchive("d:\\cut.zip", "d:\\cut.zip"));
+
+    ASSERT_TRUE(Drives().WriteFile("d:\\keep.zip", "mine"));
+    host::testing::ExpectedQuestion replace = testing::Box(
+        "d:\\keep.zip exists. Replace it with the repaired archive?", host::Icon::Question, host::Buttons::YesNo);
+    replace.defaultButton = host::kIdNo;
+    prompter.Expect(replace, host::kIdNo);
+    EXPECT_FALSE(RepairArchive("d:\\cut.zip", "d:\\keep.zip"));
+    EXPECT_EQ(Drives().ReadFile("d:\\keep.zip"), "mine");
+
+    prompter.Expect(testing::Box("Unable to repair d:\\none.zip: no archive was written.", host::Icon::Stop),
+                    host::kIdOk);
+    EXPECT_FALSE(RepairArchive("d:\\none.zip", "d:\\out.zip"));
+    EXPECT_FALSE(host::PathExists("d:\\out.zip"));
+    EXPECT_EQ(prompter.Remaining(), 0u);
 }
 
 }  // namespace

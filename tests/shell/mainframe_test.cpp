@@ -50,6 +50,7 @@ const ExpectedItem kExpectedMenu[] = {
     {0, 1069, "Save Cop&y As...", "F8"},
     {0, 32789, "&Make Self-Extracting...", ""},
     {0, 32786, "Archive &Information...", "Alt+Return"},
+    {0, 32794, "Re&pair Archive...", ""},
     {0, 32792, "&Associate...", ""},
     {0, 57665, "E&xit", "Alt+F4"},
     {1, 32772, "&Add...", "Ins"},

@@ -152,6 +152,26 @@ TEST_F(PreferencesTest, CompressionStaysBetweenZeroAndNine)
     EXPECT_EQ(m_settings.Archive.Compression, 4);
 }
 
+TEST_F(PreferencesTest, NameCodePageOffersTheCodePagesAndStoresTheChosenOne)
+{
+    m_settings.Archive.NameCodePage = "cp866";
+    auto dialog = Open();
+    ArchiveFilesPage* page = dialog->ArchiveFiles();
+    auto* codePage = Find<QComboBox>(page, ArchiveFilesPage::kNameCodePageControl);
+    ASSERT_EQ(codePage->count(), 6);
+    EXPECT_EQ(codePage->itemText(0), QStringLiteral("CP437 (DOS, United States)"));
+    EXPECT_EQ(codePage->currentText(), QStringLiteral("CP866 (DOS, Cyrillic)"));
+    page->Store(m_settings);
+    EXPECT_EQ(m_settings.Archive.NameCodePage, "CP866") << "stored by its own name";
+    codePage->setCurrentIndex(1);
+    page->Store(m_settings);
+    EXPECT_EQ(m_settings.Archive.NameCodePage, "ISO-8859-1");
+
+    m_settings.Archive.NameCodePage = "KOI8-R";
+    page->Load(m_settings);
+    EXPECT_EQ(codePage->currentIndex(), 0) << "a code page not offered shows the default";
+}
+
 TEST_F(PreferencesTest, ShowTooltipsSwitchesTheDelayControls)
 {
     m_settings.General.ToolTips = false;
