@@ -262,8 +262,8 @@ private:
 
 TEST_F(ArchiveWindowTest, DoubleClickAndEnterLaunchWhenLaunchApplicationIsChosen) {
     CurrentSettings().Zip.LaunchDblClk = true;
-    ASSERT_TRUE(drives.MakeDirs("c:\tmp"));
-    CurrentSettings().General.TempFilePath = "c:\tmp";
+    ASSERT_TRUE(drives.MakeDirs("c:\\tmp"));
+    CurrentSettings().General.TempFilePath = "c:\\tmp";
     ASSERT_TRUE(host::WriteAssociation(host::RegDatPath(), "txt", "Text", "/bin/recorder"));
     SPLITTER* frame = Open();
     HIERLISTBOX* files = frame->fileView()->list();
