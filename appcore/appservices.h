@@ -134,10 +134,7 @@ inline AppServices* GetAppServices()
 // Installs services for the lifetime of the object and restores the previous ones afterwards.
 class ScopedAppServices {
 public:
-    explicit ScopedAppServices(AppServices* services) : m_previous(GetAppServices())
-    {
-        SetAppServices(services);
-    }
+    explicit ScopedAppServices(AppServices* services) : m_previous(GetAppServices()) { SetAppServices(services); }
     ~ScopedAppServices() { SetAppServices(m_previous); }
     ScopedAppServices(const ScopedAppServices&) = delete;
     ScopedAppServices& operator=(const ScopedAppServices&) = delete;

@@ -20,12 +20,10 @@ constexpr const char* kFilePlaceholder = "\x01";
 // One word of a REG.DAT command: quoted when it holds a blank, a tab or a quote.
 std::string CommandWord(const std::string& word)
 {
-    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos)
-        return word;
+    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
     std::string quoted = "\"";
     for (char c : word) {
-        if (c != '"')
-            quoted += c;
+        if (c != '"') quoted += c;
     }
     return quoted + "\"";
 }
@@ -34,10 +32,8 @@ std::string ProgramText(const std::vector<std::string>& arguments)
 {
     std::string text;
     for (const std::string& argument : arguments) {
-        if (argument == kFilePlaceholder)
-            continue;
-        if (!text.empty())
-            text += ' ';
+        if (argument == kFilePlaceholder) continue;
+        if (!text.empty()) text += ' ';
         text += CommandWord(argument);
     }
     return text;
@@ -46,8 +42,7 @@ std::string ProgramText(const std::vector<std::string>& arguments)
 std::string Formatted(int id, const std::string& argument)
 {
     std::string text = ResourceString(id);
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, argument);
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, argument);
     return text;
 }
 
@@ -61,16 +56,13 @@ std::vector<DesktopChoice> DesktopChoicesFor(const std::vector<std::string>& mim
         for (const std::string& id : host::ApplicationsFor(dirs, mimeType)) {
             const std::string path = host::FindDesktopEntry(dirs, id);
             const auto text = host::ReadWholeFile(path);
-            if (!text || !text->exists)
-                continue;
+            if (!text || !text->exists) continue;
             const auto arguments = host::DesktopEntryCommand(text->contents, kFilePlaceholder, path);
-            if (!arguments)
-                continue;
+            if (!arguments) continue;
             DesktopChoice choice{host::ParseDesktopEntry(text->contents).name, ProgramText(*arguments)};
             const bool known = std::any_of(choices.begin(), choices.end(),
                                            [&](const DesktopChoice& c) { return c.program == choice.program; });
-            if (!known)
-                choices.push_back(std::move(choice));
+            if (!known) choices.push_back(std::move(choice));
         }
     }
     return choices;
@@ -93,8 +85,7 @@ AssociateForm::AssociateForm(std::string regDat, std::string presetExtension)
     : extension(std::move(presetExtension)), m_regDat(std::move(regDat))
 {
     for (const host::RegisteredType& type : host::RegisteredTypes(m_regDat)) {
-        if (type.description.empty())
-            continue;
+        if (type.description.empty()) continue;
         AssociateRow row{host::AsciiLower(type.extension), type.description, type.command};
         if (!extension.empty() && host::EqualsNoCase(row.extension, extension)) {
             description = row.description;
@@ -104,8 +95,7 @@ AssociateForm::AssociateForm(std::string regDat, std::string presetExtension)
     }
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [](const AssociateRow& a, const AssociateRow& b) { return a.Text() < b.Text(); });
-    if (!extension.empty())
-        ExtensionEdited(extension);
+    if (!extension.empty()) ExtensionEdited(extension);
 }
 
 bool AssociateForm::ExtensionEdited(const std::string& text)
@@ -123,11 +113,9 @@ bool AssociateForm::ExtensionEdited(const std::string& text)
 
 void AssociateForm::RowSelected(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()))
-        return;
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
     m_selected = row;
-    if (host::FindAssociation(m_regDat, m_rows[row].extension))
-        extension = m_rows[row].extension;
+    if (host::FindAssociation(m_regDat, m_rows[row].extension)) extension = m_rows[row].extension;
     FillFrom(row);
 }
 
@@ -139,8 +127,7 @@ void AssociateForm::FillFrom(int row)
 
 void AssociateForm::OfferDesktopChoices(const std::vector<DesktopChoice>& choices)
 {
-    if (program.empty() && !choices.empty())
-        program = choices.front().program;
+    if (program.empty() && !choices.empty()) program = choices.front().program;
 }
 
 AssociateOutcome AssociateForm::Accept()
@@ -148,11 +135,10 @@ AssociateOutcome AssociateForm::Accept()
     if (extension.empty() || extension.find_first_of(". \t/\\[]") != std::string::npos)
         return {false, AssociateField::Extension, NumberedMessage(kMsgEnterExtension)};
     if (extension.size() > static_cast<std::size_t>(kMaxExtensionLength))
-        return {false, AssociateField::Extension, Formatted(kExtensionLengthMessage, std::to_string(kMaxExtensionLength))};
-    if (description.empty())
-        return {false, AssociateField::Description, NumberedMessage(kMsgEnterDescription)};
-    if (program.empty())
-        return {false, AssociateField::Program, NumberedMessage(kMsgEnterProgramName)};
+        return {false, AssociateField::Extension,
+                Formatted(kExtensionLengthMessage, std::to_string(kMaxExtensionLength))};
+    if (description.empty()) return {false, AssociateField::Description, NumberedMessage(kMsgEnterDescription)};
+    if (program.empty()) return {false, AssociateField::Program, NumberedMessage(kMsgEnterProgramName)};
     if (!host::WriteAssociation(m_regDat, extension, description, program))
         return {false, AssociateField::Extension, {}};
     return {true, AssociateField::None, {}};

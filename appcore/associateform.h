@@ -36,7 +36,7 @@ enum class AssociateField { None, Extension, Description, Program };
 struct AssociateOutcome {
     bool accepted = false;
     AssociateField focus = AssociateField::None;  // the failing field
-    std::string message;                           // shown before the focus moves; may be empty
+    std::string message;                          // shown before the focus moves; may be empty
 };
 
 class AssociateForm {

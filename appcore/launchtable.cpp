@@ -27,8 +27,7 @@ bool ChangedSinceStart(const LaunchRecord& record)
 std::string WithFirstArgument(std::string text, const std::string& argument)
 {
     const auto at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, argument);
+    if (at != std::string::npos) text.replace(at, 2, argument);
     return text;
 }
 
@@ -70,12 +69,10 @@ void LaunchTable::Finish(const LaunchRecord& record)
 void LaunchTable::TaskEnded(std::int64_t instance)
 {
     const auto it = m_records.find(instance);
-    if (it == m_records.end())
-        return;
+    if (it == m_records.end()) return;
     it->second.ended = true;
     const bool handedOver = m_platform.NowMs() - it->second.startedMs < kHandOverMs;
-    if (handedOver || m_platform.IsFileInUse(HostPathOf(it->second.record.temporaryFile)))
-        return;
+    if (handedOver || m_platform.IsFileInUse(HostPathOf(it->second.record.temporaryFile))) return;
     const LaunchRecord record = std::move(it->second.record);
     m_records.erase(it);
     Finish(record);
@@ -86,12 +83,10 @@ void LaunchTable::TaskEnded(std::int64_t instance)
 bool LaunchTable::CheckBeforeClosing()
 {
     std::vector<std::int64_t> instances;
-    for (const auto& [instance, entry] : m_records)
-        instances.push_back(instance);
+    for (const auto& [instance, entry] : m_records) instances.push_back(instance);
     for (const std::int64_t instance : instances) {
         const auto it = m_records.find(instance);
-        if (it == m_records.end())
-            continue;
+        if (it == m_records.end()) continue;
         if (StillInUse(it->second)) {
             const int answer = host::MessageBox(SwitchQuestion(it->second.record), "Kelmar", host::Buttons::YesNo);
             if (answer == host::kIdYes) {

@@ -31,8 +31,7 @@ void Convert(std::string_view text, int32_t& field)
 
 // 16-bit numbers keep the low 16 bits, as the 16-bit conversion did.
 template <class Field>
-    requires(std::is_same_v<Field, int16_t> || std::is_enum_v<Field>)
-void Convert(std::string_view text, Field& field)
+requires(std::is_same_v<Field, int16_t> || std::is_enum_v<Field>) void Convert(std::string_view text, Field& field)
 {
     field = static_cast<Field>(static_cast<int16_t>(host::ParseIniNumber(text)));
 }
@@ -49,12 +48,12 @@ void Convert(std::string_view text, host::LetterCase& field)
 std::string Format(host::LetterCase field)
 {
     switch (field) {
-    case host::LetterCase::Lower:
-        return "TRUE";
-    case host::LetterCase::Upper:
-        return "FALSE";
-    case host::LetterCase::AsStored:
-        break;
+        case host::LetterCase::Lower:
+            return "TRUE";
+        case host::LetterCase::Upper:
+            return "FALSE";
+        case host::LetterCase::AsStored:
+            break;
     }
     return "STORED";
 }
@@ -70,8 +69,7 @@ std::string Format(const std::string& field)
 }
 
 template <class Field>
-    requires(std::is_integral_v<Field> || std::is_enum_v<Field>)
-std::string Format(Field field)
+requires(std::is_integral_v<Field> || std::is_enum_v<Field>) std::string Format(Field field)
 {
     return std::to_string(static_cast<int32_t>(field));
 }
@@ -92,8 +90,7 @@ void FileManagerSettings::SetShowHiddenFiles(bool show)
 
 bool SETTINGS::SamePreferences(const SETTINGS& other) const
 {
-    return Archive == other.Archive && FileManager == other.FileManager && Zip == other.Zip &&
-           General == other.General;
+    return Archive == other.Archive && FileManager == other.FileManager && Zip == other.Zip && General == other.General;
 }
 
 SETTINGS LoadSettings(const std::string& iniPath)
@@ -101,10 +98,8 @@ SETTINGS LoadSettings(const std::string& iniPath)
     SETTINGS settings;
     settings.IniPath = iniPath;
     VisitSettingsKeys(settings, [&iniPath](const SettingsKey& key, auto& field) {
-        std::string text =
-            host::IniReadString(iniPath, key.section, key.name, key.emptyTakesAbsent ? "" : key.absent);
-        if (key.emptyTakesAbsent && text.empty())
-            text = key.absent;
+        std::string text = host::IniReadString(iniPath, key.section, key.name, key.emptyTakesAbsent ? "" : key.absent);
+        if (key.emptyTakesAbsent && text.empty()) text = key.absent;
         Convert(text, field);
     });
     AfterChange(settings);
@@ -115,8 +110,7 @@ SETTINGS LoadSettings(const std::string& iniPath)
 
 void SaveSettings(const SETTINGS& settings)
 {
-    if (settings.IniPath.empty())
-        return;
+    if (settings.IniPath.empty()) return;
     VisitSettingsKeys(settings, [&settings](const SettingsKey& key, const auto& field) {
         host::IniWriteString(settings.IniPath, key.section, key.name, Format(field));
     });
@@ -125,8 +119,7 @@ void SaveSettings(const SETTINGS& settings)
 void ResetSettings(SETTINGS& settings)
 {
     VisitSettingsKeys(settings, [](const SettingsKey& key, auto& field) {
-        if (key.reset != nullptr)
-            Convert(key.reset, field);
+        if (key.reset != nullptr) Convert(key.reset, field);
     });
     AfterChange(settings);
 }
@@ -157,8 +150,7 @@ void SetToolTipDelayMirror(int16_t delay)
 int NameCodePageIndex(const std::string& setting)
 {
     for (int i = 0; i < kNameCodePageCount; ++i) {
-        if (host::EqualsNoCase(setting, kNameCodePages[i]))
-            return i;
+        if (host::EqualsNoCase(setting, kNameCodePages[i])) return i;
     }
     return 0;
 }

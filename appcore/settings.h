@@ -40,7 +40,7 @@ struct ArchiveSettings {
     bool ShowComments = true;
     bool UseTemporary = false;
     bool StoreFullPath = false;
-    bool PatternsIgnoreCase = false;  // typed patterns (include, exclude lists) ignore case
+    bool PatternsIgnoreCase = false;     // typed patterns (include, exclude lists) ignore case
     std::string NameCodePage = "CP437";  // of entry names not in UTF-8; one of kNameCodePages
 
     bool operator==(const ArchiveSettings&) const = default;
@@ -84,8 +84,8 @@ struct GeneralSettings {
     host::LetterCase NameCase = host::LetterCase::AsStored;  // Lowercase: TRUE lower, FALSE upper, STORED
     bool OpenArchs = true;
     bool ToolTips = true;
-    int16_t ToolTipDelay = 10;  // tenths of a second
-    std::string TempFilePath;   // a DOS path
+    int16_t ToolTipDelay = 10;   // tenths of a second
+    std::string TempFilePath;    // a DOS path
     bool ShowHostPaths = false;  // titles show host paths instead of drive letters
 
     bool operator==(const GeneralSettings&) const = default;

@@ -30,17 +30,12 @@ SettingsChanges CompareSettings(const SETTINGS& before, const SETTINGS& after)
 void ApplySettingsChanges(const SETTINGS& before, const SETTINGS& after, SettingsChangeSink& sink)
 {
     const SettingsChanges changes = CompareSettings(before, after);
-    if (changes.fileManagers)
-        sink.FileManagerSettingsChanged();
-    if (changes.archiveTitles)
-        sink.ArchiveTitlesChanged();
-    if (changes.archiveViews)
-        sink.ArchiveSettingsChanged();
+    if (changes.fileManagers) sink.FileManagerSettingsChanged();
+    if (changes.archiveTitles) sink.ArchiveTitlesChanged();
+    if (changes.archiveViews) sink.ArchiveSettingsChanged();
     sink.EnableToolTips(after.General.ToolTips);
-    if (changes.toolBar)
-        sink.ShowToolBar(after.General.ToolBar);
-    if (changes.statusBar)
-        sink.ShowStatusBar(after.General.ParentStatusBar);
+    if (changes.toolBar) sink.ShowToolBar(after.General.ToolBar);
+    if (changes.statusBar) sink.ShowStatusBar(after.General.ParentStatusBar);
 }
 
 }  // namespace kelmar

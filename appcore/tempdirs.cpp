@@ -20,8 +20,7 @@ std::string g_lastWarnedPath;
 
 std::string WithDriveCase(std::string path, bool lowerCase)
 {
-    if (host::DriveLetterOf(path) != 0)
-        path[0] = lowerCase ? host::AsciiLower(path[0]) : host::AsciiUpper(path[0]);
+    if (host::DriveLetterOf(path) != 0) path[0] = lowerCase ? host::AsciiLower(path[0]) : host::AsciiUpper(path[0]);
     return path;
 }
 
@@ -30,10 +29,8 @@ std::string WithDriveCase(std::string path, bool lowerCase)
 std::optional<std::string> DosFormOfVariable(const char* name)
 {
     const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    if (host::DriveLetterOf(value) != 0)
-        return std::string(value);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    if (host::DriveLetterOf(value) != 0) return std::string(value);
     return host::HostToDos(value);
 }
 
@@ -52,8 +49,7 @@ std::optional<std::string> HostFallback()
 {
     for (const char* name : {"TMPDIR", "TMP", "TEMP"}) {
         std::optional<std::string> candidate = DosFormOfVariable(name);
-        if (candidate && host::PathExists(*candidate))
-            return candidate;
+        if (candidate && host::PathExists(*candidate)) return candidate;
     }
     return host::HostToDos("/tmp");
 }
@@ -65,13 +61,11 @@ std::string TempDirectory(bool lowerCase, bool consultIniPath)
     if (consultIniPath) {
         const std::string path = CurrentSettings().General.TempFilePath;
         if (!path.empty()) {
-            if (host::PathExists(path))
-                return WithDriveCase(path, lowerCase);
+            if (host::PathExists(path)) return WithDriveCase(path, lowerCase);
             if (!g_warned || g_lastWarnedPath != path) {
                 g_warned = true;
                 g_lastWarnedPath = path;
-                if (AskToCreate(path) && CreatePath(path))
-                    return path;
+                if (AskToCreate(path) && CreatePath(path)) return path;
             }
         }
     }
@@ -82,10 +76,8 @@ std::string TempDirectory(bool lowerCase, bool consultIniPath)
 bool CreatePath(std::string_view dosPath)
 {
     std::string_view path = dosPath;
-    if (!path.empty() && path.back() == '\\')
-        path.remove_suffix(1);
-    if (!path.empty() && path.back() == ':')
-        return true;
+    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    if (!path.empty() && path.back() == ':') return true;
     std::string prefix;
     std::size_t start = 0;
     for (;;) {
@@ -98,8 +90,7 @@ bool CreatePath(std::string_view dosPath)
                 return false;
             }
         }
-        if (end == std::string_view::npos)
-            return true;
+        if (end == std::string_view::npos) return true;
         prefix += '\\';
         start = end + 1;
     }
@@ -108,10 +99,8 @@ bool CreatePath(std::string_view dosPath)
 std::string MakeMoveDirectory()
 {
     const std::string base = TempDirectory(false, true);
-    if (base.empty())
-        return {};
-    if (!host::PathExists(base) && !CreatePath(base))
-        return {};
+    if (base.empty()) return {};
+    if (!host::PathExists(base) && !CreatePath(base)) return {};
     return host::MakeUniqueDirectory(base, "KLMV");
 }
 

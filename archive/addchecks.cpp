@@ -22,7 +22,8 @@ namespace {
 
 // The sizes and dates of the stored entry and of the file that would replace it, for the lines
 // under the overwrite question; nothing when either is unknown.
-std::string EntryAndFileFacts(const std::string& archivePath, std::string stored, const std::string& file) {
+std::string EntryAndFileFacts(const std::string& archivePath, std::string stored, const std::string& file)
+{
     std::replace(stored.begin(), stored.end(), '\\', '/');
     const auto entry = FindEntryInfo(archivePath, stored);
     const auto disk = host::GetFileStatus(file);
@@ -31,22 +32,28 @@ std::string EntryAndFileFacts(const std::string& archivePath, std::string stored
                             {disk->size, vantzip::zip::formatDateText(static_cast<std::time_t>(disk->mtime))});
 }
 
-bool Passes(const std::string& path) {
+bool Passes(const std::string& path)
+{
     const ArchiveSettings& a = CurrentSettings().Archive;
     return PassesAddFilter(path, a.AddInclude, a.AddExclude);
 }
 
-bool HasDrive(const std::string& path) { return path.size() > 1 && path[1] == ':'; }
+bool HasDrive(const std::string& path)
+{
+    return path.size() > 1 && path[1] == ':';
+}
 
 // The entry name an item would be stored under.
-std::string StoredNameOf(const AddCandidate& item, bool fullPathForm, const std::string& verifyBase) {
-    std::string stored = fullPathForm && HasDrive(item.path) ? verifyBase + item.path.substr(2)
-                                                             : host::JoinDos(verifyBase, item.name);
+std::string StoredNameOf(const AddCandidate& item, bool fullPathForm, const std::string& verifyBase)
+{
+    std::string stored =
+        fullPathForm && HasDrive(item.path) ? verifyBase + item.path.substr(2) : host::JoinDos(verifyBase, item.name);
     stored = WithoutLeadingBackslash(stored);
     return stored.empty() ? item.name : stored;
 }
 
-bool DirectoryAlreadyThere(const ExistingEntryQuery& query, const AddCandidate& first) {
+bool DirectoryAlreadyThere(const ExistingEntryQuery& query, const AddCandidate& first)
+{
     const std::string pattern = WithoutLeadingBackslash(host::JoinDos(query.verifyBase, "*.*"));
     if (CountMatching(query.archivePath, pattern, true, false) < 1) return true;
     const int message = query.noPaths || first.wholeSet ? 174 : 175;
@@ -55,14 +62,16 @@ bool DirectoryAlreadyThere(const ExistingEntryQuery& query, const AddCandidate& 
 
 }  // namespace
 
-bool CheckAddFilter(const std::vector<AddCandidate>& items) {
+bool CheckAddFilter(const std::vector<AddCandidate>& items)
+{
     for (const AddCandidate& item : items)
         if (!item.null && Passes(item.path)) return false;
     host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
     return true;
 }
 
-bool CheckExistingEntries(const ExistingEntryQuery& query, std::vector<AddCandidate>& items, int& count) {
+bool CheckExistingEntries(const ExistingEntryQuery& query, std::vector<AddCandidate>& items, int& count)
+{
     const OverwriteMode mode = CurrentSettings().Archive.AddOverwrite;
     if (!host::PathExists(query.archivePath) || mode == OverwriteMode::Always || mode == OverwriteMode::IfNewer)
         return true;
@@ -79,9 +88,9 @@ bool CheckExistingEntries(const ExistingEntryQuery& query, std::vector<AddCandid
         const std::string stored = StoredNameOf(item, fullPathForm, query.verifyBase);
         if (CountMatching(query.archivePath, vantzip::exactItem(stored), false, false) < 1) continue;
         if (mode == OverwriteMode::Prompt) {
-            const int answer = AskOverwriteQuestion(query.parentWindow, false, offerYesToAll,
-                                                    "Overwrite file:\t" + item.name + "?", "Confirm File Overwrite",
-                                                    EntryAndFileFacts(query.archivePath, stored, item.path));
+            const int answer =
+                AskOverwriteQuestion(query.parentWindow, false, offerYesToAll, "Overwrite file:\t" + item.name + "?",
+                                     "Confirm File Overwrite", EntryAndFileFacts(query.archivePath, stored, item.path));
             if (answer == kAnswerCancel) return false;
             if (answer == kAnswerYesToAll) return true;
             if (answer == kAnswerYes) continue;
@@ -100,22 +109,26 @@ bool CheckExistingEntries(const ExistingEntryQuery& query, std::vector<AddCandid
 
 namespace {
 
-std::vector<AddCandidate> NameCandidates(const std::string& directory, const std::vector<std::string>& names) {
+std::vector<AddCandidate> NameCandidates(const std::string& directory, const std::vector<std::string>& names)
+{
     std::vector<AddCandidate> items;
     items.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        items.push_back({.path = host::JoinDos(directory, names[i]), .name = FileNameOf(names[i]), .origin = static_cast<int>(i)});
+        items.push_back(
+            {.path = host::JoinDos(directory, names[i]), .name = FileNameOf(names[i]), .origin = static_cast<int>(i)});
     return items;
 }
 
 }  // namespace
 
-bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names) {
+bool NothingPassesAddFilter(const std::string& directory, const std::vector<std::string>& names)
+{
     return CheckAddFilter(NameCandidates(directory, names));
 }
 
 bool CheckExistingNames(const std::string& archivePath, const std::string& directory, std::vector<std::string>& names,
-                        bool saveFullPath, bool noPaths, const std::string& verifyBase) {
+                        bool saveFullPath, bool noPaths, const std::string& verifyBase)
+{
     std::vector<AddCandidate> items = NameCandidates(directory, names);
     int count = static_cast<int>(items.size());
     if (!CheckExistingEntries({archivePath, noPaths, saveFullPath, verifyBase, nullptr}, items, count)) return false;

@@ -12,12 +12,12 @@ namespace kelmar {
 
 // One item of an add as the checks see it.
 struct AddCandidate {
-    std::string path;         // what the add filter is applied to
-    std::string name;         // last component, as stored or spelled on disk
-    bool directory = false;   // a directory, a drive root or a whole archive
-    bool wholeSet = false;    // a drive root or a whole archive
-    bool null = false;        // an item that is missing: stops the existing-entry check
-    int origin = 0;           // the caller's index of the item
+    std::string path;        // what the add filter is applied to
+    std::string name;        // last component, as stored or spelled on disk
+    bool directory = false;  // a directory, a drive root or a whole archive
+    bool wholeSet = false;   // a drive root or a whole archive
+    bool null = false;       // an item that is missing: stops the existing-entry check
+    int origin = 0;          // the caller's index of the item
 };
 
 // True when no item passes the add filter; then "No files to add!" has been shown.

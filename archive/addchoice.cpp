@@ -31,14 +31,13 @@ bool IsFolder(const std::string& dosPath)
 // (already reported).
 bool StageNames(const AddDialogChoice& choice, const ChosenNames& names, const std::string& target)
 {
-    if (!CreatePath(target))
-        return false;
+    if (!CreatePath(target)) return false;
     for (const std::string& file : names.files)
-        if (!CopyOneFile(host::JoinDos(choice.directory, file), host::JoinDos(target, FileNameOf(file))))
-            return false;
+        if (!CopyOneFile(host::JoinDos(choice.directory, file), host::JoinDos(target, FileNameOf(file)))) return false;
     const ArchiveSettings& lists = CurrentSettings().Archive;
     for (const std::string& folder : names.folders)
-        if (!CopyTree(host::JoinDos(choice.directory, folder), target, lists.AddInclude, lists.AddExclude, false, nullptr))
+        if (!CopyTree(host::JoinDos(choice.directory, folder), target, lists.AddInclude, lists.AddExclude, false,
+                      nullptr))
             return false;
     return true;
 }
@@ -79,10 +78,8 @@ ChosenNames SplitChosenNames(const std::string& directory, const std::vector<std
 
 std::string DirectoryShownAfterAdd(const AddDialogChoice& choice, const std::string& viewed)
 {
-    if (choice.intoViewedFolder)
-        return viewed;
-    if (choice.saveFullPath)
-        return choice.directory.size() > 2 ? choice.directory.substr(2) : std::string();
+    if (choice.intoViewedFolder) return viewed;
+    if (choice.saveFullPath) return choice.directory.size() > 2 ? choice.directory.substr(2) : std::string();
     return std::string();
 }
 
@@ -105,8 +102,7 @@ int AddChosenNames(const AddDialogChoice& choice, const ChosenNames& names, cons
         result = AddFiles(request);
     }
     for (const std::string& folder : names.folders) {
-        if (result != kOperationDone)
-            break;
+        if (result != kOperationDone) break;
         AddFilesRequest request;
         request.archivePath = archivePath;
         request.sourceDirectory = host::JoinDos(choice.directory, folder);

@@ -23,12 +23,14 @@ namespace kelmar {
 
 namespace {
 
-AddDiskRoutines& InstalledRoutines() {
+AddDiskRoutines& InstalledRoutines()
+{
     static AddDiskRoutines routines;
     return routines;
 }
 
-int64_t TreeSizeOf(const std::string& directory) {
+int64_t TreeSizeOf(const std::string& directory)
+{
     const auto& fn = InstalledRoutines().treeSize;
     return fn ? fn(directory) : TreeSize(directory);
 }
@@ -44,10 +46,14 @@ struct SourceState {
     bool operator==(const SourceState&) const = default;
 };
 
-std::string PathKey(const std::filesystem::path& hostPath) { return hostPath.lexically_normal().string(); }
+std::string PathKey(const std::filesystem::path& hostPath)
+{
+    return hostPath.lexically_normal().string();
+}
 
 // The state of a regular file (never followed through a link); std::nullopt for anything else.
-std::optional<SourceState> StateOf(const std::string& hostPath) {
+std::optional<SourceState> StateOf(const std::string& hostPath)
+{
     struct stat st {};
     if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return SourceState{st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
@@ -59,21 +65,26 @@ struct SourceSnapshot {
     std::map<std::string, SourceState> files;
     std::vector<std::string> directories;
 
-    void AddFile(const std::string& hostPath) {
+    void AddFile(const std::string& hostPath)
+    {
         if (auto state = StateOf(hostPath)) files[PathKey(hostPath)] = *state;
     }
-    void AddTree(const std::string& hostDirectory) {
+    void AddTree(const std::string& hostDirectory)
+    {
         std::error_code ec;
         directories.push_back(hostDirectory);
         using Walk = std::filesystem::recursive_directory_iterator;
         for (Walk it(hostDirectory, ec), end; !ec && it != end; it.increment(ec)) {
             const auto type = it->symlink_status(ec).type();
-            if (type == std::filesystem::file_type::directory) directories.push_back(it->path().string());
-            else if (type == std::filesystem::file_type::regular) AddFile(it->path().string());
+            if (type == std::filesystem::file_type::directory)
+                directories.push_back(it->path().string());
+            else if (type == std::filesystem::file_type::regular)
+                AddFile(it->path().string());
         }
     }
     // True when the engine stored this file as it was before the call and it has not changed since.
-    bool UnchangedSinceStored(const vantzip::StoredFile& stored) const {
+    bool UnchangedSinceStored(const vantzip::StoredFile& stored) const
+    {
         auto before = files.find(PathKey(stored.hostPath));
         if (before == files.end() || before->second.size != stored.size) return false;
         auto now = StateOf(stored.hostPath);
@@ -81,14 +92,16 @@ struct SourceSnapshot {
     }
 };
 
-bool RemoveSourceFile(const std::string& hostPath) {
+bool RemoveSourceFile(const std::string& hostPath)
+{
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(hostPath, ec))) return false;
     return std::filesystem::remove(hostPath, ec) && !ec;
 }
 
 // Removes the directories that deleting the stored files left empty, deepest first.
-void RemoveEmptiedDirectories(const std::vector<std::string>& directories) {
+void RemoveEmptiedDirectories(const std::vector<std::string>& directories)
+{
     for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
         std::error_code ec;
         if (std::filesystem::is_empty(*it, ec) && !ec) std::filesystem::remove(*it, ec);
@@ -97,7 +110,8 @@ void RemoveEmptiedDirectories(const std::vector<std::string>& directories) {
 
 // The size of a file that a search for normal, read-only and (as the settings say) hidden and
 // system files would find; std::nullopt when there is none.
-std::optional<uint64_t> FindSourceFile(const std::string& dosPath) {
+std::optional<uint64_t> FindSourceFile(const std::string& dosPath)
+{
     auto status = host::GetFileStatus(dosPath);
     if (!status || status->isDirectory) return std::nullopt;
     const uint16_t allowed = static_cast<uint16_t>(CurrentSettings().FileManager.HiddenFileMask);
@@ -105,7 +119,8 @@ std::optional<uint64_t> FindSourceFile(const std::string& dosPath) {
     return status->size;
 }
 
-const vantzip::StoredFile* FindStored(const std::vector<vantzip::StoredFile>& stored, const std::string& hostPath) {
+const vantzip::StoredFile* FindStored(const std::vector<vantzip::StoredFile>& stored, const std::string& hostPath)
+{
     const std::string key = PathKey(hostPath);
     for (const vantzip::StoredFile& file : stored)
         if (PathKey(file.hostPath) == key) return &file;
@@ -113,19 +128,23 @@ const vantzip::StoredFile* FindStored(const std::vector<vantzip::StoredFile>& st
 }
 
 // The source directory without its drive and root backslash, as the engine stores it.
-std::string StoredDirectoryOf(const std::string& sourceDirectory) {
+std::string StoredDirectoryOf(const std::string& sourceDirectory)
+{
     return sourceDirectory.size() > 3 ? sourceDirectory.substr(3) : std::string();
 }
 
 // The entry name under which a name of the request is stored.
-std::string StoredNameOf(const AddFilesRequest& r, const std::string& name) {
-    if (!r.verifyBase.empty() || r.relativePaths) return WithoutLeadingBackslash(host::JoinDos(r.verifyBase, FileNameOf(name)));
+std::string StoredNameOf(const AddFilesRequest& r, const std::string& name)
+{
+    if (!r.verifyBase.empty() || r.relativePaths)
+        return WithoutLeadingBackslash(host::JoinDos(r.verifyBase, FileNameOf(name)));
     // Without paths the engine stores the bare file name.
     if (r.noPaths) return FileNameOf(name);
     return WithoutLeadingBackslash(host::JoinDos(StoredDirectoryOf(r.sourceDirectory), name));
 }
 
-bool InArchive(const std::string& archivePath, const std::string& storedName, bool recurse) {
+bool InArchive(const std::string& archivePath, const std::string& storedName, bool recurse)
+{
     return CountMatching(archivePath, storedName, recurse, false) >= 1;
 }
 
@@ -161,7 +180,8 @@ private:
     bool deleteAll = false;
 };
 
-bool AddRun::CollectSizes() {
+bool AddRun::CollectSizes()
+{
     const std::size_t count = r.names.size();
     sizes.assign(count + (r.addWholeDirectory ? 1 : 0), 0);
     for (std::size_t i = 0; i < count; ++i) {
@@ -184,7 +204,8 @@ bool AddRun::CollectSizes() {
     return true;
 }
 
-Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast) {
+Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast)
+{
     dialog->SetOperationText("Verifying File " + DisplayCase(storedName));
     StartProgressMode(false);
     // A name that the include or exclude list left out is not in the archive: there is nothing
@@ -197,12 +218,14 @@ Outcome AddRun::VerifyOneFile(const std::string& storedName, bool isLast) {
         host::StopBox(text);
         return Outcome::Failed;
     }
-    return host::YesNoBox(text + "\nContinue operation?", host::Icon::Stop) == host::kIdYes ? Outcome::Continue : Outcome::Failed;
+    return host::YesNoBox(text + "\nContinue operation?", host::Icon::Stop) == host::kIdYes ? Outcome::Continue
+                                                                                            : Outcome::Failed;
 }
 
 // Only a file that the engine reported stored is offered for deletion, and it goes only while it
 // is still the file that was stored.
-Outcome AddRun::DeleteOneFile(const std::string& full, const SourceSnapshot& before) {
+Outcome AddRun::DeleteOneFile(const std::string& full, const SourceSnapshot& before)
+{
     auto hostPath = host::DosToHost(full);
     const vantzip::StoredFile* file = hostPath ? FindStored(stored, *hostPath) : nullptr;
     if (file == nullptr) return Outcome::Continue;
@@ -217,18 +240,24 @@ Outcome AddRun::DeleteOneFile(const std::string& full, const SourceSnapshot& bef
     return RemoveSourceFile(file->hostPath) ? Outcome::Continue : Outcome::Failed;
 }
 
-Outcome AddRun::AddOneFile(std::size_t i) {
+Outcome AddRun::AddOneFile(std::size_t i)
+{
     const std::string& name = r.names[i];
     dialog->SetTexts("Adding File " + DisplayCase(name),
-                    "File " + std::to_string(i + 1) + " of " + std::to_string(r.names.size()));
+                     "File " + std::to_string(i + 1) + " of " + std::to_string(r.names.size()));
     StartProgressMode(false);
     const std::string full = host::JoinDos(r.sourceDirectory, name);
     progress.itemIndex = static_cast<int>(i);
     SourceSnapshot before;
     if (auto hostPath = host::DosToHost(full)) before.AddFile(*hostPath);
-    if (!AddEntries({.archive = r.archivePath, .items = {vantzip::exactItem(full)}, .progress = &progress,
-                     .noPaths = r.noPaths, .relativePaths = r.relativePaths, .noDirEntries = r.noDirEntries,
-                     .multiVolumeOptions = r.multiVolumeOptions, .storedFiles = &stored}))
+    if (!AddEntries({.archive = r.archivePath,
+                     .items = {vantzip::exactItem(full)},
+                     .progress = &progress,
+                     .noPaths = r.noPaths,
+                     .relativePaths = r.relativePaths,
+                     .noDirEntries = r.noDirEntries,
+                     .multiVolumeOptions = r.multiVolumeOptions,
+                     .storedFiles = &stored}))
         return Outcome::Failed;
     if (dialog->Cancelled()) return Outcome::ToEnd;
     const std::string storedName = StoredNameOf(r, name);
@@ -241,12 +270,13 @@ Outcome AddRun::AddOneFile(std::size_t i) {
     return r.deleteSources ? DeleteOneFile(full, before) : Outcome::Continue;
 }
 
-Outcome AddRun::VerifyWholeDirectory() {
+Outcome AddRun::VerifyWholeDirectory()
+{
     std::string base = !r.verifyBase.empty() || r.relativePaths ? r.verifyBase
                        : r.noPaths                              ? std::string()
                                                                 : StoredDirectoryOf(r.sourceDirectory);
     dialog->SetOperationText(base.empty() ? "Verifying Archive " + DisplayCase(r.archivePath)
-                                         : "Verifying Directory " + DisplayCase(base));
+                                          : "Verifying Directory " + DisplayCase(base));
     StartProgressMode(false);
     const std::string pattern = WithoutLeadingBackslash(host::JoinDos(base, "*.*"));
     if (!InArchive(r.archivePath, pattern, true)) return Outcome::Done;
@@ -260,7 +290,8 @@ Outcome AddRun::VerifyWholeDirectory() {
 
 // Deletes the files of the tree that the engine stored and that are unchanged since, then the
 // directories left empty; whatever was not stored stays.
-Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before) {
+Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before)
+{
     std::vector<std::string> deletable;
     for (const vantzip::StoredFile& file : stored)
         if (before.files.count(PathKey(file.hostPath)) != 0) deletable.push_back(file.hostPath);
@@ -279,7 +310,8 @@ Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before) {
     return removedAll ? Outcome::Continue : Outcome::Failed;
 }
 
-Outcome AddRun::AddWholeDirectory() {
+Outcome AddRun::AddWholeDirectory()
+{
     const std::size_t count = r.names.size();
     if (!dialog->Given()) dialog->SetOperationText("Adding Directory " + DisplayCase(r.sourceDirectory));
     dialog->SetItemText("");
@@ -288,9 +320,14 @@ Outcome AddRun::AddWholeDirectory() {
     SourceSnapshot before;
     if (auto hostDirectory = host::DosToHost(r.sourceDirectory); hostDirectory && r.deleteSources)
         before.AddTree(*hostDirectory);
-    if (!AddEntries({.archive = r.archivePath, .items = {vantzip::exactTreeItem(r.sourceDirectory)},
-                     .progress = &progress, .recurse = true, .noPaths = r.noPaths, .relativePaths = r.relativePaths,
-                     .noDirEntries = r.noDirEntries, .multiVolumeOptions = r.multiVolumeOptions,
+    if (!AddEntries({.archive = r.archivePath,
+                     .items = {vantzip::exactTreeItem(r.sourceDirectory)},
+                     .progress = &progress,
+                     .recurse = true,
+                     .noPaths = r.noPaths,
+                     .relativePaths = r.relativePaths,
+                     .noDirEntries = r.noDirEntries,
+                     .multiVolumeOptions = r.multiVolumeOptions,
                      .storedFiles = &stored}))
         return Outcome::Failed;
     if (dialog->Cancelled()) return Outcome::ToEnd;
@@ -302,21 +339,26 @@ Outcome AddRun::AddWholeDirectory() {
     return r.deleteSources ? DeleteWholeDirectory(before) : Outcome::Continue;
 }
 
-int AddRun::Finish(Outcome outcome) const {
+int AddRun::Finish(Outcome outcome) const
+{
     // Files may have gone from the source directory even when the add stopped early.
     if (r.deleteSources) {
         if (AppServices* app = GetAppServices()) app->RefreshFileManagers(r.sourceDirectory, false);
     }
     switch (outcome) {
-    case Outcome::Failed: return kOperationFailed;
-    case Outcome::Done: return kOperationDone;
-    case Outcome::Continue:
-    case Outcome::ToEnd: break;
+        case Outcome::Failed:
+            return kOperationFailed;
+        case Outcome::Done:
+            return kOperationDone;
+        case Outcome::Continue:
+        case Outcome::ToEnd:
+            break;
     }
     return dialog->Cancelled() ? kOperationCancelled : kOperationDone;
 }
 
-int AddRun::Run() {
+int AddRun::Run()
+{
     if (!CollectSizes()) return kOperationFailed;
     dialog.emplace(r.statusDialog, r.parentWindow);
     uint64_t sum = 0;
@@ -342,12 +384,16 @@ int AddRun::Run() {
 
 }  // namespace
 
-int AddFiles(const AddFilesRequest& request) {
+int AddFiles(const AddFilesRequest& request)
+{
     if (request.names.empty() && !request.addWholeDirectory) return kOperationDone;
     AddRun run(request);
     return run.Run();
 }
 
-void InstallAddDiskRoutines(AddDiskRoutines routines) { InstalledRoutines() = std::move(routines); }
+void InstallAddDiskRoutines(AddDiskRoutines routines)
+{
+    InstalledRoutines() = std::move(routines);
+}
 
 }  // namespace kelmar

@@ -20,7 +20,8 @@ class NoArchiveDialogs : public ArchiveDialogs {
 public:
     std::optional<ArchiveNameChoice> AskNewArchive(const std::string&) override { return std::nullopt; }
     std::optional<ArchiveNameChoice> AskRenameArchive(const RenameDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> AskSelfExtractingTarget(const SelfExtractingTargetRequest&) override {
+    std::optional<std::string> AskSelfExtractingTarget(const SelfExtractingTargetRequest&) override
+    {
         return std::nullopt;
     }
     std::optional<AddDialogChoice> AskFilesToAdd(const AddDialogRequest&) override { return std::nullopt; }
@@ -28,20 +29,23 @@ public:
     std::optional<std::string> EditComment(const std::string&) override { return std::nullopt; }
     std::optional<PasswordFields> AskPasswords(const PasswordFields&) override { return std::nullopt; }
     std::optional<ExtractDirectoryChoice> ChooseExtractDirectory(const std::string&, const std::string&,
-                                                                 const ExtractFolderOptions&) override {
+                                                                 const ExtractFolderOptions&) override
+    {
         return std::nullopt;
     }
     std::optional<std::string> AskNewDirectoryName(const std::string&) override { return std::nullopt; }
     std::optional<ListFont> ChooseFont(const ListFont&) override { return std::nullopt; }
 };
 
-ArchiveDialogs*& InstalledDialogs() {
+ArchiveDialogs*& InstalledDialogs()
+{
     static ArchiveDialogs* dialogs = nullptr;
     return dialogs;
 }
 
 // Creates every missing level of a DOS path without messages.
-bool CreateLevels(const std::string& path) {
+bool CreateLevels(const std::string& path)
+{
     std::string prefix;
     std::size_t pos = 0;
     while (pos <= path.size()) {
@@ -57,7 +61,8 @@ bool CreateLevels(const std::string& path) {
 
 }  // namespace
 
-ArchiveNameChoice NameChoiceOf(const std::string& dosPath) {
+ArchiveNameChoice NameChoiceOf(const std::string& dosPath)
+{
     ArchiveNameChoice c;
     c.path = dosPath;
     std::size_t sep = dosPath.find_last_of("\\/:");
@@ -68,14 +73,19 @@ ArchiveNameChoice NameChoiceOf(const std::string& dosPath) {
     return c;
 }
 
-void SetArchiveDialogs(ArchiveDialogs* dialogs) { InstalledDialogs() = dialogs; }
+void SetArchiveDialogs(ArchiveDialogs* dialogs)
+{
+    InstalledDialogs() = dialogs;
+}
 
-ArchiveDialogs& CurrentArchiveDialogs() {
+ArchiveDialogs& CurrentArchiveDialogs()
+{
     static NoArchiveDialogs none;
     return InstalledDialogs() != nullptr ? *InstalledDialogs() : none;
 }
 
-bool CheckNewArchiveDrive(const std::string& typedName, const std::string& currentDirectory) {
+bool CheckNewArchiveDrive(const std::string& typedName, const std::string& currentDirectory)
+{
     char drive = 0;
     if (typedName.size() >= 2 && typedName[1] == ':')
         drive = typedName[0];
@@ -87,13 +97,15 @@ bool CheckNewArchiveDrive(const std::string& typedName, const std::string& curre
     return false;
 }
 
-bool CheckPasswordConfirmation(const PasswordFields& fields) {
+bool CheckPasswordConfirmation(const PasswordFields& fields)
+{
     if (fields.encryption == fields.confirmation) return true;
     host::StopBox("Password does not match confirmation.");
     return false;
 }
 
-bool CheckExtractPath(std::string& path, const std::string& driveText) {
+bool CheckExtractPath(std::string& path, const std::string& driveText)
+{
     if (path.empty()) {
         host::ExclamationBox("Must specify a path.");
         return false;
@@ -122,7 +134,8 @@ bool CheckExtractPath(std::string& path, const std::string& driveText) {
     return true;
 }
 
-bool CheckNewDirectoryName(const std::string& name) {
+bool CheckNewDirectoryName(const std::string& name)
+{
     // Only what an entry name cannot hold as one level is refused: a slash separates levels in ZIP
     // and a backslash in the program's archive paths, a NUL ends the name, "." and ".." are no names.
     const bool dots = name == "." || name == "..";
@@ -131,13 +144,15 @@ bool CheckNewDirectoryName(const std::string& name) {
     return false;
 }
 
-void StorePasswords(const PasswordFields& fields) {
+void StorePasswords(const PasswordFields& fields)
+{
     SetEncryptPassword(fields.encryption);
     SetDecryptPassword(fields.decryption);
     SetEncryptAesStrength(fields.aesStrength);
 }
 
-PasswordFields CurrentPasswordFields() {
+PasswordFields CurrentPasswordFields()
+{
     return {EncryptPassword(), EncryptPassword(), DecryptPassword(), EncryptAesStrength()};
 }
 

@@ -20,10 +20,10 @@ struct ZIPNODE;
 
 // What a save-form file dialog (New Archive, Rename/Save Copy) returns.
 struct ArchiveNameChoice {
-    std::string path;       // directory + file name as typed or browsed to
-    std::string fileName;   // the file name with extension
-    std::string title;      // the file name without extension
-    std::string extension;  // without the dot; empty when none was typed
+    std::string path;          // directory + file name as typed or browsed to
+    std::string fileName;      // the file name with extension
+    std::string title;         // the file name without extension
+    std::string extension;     // without the dot; empty when none was typed
     bool multiVolume = false;  // New Archive only
     bool wipeDisks = false;    // New Archive only
 };
@@ -32,25 +32,25 @@ struct ArchiveNameChoice {
 ArchiveNameChoice NameChoiceOf(const std::string& dosPath);
 
 struct RenameDialogRequest {
-    std::string caption;           // "Rename Archive" or "Save Copy of Archive As"
-    std::string fileName;          // preset, upper case
+    std::string caption;   // "Rename Archive" or "Save Copy of Archive As"
+    std::string fileName;  // preset, upper case
     std::string initialDirectory;
-    bool selfExtracting = false;   // the ".exe" filter comes first
+    bool selfExtracting = false;  // the ".exe" filter comes first
 };
 
 // The target of Make Self-Extracting: save form with the overwrite prompt.
 struct SelfExtractingTargetRequest {
-    std::string fileName;          // preset: the archive's title and the extension
+    std::string fileName;  // preset: the archive's title and the extension
     std::string initialDirectory;
-    std::string filterName;        // the self-extracting document type's, "Self-extract Files (*.exe)"
-    std::string extension;         // ".exe"
+    std::string filterName;  // the self-extracting document type's, "Self-extract Files (*.exe)"
+    std::string extension;   // ".exe"
 };
 
 struct AddDialogRequest {
     std::string initialDirectory;
-    bool saveFullPath = false;     // preset of "&Save Full Path Information"
-    bool intoViewedFolder = false; // preset of the "into the folder viewed" box (remembered)
-    std::string viewedFolder;      // the folder viewed in the archive, "\" + stored path
+    bool saveFullPath = false;      // preset of "&Save Full Path Information"
+    bool intoViewedFolder = false;  // preset of the "into the folder viewed" box (remembered)
+    std::string viewedFolder;       // the folder viewed in the archive, "\" + stored path
 };
 
 struct AddDialogChoice {
@@ -58,7 +58,7 @@ struct AddDialogChoice {
     std::vector<std::string> names;  // selected names (files or folders), relative to directory
     bool saveFullPath = false;
     bool deleteAfterAdding = false;
-    bool intoViewedFolder = false;   // store them below the folder viewed in the archive
+    bool intoViewedFolder = false;  // store them below the folder viewed in the archive
 };
 
 // The extraction chooser's folder options, remembered between runs.

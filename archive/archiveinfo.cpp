@@ -14,13 +14,15 @@ namespace kelmar {
 namespace {
 
 template <typename... Args>
-std::string Format(const char* format, Args... args) {
+std::string Format(const char* format, Args... args)
+{
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;
 }
 
-std::string LastModifiedText(const std::string& archivePath) {
+std::string LastModifiedText(const std::string& archivePath)
+{
     if (!host::PathExists(archivePath)) return "Never";
     auto status = host::GetFileStatus(archivePath);
     if (!status) return "Unknown";
@@ -37,21 +39,25 @@ std::string LastModifiedText(const std::string& archivePath) {
 namespace {
 
 // 1234567 -> "1,234,567"; sizes past 4 GiB get every group of three.
-std::string Grouped(uint64_t n) {
+std::string Grouped(uint64_t n)
+{
     std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
     return digits;
 }
 
 }  // namespace
 
-std::string FormatInformationSize(uint64_t n) {
+std::string FormatInformationSize(uint64_t n)
+{
     if (n >= 1000000) return Format("%.1fM (", static_cast<double>(n) * 0.000001) + Grouped(n) + " bytes)";
     if (n < 1000) return Format("%" PRIu64 " bytes", n);
     return Format("%.1fK (", static_cast<double>(n) * 0.001) + Grouped(n) + " bytes)";
 }
 
-std::string FormatInformationRatio(uint64_t compressed, uint64_t uncompressed) {
+std::string FormatInformationRatio(uint64_t compressed, uint64_t uncompressed)
+{
     if (uncompressed < 1) return "0%";
     const double saving = (1.0 - static_cast<double>(compressed) / static_cast<double>(uncompressed)) * 100.0;
     // An archive may claim vastly more compressed than uncompressed bytes; the saving is held
@@ -59,12 +65,14 @@ std::string FormatInformationRatio(uint64_t compressed, uint64_t uncompressed) {
     return Format("%d%%", static_cast<int>(std::max(saving, static_cast<double>(std::numeric_limits<int>::min()))));
 }
 
-std::string FormatTitleSize(uint64_t n) {
+std::string FormatTitleSize(uint64_t n)
+{
     if (n >= 1000000) return Format("%.2fM", static_cast<double>(n) * 0.000001);
     return Format("%.1fK", static_cast<double>(n) * 0.001);
 }
 
-ArchiveInformationTexts ArchiveInformationFor(const ZIPNODE* root, const std::string& archivePath) {
+ArchiveInformationTexts ArchiveInformationFor(const ZIPNODE* root, const std::string& archivePath)
+{
     ArchiveInformationTexts texts;
     texts.archive = FullPath(root);
     texts.lastModified = LastModifiedText(archivePath);

@@ -12,7 +12,8 @@ namespace kelmar {
 namespace {
 
 // Drive and directory of a path, without a trailing backslash unless it is a drive root.
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     std::size_t sep = path.find_last_of("\\/");
     std::string dir;
     if (sep != std::string::npos)
@@ -27,7 +28,8 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 bool CheckArchiveName(std::string& path, std::string& fileName, std::string title, std::string extension,
-                      std::string& directory, bool wantExe) {
+                      std::string& directory, bool wantExe)
+{
     // Names keep the spelling typed: the host's file system is case-sensitive.
     directory = DirectoryOf(path);
     const std::string wanted = wantExe ? "EXE" : "ZIP";
@@ -47,8 +49,8 @@ bool CheckArchiveName(std::string& path, std::string& fileName, std::string titl
     if (last == ':' || last == '\\' || last == '/') return true;
     auto status = host::GetFileStatus(directory);
     if (!status) {
-        if (host::YesNoBox("Directory '" + DisplayCase(directory) + "' does not exist.\nCreate it?", host::Icon::Question) ==
-            host::kIdNo)
+        if (host::YesNoBox("Directory '" + DisplayCase(directory) + "' does not exist.\nCreate it?",
+                           host::Icon::Question) == host::kIdNo)
             return false;
         return CreatePath(directory);
     }

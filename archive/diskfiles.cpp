@@ -10,17 +10,20 @@
 
 namespace kelmar {
 
-FileDescriptor::~FileDescriptor() {
+FileDescriptor::~FileDescriptor()
+{
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool FileDescriptor::Close() {
+bool FileDescriptor::Close()
+{
     const int fd = m_fd;
     m_fd = -1;
     return ::close(fd) == 0;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
@@ -31,7 +34,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-int CreateFileBeside(const std::filesystem::path& target, std::string& temporary) {
+int CreateFileBeside(const std::filesystem::path& target, std::string& temporary)
+{
     vantzip::removeStaleChangeFiles(target.parent_path().string());
     const std::string name = "." + target.filename().string() + ".vz-" + std::to_string(::getpid()) + "-XXXXXX";
     temporary = (target.parent_path() / name).string();
@@ -40,7 +44,8 @@ int CreateFileBeside(const std::filesystem::path& target, std::string& temporary
     return fd;
 }
 
-void SyncDirectoryOf(const std::filesystem::path& file) {
+void SyncDirectoryOf(const std::filesystem::path& file)
+{
     FileDescriptor dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
 }

@@ -16,17 +16,20 @@ namespace kelmar {
 
 namespace {
 
-bool IsDirectoryLike(const ZIPNODE* node) {
+bool IsDirectoryLike(const ZIPNODE* node)
+{
     return node != nullptr && (node->kind == NodeKind::Directory || node->kind == NodeKind::Archive);
 }
 
-const char* ExtractingPrefix(const ZIPNODE* node) {
+const char* ExtractingPrefix(const ZIPNODE* node)
+{
     return node->kind == NodeKind::Archive ? "Extracting Archive " : "Extracting Directory ";
 }
 
 // The files directly in the directory, by their exact names; one item for the whole tree when
 // it has no subdirectories, so that a large directory costs the engine one item, not thousands.
-std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
+std::vector<std::string> DirectFileItems(const ZIPNODE& directory)
+{
     if (directory.kind == NodeKind::Directory && CountDirectories(&directory) == 0) return {EntryItem(directory)};
     std::vector<std::string> items;
     directory.children.ForEach([&](const ZIPNODE* child) {
@@ -35,7 +38,8 @@ std::vector<std::string> DirectFileItems(const ZIPNODE& directory) {
     return items;
 }
 
-std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destination, bool noPaths) {
+std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destination, bool noPaths)
+{
     if (noPaths) return destination;
     if (node->kind == NodeKind::Archive) return host::JoinDos(destination, ArchiveFolderName(node));
     return host::JoinDos(destination, SpelledPath(node));
@@ -43,7 +47,8 @@ std::string TargetDirectoryOf(const ZIPNODE* node, const std::string& destinatio
 
 }  // namespace
 
-std::string ArchiveFolderName(const ZIPNODE* root) {
+std::string ArchiveFolderName(const ZIPNODE* root)
+{
     std::string name = root->spelling.empty() ? root->name : root->spelling;
     if (name.size() >= 4) {
         std::string tail = LowerName(std::string_view(name).substr(name.size() - 4));
@@ -53,7 +58,8 @@ std::string ArchiveFolderName(const ZIPNODE* root) {
 }
 
 bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const std::string& destination,
-                      const std::string& archivePath) {
+                      const std::string& archivePath)
+{
     StatusDialog* dialog = progress.statusDialog;
     if (CountFiles(node) >= 1) {
         const uint64_t ownSize = DirectFilesSize(node);
@@ -67,8 +73,11 @@ bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const
             dialog->SetItemText("");
         }
         StartProgressMode(true);
-        const bool ok = ExtractEntries({.archive = archivePath, .items = DirectFileItems(*node), .destination = destination,
-                                        .progress = &progress, .noPaths = true});
+        const bool ok = ExtractEntries({.archive = archivePath,
+                                        .items = DirectFileItems(*node),
+                                        .destination = destination,
+                                        .progress = &progress,
+                                        .noPaths = true});
         progress.bytesDone += ownSize;
         progress.itemSizes = savedSizes;
         progress.itemIndex = savedIndex;
@@ -88,7 +97,8 @@ bool ExtractDirectory(ZIPNODE* node, bool noPaths, PROGRESSINFO& progress, const
 }
 
 int ExtractNodes(const std::string& destination, const std::string& archivePath, std::span<ZIPNODE* const> nodes,
-                 WindowHandle parentWindow, bool noPaths, StatusDialog* statusDialog) {
+                 WindowHandle parentWindow, bool noPaths, StatusDialog* statusDialog)
+{
     const std::size_t count = nodes.size();
     std::vector<uint64_t> sizes(count);
     uint64_t sum = 0;
@@ -143,8 +153,11 @@ int ExtractNodes(const std::string& destination, const std::string& archivePath,
         } else {
             dialog.SetTexts("Extracting " + DisplayCase(node->spelling),
                             "File " + std::to_string(i + 1) + " of " + std::to_string(count));
-            if (!ExtractEntries({.archive = archivePath, .items = {EntryItem(*node)}, .destination = destination,
-                                 .progress = &progress, .noPaths = noPaths})) {
+            if (!ExtractEntries({.archive = archivePath,
+                                 .items = {EntryItem(*node)},
+                                 .destination = destination,
+                                 .progress = &progress,
+                                 .noPaths = noPaths})) {
                 failed = true;
                 break;
             }

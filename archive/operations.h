@@ -31,9 +31,8 @@ std::string ArchiveFolderName(const ZIPNODE* root);
 
 // Extracts the nodes (of one tree) into destination. With noPaths 0 an archive root lands in
 // destination\<archive name without .zip/.exe> and a directory in destination\<its path>.
-int ExtractNodes(const std::string& destination, const std::string& archivePath,
-                 std::span<ZIPNODE* const> nodes, WindowHandle parentWindow, bool noPaths,
-                 StatusDialog* statusDialog);
+int ExtractNodes(const std::string& destination, const std::string& archivePath, std::span<ZIPNODE* const> nodes,
+                 WindowHandle parentWindow, bool noPaths, StatusDialog* statusDialog);
 
 // Extracts a directory node's files into destination, then its subdirectories (below
 // destination\<name>, or into destination itself with noPaths).

@@ -9,7 +9,6 @@
 
 namespace kelmar {
 
-
 // The status dialog of one driver: the caller's, or one made here and destroyed with this.
 class OperationDialog {
 public:
@@ -31,6 +30,5 @@ private:
 std::string FileNameOf(std::string_view path);
 // The text without one leading backslash.
 std::string WithoutLeadingBackslash(std::string text);
-
 
 }  // namespace kelmar

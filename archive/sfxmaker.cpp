@@ -27,16 +27,19 @@ constexpr std::size_t kCopyBlock = 30000;
 
 using Bytes = std::vector<unsigned char>;
 
-void Put32(unsigned char* p, uint32_t v) {
+void Put32(unsigned char* p, uint32_t v)
+{
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-void Put64(unsigned char* p, uint64_t v) {
+void Put64(unsigned char* p, uint64_t v)
+{
     Put32(p, static_cast<uint32_t>(v));
     Put32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
-bool ReadAt(int fd, uint64_t offset, unsigned char* data, std::size_t size) {
+bool ReadAt(int fd, uint64_t offset, unsigned char* data, std::size_t size)
+{
     while (size > 0) {
         const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
@@ -48,7 +51,8 @@ bool ReadAt(int fd, uint64_t offset, unsigned char* data, std::size_t size) {
     return true;
 }
 
-bool WriteAt(int fd, uint64_t offset, const Bytes& data) {
+bool WriteAt(int fd, uint64_t offset, const Bytes& data)
+{
     const unsigned char* p = data.data();
     std::size_t size = data.size();
     while (size > 0) {
@@ -62,25 +66,29 @@ bool WriteAt(int fd, uint64_t offset, const Bytes& data) {
     return true;
 }
 
-std::optional<Bytes> ReadBlock(int fd, uint64_t offset, std::size_t size) {
+std::optional<Bytes> ReadBlock(int fd, uint64_t offset, std::size_t size)
+{
     Bytes data(size);
     if (!ReadAt(fd, offset, data.data(), size)) return std::nullopt;
     return data;
 }
 
-bool SignatureAt(int fd, uint64_t offset, uint32_t signature) {
+bool SignatureAt(int fd, uint64_t offset, uint32_t signature)
+{
     unsigned char bytes[4];
     return ReadAt(fd, offset, bytes, 4) && get32(bytes) == signature;
 }
 
 // Whether the zip64 end records sit in front of the end record at eocd.
-bool HasZip64Locator(int fd, uint64_t eocd) {
+bool HasZip64Locator(int fd, uint64_t eocd)
+{
     return eocd >= kZip64LocatorLen && SignatureAt(fd, eocd - kZip64LocatorLen, kZip64EndOfCentralDirLocatorSignature);
 }
 
 // Whether the end record at eocd has its central directory where it says: directly in front of it
 // (or of the zip64 records), beginning with a central header.
-bool DirectoryFits(int fd, uint64_t eocd, const unsigned char* record) {
+bool DirectoryFits(int fd, uint64_t eocd, const unsigned char* record)
+{
     if (HasZip64Locator(fd, eocd)) return true;
     const uint16_t entries = get16(record + 10);
     const uint32_t size = get32(record + 12);
@@ -105,16 +113,25 @@ struct EndRecords {
 
 enum class Fault { None, StructureError, MultiVolume, TooLarge };
 
-void ReportFault(Fault fault) {
+void ReportFault(Fault fault)
+{
     switch (fault) {
-    case Fault::StructureError: host::ExclamationBox(kSfxStructureError); return;
-    case Fault::MultiVolume: host::ExclamationBox(kSfxMultiVolume); return;
-    case Fault::TooLarge: host::ExclamationBox(kSfxTooLarge); return;
-    case Fault::None: return;
+        case Fault::StructureError:
+            host::ExclamationBox(kSfxStructureError);
+            return;
+        case Fault::MultiVolume:
+            host::ExclamationBox(kSfxMultiVolume);
+            return;
+        case Fault::TooLarge:
+            host::ExclamationBox(kSfxTooLarge);
+            return;
+        case Fault::None:
+            return;
     }
 }
 
-Fault ReadZip64Records(int fd, uint64_t shift, EndRecords& records) {
+Fault ReadZip64Records(int fd, uint64_t shift, EndRecords& records)
+{
     records.zip64 = true;
     records.locatorAt = records.endRecordAt - kZip64LocatorLen;
     auto locator = ReadBlock(fd, records.locatorAt, kZip64LocatorLen);
@@ -133,7 +150,8 @@ Fault ReadZip64Records(int fd, uint64_t shift, EndRecords& records) {
     return Fault::None;
 }
 
-Fault ReadEndRecords(int fd, uint64_t eocd, uint64_t shift, EndRecords& records) {
+Fault ReadEndRecords(int fd, uint64_t eocd, uint64_t shift, EndRecords& records)
+{
     records.endRecordAt = eocd;
     auto record = ReadBlock(fd, eocd, kEndOfCentralDirLen);
     if (!record) return Fault::StructureError;
@@ -149,7 +167,8 @@ Fault ReadEndRecords(int fd, uint64_t eocd, uint64_t shift, EndRecords& records)
 }
 
 // The local-header offset of the central header at header (of length bytes) moved up by shift.
-Fault ShiftLocalOffset(unsigned char* header, std::size_t length, uint64_t shift) {
+Fault ShiftLocalOffset(unsigned char* header, std::size_t length, uint64_t shift)
+{
     const uint32_t offset = get32(header + 42);
     if (offset != kMax32) {
         if (uint64_t(offset) + shift >= kMax32) return Fault::TooLarge;
@@ -172,7 +191,8 @@ Fault ShiftLocalOffset(unsigned char* header, std::size_t length, uint64_t shift
     return Fault::StructureError;
 }
 
-Fault ShiftDirectory(Bytes& directory, uint64_t entries, uint64_t shift) {
+Fault ShiftDirectory(Bytes& directory, uint64_t entries, uint64_t shift)
+{
     std::size_t at = 0;
     for (uint64_t i = 0; i < entries; ++i) {
         if (directory.size() - at < kCentralFileHeaderLen) return Fault::StructureError;
@@ -187,7 +207,8 @@ Fault ShiftDirectory(Bytes& directory, uint64_t entries, uint64_t shift) {
     return Fault::None;
 }
 
-Fault ShiftEndRecords(EndRecords& records, uint64_t shift) {
+Fault ShiftEndRecords(EndRecords& records, uint64_t shift)
+{
     unsigned char* r = records.endRecord.data() + 16;
     if (get32(r) != kMax32) {
         const uint64_t moved = uint64_t(get32(r)) + shift;
@@ -203,14 +224,14 @@ Fault ShiftEndRecords(EndRecords& records, uint64_t shift) {
 
 // Reads, checks and shifts the central directory and the end records, then writes them back;
 // nothing is written unless every record could be shifted.
-bool ShiftOffsets(int fd, uint64_t eocd, uint64_t shift) {
+bool ShiftOffsets(int fd, uint64_t eocd, uint64_t shift)
+{
     EndRecords records;
     Fault fault = ReadEndRecords(fd, eocd, shift, records);
     const uint64_t directoryEnd = records.zip64 ? records.zip64EndAt : eocd;
-    if (fault == Fault::None &&
-        (records.directorySize > directoryEnd ||
-         directoryEnd - records.directorySize != records.directoryOffset + shift ||
-         (records.entries > 0 && FindFirstLocalHeader(fd, shift) < 0)))
+    if (fault == Fault::None && (records.directorySize > directoryEnd ||
+                                 directoryEnd - records.directorySize != records.directoryOffset + shift ||
+                                 (records.entries > 0 && FindFirstLocalHeader(fd, shift) < 0)))
         fault = Fault::StructureError;
     std::optional<Bytes> directory;
     if (fault == Fault::None) {
@@ -229,7 +250,8 @@ bool ShiftOffsets(int fd, uint64_t eocd, uint64_t shift) {
             (WriteAt(fd, records.locatorAt, records.locator) && WriteAt(fd, records.zip64EndAt, records.zip64End)));
 }
 
-mode_t ProgramMode() {
+mode_t ProgramMode()
+{
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0755 & ~mask;
@@ -239,7 +261,8 @@ mode_t ProgramMode() {
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
-    ~TemporaryFile() {
+    ~TemporaryFile()
+    {
         if (!m_kept) ::unlink(m_path.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -252,7 +275,8 @@ private:
     bool m_kept = false;
 };
 
-bool WriteStub(int fd, std::string_view stub) {
+bool WriteStub(int fd, std::string_view stub)
+{
     for (std::size_t at = 0; at < stub.size(); at += kCopyBlock) {
         if (!WriteAll(fd, stub.data() + at, std::min(kCopyBlock, stub.size() - at))) {
             host::ExclamationBox(kSfxReadError);
@@ -263,7 +287,8 @@ bool WriteStub(int fd, std::string_view stub) {
     return true;
 }
 
-bool CopyArchive(int from, int to, char* buffer) {
+bool CopyArchive(int from, int to, char* buffer)
+{
     for (;;) {
         const ssize_t got = ::read(from, buffer, kCopyBlock);
         if (got < 0 && errno == EINTR) continue;
@@ -282,7 +307,8 @@ bool CopyArchive(int from, int to, char* buffer) {
 
 }  // namespace
 
-int64_t FindEndRecord(int fd, uint64_t size) {
+int64_t FindEndRecord(int fd, uint64_t size)
+{
     if (size < kEndOfCentralDirLen) return -1;
     const uint64_t tailLength = std::min(size, kEndOfCentralDirLen + kMaxCommentLen);
     const uint64_t tailStart = size - tailLength;
@@ -298,7 +324,8 @@ int64_t FindEndRecord(int fd, uint64_t size) {
     return -1;
 }
 
-int64_t FindFirstLocalHeader(int fd, uint64_t from) {
+int64_t FindFirstLocalHeader(int fd, uint64_t from)
+{
     // Blocks overlap by three bytes, so a signature across a block boundary is seen.
     Bytes block(1 << 16);
     for (uint64_t at = from;;) {
@@ -311,7 +338,8 @@ int64_t FindFirstLocalHeader(int fd, uint64_t from) {
     }
 }
 
-bool FixOffsets(const std::string& path, uint64_t shift) {
+bool FixOffsets(const std::string& path, uint64_t shift)
+{
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && st.st_size == 0) {
         host::ExclamationBox(kSfxEmptyWorkingFile);
@@ -332,7 +360,8 @@ bool FixOffsets(const std::string& path, uint64_t shift) {
     return file.Close() && synced;
 }
 
-bool WriteSelfExtractingFile(const std::string& archivePath, const std::string& targetPath, std::string_view stub) {
+bool WriteSelfExtractingFile(const std::string& archivePath, const std::string& targetPath, std::string_view stub)
+{
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBlock]);
     if (!buffer) {
         host::ExclamationBox(kSfxNoBuffer);

@@ -19,7 +19,8 @@ namespace kelmar {
 
 namespace {
 
-std::optional<uint64_t> SumOfSizes(std::span<FMENTRY* const> entries, bool fromDisk) {
+std::optional<uint64_t> SumOfSizes(std::span<FMENTRY* const> entries, bool fromDisk)
+{
     uint64_t sum = 0;
     for (const FMENTRY* entry : entries) {
         if (entry == nullptr) continue;
@@ -30,10 +31,14 @@ std::optional<uint64_t> SumOfSizes(std::span<FMENTRY* const> entries, bool fromD
     return sum;
 }
 
-bool IsDirectoryEntry(const FMENTRY* entry) { return entry->kind != FMENTRY::File; }
+bool IsDirectoryEntry(const FMENTRY* entry)
+{
+    return entry->kind != FMENTRY::File;
+}
 
 // The items of the engine call: the first entry's tree, or every file by its exact name.
-std::vector<std::string> EngineItems(std::span<FMENTRY* const> entries) {
+std::vector<std::string> EngineItems(std::span<FMENTRY* const> entries)
+{
     if (IsDirectoryEntry(entries[0])) return {host::JoinDos(entries[0]->FullPath(false), "*.*")};
     std::vector<std::string> items;
     for (const FMENTRY* entry : entries)
@@ -43,21 +48,25 @@ std::vector<std::string> EngineItems(std::span<FMENTRY* const> entries) {
 
 // Tests exactly the entries the engine reported stored.
 bool VerifyStored(const std::string& archivePath, const std::vector<vantzip::StoredFile>& stored, bool directory,
-                  const std::string& verifyBase, const OperationDialog& dialog) {
+                  const std::string& verifyBase, const OperationDialog& dialog)
+{
     if (stored.empty()) return true;
     const std::string base = WithoutLeadingBackslash(verifyBase);
     if (!dialog.Given())
-        dialog.SetOperationText(directory ? "Verifying Directory " + DisplayCase(host::JoinDos(verifyBase, "")) : "Verifying Files");
+        dialog.SetOperationText(directory ? "Verifying Directory " + DisplayCase(host::JoinDos(verifyBase, ""))
+                                          : "Verifying Files");
     StartProgressMode(true);
     std::vector<std::string> items;
     items.reserve(stored.size());
     for (const vantzip::StoredFile& file : stored) items.push_back(vantzip::exactItem(file.storedName));
     if (TestEntries(archivePath, items, nullptr, false)) return true;
-    host::StopBox(directory ? "Integrity of " + DisplayCase(host::JoinDos(base, "*.*")) + " compromised." : NumberedMessage(kMsgIntegrityCompromised));
+    host::StopBox(directory ? "Integrity of " + DisplayCase(host::JoinDos(base, "*.*")) + " compromised."
+                            : NumberedMessage(kMsgIntegrityCompromised));
     return false;
 }
 
-bool FinishAdded(ArchiveDocument& document, const std::string& verifyBase) {
+bool FinishAdded(ArchiveDocument& document, const std::string& verifyBase)
+{
     const std::string archivePath = document.ArchivePath();
     if (document.NewMultiVolume() && IsMultiVolume(archivePath)) document.SetExistingMultiVolume(true);
     if (!RebuildTree(document, archivePath)) return false;
@@ -65,7 +74,8 @@ bool FinishAdded(ArchiveDocument& document, const std::string& verifyBase) {
     return true;
 }
 
-bool FinishCancelled(ArchiveDocument& document, const DropAddOptions& options, const OperationDialog& dialog) {
+bool FinishCancelled(ArchiveDocument& document, const DropAddOptions& options, const OperationDialog& dialog)
+{
     if (options.cancelled != nullptr) *options.cancelled = true;
     if (dialog.get() != nullptr && dialog.get()->MultiVolume()) {
         document.CloseIncompleteMultiVolume();
@@ -76,8 +86,8 @@ bool FinishCancelled(ArchiveDocument& document, const DropAddOptions& options, c
 
 }  // namespace
 
-bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& options,
-                           std::span<FMENTRY* const> entries) {
+bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& options, std::span<FMENTRY* const> entries)
+{
     if (entries.empty() || entries[0] == nullptr) return false;
     const std::optional<uint64_t> sum = SumOfSizes(entries, options.recurse);
     if (!sum) {
@@ -107,9 +117,14 @@ bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& opti
     StartProgressMode(true);
 
     std::vector<vantzip::StoredFile> stored;
-    if (!AddEntries({.archive = document.ArchivePath(), .items = EngineItems(entries), .progress = &progress,
-                     .recurse = options.recurse, .noPaths = options.noPaths, .relativePaths = options.relativePaths,
-                     .noDirEntries = options.noDirEntries, .multiVolumeOptions = options.multiVolumeOptions,
+    if (!AddEntries({.archive = document.ArchivePath(),
+                     .items = EngineItems(entries),
+                     .progress = &progress,
+                     .recurse = options.recurse,
+                     .noPaths = options.noPaths,
+                     .relativePaths = options.relativePaths,
+                     .noDirEntries = options.noDirEntries,
+                     .multiVolumeOptions = options.multiVolumeOptions,
                      .storedFiles = &stored}))
         return false;
     if (options.storedFiles != nullptr) *options.storedFiles = stored;
@@ -120,8 +135,8 @@ bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& opti
     return FinishAdded(document, options.verifyBase);
 }
 
-bool AddStagedDirectory(ArchiveDocument& document, const DropAddOptions& options,
-                        const std::string& stagingDirectory) {
+bool AddStagedDirectory(ArchiveDocument& document, const DropAddOptions& options, const std::string& stagingDirectory)
+{
     if (!ContainsFiles(stagingDirectory, true)) {
         host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
         return false;

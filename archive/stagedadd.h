@@ -34,12 +34,10 @@ struct DropAddOptions {
 // Adds the entries: the first one's whole tree when it is a directory or a drive root (only the
 // first is used then), otherwise all files in one engine call. Verifies what was stored when
 // VerifyFiles is set, then rebuilds the tree and moves the current directory to verifyBase.
-bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& options,
-                           std::span<FMENTRY* const> entries);
+bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& options, std::span<FMENTRY* const> entries);
 
 // Adds every file below the staging directory, stored under its path relative to it.
 // "No files to add!" when it holds no file at any level.
-bool AddStagedDirectory(ArchiveDocument& document, const DropAddOptions& options,
-                        const std::string& stagingDirectory);
+bool AddStagedDirectory(ArchiveDocument& document, const DropAddOptions& options, const std::string& stagingDirectory);
 
 }  // namespace kelmar

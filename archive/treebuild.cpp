@@ -12,10 +12,12 @@ namespace {
 
 class BridgeListing : public ArchiveListing {
 public:
-    int64_t CountEntries(const std::string& archivePath, bool wantMessages) override {
+    int64_t CountEntries(const std::string& archivePath, bool wantMessages) override
+    {
         return kelmar::CountEntries(archivePath, wantMessages);
     }
-    bool NextEntryInfo(const std::string& archivePath, vantzip::ZIPENTRYINFO& info) override {
+    bool NextEntryInfo(const std::string& archivePath, vantzip::ZIPENTRYINFO& info) override
+    {
         return kelmar::NextEntryInfo(archivePath, info);
     }
 };
@@ -27,7 +29,8 @@ struct SplitName {
 
 // Backslash and slash both end a directory; a leading "x:" is the drive, which belongs to the
 // directory part of an archive path and is dropped from an entry name.
-SplitName SplitAtLastSeparator(std::string_view text, bool keepDrive) {
+SplitName SplitAtLastSeparator(std::string_view text, bool keepDrive)
+{
     std::string_view drive;
     if (text.size() >= 2 && text[1] == ':') {
         drive = text.substr(0, 2);
@@ -42,12 +45,14 @@ SplitName SplitAtLastSeparator(std::string_view text, bool keepDrive) {
 
 }  // namespace
 
-ArchiveListing& EngineListing() {
+ArchiveListing& EngineListing()
+{
     static BridgeListing listing;
     return listing;
 }
 
-std::string SqueezeBlanks(std::string_view text) {
+std::string SqueezeBlanks(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (char c : text)
@@ -75,7 +80,8 @@ enum class Insertion {
 
 // The directory node for an entry's directory part ("a/b/"), made where missing; the file node
 // where a part names a file; null after the message for a part without "/" between its directories.
-ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view dateText) {
+ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view dateText)
+{
     ZIPNODE* cur = root;
     while (!dir.empty()) {
         std::size_t slash = dir.find('/');
@@ -100,7 +106,8 @@ ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view date
 }
 
 Insertion InsertEntryAt(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
-                        std::string_view dateText, uint16_t flags, LastDirectory& last) {
+                        std::string_view dateText, uint16_t flags, LastDirectory& last)
+{
     SplitName split = SplitAtLastSeparator(entryName, false);
     ZIPNODE* cur = nullptr;
     if (last.node != nullptr && split.directory == last.text) {
@@ -124,16 +131,19 @@ Insertion InsertEntryAt(ZIPNODE* root, std::string_view entryName, uint64_t size
 }  // namespace
 
 bool InsertEntry(ZIPNODE* root, std::string_view entryName, uint64_t size, uint64_t compressedSize,
-                 std::string_view dateText, uint16_t flags) {
+                 std::string_view dateText, uint16_t flags)
+{
     LastDirectory none;
     return InsertEntryAt(root, entryName, size, compressedSize, dateText, flags, none) == Insertion::Inserted;
 }
 
-std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath) {
+std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath)
+{
     return BuildFromArchive(archivePath, EngineListing());
 }
 
-std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, ArchiveListing& listing) {
+std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, ArchiveListing& listing)
+{
     SplitName split = SplitAtLastSeparator(archivePath, true);
     auto root = NewArchiveRoot(split.directory, split.file);
     int64_t count = listing.CountEntries(archivePath, true);
@@ -151,8 +161,8 @@ std::unique_ptr<ZIPNODE> BuildFromArchive(const std::string& archivePath, Archiv
             return root;
         }
         std::string date = SqueezeBlanks(info.dateText);
-        const Insertion insertion = InsertEntryAt(root.get(), info.name, info.uncompressedSize,
-                                                  info.compressedSize, date, info.attributes & kNodeEncrypted, last);
+        const Insertion insertion = InsertEntryAt(root.get(), info.name, info.uncompressedSize, info.compressedSize,
+                                                  date, info.attributes & kNodeEncrypted, last);
         // An entry below a file (a link "lnk" and then "lnk/passwd") has no place in the tree;
         // the rest of the archive opens, and the user learns which entries are left out.
         if (insertion == Insertion::FileAsDirectory) {

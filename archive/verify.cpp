@@ -13,7 +13,8 @@
 namespace kelmar {
 
 bool TestEntries(const std::string& archivePath, const std::vector<std::string>& items, PROGRESSINFO* progress,
-                 bool recurse) {
+                 bool recurse)
+{
     const std::string savedDecrypt = DecryptPassword();
     SetDecryptPassword(EncryptPassword());
     const bool ok = ExtractEntries(
@@ -22,7 +23,8 @@ bool TestEntries(const std::string& archivePath, const std::vector<std::string>&
     return ok;
 }
 
-bool VerifyArchive(ArchiveDocument& document) {
+bool VerifyArchive(ArchiveDocument& document)
+{
     if (document.NewMultiVolume() && !IsMultiVolume(document.ArchivePath())) document.SetNewMultiVolume(false);
     if (!CurrentSettings().Archive.VerifyArchives) return true;
     ZIPNODE* root = document.Root();
@@ -47,7 +49,8 @@ bool VerifyArchive(ArchiveDocument& document) {
     return false;
 }
 
-bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
+bool RebuildTree(ArchiveDocument& document, const std::string& archivePath)
+{
     ZIPNODE* current = document.CurrentDirectory();
     const std::string remembered = current != nullptr && current != document.Root() ? SpelledPath(current) : "";
     document.SetCurrentDirectory(nullptr);
@@ -59,7 +62,8 @@ bool RebuildTree(ArchiveDocument& document, const std::string& archivePath) {
     return true;
 }
 
-std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document) {
+std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document)
+{
     if (!document.NewMultiVolume()) return uint16_t{0};
     if (document.ExistingMultiVolume()) {
         host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));
@@ -68,7 +72,8 @@ std::optional<uint16_t> MultiVolumeAddOptions(const ArchiveDocument& document) {
     return document.WipeDisks() ? vantzip::kMultiVolumeWipe : vantzip::kMultiVolume;
 }
 
-std::string& LastAddDirectory() {
+std::string& LastAddDirectory()
+{
     static std::string directory;
     return directory;
 }

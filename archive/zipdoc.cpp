@@ -28,24 +28,28 @@ namespace kelmar {
 
 namespace {
 
-std::vector<ZIPDOC*>& Registry() {
+std::vector<ZIPDOC*>& Registry()
+{
     static std::vector<ZIPDOC*> documents;
     return documents;
 }
 
-int& ScreenDpi() {
+int& ScreenDpi()
+{
     static int dpi = 96;
     return dpi;
 }
 
-std::function<void(ZIPDOC*)>& CommentsPoster() {
+std::function<void(ZIPDOC*)>& CommentsPoster()
+{
     static std::function<void(ZIPDOC*)> poster;
     return poster;
 }
 
 // Process-wide directories: the first document takes them from the temporary directory, every
 // document then from the INI file when the keys are set.
-void TakeSharedDirectories() {
+void TakeSharedDirectories()
+{
     static bool initialised = false;
     if (!initialised) {
         initialised = true;
@@ -59,7 +63,8 @@ void TakeSharedDirectories() {
     if (!made.empty()) LastNewDirectory() = made;
 }
 
-std::string ExtensionOf(const std::string& path) {
+std::string ExtensionOf(const std::string& path)
+{
     std::size_t dot = path.find_last_of('.');
     std::size_t sep = path.find_last_of("\\/");
     if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
@@ -68,7 +73,8 @@ std::string ExtensionOf(const std::string& path) {
 
 }  // namespace
 
-SortChoice SortFromSettings(int16_t sortCode, int16_t columns) {
+SortChoice SortFromSettings(int16_t sortCode, int16_t columns)
+{
     SortChoice choice;
     if (sortCode & 2)
         choice.key = kSortExtension;
@@ -84,34 +90,56 @@ SortChoice SortFromSettings(int16_t sortCode, int16_t columns) {
     return choice;
 }
 
-ListFont ListFontFromSettings() {
+ListFont ListFontFromSettings()
+{
     const ZipSettings& z = CurrentSettings().Zip;
     return {FontHeightForPoints(z.FontSize, ScreenDpi()), z.FontName};
 }
 
-void SetScreenDotsPerInch(int dpi) { ScreenDpi() = dpi > 0 ? dpi : 96; }
+void SetScreenDotsPerInch(int dpi)
+{
+    ScreenDpi() = dpi > 0 ? dpi : 96;
+}
 
-const std::vector<ZIPDOC*>& OpenArchiveDocuments() { return Registry(); }
+const std::vector<ZIPDOC*>& OpenArchiveDocuments()
+{
+    return Registry();
+}
 
-std::string& LastNewDirectory() {
+std::string& LastNewDirectory()
+{
     static std::string directory;
     return directory;
 }
 
-void SetShowCommentsPoster(std::function<void(ZIPDOC*)> poster) { CommentsPoster() = std::move(poster); }
+void SetShowCommentsPoster(std::function<void(ZIPDOC*)> poster)
+{
+    CommentsPoster() = std::move(poster);
+}
 
 namespace {
-int& RestoringDepth() {
+int& RestoringDepth()
+{
     static int depth = 0;
     return depth;
 }
 }  // namespace
 
-RestoringArchives::RestoringArchives() { ++RestoringDepth(); }
-RestoringArchives::~RestoringArchives() { --RestoringDepth(); }
-bool RestoringArchives::Active() { return RestoringDepth() > 0; }
+RestoringArchives::RestoringArchives()
+{
+    ++RestoringDepth();
+}
+RestoringArchives::~RestoringArchives()
+{
+    --RestoringDepth();
+}
+bool RestoringArchives::Active()
+{
+    return RestoringDepth() > 0;
+}
 
-ZIPDOC::ZIPDOC(ZipDocumentType type) : m_type(type) {
+ZIPDOC::ZIPDOC(ZipDocumentType type) : m_type(type)
+{
     const SETTINGS& s = CurrentSettings();
     textColour = s.FileManager.FontColor;
     displayColumns = s.Zip.Display;
@@ -125,7 +153,8 @@ ZIPDOC::ZIPDOC(ZipDocumentType type) : m_type(type) {
     Registry().push_back(this);
 }
 
-ZIPDOC::~ZIPDOC() {
+ZIPDOC::~ZIPDOC()
+{
     auto& registry = Registry();
     registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
     if (root != nullptr) {
@@ -150,14 +179,16 @@ ZIPDOC::~ZIPDOC() {
     root.reset();
 }
 
-void ZIPDOC::SetPathName(const std::string& path, bool addToRecentList) {
+void ZIPDOC::SetPathName(const std::string& path, bool addToRecentList)
+{
     m_pathName = path;
     if (addToRecentList)
         if (AppServices* app = GetAppServices()) app->AddToRecentFiles(path);
     BuildTitle();
 }
 
-void ZIPDOC::BuildTitle() {
+void ZIPDOC::BuildTitle()
+{
     const ZipSettings& z = CurrentSettings().Zip;
     if (z.ShowFullPath && CurrentSettings().General.ShowHostPaths)
         m_title = host::ShownPath(m_pathName, true);
@@ -174,8 +205,9 @@ void ZIPDOC::BuildTitle() {
     if (z.ShowExtractSize) append(FormatTitleSize(uncompressed));
     if (z.ShowCompSize) append(FormatTitleSize(compressed));
     if (z.ShowCompRatio) {
-        const double ratio = uncompressed == 0 ? 0.0
-                                               : (1.0 - static_cast<double>(compressed) / static_cast<double>(uncompressed)) * 100.0;
+        const double ratio = uncompressed == 0
+                                 ? 0.0
+                                 : (1.0 - static_cast<double>(compressed) / static_cast<double>(uncompressed)) * 100.0;
         char text[32];
         std::snprintf(text, sizeof text, "%.1f%%", ratio);
         append(text);
@@ -183,7 +215,8 @@ void ZIPDOC::BuildTitle() {
     m_title += " (" + sizes + ")";
 }
 
-bool ZIPDOC::CreateNewArchive(bool& showAgain) {
+bool ZIPDOC::CreateNewArchive(bool& showAgain)
+{
     showAgain = true;
     auto choice = CurrentArchiveDialogs().AskNewArchive(EnterableOr(LastNewDirectory()));
     if (!choice) {
@@ -203,7 +236,8 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
         }
     const bool exists = host::PathExists(path);
     if (extensionChanged && exists &&
-        host::YesNoBox(DisplayCase(path) + "\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation) == host::kIdNo)
+        host::YesNoBox(DisplayCase(path) + "\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation) ==
+            host::kIdNo)
         return false;
     if (exists && !RemoveArchiveFile(path)) {
         host::StopBox("Unable to overwrite " + path);
@@ -222,14 +256,16 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain) {
     return root != nullptr;
 }
 
-bool ZIPDOC::OnNewDocument() {
+bool ZIPDOC::OnNewDocument()
+{
     bool showAgain = true;
     while (showAgain)
         if (CreateNewArchive(showAgain)) return true;
     return false;
 }
 
-bool ZIPDOC::OnOpenDocument(const std::string& givenPath) {
+bool ZIPDOC::OnOpenDocument(const std::string& givenPath)
+{
     std::string path = givenPath;
     if (ExtensionOf(path) == ".\n\n\n") path = path.substr(0, path.size() - 4) + ".exe";
     if (!CanOpenForReading(path)) {
@@ -271,7 +307,8 @@ bool ZIPDOC::OnOpenDocument(const std::string& givenPath) {
     return true;
 }
 
-bool ZIPDOC::OpenNonArchive(const std::string& path) {
+bool ZIPDOC::OpenNonArchive(const std::string& path)
+{
     AppServices* app = GetAppServices();
     int answer = app->DropAnswer();
     if (answer != kAnswerYesToAll) {
@@ -294,22 +331,26 @@ bool ZIPDOC::OpenNonArchive(const std::string& path) {
     return true;
 }
 
-void ZIPDOC::SaveWindowState() const {
+void ZIPDOC::SaveWindowState() const
+{
     if (m_windowNumber <= 0) return;
     WriteWindowKey(m_windowNumber, "ArchiveFile", m_pathName);
     WriteWindowKey(m_windowNumber, "LastDirectory", CurrentDirectoryPath());
 }
 
-std::string ZIPDOC::CurrentDirectoryPath() const {
+std::string ZIPDOC::CurrentDirectoryPath() const
+{
     if (currentDir == nullptr || currentDir == root.get()) return {};
     return SpelledPath(currentDir);
 }
 
-void ZIPDOC::ForgetNode(ZIPNODE* node, ZIPNODE* parent) {
+void ZIPDOC::ForgetNode(ZIPNODE* node, ZIPNODE* parent)
+{
     if (currentDir == node) currentDir = parent;
 }
 
-void ZIPDOC::SettingsChanged() {
+void ZIPDOC::SettingsChanged()
+{
     const SETTINGS& s = CurrentSettings();
     const bool columnsChanged = s.Zip.Display != displayColumns;
     if (columnsChanged) displayColumns = s.Zip.Display;

@@ -33,7 +33,8 @@ constexpr SortCommand kSortCommands[] = {
     {ID_SORT_RATIO, kSortRatio, kColumnRatio},
 };
 
-const SortCommand* FindSortCommand(int id) {
+const SortCommand* FindSortCommand(int id)
+{
     for (const SortCommand& c : kSortCommands)
         if (c.id == id) return &c;
     return nullptr;
@@ -41,7 +42,8 @@ const SortCommand* FindSortCommand(int id) {
 
 }  // namespace
 
-bool ZIPDOC::UpdateCommand(int id, CommandState& state) {
+bool ZIPDOC::UpdateCommand(int id, CommandState& state)
+{
     if (const SortCommand* sort = FindSortCommand(id)) {
         const bool shown = sort->column == 0 || (displayColumns & sort->column) != 0;
         state.enabled = shown;
@@ -49,34 +51,40 @@ bool ZIPDOC::UpdateCommand(int id, CommandState& state) {
         return true;
     }
     switch (id) {
-    case ID_ARCHIVE_INFORMATION:
-    case ID_FONT: state.enabled = true; return true;
-    case ID_SET_PASSWORDS:
-        state.enabled = true;
-        state.checked = !EncryptPassword().empty();
-        return true;
-    case ID_SORT_REVERSE:
-        state.enabled = true;
-        state.checked = reverseSort;
-        return true;
-    case ID_COMMENTS:
-        state.enabled = !existingMultiVolume;
-        state.checked = !comment.empty();
-        return true;
-    case ID_DELETE_ARCHIVE:
-    case ID_RENAME_ARCHIVE:
-    case ID_SAVE_COPY_AS:
-    case ID_ADD:
-    case ID_DELETE:
-    case ID_CREATE_DIRECTORY: state.enabled = !existingMultiVolume; return true;
-    case ID_MAKE_SELF_EXTRACTING:
-        state.enabled = !selfExtracting && m_type != ZipDocumentType::SelfExtracting && !newMultiVolume;
-        return true;
-    default: return false;
+        case ID_ARCHIVE_INFORMATION:
+        case ID_FONT:
+            state.enabled = true;
+            return true;
+        case ID_SET_PASSWORDS:
+            state.enabled = true;
+            state.checked = !EncryptPassword().empty();
+            return true;
+        case ID_SORT_REVERSE:
+            state.enabled = true;
+            state.checked = reverseSort;
+            return true;
+        case ID_COMMENTS:
+            state.enabled = !existingMultiVolume;
+            state.checked = !comment.empty();
+            return true;
+        case ID_DELETE_ARCHIVE:
+        case ID_RENAME_ARCHIVE:
+        case ID_SAVE_COPY_AS:
+        case ID_ADD:
+        case ID_DELETE:
+        case ID_CREATE_DIRECTORY:
+            state.enabled = !existingMultiVolume;
+            return true;
+        case ID_MAKE_SELF_EXTRACTING:
+            state.enabled = !selfExtracting && m_type != ZipDocumentType::SelfExtracting && !newMultiVolume;
+            return true;
+        default:
+            return false;
     }
 }
 
-bool ZIPDOC::RunCommand(int id) {
+bool ZIPDOC::RunCommand(int id)
+{
     if (const SortCommand* sort = FindSortCommand(id)) {
         CommandState state;
         UpdateCommand(id, state);
@@ -84,31 +92,43 @@ bool ZIPDOC::RunCommand(int id) {
         return true;
     }
     switch (id) {
-    case ID_ARCHIVE_INFORMATION: OnArchiveInformation(); return true;
-    case ID_COMMENTS:
-        if (!existingMultiVolume) OnComments();
-        return true;
-    case ID_DELETE_ARCHIVE:
-        if (!existingMultiVolume) OnDeleteArchive();
-        return true;
-    case ID_RENAME_ARCHIVE:
-        if (!existingMultiVolume) RenameOrCopy(true);
-        return true;
-    case ID_SAVE_COPY_AS:
-        if (!existingMultiVolume) RenameOrCopy(false);
-        return true;
-    case ID_ADD:
-        if (!existingMultiVolume) AddToOpenArchive(nullptr);
-        return true;
-    case ID_MAKE_SELF_EXTRACTING: OnMakeSelfExtracting(); return true;
-    case ID_SET_PASSWORDS: OnSetPasswords(); return true;
-    case ID_FONT: OnFont(); return true;
-    case ID_SORT_REVERSE: OnReverseSort(); return true;
-    default: return false;
+        case ID_ARCHIVE_INFORMATION:
+            OnArchiveInformation();
+            return true;
+        case ID_COMMENTS:
+            if (!existingMultiVolume) OnComments();
+            return true;
+        case ID_DELETE_ARCHIVE:
+            if (!existingMultiVolume) OnDeleteArchive();
+            return true;
+        case ID_RENAME_ARCHIVE:
+            if (!existingMultiVolume) RenameOrCopy(true);
+            return true;
+        case ID_SAVE_COPY_AS:
+            if (!existingMultiVolume) RenameOrCopy(false);
+            return true;
+        case ID_ADD:
+            if (!existingMultiVolume) AddToOpenArchive(nullptr);
+            return true;
+        case ID_MAKE_SELF_EXTRACTING:
+            OnMakeSelfExtracting();
+            return true;
+        case ID_SET_PASSWORDS:
+            OnSetPasswords();
+            return true;
+        case ID_FONT:
+            OnFont();
+            return true;
+        case ID_SORT_REVERSE:
+            OnReverseSort();
+            return true;
+        default:
+            return false;
     }
 }
 
-void ZIPDOC::OnSort(int16_t key) {
+void ZIPDOC::OnSort(int16_t key)
+{
     if (key == sortKey)
         reverseSort = !reverseSort;
     else
@@ -116,28 +136,33 @@ void ZIPDOC::OnSort(int16_t key) {
     UpdateAllViews(nullptr, kHintSortChanged);
 }
 
-void ZIPDOC::OnReverseSort() {
+void ZIPDOC::OnReverseSort()
+{
     reverseSort = !reverseSort;
     UpdateAllViews(nullptr, kHintSortChanged);
 }
 
-void ZIPDOC::OnArchiveInformation() {
+void ZIPDOC::OnArchiveInformation()
+{
     if (root == nullptr) return;
     CurrentArchiveDialogs().ShowArchiveInformation(ArchiveInformationFor(root.get(), SpelledPath(root.get())));
 }
 
-void ZIPDOC::OnSetPasswords() {
+void ZIPDOC::OnSetPasswords()
+{
     if (auto fields = CurrentArchiveDialogs().AskPasswords(CurrentPasswordFields())) StorePasswords(*fields);
 }
 
-void ZIPDOC::OnFont() {
+void ZIPDOC::OnFont()
+{
     if (auto chosen = CurrentArchiveDialogs().ChooseFont(logFont)) {
         logFont = *chosen;
         UpdateAllViews(nullptr, kHintFontChanged);
     }
 }
 
-void ZIPDOC::OnComments() {
+void ZIPDOC::OnComments()
+{
     if (root == nullptr) return;
     if (newMultiVolume && existingMultiVolume) {
         host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));
@@ -154,21 +179,27 @@ void ZIPDOC::OnComments() {
     if (!WriteComment() && comment != old) host::StopBox(NumberedMessage(kMsgUnableToModifyComment));
 }
 
-bool ZIPDOC::WriteComment() {
+bool ZIPDOC::WriteComment()
+{
     ArchiveSettings& a = CurrentSettings().Archive;
     const std::string savedExclude = a.AddExclude;
     const std::string savedInclude = a.AddInclude;
     // The only candidate is excluded, so the engine only replaces the archive comment.
     a.AddExclude = "*.xxx";
     a.AddInclude.clear();
-    const bool ok = AddEntries({.archive = SpelledPath(root.get()), .items = {"c:\\xxx.xxx"}, .noPaths = true,
-                                .noDirEntries = true, .comment = comment, .quiet = true});
+    const bool ok = AddEntries({.archive = SpelledPath(root.get()),
+                                .items = {"c:\\xxx.xxx"},
+                                .noPaths = true,
+                                .noDirEntries = true,
+                                .comment = comment,
+                                .quiet = true});
     a.AddExclude = savedExclude;
     a.AddInclude = savedInclude;
     return ok;
 }
 
-void ZIPDOC::CloseIncompleteMultiVolume() {
+void ZIPDOC::CloseIncompleteMultiVolume()
+{
     deleteOnClose = true;
     if (closeWindows) closeWindows();
 }
@@ -180,14 +211,15 @@ constexpr const char* kAddIntoViewedKey = "AddIntoViewed";
 
 }  // namespace
 
-bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow) {
+bool ZIPDOC::AddToOpenArchive(WindowHandle parentWindow)
+{
     auto options = MultiVolumeAddOptions(*this);
     if (!options) return false;
     const std::string viewed =
         currentDir != nullptr && currentDir->kind != NodeKind::Archive ? SpelledPath(currentDir) : std::string();
-    auto choice = CurrentArchiveDialogs().AskFilesToAdd({EnterableOr(LastAddDirectory()),
-                                                         CurrentSettings().Archive.StoreFullPath,
-                                                         ReadZipKey(kAddIntoViewedKey) == "TRUE", "\\" + viewed});
+    auto choice =
+        CurrentArchiveDialogs().AskFilesToAdd({EnterableOr(LastAddDirectory()), CurrentSettings().Archive.StoreFullPath,
+                                               ReadZipKey(kAddIntoViewedKey) == "TRUE", "\\" + viewed});
     if (!choice) return false;
     WriteZipKey(kAddIntoViewedKey, choice->intoViewedFolder ? "TRUE" : "FALSE");
     ChosenNames names = SplitChosenNames(choice->directory, choice->names);

@@ -26,7 +26,8 @@ namespace kelmar {
 
 namespace {
 
-std::error_code RenameOnDisk(const std::string& from, const std::string& to) {
+std::error_code RenameOnDisk(const std::string& from, const std::string& to)
+{
     auto hostFrom = host::DosToHost(from);
     auto hostTo = host::DosToHost(to);
     if (!hostFrom || !hostTo) return std::make_error_code(std::errc::no_such_file_or_directory);
@@ -35,7 +36,8 @@ std::error_code RenameOnDisk(const std::string& from, const std::string& to) {
     return ec;
 }
 
-bool CopyContents(int from, int to) {
+bool CopyContents(int from, int to)
+{
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
@@ -49,7 +51,8 @@ bool CopyContents(int from, int to) {
 // Copies the archive to a hidden temporary file beside the new name, syncs it and only then
 // renames it into place: a failure or a kill never leaves a partial archive under the new name.
 // The copy keeps the source's mode and modification time.
-bool CopyIntoPlace(const std::string& hostFrom, const std::string& hostTo) {
+bool CopyIntoPlace(const std::string& hostFrom, const std::string& hostTo)
+{
     FileDescriptor in(::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source {};
     if (in.get() < 0 || ::fstat(in.get(), &source) != 0) return false;
@@ -69,7 +72,8 @@ bool CopyIntoPlace(const std::string& hostFrom, const std::string& hostTo) {
 }
 
 // Copies the archive, then deletes the old file when renaming.
-bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string& newPath) {
+bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string& newPath)
+{
     auto hostFrom = host::DosToHost(oldPath);
     auto hostTo = host::DosToHost(newPath);
     if (!hostFrom || !hostTo || !CopyIntoPlace(*hostFrom, *hostTo)) {
@@ -84,7 +88,8 @@ bool CopyArchiveFile(bool rename, const std::string& oldPath, const std::string&
 }
 
 // Renames or copies the archive file; every failure is reported.
-bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath) {
+bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string& newPath)
+{
     // One file may be reached under several DOS paths (drives that overlap, links).
     if (host::SameFile(oldPath, newPath)) {
         host::ExclamationBox(NumberedMessage(kMsgSameName));
@@ -116,9 +121,11 @@ bool RenameOrCopyFile(bool rename, const std::string& oldPath, const std::string
 
 }  // namespace
 
-void ZIPDOC::OnDeleteArchive() {
+void ZIPDOC::OnDeleteArchive()
+{
     const std::string path = m_pathName;
-    if (host::YesNoBox(NumberedMessage(kMsgConfirmDeleteArchive, path), host::Icon::Question, true) != host::kIdYes) return;
+    if (host::YesNoBox(NumberedMessage(kMsgConfirmDeleteArchive, path), host::Icon::Question, true) != host::kIdYes)
+        return;
     if (host::PathExists(path) && !RemoveArchiveFile(path)) {
         host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return;
@@ -129,7 +136,8 @@ void ZIPDOC::OnDeleteArchive() {
     if (closeWindows) closeWindows();
 }
 
-bool ZIPDOC::RenameOrCopy(bool rename) {
+bool ZIPDOC::RenameOrCopy(bool rename)
+{
     if (root == nullptr) return false;
     if (newMultiVolume && existingMultiVolume) {
         host::StopBox(NumberedMessage(kMsgMultiVolumeUnchangeable));

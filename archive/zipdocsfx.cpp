@@ -16,14 +16,16 @@ namespace kelmar {
 namespace {
 
 // The file name without its extension, as the disk spells it.
-std::string TitleOf(const std::string& fileName) {
+std::string TitleOf(const std::string& fileName)
+{
     const std::size_t dot = fileName.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
 }  // namespace
 
-void ZIPDOC::OnMakeSelfExtracting() {
+void ZIPDOC::OnMakeSelfExtracting()
+{
     const std::string archive = m_pathName;
     if (!host::PathExists(archive)) {
         host::StopBox(NumberedMessage(kMsgEmptySelfExtracting));
@@ -65,7 +67,8 @@ void ZIPDOC::OnMakeSelfExtracting() {
     if (app) app->OpenDocument(program);
 }
 
-bool ZIPDOC::WriteSelfExtracting(const std::string& target) {
+bool ZIPDOC::WriteSelfExtracting(const std::string& target)
+{
     const auto stub = host::LoadResource("SFXPROGRAM", "EMBED");
     if (!stub || stub->empty()) {
         host::ExclamationBox(kSfxStubMissing);

@@ -4,13 +4,15 @@
 
 namespace kelmar {
 
-int ZipChildren::BucketOf(std::string_view name) {
+int ZipChildren::BucketOf(std::string_view name)
+{
     uint16_t h = 0;
     for (char c : name) h = static_cast<uint16_t>(h * 33 + static_cast<signed char>(c));
     return h % kBuckets;
 }
 
-ZipChildren::~ZipChildren() {
+ZipChildren::~ZipChildren()
+{
     // Destroy children explicitly so their bucket links never point into a half-destroyed map.
     if (m_storage) {
         m_storage->heads.fill(nullptr);
@@ -18,15 +20,20 @@ ZipChildren::~ZipChildren() {
     }
 }
 
-ZIPNODE* ZipChildren::NextInBucket(const ZIPNODE* node) { return node->bucketNext; }
+ZIPNODE* ZipChildren::NextInBucket(const ZIPNODE* node)
+{
+    return node->bucketNext;
+}
 
-ZIPNODE* ZipChildren::Find(std::string_view spelling) const {
+ZIPNODE* ZipChildren::Find(std::string_view spelling) const
+{
     if (!m_storage) return nullptr;
     auto it = m_storage->byName.find(spelling);
     return it == m_storage->byName.end() ? nullptr : it->second.get();
 }
 
-void ZipChildren::Unlink(ZIPNODE* node) {
+void ZipChildren::Unlink(ZIPNODE* node)
+{
     if (node->bucketPrev != nullptr)
         node->bucketPrev->bucketNext = node->bucketNext;
     else
@@ -35,7 +42,8 @@ void ZipChildren::Unlink(ZIPNODE* node) {
     node->bucketPrev = node->bucketNext = nullptr;
 }
 
-void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
+void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child)
+{
     if (!m_storage) m_storage = std::make_unique<Storage>();
     ZIPNODE* raw = child.get();
     auto [it, added] = m_storage->byName.try_emplace(raw->spelling);
@@ -48,7 +56,8 @@ void ZipChildren::Insert(std::unique_ptr<ZIPNODE> child) {
     head = raw;
 }
 
-std::unique_ptr<ZIPNODE> ZipChildren::Take(std::string_view spelling, ChildCursor& a, ChildCursor& b) {
+std::unique_ptr<ZIPNODE> ZipChildren::Take(std::string_view spelling, ChildCursor& a, ChildCursor& b)
+{
     if (!m_storage) return nullptr;
     auto it = m_storage->byName.find(spelling);
     if (it == m_storage->byName.end()) return nullptr;
@@ -61,12 +70,14 @@ std::unique_ptr<ZIPNODE> ZipChildren::Take(std::string_view spelling, ChildCurso
     return taken;
 }
 
-void ZipChildren::Restart(ChildCursor& cursor) const {
+void ZipChildren::Restart(ChildCursor& cursor) const
+{
     cursor.bucket = 0;
     cursor.next = m_storage ? m_storage->heads[0] : nullptr;
 }
 
-ZIPNODE* ZipChildren::Advance(ChildCursor& cursor) const {
+ZIPNODE* ZipChildren::Advance(ChildCursor& cursor) const
+{
     while (cursor.next == nullptr) {
         if (cursor.bucket >= kBuckets - 1) {
             cursor.bucket = kBuckets;
@@ -80,7 +91,8 @@ ZIPNODE* ZipChildren::Advance(ChildCursor& cursor) const {
     return result;
 }
 
-std::string LowerName(std::string_view text) {
+std::string LowerName(std::string_view text)
+{
     std::string out(text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -89,32 +101,37 @@ std::string LowerName(std::string_view text) {
 
 namespace {
 
-std::string ChildPathOf(const ZIPNODE& parent) {
+std::string ChildPathOf(const ZIPNODE& parent)
+{
     if (parent.kind == NodeKind::Archive) return {};
     if (parent.path.empty()) return parent.name;
     return parent.path + "\\" + parent.name;
 }
 
-ZIPNODE* NextOfKind(ZIPNODE* node, ChildCursor& cursor, NodeKind kind) {
+ZIPNODE* NextOfKind(ZIPNODE* node, ChildCursor& cursor, NodeKind kind)
+{
     while (ZIPNODE* child = node->children.Advance(cursor))
         if (child->kind == kind) return child;
     return nullptr;
 }
 
-int CountOfKind(const ZIPNODE* node, NodeKind kind) {
+int CountOfKind(const ZIPNODE* node, NodeKind kind)
+{
     int n = 0;
     node->children.ForEach([&](const ZIPNODE* c) { n += c->kind == kind ? 1 : 0; });
     return n;
 }
 
-void AppendComponent(std::string& text, std::string_view component) {
+void AppendComponent(std::string& text, std::string_view component)
+{
     if (!text.empty() && text.back() != '\\') text += '\\';
     text += component;
 }
 
 }  // namespace
 
-std::unique_ptr<ZIPNODE> NewArchiveRoot(std::string_view directory, std::string_view fileName) {
+std::unique_ptr<ZIPNODE> NewArchiveRoot(std::string_view directory, std::string_view fileName)
+{
     auto root = std::make_unique<ZIPNODE>();
     root->kind = NodeKind::Archive;
     root->path = LowerName(directory);
@@ -125,7 +142,8 @@ std::unique_ptr<ZIPNODE> NewArchiveRoot(std::string_view directory, std::string_
     return root;
 }
 
-std::unique_ptr<ZIPNODE> MakeChildNode(const ZIPNODE& parent, NodeKind kind, std::string_view spelling) {
+std::unique_ptr<ZIPNODE> MakeChildNode(const ZIPNODE& parent, NodeKind kind, std::string_view spelling)
+{
     auto node = std::make_unique<ZIPNODE>();
     node->kind = kind;
     node->path = ChildPathOf(parent);
@@ -135,19 +153,22 @@ std::unique_ptr<ZIPNODE> MakeChildNode(const ZIPNODE& parent, NodeKind kind, std
     return node;
 }
 
-bool AddChild(ZIPNODE* parent, std::unique_ptr<ZIPNODE> child) {
+bool AddChild(ZIPNODE* parent, std::unique_ptr<ZIPNODE> child)
+{
     if (parent == nullptr || child == nullptr || parent->kind == NodeKind::File) return false;
     child->parent = parent;
     parent->children.Insert(std::move(child));
     return true;
 }
 
-bool RemoveChild(ZIPNODE* parent, std::string_view spelling) {
+bool RemoveChild(ZIPNODE* parent, std::string_view spelling)
+{
     if (parent == nullptr) return false;
     return parent->children.Take(spelling, parent->dirCursor, parent->fileCursor) != nullptr;
 }
 
-std::string FullPath(const ZIPNODE* node) {
+std::string FullPath(const ZIPNODE* node)
+{
     if (node == nullptr) return {};
     std::string text = node->path;
     if (node->parent != nullptr && !node->path.empty()) text += '\\';
@@ -155,7 +176,8 @@ std::string FullPath(const ZIPNODE* node) {
     return text;
 }
 
-std::string SpelledPath(const ZIPNODE* node) {
+std::string SpelledPath(const ZIPNODE* node)
+{
     if (node == nullptr) return {};
     if (node->parent == nullptr) {
         std::string text = node->directorySpelling;
@@ -166,16 +188,21 @@ std::string SpelledPath(const ZIPNODE* node) {
     return SpelledPath(node->parent) + "\\" + node->spelling;
 }
 
-std::string EntryItem(const ZIPNODE& node) {
+std::string EntryItem(const ZIPNODE& node)
+{
     switch (node.kind) {
-        case NodeKind::Archive: return "*.*";
-        case NodeKind::Directory: return vantzip::exactTreeItem(SpelledPath(&node));
-        case NodeKind::File: break;
+        case NodeKind::Archive:
+            return "*.*";
+        case NodeKind::Directory:
+            return vantzip::exactTreeItem(SpelledPath(&node));
+        case NodeKind::File:
+            break;
     }
     return vantzip::exactItem(SpelledPath(&node));
 }
 
-ZIPNODE* FindDirectory(ZIPNODE* root, std::string_view path) {
+ZIPNODE* FindDirectory(ZIPNODE* root, std::string_view path)
+{
     ZIPNODE* cur = root;
     if (cur == nullptr) return nullptr;
     std::size_t pos = 0;
@@ -192,24 +219,39 @@ ZIPNODE* FindDirectory(ZIPNODE* root, std::string_view path) {
     return cur;
 }
 
-ZIPNODE* FirstDirectory(ZIPNODE* node) {
+ZIPNODE* FirstDirectory(ZIPNODE* node)
+{
     node->children.Restart(node->dirCursor);
     return NextDirectory(node);
 }
 
-ZIPNODE* NextDirectory(ZIPNODE* node) { return NextOfKind(node, node->dirCursor, NodeKind::Directory); }
+ZIPNODE* NextDirectory(ZIPNODE* node)
+{
+    return NextOfKind(node, node->dirCursor, NodeKind::Directory);
+}
 
-ZIPNODE* FirstFile(ZIPNODE* node) {
+ZIPNODE* FirstFile(ZIPNODE* node)
+{
     node->children.Restart(node->fileCursor);
     return NextFile(node);
 }
 
-ZIPNODE* NextFile(ZIPNODE* node) { return NextOfKind(node, node->fileCursor, NodeKind::File); }
+ZIPNODE* NextFile(ZIPNODE* node)
+{
+    return NextOfKind(node, node->fileCursor, NodeKind::File);
+}
 
-int CountDirectories(const ZIPNODE* node) { return CountOfKind(node, NodeKind::Directory); }
-int CountFiles(const ZIPNODE* node) { return CountOfKind(node, NodeKind::File); }
+int CountDirectories(const ZIPNODE* node)
+{
+    return CountOfKind(node, NodeKind::Directory);
+}
+int CountFiles(const ZIPNODE* node)
+{
+    return CountOfKind(node, NodeKind::File);
+}
 
-void Totals(const ZIPNODE* node, uint64_t& compressed, uint64_t& uncompressed) {
+void Totals(const ZIPNODE* node, uint64_t& compressed, uint64_t& uncompressed)
+{
     if (node == nullptr) return;
     if (node->kind == NodeKind::File) {
         compressed += node->compressedSize;
@@ -219,13 +261,15 @@ void Totals(const ZIPNODE* node, uint64_t& compressed, uint64_t& uncompressed) {
     node->children.ForEach([&](const ZIPNODE* c) { Totals(c, compressed, uncompressed); });
 }
 
-uint64_t TotalSize(const ZIPNODE* node) {
+uint64_t TotalSize(const ZIPNODE* node)
+{
     uint64_t compressed = 0, uncompressed = 0;
     Totals(node, compressed, uncompressed);
     return uncompressed;
 }
 
-uint64_t DirectFilesSize(const ZIPNODE* node) {
+uint64_t DirectFilesSize(const ZIPNODE* node)
+{
     if (node == nullptr) return 0;
     if (node->kind == NodeKind::File) return node->size;
     uint64_t sum = 0;

@@ -53,7 +53,8 @@ public:
     ZIPNODE* Advance(ChildCursor& cursor) const;
 
     template <typename Fn>
-    void ForEach(Fn&& fn) const {
+    void ForEach(Fn&& fn) const
+    {
         if (!m_storage) return;
         for (ZIPNODE* head : m_storage->heads)
             for (ZIPNODE* c = head; c != nullptr;) {

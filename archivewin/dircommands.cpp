@@ -23,17 +23,20 @@ namespace {
 
 constexpr const char* kStatusCaption = "Kelmar Status";
 
-std::string DeleteQuestion(const ZIPNODE& node) {
+std::string DeleteQuestion(const ZIPNODE& node)
+{
     const std::string start = node.children.Empty() ? "Delete directory \"" : "Delete all files in \"";
     return start + DisplayCase(SpelledPath(&node)) + "\"?";
 }
 
-bool ConfirmDelete(const ZIPNODE& node) {
+bool ConfirmDelete(const ZIPNODE& node)
+{
     if (CurrentSettings().Archive.Deletion == DeletePrompt::NeverAsk) return true;
     return host::YesNoBox(DeleteQuestion(node)) == host::kIdYes;
 }
 
-std::string JoinPath(const std::string& directory, const std::string& relative) {
+std::string JoinPath(const std::string& directory, const std::string& relative)
+{
     std::string path = directory;
     for (size_t start = 0; start < relative.size();) {
         size_t end = relative.find('\\', start);
@@ -44,7 +47,8 @@ std::string JoinPath(const std::string& directory, const std::string& relative) 
     return path;
 }
 
-bool WritePlaceholder(const std::string& dosDirectory) {
+bool WritePlaceholder(const std::string& dosDirectory)
+{
     const std::optional<std::string> host = host::DosToHost(JoinPath(dosDirectory, "xxx.xxx"));
     if (!host) return false;
     std::ofstream file(*host, std::ios::binary);
@@ -53,7 +57,8 @@ bool WritePlaceholder(const std::string& dosDirectory) {
     return static_cast<bool>(file);
 }
 
-int RowOfNode(const PaneList& tree, const ZIPNODE* node) {
+int RowOfNode(const PaneList& tree, const ZIPNODE* node)
+{
     for (int row = 0; row < tree.Count(); ++row)
         if (HIERITEM* item = tree.Item(row); item && item->data == node) return row;
     return -1;
@@ -61,7 +66,8 @@ int RowOfNode(const PaneList& tree, const ZIPNODE* node) {
 
 }  // namespace
 
-bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
+bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row)
+{
     HIERITEM* item = tree.Item(row);
     if (!item) return false;
     auto* node = static_cast<ZIPNODE*>(item->data);
@@ -103,7 +109,8 @@ bool DeleteDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
 
 // Extracting refreshes every view, so the tree's rows are new afterwards: the directory to
 // delete is looked up again by its node, never by its old row number.
-bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
+bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row)
+{
     const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination(target.archive.ArchivePath());
     if (!choice) return false;
     if (!choice->path.empty()) {
@@ -121,7 +128,8 @@ bool ExtractDirectoryCommand(PaneTarget target, PaneList& tree, int row) {
 }
 
 // The destination keeps its spelling: the host's file system tells case apart.
-bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& destination) {
+bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& destination)
+{
     const int64_t freeSpace = host::FreeSpace(destination);
     if (freeSpace < 0) {
         host::ExclamationBox("Drive error while extracting.");
@@ -149,15 +157,19 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
     }
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(true);
-    if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntryItem(*node)},
-                         .destination = destination, .progress = &progress, .recurse = true}))
+    if (!ExtractEntries({.archive = target.archive.ArchivePath(),
+                         .items = {EntryItem(*node)},
+                         .destination = destination,
+                         .progress = &progress,
+                         .recurse = true}))
         return false;
     dialog.reset();
     target.views.UpdateAllViews(nullptr, 0);
     return true;
 }
 
-bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
+bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node)
+{
     if (!node) return false;
     const std::string message = IntegrityMessage(SpelledPath(node));
     const bool isArchive = node->kind == NodeKind::Archive;
@@ -192,7 +204,8 @@ bool VerifyDirectoryCommand(PaneTarget target, ZIPNODE* node) {
     return tested;
 }
 
-bool CreateDirectoryCommand(PaneTarget target) {
+bool CreateDirectoryCommand(PaneTarget target)
+{
     if (RefuseExistingMultiVolume(target.archive)) return false;
     ZIPNODE* current = CurrentDirectoryOf(target.archive);
     ZIPNODE* root = target.archive.Root();
@@ -217,7 +230,9 @@ bool CreateDirectoryCommand(PaneTarget target) {
         CurrentSettings().Archive.AddExclude = "xxx.xxx";
         CurrentSettings().Archive.AddInclude = "*.*";
         const std::string archivePath = target.archive.ArchivePath();
-        if (!AddEntries({.archive = archivePath, .items = {JoinPath(temporary, "*.*")}, .recurse = true,
+        if (!AddEntries({.archive = archivePath,
+                         .items = {JoinPath(temporary, "*.*")},
+                         .recurse = true,
                          .relativePaths = true}))
             host::StopBox("Unable to create directory");
         host::WaitCursor wait;

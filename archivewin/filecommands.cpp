@@ -21,19 +21,22 @@ namespace {
 
 constexpr const char* kStatusCaption = "Kelmar Status";
 
-std::vector<uint64_t> EntrySizes(const FileSelection& selection) {
+std::vector<uint64_t> EntrySizes(const FileSelection& selection)
+{
     std::vector<uint64_t> sizes;
     for (const ZIPNODE* node : selection.nodes) sizes.push_back(node ? node->size : 0);
     return sizes;
 }
 
-std::string ItemText(int index, int count) {
+std::string ItemText(int index, int count)
+{
     return "File " + std::to_string(index + 1) + " of " + std::to_string(count);
 }
 
 // Removes a deleted entry from the tree and its row from the list (rows shift up as earlier ones
 // go).
-bool ForgetDeletedEntry(PaneList& list, ZIPNODE* node, int row, int& rowsDeleted) {
+bool ForgetDeletedEntry(PaneList& list, ZIPNODE* node, int row, int& rowsDeleted)
+{
     ZIPNODE* parent = node ? node->parent : nullptr;
     if (!parent) return false;
     const std::string spelling = node->spelling;
@@ -56,7 +59,8 @@ private:
 
 // Deletes the entries from the archive, asking for each unless prompting is off; Yes to All (or no
 // prompting) deletes the rest in one engine call.
-bool DeleteEntriesOf(PaneTarget target, PaneList& list, const FileSelection& selection) {
+bool DeleteEntriesOf(PaneTarget target, PaneList& list, const FileSelection& selection)
+{
     const bool prompting = CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk;
     const std::string archivePath = target.archive.ArchivePath();
     const int count = selection.Count();
@@ -67,9 +71,9 @@ bool DeleteEntriesOf(PaneTarget target, PaneList& list, const FileSelection& sel
         if (!node) return false;
         bool allRemaining = !prompting;
         if (prompting) {
-            const int answer = AskOverwriteQuestion(target.window, false, count > 1,
-                                                    "Delete file:\t" + DisplayCase(node->spelling) + "?",
-                                                    "Confirm File Delete");
+            const int answer =
+                AskOverwriteQuestion(target.window, false, count > 1,
+                                     "Delete file:\t" + DisplayCase(node->spelling) + "?", "Confirm File Delete");
             if (answer == kAnswerCancel) cancelled = true;
             if (answer == kAnswerNo || answer == kAnswerCancel) continue;
             allRemaining = answer == kAnswerYesToAll;
@@ -88,7 +92,8 @@ bool DeleteEntriesOf(PaneTarget target, PaneList& list, const FileSelection& sel
 
 }  // namespace
 
-DeleteOutcome DeleteSelectedFiles(PaneTarget target, PaneList& list, const FileSelection& selection) {
+DeleteOutcome DeleteSelectedFiles(PaneTarget target, PaneList& list, const FileSelection& selection)
+{
     if (selection.Count() == 0) return DeleteOutcome::Failed;
     if (RefuseExistingMultiVolume(target.archive)) return DeleteOutcome::Failed;
     host::WaitCursor wait;
@@ -112,7 +117,8 @@ DeleteOutcome DeleteSelectedFiles(PaneTarget target, PaneList& list, const FileS
 }
 
 bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
-                          const std::function<void()>& deleteAfterwards) {
+                          const std::function<void()>& deleteAfterwards)
+{
     const std::optional<ExtractDirectoryChoice> choice = ChooseExtractDestination(target.archive.ArchivePath());
     if (!choice) return false;
     if (choice->path.empty()) return false;
@@ -154,8 +160,11 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
         }
         progress.itemIndex = i;
         StartProgressMode(false);
-        if (!ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntryItem(*node)},
-                             .destination = choice->path, .progress = &progress, .noPaths = true})) {
+        if (!ExtractEntries({.archive = target.archive.ArchivePath(),
+                             .items = {EntryItem(*node)},
+                             .destination = choice->path,
+                             .progress = &progress,
+                             .noPaths = true})) {
             failed = true;
             break;
         }
@@ -169,7 +178,8 @@ bool ExtractSelectedFiles(PaneTarget target, const FileSelection& selection,
     return !failed;
 }
 
-bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection) {
+bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection)
+{
     const std::vector<uint64_t> sizes = EntrySizes(selection);
     const uint64_t total = std::accumulate(sizes.begin(), sizes.end(), uint64_t{0});
     if (total == 0) return false;

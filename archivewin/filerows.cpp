@@ -5,12 +5,13 @@
 
 namespace kelmar {
 
-const std::array<int, kHeaderButtons> kHeaderButtonIds = {ID_SORT_NAME, ID_SORT_EXTENSION, ID_SORT_SIZE,
-                                                          ID_SORT_COMPRESSED_SIZE, ID_SORT_RATIO, ID_SORT_DATE};
+const std::array<int, kHeaderButtons> kHeaderButtonIds = {
+    ID_SORT_NAME, ID_SORT_EXTENSION, ID_SORT_SIZE, ID_SORT_COMPRESSED_SIZE, ID_SORT_RATIO, ID_SORT_DATE};
 const std::array<const char*, kHeaderButtons> kHeaderButtonTexts = {"Filename", "Ext", "Size",
-                                                                    "Comp", "%", "Date and Time"};
+                                                                    "Comp",     "%",   "Date and Time"};
 
-FileColumns BuildFileColumns(int displayFlags, const std::array<int, kHeaderButtons>& buttonWidths) {
+FileColumns BuildFileColumns(int displayFlags, const std::array<int, kHeaderButtons>& buttonWidths)
+{
     FileColumns result;
     result.displayFlags = displayFlags;
     result.headerText = "|Filename";
@@ -37,21 +38,25 @@ FileColumns BuildFileColumns(int displayFlags, const std::array<int, kHeaderButt
     return result;
 }
 
-int CompressionRatio(uint64_t compressed, uint64_t uncompressed) {
+int CompressionRatio(uint64_t compressed, uint64_t uncompressed)
+{
     if (compressed >= uncompressed) return 0;
     return static_cast<int>(100.0 * (1.0 - static_cast<double>(compressed) / static_cast<double>(uncompressed)));
 }
 
-std::string FileRowText(const ZIPNODE& file, int displayFlags) {
+std::string FileRowText(const ZIPNODE& file, int displayFlags)
+{
     std::string text = "|" + ColumnSafe(file.spelling);
     if (displayFlags & kColumnSize) text += "|" + std::to_string(file.size);
     if (displayFlags & kColumnCompressed) text += "|" + std::to_string(file.compressedSize);
-    if (displayFlags & kColumnRatio) text += "|" + std::to_string(CompressionRatio(file.compressedSize, file.size)) + "%";
+    if (displayFlags & kColumnRatio)
+        text += "|" + std::to_string(CompressionRatio(file.compressedSize, file.size)) + "%";
     if (displayFlags & kColumnDate) text += "|" + file.dateTime;
     return text;
 }
 
-DisplaySortParams FileSortParams(int sortKey, bool reverse, int displayFlags) {
+DisplaySortParams FileSortParams(int sortKey, bool reverse, int displayFlags)
+{
     const bool size = displayFlags & kColumnSize;
     const bool compressed = displayFlags & kColumnCompressed;
     const bool ratio = displayFlags & kColumnRatio;
@@ -92,7 +97,8 @@ DisplaySortParams FileSortParams(int sortKey, bool reverse, int displayFlags) {
     return params;
 }
 
-void SplitDateAndTime(std::string& rowText) {
+void SplitDateAndTime(std::string& rowText)
+{
     const size_t lastField = rowText.rfind('|');
     if (lastField == std::string::npos) return;
     const size_t blank = rowText.find(' ', lastField);
@@ -100,10 +106,12 @@ void SplitDateAndTime(std::string& rowText) {
 }
 
 std::vector<DisplayLine> BuildFileRows(const ZIPNODE& directory, int displayFlags, int sortKey, bool reverse,
-                                       host::LetterCase nameCase) {
+                                       host::LetterCase nameCase)
+{
     std::vector<DisplayLine> lines;
     directory.children.ForEach([&](ZIPNODE* child) {
-        if (child->kind == NodeKind::File) lines.push_back({DisplayCase(FileRowText(*child, displayFlags), nameCase), child});
+        if (child->kind == NodeKind::File)
+            lines.push_back({DisplayCase(FileRowText(*child, displayFlags), nameCase), child});
     });
     SortDisplayLines(lines, FileSortParams(sortKey, reverse, displayFlags));
     if (displayFlags & kColumnDate)
@@ -111,7 +119,8 @@ std::vector<DisplayLine> BuildFileRows(const ZIPNODE& directory, int displayFlag
     return lines;
 }
 
-std::array<ButtonPlace, kHeaderButtons> PlaceHeaderButtons(const HierHeaderLayout& layout, int displayFlags) {
+std::array<ButtonPlace, kHeaderButtons> PlaceHeaderButtons(const HierHeaderLayout& layout, int displayFlags)
+{
     std::array<ButtonPlace, kHeaderButtons> places{};
     const int gap = layout.gap;
     const int last = layout.lastWidth + gap;

@@ -17,7 +17,15 @@
 namespace kelmar {
 
 // The six header buttons, in template order.
-enum HeaderButton : int { kButtonFilename, kButtonExt, kButtonSize, kButtonComp, kButtonRatio, kButtonDate, kHeaderButtons };
+enum HeaderButton : int {
+    kButtonFilename,
+    kButtonExt,
+    kButtonSize,
+    kButtonComp,
+    kButtonRatio,
+    kButtonDate,
+    kHeaderButtons
+};
 
 // Command ids of the header buttons (they send the sort commands).
 extern const std::array<int, kHeaderButtons> kHeaderButtonIds;

@@ -24,38 +24,50 @@ namespace kelmar {
 
 namespace {
 
-
-std::string HostOf(const std::string& dosPath) { return host::DosToHost(dosPath).value_or(std::string()); }
+std::string HostOf(const std::string& dosPath)
+{
+    return host::DosToHost(dosPath).value_or(std::string());
+}
 
 // Creates the file empty and private, so that its extension's program can be looked up.
-bool CreatePrivateFile(const std::string& hostPath) {
+bool CreatePrivateFile(const std::string& hostPath)
+{
     const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
     return true;
 }
 
-bool Readable(const std::string& hostPath) { return ::access(hostPath.c_str(), R_OK) == 0; }
+bool Readable(const std::string& hostPath)
+{
+    return ::access(hostPath.c_str(), R_OK) == 0;
+}
 
-bool ExtractOneEntry(PaneTarget target, ZIPNODE& entry, const std::string& directory) {
+bool ExtractOneEntry(PaneTarget target, ZIPNODE& entry, const std::string& directory)
+{
     const uint64_t sizes[1] = {entry.size};
     std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(target.window, "Kelmar Status", "");
     if (dialog) dialog->SetOperationText("Extracting " + DisplayCase(entry.spelling));
     PROGRESSINFO progress = MakeProgress(sizes, dialog.get());
     StartProgressMode(false);
-    return ExtractEntries({.archive = target.archive.ArchivePath(), .items = {EntryItem(entry)},
-                           .destination = directory, .progress = &progress, .noPaths = true});
+    return ExtractEntries({.archive = target.archive.ArchivePath(),
+                           .items = {EntryItem(entry)},
+                           .destination = directory,
+                           .progress = &progress,
+                           .noPaths = true});
 }
 
 // The program for the file: itself for ".exe", else what its extension or type opens with.
-std::optional<LaunchCommand> CommandFor(const std::string& hostFile, const std::string& extension) {
+std::optional<LaunchCommand> CommandFor(const std::string& hostFile, const std::string& extension)
+{
     if (host::AsciiLower(extension) == "exe") return LaunchCommand{hostFile, {hostFile}};
     return ProgramForFile(hostFile, extension);
 }
 
 }  // namespace
 
-bool LaunchEntry(PaneTarget target, int selectedCount, ZIPNODE* caret) {
+bool LaunchEntry(PaneTarget target, int selectedCount, ZIPNODE* caret)
+{
     if (selectedCount >= 2 || selectedCount == 0) {
         host::MessageBox(NumberedMessage(selectedCount >= 2 ? kMsgOnlyOneFile : kMsgSelectAFile));
         return false;
@@ -111,8 +123,8 @@ bool LaunchEntry(PaneTarget target, int selectedCount, ZIPNODE* caret) {
     record.entryName = DisplayCase(caret->spelling);
     record.startSize = stamp ? stamp->size : 0;
     record.startModifiedNs = stamp ? stamp->modifiedNs : 0;
-    record.updateEntry = [archivePath = target.archive.ArchivePath(), stored = SpelledPath(caret)](
-                             const std::string& temporaryFile) {
+    record.updateEntry = [archivePath = target.archive.ArchivePath(),
+                          stored = SpelledPath(caret)](const std::string& temporaryFile) {
         return UpdateEntryFromFile(archivePath, stored, temporaryFile);
     };
     watcher->RememberLaunch(record);
@@ -120,7 +132,8 @@ bool LaunchEntry(PaneTarget target, int selectedCount, ZIPNODE* caret) {
 }
 
 bool UpdateEntryFromFile(const std::string& archivePath, const std::string& storedPath,
-                         const std::string& temporaryFile) {
+                         const std::string& temporaryFile)
+{
     const std::string staging = MakeMoveDirectory();
     if (staging.empty()) {
         host::StopBox(NumberedMessage(kMsgNoTempDirectory));
@@ -133,8 +146,11 @@ bool UpdateEntryFromFile(const std::string& archivePath, const std::string& stor
         IncludeExcludeGuard savedLists;
         CurrentSettings().Archive.AddInclude = "*.*";
         CurrentSettings().Archive.AddExclude = "";
-        stored = AddEntries({.archive = archivePath, .items = {host::JoinDos(staging, "*.*")}, .recurse = true,
-                             .relativePaths = true, .noDirEntries = true});
+        stored = AddEntries({.archive = archivePath,
+                             .items = {host::JoinDos(staging, "*.*")},
+                             .recurse = true,
+                             .relativePaths = true,
+                             .noDirEntries = true});
     }
     RemoveTree(staging);
     if (AppServices* services = GetAppServices()) services->RereadArchive(archivePath);

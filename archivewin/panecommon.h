@@ -57,8 +57,11 @@ PROGRESSINFO MakeProgress(std::span<const uint64_t> sizes, StatusDialog* dialog)
 class IncludeExcludeGuard {
 public:
     IncludeExcludeGuard()
-        : m_include(CurrentSettings().Archive.AddInclude), m_exclude(CurrentSettings().Archive.AddExclude) {}
-    ~IncludeExcludeGuard() {
+        : m_include(CurrentSettings().Archive.AddInclude), m_exclude(CurrentSettings().Archive.AddExclude)
+    {
+    }
+    ~IncludeExcludeGuard()
+    {
         CurrentSettings().Archive.AddInclude = m_include;
         CurrentSettings().Archive.AddExclude = m_exclude;
     }

@@ -10,13 +10,15 @@ namespace {
 
 constexpr double kLowestRatio = static_cast<double>(std::numeric_limits<long long>::min());
 
-std::string Format(const char* format, double value) {
+std::string Format(const char* format, double value)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
 
-std::string FormatInt(const char* format, long long value) {
+std::string FormatInt(const char* format, long long value)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
@@ -24,12 +26,14 @@ std::string FormatInt(const char* format, long long value) {
 
 }  // namespace
 
-std::string SizeStatusText(double bytes) {
+std::string SizeStatusText(double bytes)
+{
     if (bytes <= 1000000.0) return Format("%5.1fK", bytes * 0.001);
     return Format("%5.1fM", bytes * 0.000001);
 }
 
-std::string RatioStatusText(double uncompressed, double compressed) {
+std::string RatioStatusText(double uncompressed, double compressed)
+{
     if (uncompressed == 0.0) return " 0%";
     // Sizes read from an archive may claim vastly more compressed than uncompressed bytes; the
     // ratio is held within a long long so that converting it stays defined.
@@ -37,7 +41,8 @@ std::string RatioStatusText(double uncompressed, double compressed) {
     return FormatInt("%2lld%%", static_cast<long long>(std::max(ratio, kLowestRatio)));
 }
 
-std::array<std::string, 4> SelectionStatusTexts(const std::vector<const ZIPNODE*>& selectedFiles) {
+std::array<std::string, 4> SelectionStatusTexts(const std::vector<const ZIPNODE*>& selectedFiles)
+{
     double uncompressed = 0;
     double compressed = 0;
     for (const ZIPNODE* file : selectedFiles) {
@@ -49,7 +54,8 @@ std::array<std::string, 4> SelectionStatusTexts(const std::vector<const ZIPNODE*
             SizeStatusText(uncompressed), SizeStatusText(compressed), RatioStatusText(uncompressed, compressed)};
 }
 
-std::array<std::string, 4> DirectoryStatusTexts(const ZIPNODE& directory) {
+std::array<std::string, 4> DirectoryStatusTexts(const ZIPNODE& directory)
+{
     uint64_t compressed = 0;
     uint64_t uncompressed = 0;
     Totals(&directory, compressed, uncompressed);

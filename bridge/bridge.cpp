@@ -24,8 +24,7 @@ EngineEntryPoints& InstalledEntryPoints()
 
 std::optional<std::string> PasswordOrNull(const std::string& password)
 {
-    if (password.empty())
-        return std::nullopt;
+    if (password.empty()) return std::nullopt;
     return password;
 }
 
@@ -78,8 +77,7 @@ void BeginCall(const std::string& archive, bool clearNonZipFlag = true)
     EngineState().currentArchiveName = archive;
     EngineState().failureTold = false;
     EngineState().entryFailureTold = false;
-    if (clearNonZipFlag)
-        EngineState().nonZipListingFlag = false;
+    if (clearNonZipFlag) EngineState().nonZipListingFlag = false;
 }
 
 int CallDzip(vantzip::ZIPCMD& cmd)
@@ -97,11 +95,10 @@ int CallDunzip(vantzip::UNZIPCMD& cmd)
 // An include or exclude list as the engine takes it: separators turned into blanks, or none.
 void SetPatternList(const std::string& setting, uint16_t& given, std::optional<std::string>& list)
 {
-    if (setting.empty())
-        return;
+    if (setting.empty()) return;
     std::string copy = setting;
-    std::replace_if(copy.begin(), copy.end(),
-                    [](char c) { return c == ';' || c == ':' || c == ',' || c == '|'; }, ' ');
+    std::replace_if(
+        copy.begin(), copy.end(), [](char c) { return c == ';' || c == ':' || c == ',' || c == '|'; }, ' ');
     given = 1;
     list = std::move(copy);
 }
@@ -119,8 +116,7 @@ bool IsOneOf(int result, std::initializer_list<int> codes)
 // The operation's own account of a failure, unless the engine's messages have told it already.
 void TellFailure(const std::string& text)
 {
-    if (!EngineState().failureTold)
-        host::StopBox(text);
+    if (!EngineState().failureTold) host::StopBox(text);
 }
 
 }  // namespace
@@ -128,8 +124,7 @@ void TellFailure(const std::string& text)
 void TellRefusedEntries()
 {
     std::vector<std::string>& refused = EngineState().refusedEntries;
-    if (refused.empty())
-        return;
+    if (refused.empty()) return;
     host::StopBox(EntryListMessage(IDS_ENTRIES_NOT_EXTRACTED, refused));
     refused.clear();
 }
@@ -141,8 +136,7 @@ RefusedEntriesReport::RefusedEntriesReport()
 
 RefusedEntriesReport::~RefusedEntriesReport()
 {
-    if (--EngineState().refusedEntriesGatherers == 0)
-        TellRefusedEntries();
+    if (--EngineState().refusedEntriesGatherers == 0) TellRefusedEntries();
 }
 
 EngineEntryPoints RealEngineEntryPoints()
@@ -198,17 +192,13 @@ bool AddEntries(const AddRequest& request)
     SetAllProcedures(cmd, request.progress);
     BeginCall(request.archive);
     const int result = CallDzip(cmd);
-    if (IsOneOf(result, {0, kZipCancelled, kZipNothingToDo}))
-        return true;
-    if (request.storedFiles != nullptr)
-        request.storedFiles->clear();
-    if (!request.quiet)
-        TellFailure("Unable to add file to archive");
+    if (IsOneOf(result, {0, kZipCancelled, kZipNothingToDo})) return true;
+    if (request.storedFiles != nullptr) request.storedFiles->clear();
+    if (!request.quiet) TellFailure("Unable to add file to archive");
     return false;
 }
 
-bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items,
-                   PROGRESSINFO* progress)
+bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items, PROGRESSINFO* progress)
 {
     vantzip::ZIPCMD cmd = NewZipCommand();
     cmd.function = vantzip::kZipDelete;
@@ -221,8 +211,7 @@ bool DeleteEntries(const std::string& archive, const std::vector<std::string>& i
     SetAllProcedures(cmd, progress);
     BeginCall(archive);
     const int result = CallDzip(cmd);
-    if (IsOneOf(result, {0, kZipNothingToDo}))
-        return true;
+    if (IsOneOf(result, {0, kZipNothingToDo})) return true;
     TellFailure("Unable to delete file(s) from archive");
     return false;
 }
@@ -253,13 +242,11 @@ int64_t CountEntries(const std::string& archive, bool wantMessages)
     // silence the next open's "not a zipfile".
     BeginCall(archive, false);
     EngineState().nonZipListingFlag = !EndsWithZip(archive);
-    if (CallDunzip(cmd) != 0)
-        return -1;
+    if (CallDunzip(cmd) != 0) return -1;
     return static_cast<int64_t>(cmd.countOrSize);
 }
 
-int64_t CountMatching(const std::string& archive, const std::string& pattern, bool recurse,
-                      bool wantMessages)
+int64_t CountMatching(const std::string& archive, const std::string& pattern, bool recurse, bool wantMessages)
 {
     vantzip::UNZIPCMD cmd = NewUnzipCommand();
     cmd.function = vantzip::kUnzipCountMatching;
@@ -270,8 +257,7 @@ int64_t CountMatching(const std::string& archive, const std::string& pattern, bo
     cmd.quiet = wantMessages ? 0 : 1;
     SetAllProcedures(cmd, nullptr);
     BeginCall(archive);
-    if (CallDunzip(cmd) != 0)
-        return -1;
+    if (CallDunzip(cmd) != 0) return -1;
     return static_cast<int64_t>(cmd.countOrSize);
 }
 
@@ -293,10 +279,8 @@ std::optional<vantzip::ZIPENTRYINFO> FindEntryInfo(const std::string& archive, c
     vantzip::ZIPENTRYINFO info;
     for (int64_t i = 0; i < count; ++i) {
         info = vantzip::ZIPENTRYINFO{};
-        if (!NextEntryInfo(archive, info))
-            break;
-        if (info.name == storedName)
-            return info;
+        if (!NextEntryInfo(archive, info)) break;
+        if (info.name == storedName) return info;
     }
     return std::nullopt;
 }
@@ -312,8 +296,7 @@ bool GetComment(const std::string& archive, std::string& comment)
         return false;
     }
     const uint64_t length = lengthCmd.countOrSize;
-    if (length == 0)
-        return true;
+    if (length == 0) return true;
 
     std::string buffer(length + 1, '\0');
     vantzip::UNZIPCMD textCmd = NewUnzipCommand();
@@ -351,17 +334,17 @@ int RunExtraction(const ExtractRequest& request, const std::vector<std::string>&
     cmd.decryption = static_cast<uint16_t>(std::min<std::size_t>(password.size(), 0xFFFF));
     cmd.password = PasswordOrNull(password);
     switch (CurrentExtractOverwrite()) {
-    case OverwriteMode::Always:
-        cmd.overwrite = 1;
-        break;
-    case OverwriteMode::IfNewer:
-        cmd.overwrite = 1;
-        cmd.onlyNewer = testOnly ? 0 : 1;
-        break;
-    case OverwriteMode::Never:
-    case OverwriteMode::Prompt:
-        // The engine asks the message procedure about every existing file.
-        break;
+        case OverwriteMode::Always:
+            cmd.overwrite = 1;
+            break;
+        case OverwriteMode::IfNewer:
+            cmd.overwrite = 1;
+            cmd.onlyNewer = testOnly ? 0 : 1;
+            break;
+        case OverwriteMode::Never:
+        case OverwriteMode::Prompt:
+            // The engine asks the message procedure about every existing file.
+            break;
     }
     SetAllProcedures(cmd, request.progress);
     BeginCall(request.archive);
@@ -383,21 +366,16 @@ bool ExtractEntries(const ExtractRequest& request)
         const auto again = [&request](const std::vector<std::string>& names, const std::string& password,
                                       std::vector<std::string>& failed) {
             std::vector<std::string> items;
-            for (const auto& name : names)
-                items.push_back(vantzip::exactItem(name));
+            for (const auto& name : names) items.push_back(vantzip::exactItem(name));
             return RunExtraction(request, items, password, &failed);
         };
         const PasswordRetryResult retry = RetryEncryptedEntries(result, std::move(skipped), given, *asker, again);
         result = retry.result;
-        if (!retry.worked.empty())
-            SetDecryptPassword(retry.worked);
+        if (!retry.worked.empty()) SetDecryptPassword(retry.worked);
     }
-    if (EngineState().refusedEntriesGatherers == 0)
-        TellRefusedEntries();
-    if (IsOneOf(result, {0, 11, 40, 44, 48, 49}))
-        return true;
-    if (!request.testOnly)
-        TellFailure("Unable to extract file from archive");
+    if (EngineState().refusedEntriesGatherers == 0) TellRefusedEntries();
+    if (IsOneOf(result, {0, 11, 40, 44, 48, 49})) return true;
+    if (!request.testOnly) TellFailure("Unable to extract file from archive");
     return false;
 }
 

@@ -41,8 +41,7 @@ struct AddRequest {
 
 bool AddEntries(const AddRequest& request);
 
-bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items,
-                   PROGRESSINFO* progress);
+bool DeleteEntries(const std::string& archive, const std::vector<std::string>& items, PROGRESSINFO* progress);
 
 // True when the archive is a multi-volume archive. Does not change the archive.
 bool IsMultiVolume(const std::string& archive);
@@ -51,8 +50,7 @@ bool IsMultiVolume(const std::string& archive);
 int64_t CountEntries(const std::string& archive, bool wantMessages);
 
 // Number of entries matching pattern, or -1 when the engine fails. Shows nothing itself.
-int64_t CountMatching(const std::string& archive, const std::string& pattern, bool recurse,
-                      bool wantMessages);
+int64_t CountMatching(const std::string& archive, const std::string& pattern, bool recurse, bool wantMessages);
 
 // The next entry in archive order after CountEntries.
 bool NextEntryInfo(const std::string& archive, vantzip::ZIPENTRYINFO& info);

@@ -17,8 +17,8 @@ int16_t StatusProc(const char* text, int32_t value, void* userData);
 
 // captionOut is at least vantzip::kCaptionSize bytes. The answer -1 asks the engine to show the
 // message itself with the caption copied into captionOut.
-int16_t MessageProc(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text,
-                    char* captionOut, void* userData);
+int16_t MessageProc(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text, char* captionOut,
+                    void* userData);
 
 // A message of the string table whose "%1" becomes the entries, a line each (the first twenty,
 // then how many more).

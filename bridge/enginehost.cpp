@@ -17,25 +17,34 @@ namespace {
 host::Buttons ButtonsOfStyle(int style)
 {
     switch (style & 0x0F) {
-    case 1: return host::Buttons::OkCancel;
-    case 2: return host::Buttons::AbortRetryIgnore;
-    case 3: return host::Buttons::YesNoCancel;
-    case 4: return host::Buttons::YesNo;
-    case 5: return host::Buttons::RetryCancel;
-    default: return host::Buttons::Ok;
+        case 1:
+            return host::Buttons::OkCancel;
+        case 2:
+            return host::Buttons::AbortRetryIgnore;
+        case 3:
+            return host::Buttons::YesNoCancel;
+        case 4:
+            return host::Buttons::YesNo;
+        case 5:
+            return host::Buttons::RetryCancel;
+        default:
+            return host::Buttons::Ok;
     }
 }
 
 host::Icon IconOfStyle(int style)
 {
     // The information bit wins when it is added to another icon.
-    if (style & 0x40)
-        return host::Icon::Information;
+    if (style & 0x40) return host::Icon::Information;
     switch (style & 0x30) {
-    case 0x10: return host::Icon::Stop;
-    case 0x20: return host::Icon::Question;
-    case 0x30: return host::Icon::Exclamation;
-    default: return host::Icon::None;
+        case 0x10:
+            return host::Icon::Stop;
+        case 0x20:
+            return host::Icon::Question;
+        case 0x30:
+            return host::Icon::Exclamation;
+        default:
+            return host::Icon::None;
     }
 }
 
@@ -43,12 +52,18 @@ host::Icon IconOfStyle(int style)
 std::vector<int> ButtonIds(host::Buttons buttons)
 {
     switch (buttons) {
-    case host::Buttons::Ok: return {host::kIdOk};
-    case host::Buttons::OkCancel: return {host::kIdOk, host::kIdCancel};
-    case host::Buttons::YesNo: return {host::kIdYes, host::kIdNo};
-    case host::Buttons::YesNoCancel: return {host::kIdYes, host::kIdNo, host::kIdCancel};
-    case host::Buttons::RetryCancel: return {host::kIdRetry, host::kIdCancel};
-    case host::Buttons::AbortRetryIgnore: return {host::kIdAbort, host::kIdRetry, host::kIdIgnore};
+        case host::Buttons::Ok:
+            return {host::kIdOk};
+        case host::Buttons::OkCancel:
+            return {host::kIdOk, host::kIdCancel};
+        case host::Buttons::YesNo:
+            return {host::kIdYes, host::kIdNo};
+        case host::Buttons::YesNoCancel:
+            return {host::kIdYes, host::kIdNo, host::kIdCancel};
+        case host::Buttons::RetryCancel:
+            return {host::kIdRetry, host::kIdCancel};
+        case host::Buttons::AbortRetryIgnore:
+            return {host::kIdAbort, host::kIdRetry, host::kIdIgnore};
     }
     return {host::kIdOk};
 }
@@ -107,11 +122,9 @@ bool RemoveNamedFile(const std::string& path)
         hostPath = host::DosToHost(path);
     else if (!path.empty() && path.front() == '/')
         hostPath = path;
-    if (!hostPath)
-        return false;
+    if (!hostPath) return false;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(*hostPath, error)))
-        return false;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(*hostPath, error))) return false;
     return std::filesystem::remove(*hostPath, error);
 }
 

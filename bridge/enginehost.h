@@ -28,7 +28,6 @@ std::string EngineTempDirectory();
 // A name in the case in which names are shown.
 std::string InDisplayCase(const std::string& name);
 
-
 // A message box in the engine's style word: buttons in the low 4 bits, icon in 0xF0, default
 // button in 0x300 (as the platform's message box styles).
 host::MessageBoxRequest RequestForStyle(std::string text, std::string caption, int style);

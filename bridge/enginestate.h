@@ -44,14 +44,38 @@ ENGINESTATE& EngineState();
 // Sets the aggregate flag and zeroes both shares; drivers call it before each engine call.
 void StartProgressMode(bool aggregate);
 
-inline const std::string& CurrentArchiveName() { return EngineState().currentArchiveName; }
-inline bool NonZipListingFlag() { return EngineState().nonZipListingFlag; }
-inline const std::string& EncryptPassword() { return EngineState().encryptPassword; }
-inline const std::string& DecryptPassword() { return EngineState().decryptPassword; }
-inline void SetEncryptPassword(std::string password) { EngineState().encryptPassword = std::move(password); }
-inline void SetDecryptPassword(std::string password) { EngineState().decryptPassword = std::move(password); }
-inline uint8_t EncryptAesStrength() { return EngineState().encryptAesStrength; }
-inline void SetEncryptAesStrength(uint8_t strength) { EngineState().encryptAesStrength = strength; }
+inline const std::string& CurrentArchiveName()
+{
+    return EngineState().currentArchiveName;
+}
+inline bool NonZipListingFlag()
+{
+    return EngineState().nonZipListingFlag;
+}
+inline const std::string& EncryptPassword()
+{
+    return EngineState().encryptPassword;
+}
+inline const std::string& DecryptPassword()
+{
+    return EngineState().decryptPassword;
+}
+inline void SetEncryptPassword(std::string password)
+{
+    EngineState().encryptPassword = std::move(password);
+}
+inline void SetDecryptPassword(std::string password)
+{
+    EngineState().decryptPassword = std::move(password);
+}
+inline uint8_t EncryptAesStrength()
+{
+    return EngineState().encryptAesStrength;
+}
+inline void SetEncryptAesStrength(uint8_t strength)
+{
+    EngineState().encryptAesStrength = strength;
+}
 
 // Back to the start-up state (tests).
 void ResetEngineState();

@@ -39,8 +39,8 @@ OverwriteAsker& CurrentOverwriteAsker()
     return InstalledAsker() ? *InstalledAsker() : fallback;
 }
 
-int AskOverwriteQuestion(WindowHandle parent, bool defaultYes, bool yesToAllEnabled,
-                         const std::string& text, const std::string& caption, const std::string& details)
+int AskOverwriteQuestion(WindowHandle parent, bool defaultYes, bool yesToAllEnabled, const std::string& text,
+                         const std::string& caption, const std::string& details)
 {
     OverwriteQuestion question;
     question.details = details;

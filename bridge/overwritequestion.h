@@ -39,8 +39,8 @@ void InstallOverwriteAsker(OverwriteAsker* asker);
 OverwriteAsker& CurrentOverwriteAsker();
 
 // Fills an OverwriteQuestion and asks the installed asker, as OVERWRITEDLG's Set and run.
-int AskOverwriteQuestion(WindowHandle parent, bool defaultYes, bool yesToAllEnabled,
-                         const std::string& text, const std::string& caption, const std::string& details = {});
+int AskOverwriteQuestion(WindowHandle parent, bool defaultYes, bool yesToAllEnabled, const std::string& text,
+                         const std::string& caption, const std::string& details = {});
 
 // A file's size and date for the lines under an overwrite question.
 struct FileFacts {

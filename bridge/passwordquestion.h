@@ -9,8 +9,8 @@
 namespace kelmar {
 
 struct PasswordQuestion {
-    std::string entryName;   // as stored in the archive
-    std::string prefill;     // the password tried last, or the Set Passwords one
+    std::string entryName;     // as stored in the archive
+    std::string prefill;       // the password tried last, or the Set Passwords one
     bool triedBefore = false;  // a password was given for this entry and did not fit
 };
 

@@ -17,8 +17,7 @@ bool IsPasswordResult(int result)
 // The first result that is neither success nor a password refusal is the one that counts.
 void NoteOtherResult(int& other, int result)
 {
-    if (other == vantzip::kUnzipOk && result != vantzip::kUnzipOk && !IsPasswordResult(result))
-        other = result;
+    if (other == vantzip::kUnzipOk && result != vantzip::kUnzipOk && !IsPasswordResult(result)) other = result;
 }
 
 }  // namespace
@@ -31,8 +30,7 @@ PasswordRetryResult RetryEncryptedEntries(int firstResult, std::vector<std::stri
     NoteOtherResult(other, firstResult);
     std::set<std::string> tried;
     std::string last = prefill;
-    if (!prefill.empty())
-        tried.insert(skipped.begin(), skipped.end());
+    if (!prefill.empty()) tried.insert(skipped.begin(), skipped.end());
     std::vector<std::string> pending = std::move(skipped);
     bool cancelled = false;
     while (!pending.empty()) {
@@ -46,8 +44,7 @@ PasswordRetryResult RetryEncryptedEntries(int firstResult, std::vector<std::stri
         std::vector<std::string> batch(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(batchSize));
         std::vector<std::string> failed;
         NoteOtherResult(other, extract(batch, answer->password, failed));
-        if (failed.size() < batch.size())
-            out.worked = answer->password;
+        if (failed.size() < batch.size()) out.worked = answer->password;
         last = answer->password;
         tried.insert(failed.begin(), failed.end());
         failed.insert(failed.end(), pending.begin() + static_cast<std::ptrdiff_t>(batchSize), pending.end());

@@ -13,12 +13,12 @@ namespace kelmar {
 
 // Extracts exactly the named entries with the password; fills skipped with the names that the
 // password did not open and returns the engine's result.
-using ExtractWithPassword =
-    std::function<int(const std::vector<std::string>& names, const std::string& password, std::vector<std::string>& skipped)>;
+using ExtractWithPassword = std::function<int(const std::vector<std::string>& names, const std::string& password,
+                                              std::vector<std::string>& skipped)>;
 
 struct PasswordRetryResult {
-    int result = 0;            // the extraction's result after the retries
-    std::string worked;        // the last password that opened an entry ("" when none did)
+    int result = 0;               // the extraction's result after the retries
+    std::string worked;           // the last password that opened an entry ("" when none did)
     std::size_t leftSkipped = 0;  // entries still unread when the user cancelled
 };
 

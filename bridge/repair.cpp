@@ -11,23 +11,20 @@
 
 namespace kelmar {
 
-std::string RepairReportText(const std::string& dosOut, std::size_t recovered,
-                             const std::vector<std::string>& lost, const std::vector<std::string>& unchecked)
+std::string RepairReportText(const std::string& dosOut, std::size_t recovered, const std::vector<std::string>& lost,
+                             const std::vector<std::string>& unchecked)
 {
     std::string text = NumberedMessage(kMsgRepairedInto, dosOut) + "\n" +
                        NumberedMessage(kMsgRepairRecovered, std::to_string(recovered));
-    if (!lost.empty())
-        text += "\n\n" + EntryListMessage(kMsgRepairLost, lost);
-    if (!unchecked.empty())
-        text += "\n\n" + EntryListMessage(kMsgRepairUnchecked, unchecked);
+    if (!lost.empty()) text += "\n\n" + EntryListMessage(kMsgRepairLost, lost);
+    if (!unchecked.empty()) text += "\n\n" + EntryListMessage(kMsgRepairUnchecked, unchecked);
     return text;
 }
 
 std::string RepairedArchiveName(const std::string& fileName)
 {
     const std::size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || dot == 0)
-        return fileName + "-repaired.zip";
+    if (dot == std::string::npos || dot == 0) return fileName + "-repaired.zip";
     return fileName.substr(0, dot) + "-repaired" + fileName.substr(dot);
 }
 
@@ -43,8 +40,7 @@ bool RepairArchive(const std::string& dosIn, const std::string& dosOut)
     const std::optional<std::string> hostIn = host::DosToHost(dosIn);
     const std::optional<std::string> hostOut = host::DosToHost(dosOut);
     vantzip::zip::RepairOptions options;
-    if (!DecryptPassword().empty())
-        options.password = DecryptPassword();
+    if (!DecryptPassword().empty()) options.password = DecryptPassword();
     vantzip::zip::RepairReport report;
     if (!hostIn || !hostOut ||
         vantzip::zip::repairArchive(*hostIn, *hostOut, options, report) != vantzip::zip::ZipError::None) {

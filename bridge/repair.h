@@ -18,7 +18,7 @@ std::string RepairedArchiveName(const std::string& fileName);
 
 // The report of a repair that wrote its archive: recovered count, then the lost and the
 // unchecked entries, a line each.
-std::string RepairReportText(const std::string& dosOut, std::size_t recovered,
-                             const std::vector<std::string>& lost, const std::vector<std::string>& unchecked);
+std::string RepairReportText(const std::string& dosOut, std::size_t recovered, const std::vector<std::string>& lost,
+                             const std::vector<std::string>& unchecked);
 
 }  // namespace kelmar

@@ -25,8 +25,7 @@ std::function<void(bool)>& InstalledEnabler()
 std::unique_ptr<StatusDialog> CreateStatusDialog(WindowHandle parentWindow, const std::string& caption,
                                                  const std::string& operationText)
 {
-    if (InstalledFactory())
-        return InstalledFactory()(parentWindow, caption, operationText);
+    if (InstalledFactory()) return InstalledFactory()(parentWindow, caption, operationText);
     return std::make_unique<HeadlessStatusDialog>(parentWindow, caption, operationText);
 }
 
@@ -42,8 +41,7 @@ void InstallMainWindowEnabler(std::function<void(bool enabled)> enabler)
 
 void EnableMainWindow(bool enabled)
 {
-    if (InstalledEnabler())
-        InstalledEnabler()(enabled);
+    if (InstalledEnabler()) InstalledEnabler()(enabled);
 }
 
 }  // namespace kelmar

@@ -30,14 +30,12 @@ StatusDialogCore::StatusDialogCore(WindowHandle parentWindow, const std::string&
 StatusDialogCore::~StatusDialogCore()
 {
     ReleaseMainWindow();
-    if (g_holders == 0)
-        EnableMainWindow(true);
+    if (g_holders == 0) EnableMainWindow(true);
 }
 
 void StatusDialogCore::ReleaseMainWindow()
 {
-    if (!m_holdsMainWindow)
-        return;
+    if (!m_holdsMainWindow) return;
     m_holdsMainWindow = false;
     --g_holders;
 }
@@ -65,8 +63,7 @@ bool StatusDialogCore::Cancel()
     if (MultiVolume()) {
         const int answer = host::MessageBox(kMultiVolumeCancelQuestion, "Kelmar", host::Buttons::YesNo,
                                             host::Icon::Exclamation, host::kIdNo);
-        if (answer != host::kIdYes)
-            return false;
+        if (answer != host::kIdYes) return false;
     }
     ReleaseMainWindow();
     EnableMainWindow(true);

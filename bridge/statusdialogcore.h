@@ -9,8 +9,7 @@ namespace kelmar {
 class StatusDialogCore : public StatusDialog {
 public:
     // Disables the main window; the last dialog destroyed re-enables it.
-    StatusDialogCore(WindowHandle parentWindow, const std::string& caption,
-                     const std::string& operationText);
+    StatusDialogCore(WindowHandle parentWindow, const std::string& caption, const std::string& operationText);
     ~StatusDialogCore() override;
     StatusDialogCore(const StatusDialogCore&) = delete;
     StatusDialogCore& operator=(const StatusDialogCore&) = delete;

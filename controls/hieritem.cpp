@@ -13,9 +13,12 @@ HIERITEM::HIERITEM(std::string text_, int level_, void* data_, bool isFolder_, b
       hasChildren(hasChildren_),
       isOpen(isOpen_),
       isEncrypted(isEncrypted_),
-      data(data_) {}
+      data(data_)
+{
+}
 
-std::vector<std::string_view> SplitHierFields(std::string_view text) {
+std::vector<std::string_view> SplitHierFields(std::string_view text)
+{
     std::vector<std::string_view> fields;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -29,7 +32,8 @@ std::vector<std::string_view> SplitHierFields(std::string_view text) {
     return fields;
 }
 
-HierIconKind IconKindOf(const HIERITEM& item) {
+HierIconKind IconKindOf(const HIERITEM& item)
+{
     if (item.isFolder) {
         if (!item.hasChildren) return kHierIconFolder;
         return item.isOpen ? kHierIconFolderOpen : kHierIconFolderPlus;

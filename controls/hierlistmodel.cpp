@@ -12,11 +12,13 @@ constexpr int kColumnSpacing = 11;
 constexpr int kFieldGap = 10;
 
 // Letter search ignores case, whatever case the names are shown in.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
     return !prefix.empty() && host::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-unsigned char FoldedLetter(char c) {
+unsigned char FoldedLetter(char c)
+{
     const auto u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
@@ -24,7 +26,8 @@ unsigned char FoldedLetter(char c) {
 // The sort order of row texts: letters without regard to case first, as the platform's string
 // comparison orders them, so that names shown as stored still sort alphabetically; texts that
 // differ only in case keep a fixed order by their bytes.
-bool SortsAfter(std::string_view a, std::string_view b) {
+bool SortsAfter(std::string_view a, std::string_view b)
+{
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         const unsigned char x = FoldedLetter(a[i]);
@@ -35,7 +38,8 @@ bool SortsAfter(std::string_view a, std::string_view b) {
     return a > b;
 }
 
-std::vector<std::string_view> SplitPath(std::string_view path) {
+std::vector<std::string_view> SplitPath(std::string_view path)
+{
     std::vector<std::string_view> parts;
     size_t pos = 0;
     while (pos <= path.size()) {
@@ -53,25 +57,34 @@ HierListModel::HierListModel(bool multiSelect) : m_multiSelect(multiSelect) {}
 
 HierListModel::~HierListModel() = default;
 
-int HierListModel::AddItem(std::unique_ptr<HIERITEM> item) { return Insert(std::move(item), -1, false); }
+int HierListModel::AddItem(std::unique_ptr<HIERITEM> item)
+{
+    return Insert(std::move(item), -1, false);
+}
 
-int HierListModel::AddItemSorted(std::unique_ptr<HIERITEM> item) { return Insert(std::move(item), -1, true); }
+int HierListModel::AddItemSorted(std::unique_ptr<HIERITEM> item)
+{
+    return Insert(std::move(item), -1, true);
+}
 
-int HierListModel::InsertChildSorted(std::unique_ptr<HIERITEM> item, int parent) {
+int HierListModel::InsertChildSorted(std::unique_ptr<HIERITEM> item, int parent)
+{
     if (!ValidRow(parent)) return -1;
     return Insert(std::move(item), parent, true);
 }
 
 // The scan from the row after the parent stops at the first row whose text is greater or whose
 // level is smaller; over a block of rows of the new row's level in order that is a binary search.
-int HierListModel::SortedPosition(const HIERITEM& item, int parent) {
+int HierListModel::SortedPosition(const HIERITEM& item, int parent)
+{
     const int n = count();
     if (n - parent - 1 == 0) return n;
     if (m_childBlock && m_childBlock->parent == parent && m_childBlock->level == item.level) {
         const auto first = m_rows.begin() + parent + 1;
         const auto last = m_rows.begin() + m_childBlock->end;
         return static_cast<int>(
-            std::upper_bound(first, last, item.text, [](const std::string& text, const Row& row) { return SortsAfter(row.item->text, text); }) -
+            std::upper_bound(first, last, item.text,
+                             [](const std::string& text, const Row& row) { return SortsAfter(row.item->text, text); }) -
             m_rows.begin());
     }
     int pos = parent + 1;
@@ -83,7 +96,8 @@ int HierListModel::SortedPosition(const HIERITEM& item, int parent) {
     return pos;
 }
 
-void HierListModel::RememberChildBlock(int parent) {
+void HierListModel::RememberChildBlock(int parent)
+{
     m_childBlock.reset();
     if (!ValidRow(parent + 1)) return;
     const int level = m_rows[parent + 1].item->level;
@@ -97,7 +111,8 @@ void HierListModel::RememberChildBlock(int parent) {
     m_childBlock = ChildBlock{parent, end, level};
 }
 
-int HierListModel::Insert(std::unique_ptr<HIERITEM> item, int parent, bool sorted) {
+int HierListModel::Insert(std::unique_ptr<HIERITEM> item, int parent, bool sorted)
+{
     if (!item) return -1;
     m_insertLevel = item->level;
     const bool childOfRow = sorted && parent >= 0;
@@ -117,7 +132,8 @@ int HierListModel::Insert(std::unique_ptr<HIERITEM> item, int parent, bool sorte
 }
 
 // Only the rows directly above and below are consulted; no other row is revised.
-void HierListModel::ApplyNeighbourRules(int row) {
+void HierListModel::ApplyNeighbourRules(int row)
+{
     HIERITEM& item = *m_rows[row].item;
     if (row > 0) {
         HIERITEM& above = *m_rows[row - 1].item;
@@ -131,7 +147,8 @@ void HierListModel::ApplyNeighbourRules(int row) {
     }
 }
 
-bool HierListModel::DeleteItem(int row) {
+bool HierListModel::DeleteItem(int row)
+{
     HIERITEM* item = GetItem(row);
     if (!item) return false;
     if (item->isFolder && item->isOpen) {
@@ -140,8 +157,7 @@ bool HierListModel::DeleteItem(int row) {
     }
     if (row > 0) {
         HIERITEM& above = *m_rows[row - 1].item;
-        if (above.hasNextSibling && !item->hasNextSibling && above.level == item->level)
-            above.hasNextSibling = false;
+        if (above.hasNextSibling && !item->hasNextSibling && above.level == item->level) above.hasNextSibling = false;
     }
     EraseRows(row, row + 1);
     return true;
@@ -150,7 +166,8 @@ bool HierListModel::DeleteItem(int row) {
 // The rows below `row` deeper than it form one block; the sibling rule of DeleteItem never applies
 // inside it (the row above each of them is `row` itself once the earlier ones are gone), so the
 // block is removed at once.
-void HierListModel::DeleteChildren(int row) {
+void HierListModel::DeleteChildren(int row)
+{
     const HIERITEM* item = GetItem(row);
     if (!item) return;
     int end = row + 1;
@@ -158,7 +175,8 @@ void HierListModel::DeleteChildren(int row) {
     EraseRows(row + 1, end);
 }
 
-void HierListModel::EraseRows(int first, int last) {
+void HierListModel::EraseRows(int first, int last)
+{
     if (first >= last) return;
     m_childBlock.reset();
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + last);
@@ -176,7 +194,8 @@ void HierListModel::EraseRows(int first, int last) {
     if (m_dropTarget >= first) m_dropTarget = -1;
 }
 
-void HierListModel::Clear() {
+void HierListModel::Clear()
+{
     m_childBlock.reset();
     m_rows.clear();
     m_caret = -1;
@@ -185,34 +204,45 @@ void HierListModel::Clear() {
     m_dropTarget = -1;
 }
 
-HIERITEM* HierListModel::GetItem(int row) const { return ValidRow(row) ? m_rows[row].item.get() : nullptr; }
+HIERITEM* HierListModel::GetItem(int row) const
+{
+    return ValidRow(row) ? m_rows[row].item.get() : nullptr;
+}
 
-int HierListModel::currentRow() const {
+int HierListModel::currentRow() const
+{
     if (!ValidRow(m_caret)) return -1;
     return m_caret;
 }
 
-HIERITEM* HierListModel::GetSelectedItem() const { return GetItem(currentRow()); }
+HIERITEM* HierListModel::GetSelectedItem() const
+{
+    return GetItem(currentRow());
+}
 
-std::vector<HIERITEM*> HierListModel::GetSelectedItems() const {
+std::vector<HIERITEM*> HierListModel::GetSelectedItems() const
+{
     std::vector<HIERITEM*> items;
     for (const Row& row : m_rows)
         if (row.selected) items.push_back(row.item.get());
     return items;
 }
 
-std::vector<int> HierListModel::SelectedRows() const {
+std::vector<int> HierListModel::SelectedRows() const
+{
     std::vector<int> rows;
     for (int i = 0; i < count(); ++i)
         if (m_rows[i].selected) rows.push_back(i);
     return rows;
 }
 
-int HierListModel::SelectedCount() const {
+int HierListModel::SelectedCount() const
+{
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
 }
 
-void HierListModel::SetCurrentRow(int row) {
+void HierListModel::SetCurrentRow(int row)
+{
     DeselectAll();
     if (!ValidRow(row)) {
         m_caret = -1;
@@ -223,7 +253,8 @@ void HierListModel::SetCurrentRow(int row) {
     m_clickAnchor = row;
 }
 
-void HierListModel::SetCaret(int row) {
+void HierListModel::SetCaret(int row)
+{
     if (!m_multiSelect) {
         SetCurrentRow(row);
         return;
@@ -231,9 +262,13 @@ void HierListModel::SetCaret(int row) {
     if (ValidRow(row)) m_caret = row;
 }
 
-bool HierListModel::IsSelected(int row) const { return ValidRow(row) && m_rows[row].selected; }
+bool HierListModel::IsSelected(int row) const
+{
+    return ValidRow(row) && m_rows[row].selected;
+}
 
-void HierListModel::SetSelected(int row, bool selected) {
+void HierListModel::SetSelected(int row, bool selected)
+{
     if (!ValidRow(row)) return;
     if (!m_multiSelect) {
         if (selected)
@@ -245,21 +280,25 @@ void HierListModel::SetSelected(int row, bool selected) {
     m_rows[row].selected = selected;
 }
 
-void HierListModel::SelectAll() {
+void HierListModel::SelectAll()
+{
     if (!m_multiSelect) return;
     for (Row& row : m_rows) row.selected = true;
 }
 
-void HierListModel::DeselectAll() {
+void HierListModel::DeselectAll()
+{
     for (Row& row : m_rows) row.selected = false;
 }
 
-void HierListModel::SelectRange(int from, int to) {
+void HierListModel::SelectRange(int from, int to)
+{
     if (from > to) std::swap(from, to);
     for (int i = 0; i < count(); ++i) m_rows[i].selected = i >= from && i <= to;
 }
 
-void HierListModel::DefaultClick(int row, bool shift, bool ctrl) {
+void HierListModel::DefaultClick(int row, bool shift, bool ctrl)
+{
     if (!ValidRow(row)) return;
     if (!m_multiSelect) {
         SetCurrentRow(row);
@@ -281,7 +320,8 @@ void HierListModel::DefaultClick(int row, bool shift, bool ctrl) {
     m_caret = row;
 }
 
-bool HierListModel::ButtonDown(int row, bool shift, bool ctrl, const std::function<bool()>& askOwner) {
+bool HierListModel::ButtonDown(int row, bool shift, bool ctrl, const std::function<bool()>& askOwner)
+{
     if (!ValidRow(row)) return false;
     if (!IsSelected(row) || shift || ctrl) DefaultClick(row, shift, ctrl);
     const bool dragged = askOwner ? askOwner() : false;
@@ -289,7 +329,8 @@ bool HierListModel::ButtonDown(int row, bool shift, bool ctrl, const std::functi
     return true;
 }
 
-void HierListModel::FinishClick(int row, bool shift, bool ctrl) {
+void HierListModel::FinishClick(int row, bool shift, bool ctrl)
+{
     if (!ValidRow(row)) return;
     if ((SelectedCount() == 1 && IsSelected(row)) || shift || ctrl)
         SetCaret(row);
@@ -297,7 +338,8 @@ void HierListModel::FinishClick(int row, bool shift, bool ctrl) {
         SetCurrentRow(row);
 }
 
-void HierListModel::TrackTo(int row) {
+void HierListModel::TrackTo(int row)
+{
     if (count() == 0) return;
     row = std::clamp(row, 0, count() - 1);
     if (!m_multiSelect) {
@@ -308,7 +350,8 @@ void HierListModel::TrackTo(int row) {
     m_caret = row;
 }
 
-HierListModel::DoubleClickResult HierListModel::DoubleClick() {
+HierListModel::DoubleClickResult HierListModel::DoubleClick()
+{
     HIERITEM* item = GetItem(m_caret);
     if (!item) return DoubleClickResult::None;
     if (item->isFolder && item->hasChildren && !item->isOpen) {
@@ -323,7 +366,8 @@ HierListModel::DoubleClickResult HierListModel::DoubleClick() {
     return DoubleClickResult::Activate;
 }
 
-void HierListModel::PageDown(bool shift, int visibleRows) {
+void HierListModel::PageDown(bool shift, int visibleRows)
+{
     const int n = count();
     if (n == 0) return;
     const int caret = ValidRow(m_caret) ? m_caret : 0;
@@ -342,12 +386,14 @@ void HierListModel::PageDown(bool shift, int visibleRows) {
     m_caret = target;
 }
 
-int HierListModel::PageUpTarget(int visibleRows) const {
+int HierListModel::PageUpTarget(int visibleRows) const
+{
     const int caret = ValidRow(m_caret) ? m_caret : 0;
     return std::max(0, caret - std::max(visibleRows, 1) + 1);
 }
 
-void HierListModel::MoveKey(int target, bool shift) {
+void HierListModel::MoveKey(int target, bool shift)
+{
     const int n = count();
     if (n == 0) return;
     target = std::clamp(target, 0, n - 1);
@@ -366,7 +412,8 @@ void HierListModel::MoveKey(int target, bool shift) {
     }
 }
 
-int HierListModel::FindByLetter(std::string_view letter) const {
+int HierListModel::FindByLetter(std::string_view letter) const
+{
     const int n = count();
     if (n == 0) return -1;
     const bool haveCaret = ValidRow(m_caret);
@@ -381,7 +428,8 @@ int HierListModel::FindByLetter(std::string_view letter) const {
     return -1;
 }
 
-int HierListModel::FindByPrefix(std::string_view prefix) const {
+int HierListModel::FindByPrefix(std::string_view prefix) const
+{
     if (prefix.empty()) return -1;
     if (prefix.size() == 1 || prefix.find_first_not_of(prefix[0]) == std::string_view::npos)
         return FindByLetter(prefix.substr(0, 1));
@@ -396,7 +444,8 @@ int HierListModel::FindByPrefix(std::string_view prefix) const {
     return -1;
 }
 
-int HierListModel::ParentRow(int row) const {
+int HierListModel::ParentRow(int row) const
+{
     if (!ValidRow(row)) return -1;
     const int level = m_rows[row].item->level;
     for (int r = row - 1; r >= 0; --r)
@@ -404,17 +453,20 @@ int HierListModel::ParentRow(int row) const {
     return -1;
 }
 
-int HierListModel::FirstChildRow(int row) const {
+int HierListModel::FirstChildRow(int row) const
+{
     if (!ValidRow(row) || !ValidRow(row + 1)) return -1;
     return m_rows[row + 1].item->level > m_rows[row].item->level ? row + 1 : -1;
 }
 
-void HierListModel::SelectFound(int row) {
+void HierListModel::SelectFound(int row)
+{
     if (!ValidRow(row)) return;
     SetCurrentRow(row);
 }
 
-int HierListModel::FindChild(int parent, std::string_view component, const NamesEqual& equal) const {
+int HierListModel::FindChild(int parent, std::string_view component, const NamesEqual& equal) const
+{
     const int parentLevel = m_rows[parent].item->level;
     for (int row = parent + 1; row < count(); ++row) {
         const HIERITEM& item = *m_rows[row].item;
@@ -425,7 +477,8 @@ int HierListModel::FindChild(int parent, std::string_view component, const Names
 }
 
 std::string HierListModel::SelectPath(const std::string& path, bool fullPath, const std::function<void()>& openCurrent,
-                                      const NamesEqual& equal) {
+                                      const NamesEqual& equal)
+{
     std::string result;
     std::string_view rest = path;
     if (fullPath) {
@@ -456,7 +509,8 @@ std::string HierListModel::SelectPath(const std::string& path, bool fullPath, co
     return result;
 }
 
-int HierListModel::ChildrenScrollTop(int top, int visibleRows) const {
+int HierListModel::ChildrenScrollTop(int top, int visibleRows) const
+{
     const HIERITEM* item = GetItem(m_caret);
     if (!item || !item->isFolder || !item->isOpen || !item->hasChildren) return top;
     int k = 0;
@@ -465,14 +519,16 @@ int HierListModel::ChildrenScrollTop(int top, int visibleRows) const {
     return top;
 }
 
-void HierListModel::SetColumns(const std::vector<HierColumn>& columns) {
+void HierListModel::SetColumns(const std::vector<HierColumn>& columns)
+{
     m_columns.clear();
     m_columnX.clear();
     for (const HierColumn& c : columns) m_columns.push_back({c.minWidth, c.minWidth, c.align});
     m_columnX.assign(m_columns.size(), 0);
 }
 
-void HierListModel::MeasureFields(std::string_view text, const MeasureText& measure) {
+void HierListModel::MeasureFields(std::string_view text, const MeasureText& measure)
+{
     const int columns = columnCount();
     const std::vector<std::string_view> fields = SplitHierFields(text);
     for (int i = 0; i < columns && i < static_cast<int>(fields.size()); ++i) {
@@ -486,8 +542,9 @@ void HierListModel::MeasureFields(std::string_view text, const MeasureText& meas
     }
 }
 
-void HierListModel::Relayout(int rowCount, const std::string* headerText, const MeasureText& measure,
-                             int fontHeight, int iconHeight) {
+void HierListModel::Relayout(int rowCount, const std::string* headerText, const MeasureText& measure, int fontHeight,
+                             int iconHeight)
+{
     for (int i = 0; i < columnCount(); ++i) {
         m_columns[i].width = m_columns[i].minWidth;
         m_columnX[i] = i == 0 ? 0 : m_columnX[i - 1] + m_columns[i - 1].minWidth + kColumnSpacing;
@@ -501,13 +558,15 @@ void HierListModel::Relayout(int rowCount, const std::string* headerText, const 
     m_rowHeight = std::max(m_textHeight, iconHeight);
 }
 
-void HierListModel::EnsureRowHeight(int fontHeight, int iconHeight) {
+void HierListModel::EnsureRowHeight(int fontHeight, int iconHeight)
+{
     if (m_rowHeight > 0) return;
     m_textHeight = fontHeight + 2;
     m_rowHeight = std::max(m_textHeight, iconHeight);
 }
 
-HierHeaderLayout HierListModel::GetHeaderLayout(int iconWidth) const {
+HierHeaderLayout HierListModel::GetHeaderLayout(int iconWidth) const
+{
     HierHeaderLayout layout;
     for (int x : m_columnX) layout.x.push_back(x + iconWidth + 2);
     layout.lastWidth = m_columns.empty() ? 0 : m_columns.back().width;
@@ -515,7 +574,8 @@ HierHeaderLayout HierListModel::GetHeaderLayout(int iconWidth) const {
     return layout;
 }
 
-int HierListModel::SetDropTarget(int row) {
+int HierListModel::SetDropTarget(int row)
+{
     const int old = m_dropTarget;
     m_dropTarget = ValidRow(row) ? row : -1;
     return old;

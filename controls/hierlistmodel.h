@@ -22,10 +22,10 @@ public:
 
     // What a double-click (or Enter) on the current row does.
     enum class DoubleClickResult {
-        None,      // no current row
-        Opened,    // a closed folder with sub-folders was marked open: the owner fills in its children
-        Collapsed, // an open folder was closed and its descendants removed
-        Activate,  // anything else: the owner is told HLN_ACTIVATE
+        None,       // no current row
+        Opened,     // a closed folder with sub-folders was marked open: the owner fills in its children
+        Collapsed,  // an open folder was closed and its descendants removed
+        Activate,   // anything else: the owner is told HLN_ACTIVATE
     };
 
     explicit HierListModel(bool multiSelect = false);
@@ -59,8 +59,8 @@ public:
     // current row is the selected row.
     int caret() const { return m_caret; }
     int currentRow() const;
-    void SetCurrentRow(int row);   // single: select it alone; extended: caret and selection on it alone
-    void SetCaret(int row);        // moves the caret only
+    void SetCurrentRow(int row);  // single: select it alone; extended: caret and selection on it alone
+    void SetCaret(int row);       // moves the caret only
     bool IsSelected(int row) const;
     void SetSelected(int row, bool selected);
     void SelectAll();

@@ -26,11 +26,13 @@ namespace {
 constexpr int kHintContentsChanged = 2;
 
 // The archive-internal directory of a node with the archive's spelling ("" for the root).
-std::string SpelledDirectory(const ZIPNODE* node) {
+std::string SpelledDirectory(const ZIPNODE* node)
+{
     return node == nullptr || node->kind == NodeKind::Archive ? std::string() : SpelledPath(node);
 }
 
-std::vector<AddCandidate> NodeCandidates(const std::vector<ZIPNODE*>& nodes) {
+std::vector<AddCandidate> NodeCandidates(const std::vector<ZIPNODE*>& nodes)
+{
     std::vector<AddCandidate> items;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const ZIPNODE* n = nodes[i];
@@ -49,7 +51,8 @@ std::vector<AddCandidate> NodeCandidates(const std::vector<ZIPNODE*>& nodes) {
     return items;
 }
 
-std::vector<AddCandidate> EntryCandidates(const std::vector<FMENTRY*>& entries) {
+std::vector<AddCandidate> EntryCandidates(const std::vector<FMENTRY*>& entries)
+{
     std::vector<AddCandidate> items;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FMENTRY* e = entries[i];
@@ -70,23 +73,27 @@ std::vector<AddCandidate> EntryCandidates(const std::vector<FMENTRY*>& entries) 
 
 // The items the existing-entry check left, in the order it left them.
 template <typename T>
-std::vector<T*> Kept(const std::vector<T*>& items, const std::vector<AddCandidate>& checked, int count) {
+std::vector<T*> Kept(const std::vector<T*>& items, const std::vector<AddCandidate>& checked, int count)
+{
     std::vector<T*> kept;
     for (int i = 0; i < count; ++i) kept.push_back(items[checked[i].origin]);
     return kept;
 }
 
-std::string LastComponent(const std::string& path) {
+std::string LastComponent(const std::string& path)
+{
     const std::size_t cut = path.find_last_of('\\');
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string UpToLastBackslash(const std::string& path) {
+std::string UpToLastBackslash(const std::string& path)
+{
     const std::size_t cut = path.find_last_of('\\');
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
-std::set<std::string> StoredKeys(const std::vector<vantzip::StoredFile>& stored) {
+std::set<std::string> StoredKeys(const std::vector<vantzip::StoredFile>& stored)
+{
     std::set<std::string> keys;
     for (const vantzip::StoredFile& f : stored) keys.insert(HostKeyOfHostPath(f.hostPath));
     return keys;
@@ -95,7 +102,8 @@ std::set<std::string> StoredKeys(const std::vector<vantzip::StoredFile>& stored)
 // One drop onto an archive pane: the state every route shares and the end every route takes.
 class ArchiveDrop {
 public:
-    explicit ArchiveDrop(const ArchiveDropTarget& target) : t(target) {
+    explicit ArchiveDrop(const ArchiveDropTarget& target) : t(target)
+    {
         noPaths = !CurrentSettings().Archive.StoreFullPath;
         if (t.pane == ArchivePane::Directories) {
             targetNode = t.markedDirectory;
@@ -115,20 +123,28 @@ private:
     DropOutcome ManagedOnDirectories(std::vector<FMENTRY*> entries);
     DropOutcome ManagedOnFiles(std::vector<FMENTRY*> entries);
 
-    bool MultiVolumeAllows() {
+    bool MultiVolumeAllows()
+    {
         options = MultiVolumeAddOptions(t.document);
         return options.has_value();
     }
     bool RecursionRefused(const FMENTRY* first) const;
-    bool CheckExisting(std::vector<AddCandidate>& items, int& count, bool checkNoPaths, bool storeFullPath) const {
-        return CheckExistingEntries({t.document.ArchivePath(), checkNoPaths, storeFullPath, base, t.window}, items, count);
+    bool CheckExisting(std::vector<AddCandidate>& items, int& count, bool checkNoPaths, bool storeFullPath) const
+    {
+        return CheckExistingEntries({t.document.ArchivePath(), checkNoPaths, storeFullPath, base, t.window}, items,
+                                    count);
     }
-    std::string StagingTarget() const { return targetPath.empty() ? staging.path() : host::JoinDos(staging.path(), targetPath); }
-    bool MakeDialog() {
+    std::string StagingTarget() const
+    {
+        return targetPath.empty() ? staging.path() : host::JoinDos(staging.path(), targetPath);
+    }
+    bool MakeDialog()
+    {
         dialog = CreateStatusDialog(t.window, "Kelmar Status", "");
         return dialog != nullptr;
     }
-    DropAddOptions AddOptions(bool noDirEntries) {
+    DropAddOptions AddOptions(bool noDirEntries)
+    {
         DropAddOptions o;
         o.statusDialog = dialog.get();
         o.parentWindow = t.window;
@@ -140,7 +156,8 @@ private:
         o.storedFiles = &stored;
         return o;
     }
-    void Adding(bool ok) {
+    void Adding(bool ok)
+    {
         addCalled = true;
         addSucceeded = ok;
     }
@@ -163,7 +180,8 @@ private:
     std::vector<SourceFile> sources;
 };
 
-DropOutcome ArchiveDrop::End() {
+DropOutcome ArchiveDrop::End()
+{
     DropOutcome outcome;
     const std::set<std::string> keys = StoredKeys(stored);
     const std::vector<ZIPNODE*> arrivedNodes = NodesStored(placements, keys);
@@ -181,25 +199,29 @@ DropOutcome ArchiveDrop::End() {
     return outcome;
 }
 
-bool ArchiveDrop::RecursionRefused(const FMENTRY* first) const {
+bool ArchiveDrop::RecursionRefused(const FMENTRY* first) const
+{
     if (first->kind == FMENTRY::File) return false;
     if (!TreeHoldsTemporaryDirectory(TempDirectory(true, true), first->FullPath(true))) return false;
     host::StopBox(NumberedMessage(kMsgRecursion));
     return true;
 }
 
-DropOutcome ArchiveDrop::Archived(const ZipDragData& data) {
+DropOutcome ArchiveDrop::Archived(const ZipDragData& data)
+{
     if (data.nodes.empty() || data.nodes[0] == nullptr) return {};
     return t.pane == ArchivePane::Directories ? ArchivedOnDirectories(data.nodes, data.archivePath)
                                               : ArchivedOnFiles(data.nodes, data.archivePath);
 }
 
-DropOutcome ArchiveDrop::Managed(const FmDragData& data) {
+DropOutcome ArchiveDrop::Managed(const FmDragData& data)
+{
     if (data.entries.empty() || data.entries[0] == nullptr) return {};
     return t.pane == ArchivePane::Directories ? ManagedOnDirectories(data.entries) : ManagedOnFiles(data.entries);
 }
 
-DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, const std::string& archivePath) {
+DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, const std::string& archivePath)
+{
     const ZIPNODE* first = nodes[0];
     const bool firstIsFile = first->kind == NodeKind::File;
     if (firstIsFile && CheckAddFilter(NodeCandidates(nodes))) return {};
@@ -209,9 +231,15 @@ DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, cons
                                first->parent->kind == NodeKind::Directory;
     std::string stored;  // where the first node lands, below the target
     switch (first->kind) {
-        case NodeKind::Directory: stored = noPaths ? first->spelling : SpelledPath(first); break;
-        case NodeKind::Archive: stored = ArchiveFolderName(first); break;
-        case NodeKind::File: stored = noPaths ? std::string() : SpelledDirectory(first->parent); break;
+        case NodeKind::Directory:
+            stored = noPaths ? first->spelling : SpelledPath(first);
+            break;
+        case NodeKind::Archive:
+            stored = ArchiveFolderName(first);
+            break;
+        case NodeKind::File:
+            stored = noPaths ? std::string() : SpelledDirectory(first->parent);
+            break;
     }
     base = host::JoinDos(targetPath, stored);
     if (targetPath.empty() && !stored.empty()) base = "\\" + stored;
@@ -237,9 +265,12 @@ DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, cons
     }
     for (ZIPNODE* node : nodes) {
         std::string location;
-        if (node->kind == NodeKind::Archive) location = ArchiveFolderName(node);
-        else if (lastLevelOnly || (extractNoPaths && node->kind == NodeKind::File)) location = node->spelling;
-        else location = SpelledPath(node);
+        if (node->kind == NodeKind::Archive)
+            location = ArchiveFolderName(node);
+        else if (lastLevelOnly || (extractNoPaths && node->kind == NodeKind::File))
+            location = node->spelling;
+        else
+            location = SpelledPath(node);
         placements.push_back({node, host::JoinDos(StagingTarget(), location), false});
     }
     if (firstIsFile) {
@@ -254,7 +285,8 @@ DropOutcome ArchiveDrop::ArchivedOnDirectories(std::vector<ZIPNODE*> nodes, cons
     return End();
 }
 
-DropOutcome ArchiveDrop::ArchivedOnFiles(std::vector<ZIPNODE*> nodes, const std::string& archivePath) {
+DropOutcome ArchiveDrop::ArchivedOnFiles(std::vector<ZIPNODE*> nodes, const std::string& archivePath)
+{
     const bool firstIsFile = nodes[0]->kind == NodeKind::File;
     if (firstIsFile && CheckAddFilter(NodeCandidates(nodes))) return {};
     if (!MultiVolumeAllows()) return {};
@@ -272,7 +304,8 @@ DropOutcome ArchiveDrop::ArchivedOnFiles(std::vector<ZIPNODE*> nodes, const std:
     return End();
 }
 
-DropOutcome ArchiveDrop::ManagedOnDirectories(std::vector<FMENTRY*> entries) {
+DropOutcome ArchiveDrop::ManagedOnDirectories(std::vector<FMENTRY*> entries)
+{
     const FMENTRY* first = entries[0];
     const bool firstIsFile = first->kind == FMENTRY::File;
     if (firstIsFile && CheckAddFilter(EntryCandidates(entries))) return {};
@@ -314,13 +347,15 @@ DropOutcome ArchiveDrop::ManagedOnDirectories(std::vector<FMENTRY*> entries) {
     if (!MakeDialog()) return End();
     sources = SourceFilesOf(entries, copyInto, Placing::KeepTree);
     const bool copied = CopyEntries(copyInto, entries, false, t.window, dialog.get(), CopyHalf::First);
-    dialog->SetOperationText(firstIsFile ? "Adding Files from Directory " + DisplayCase(LastComponent(first->parentPath))
-                                         : "Adding Directory " + DisplayCase(first->name));
+    dialog->SetOperationText(firstIsFile
+                                 ? "Adding Files from Directory " + DisplayCase(LastComponent(first->parentPath))
+                                 : "Adding Directory " + DisplayCase(first->name));
     if (copied) Adding(AddStagedDirectory(t.document, AddOptions(firstIsFile), staging.path()));
     return End();
 }
 
-DropOutcome ArchiveDrop::ManagedOnFiles(std::vector<FMENTRY*> entries) {
+DropOutcome ArchiveDrop::ManagedOnFiles(std::vector<FMENTRY*> entries)
+{
     const FMENTRY* first = entries[0];
     const bool firstIsFile = first->kind == FMENTRY::File;
     if (firstIsFile && CheckAddFilter(EntryCandidates(entries))) return {};
@@ -359,16 +394,19 @@ DropOutcome ArchiveDrop::ManagedOnFiles(std::vector<FMENTRY*> entries) {
 
 }  // namespace
 
-bool TreeHoldsTemporaryDirectory(const std::string& temporaryDirectory, const std::string& treePath) {
+bool TreeHoldsTemporaryDirectory(const std::string& temporaryDirectory, const std::string& treePath)
+{
     return LowerName(temporaryDirectory).find(LowerName(treePath)) != std::string::npos;
 }
 
-DropOutcome DropArchiveEntries(const ArchiveDropTarget& target, const ZipDragData& data) {
+DropOutcome DropArchiveEntries(const ArchiveDropTarget& target, const ZipDragData& data)
+{
     ArchiveDrop drop(target);
     return drop.Archived(data);
 }
 
-DropOutcome DropFileManagerEntries(const ArchiveDropTarget& target, const FmDragData& data) {
+DropOutcome DropFileManagerEntries(const ArchiveDropTarget& target, const FmDragData& data)
+{
     ArchiveDrop drop(target);
     return drop.Managed(data);
 }

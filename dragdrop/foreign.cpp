@@ -15,14 +15,16 @@ namespace kelmar {
 
 namespace {
 
-std::vector<std::unique_ptr<StagingDirectory>>& ExportStagings() {
+std::vector<std::unique_ptr<StagingDirectory>>& ExportStagings()
+{
     static std::vector<std::unique_ptr<StagingDirectory>> stagings;
     return stagings;
 }
 
 }  // namespace
 
-std::vector<std::unique_ptr<FMENTRY>> EntriesForHostPaths(const std::vector<std::string>& hostPaths) {
+std::vector<std::unique_ptr<FMENTRY>> EntriesForHostPaths(const std::vector<std::string>& hostPaths)
+{
     std::vector<std::unique_ptr<FMENTRY>> entries;
     for (const std::string& hostPath : hostPaths) {
         const std::filesystem::path path = std::filesystem::path(hostPath).lexically_normal();
@@ -33,15 +35,15 @@ std::vector<std::unique_ptr<FMENTRY>> EntriesForHostPaths(const std::vector<std:
         const bool directory = S_ISDIR(st.st_mode);
         std::string parentPath = *parent;
         if (!parentPath.empty() && parentPath.back() == '\\') parentPath.pop_back();
-        entries.push_back(MakeChild(nullptr, parentPath, path.filename().string(),
-                                    directory ? FMENTRY::Directory : FMENTRY::File,
-                                    directory ? 0 : static_cast<uint64_t>(st.st_size),
-                                    directory ? kAttrDirectory : kAttrArchive));
+        entries.push_back(
+            MakeChild(nullptr, parentPath, path.filename().string(), directory ? FMENTRY::Directory : FMENTRY::File,
+                      directory ? 0 : static_cast<uint64_t>(st.st_size), directory ? kAttrDirectory : kAttrArchive));
     }
     return entries;
 }
 
-std::vector<std::string> HostPathsOfEntries(const FmDragData& data) {
+std::vector<std::string> HostPathsOfEntries(const FmDragData& data)
+{
     std::vector<std::string> paths;
     for (const FMENTRY* entry : data.entries)
         if (entry != nullptr)
@@ -49,7 +51,8 @@ std::vector<std::string> HostPathsOfEntries(const FmDragData& data) {
     return paths;
 }
 
-std::vector<std::string> ExportArchiveEntries(const ZipDragData& data) {
+std::vector<std::string> ExportArchiveEntries(const ZipDragData& data)
+{
     if (data.nodes.empty()) return {};
     auto staging = std::make_unique<StagingDirectory>();
     if (!staging->Make()) return {};
@@ -64,8 +67,8 @@ std::vector<std::string> ExportArchiveEntries(const ZipDragData& data) {
                                            node->parent->kind != NodeKind::Directory
                                        ? staging->path()
                                        : host::JoinDos(staging->path(), SpelledPath(node->parent));
-        extracted = ExtractNodes(staging->path(), data.archivePath, one, nullptr, file, nullptr) == kOperationDone &&
-                    extracted;
+        extracted =
+            ExtractNodes(staging->path(), data.archivePath, one, nullptr, file, nullptr) == kOperationDone && extracted;
         const std::string name = node->kind == NodeKind::Archive ? ArchiveFolderName(node) : node->spelling;
         if (auto host = host::DosToHost(host::JoinDos(file ? staging->path() : parent, name))) {
             std::error_code ec;
@@ -77,6 +80,9 @@ std::vector<std::string> ExportArchiveEntries(const ZipDragData& data) {
     return dragged;
 }
 
-void ForgetExportedEntries() { ExportStagings().clear(); }
+void ForgetExportedEntries()
+{
+    ExportStagings().clear();
+}
 
 }  // namespace kelmar

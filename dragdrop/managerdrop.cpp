@@ -25,19 +25,22 @@ namespace kelmar {
 
 namespace {
 
-FMENTRY* TargetDirectory(const ManagerDropTarget& t) {
+FMENTRY* TargetDirectory(const ManagerDropTarget& t)
+{
     if (t.pane == ManagerPane::Directories && t.directory != nullptr) return t.directory;
     return t.document.Current();
 }
 
-std::string DirectoryPath(const ManagerDropTarget& t) {
+std::string DirectoryPath(const ManagerDropTarget& t)
+{
     FMENTRY* target = TargetDirectory(t);
     return target != nullptr ? target->FullPath(false) : t.document.CurrentPath();
 }
 
 // The file manager windows show the new material: the target's directories read again (the
 // window moves to goTo), the files of the current directory re-read.
-void ShowNewMaterial(const ManagerDropTarget& t, FMENTRY* target, const std::string& goTo) {
+void ShowNewMaterial(const ManagerDropTarget& t, FMENTRY* target, const std::string& goTo)
+{
     if (target != nullptr) {
         target->RemoveChildren(kReadDirectories);
         target->ReadChildren(kReadDirectories, false);
@@ -47,7 +50,8 @@ void ShowNewMaterial(const ManagerDropTarget& t, FMENTRY* target, const std::str
     RefreshFileManagerDocuments(t.document.CurrentPath(), false);
 }
 
-bool IsSameDirectory(const std::string& a, const std::string& b) {
+bool IsSameDirectory(const std::string& a, const std::string& b)
+{
     auto ha = host::DosToHost(a);
     auto hb = host::DosToHost(b);
     std::error_code ec;
@@ -56,7 +60,8 @@ bool IsSameDirectory(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DropOutcome DropArchiveEntriesOnDisk(const ManagerDropTarget& t, const ZipDragData& data) {
+DropOutcome DropArchiveEntriesOnDisk(const ManagerDropTarget& t, const ZipDragData& data)
+{
     DropOutcome outcome;
     if (data.nodes.empty() || data.nodes[0] == nullptr) return outcome;
     const ZIPNODE* first = data.nodes[0];
@@ -77,13 +82,18 @@ DropOutcome DropArchiveEntriesOnDisk(const ManagerDropTarget& t, const ZipDragDa
             const bool noPaths = first->kind == NodeKind::File;
             result = ExtractNodes(destination, data.archivePath, data.nodes, t.window, noPaths, nullptr);
             for (ZIPNODE* node : data.nodes) {
-                if (node->kind == NodeKind::Archive) placements.push_back({node, host::JoinDos(destination, ArchiveFolderName(node)), false});
-                else if (noPaths) placements.push_back({node, destination, true});
-                else placements.push_back({node, host::JoinDos(destination, SpelledPath(node)), false});
+                if (node->kind == NodeKind::Archive)
+                    placements.push_back({node, host::JoinDos(destination, ArchiveFolderName(node)), false});
+                else if (noPaths)
+                    placements.push_back({node, destination, true});
+                else
+                    placements.push_back({node, host::JoinDos(destination, SpelledPath(node)), false});
             }
         } else {
             const std::string sub = host::JoinDos(destination, first->spelling);
-            if (host::PathExists(sub) && host::YesNoBox(NumberedMessage(kMsgMayOverwrite), host::Icon::Question) != host::kIdYes) return outcome;
+            if (host::PathExists(sub) &&
+                host::YesNoBox(NumberedMessage(kMsgMayOverwrite), host::Icon::Question) != host::kIdYes)
+                return outcome;
             StagingDirectory staging;
             if (!staging.Make()) return outcome;
             std::unique_ptr<StatusDialog> dialog = CreateStatusDialog(t.window, "Kelmar Status", "");
@@ -110,7 +120,8 @@ DropOutcome DropArchiveEntriesOnDisk(const ManagerDropTarget& t, const ZipDragDa
     return outcome;
 }
 
-DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data) {
+DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data)
+{
     DropOutcome outcome;
     const std::string destination = DirectoryPath(t);
     std::vector<FMENTRY*> kept;
@@ -124,9 +135,9 @@ DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data) 
         }
         const std::string there = host::JoinDos(destination, entry->name);
         if (!replaceAll && host::PathExists(there)) {
-            const int answer = AskOverwriteQuestion(t.window, false, data.entries.size() > 1,
-                                                    "Overwrite file:\t" + DisplayCase(there) + "?",
-                                                    "Confirm File Overwrite");
+            const int answer =
+                AskOverwriteQuestion(t.window, false, data.entries.size() > 1,
+                                     "Overwrite file:\t" + DisplayCase(there) + "?", "Confirm File Overwrite");
             if (answer == kAnswerCancel) return outcome;
             if (answer == kAnswerNo) continue;
             if (answer == kAnswerYesToAll) replaceAll = true;
@@ -142,12 +153,13 @@ DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data) 
     bool copied = true;
     for (FMENTRY* entry : kept) {
         if (dialog != nullptr && dialog->IsCancelled()) break;
-        if (dialog != nullptr) dialog->SetOperationText((entry->kind == FMENTRY::File ? "Copying File " : "Copying Directory ") +
-                                                        DisplayCase(entry->name));
-        copied = (entry->kind == FMENTRY::File
-                      ? CopyOneFile(entry->FullPath(false), host::JoinDos(destination, entry->name))
-                      : CopyTree(entry->FullPath(false), destination, "", "", false, &progress)) &&
-                 copied;
+        if (dialog != nullptr)
+            dialog->SetOperationText((entry->kind == FMENTRY::File ? "Copying File " : "Copying Directory ") +
+                                     DisplayCase(entry->name));
+        copied =
+            (entry->kind == FMENTRY::File ? CopyOneFile(entry->FullPath(false), host::JoinDos(destination, entry->name))
+                                          : CopyTree(entry->FullPath(false), destination, "", "", false, &progress)) &&
+            copied;
         if (entry->kind == FMENTRY::File) progress.bytesDone += entry->size;
     }
     const bool cancelled = dialog != nullptr && dialog->IsCancelled();
@@ -159,7 +171,8 @@ DropOutcome DropDiskEntries(const ManagerDropTarget& t, const FmDragData& data) 
     return outcome;
 }
 
-std::vector<std::string> DraggedDirectories(const FmDragData& dragged) {
+std::vector<std::string> DraggedDirectories(const FmDragData& dragged)
+{
     std::vector<std::string> directories;
     for (const FMENTRY* entry : dragged.entries)
         if (entry != nullptr && entry->kind == FMENTRY::Directory)
@@ -168,7 +181,8 @@ std::vector<std::string> DraggedDirectories(const FmDragData& dragged) {
 }
 
 bool DeleteArrivedFiles(const std::vector<std::string>& draggedDirectories,
-                        const std::vector<std::string>& arrivedFiles, WindowHandle parentWindow) {
+                        const std::vector<std::string>& arrivedFiles, WindowHandle parentWindow)
+{
     namespace fs = std::filesystem;
     bool deleteAll = CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk;
     bool ok = true;

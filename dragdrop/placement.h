@@ -46,7 +46,8 @@ struct SourceFile {
     uint64_t size = 0;
     int64_t mtimeNanoseconds = 0;
 };
-std::vector<SourceFile> SourceFilesOf(std::span<FMENTRY* const> entries, const std::string& destination, Placing placing);
+std::vector<SourceFile> SourceFilesOf(std::span<FMENTRY* const> entries, const std::string& destination,
+                                      Placing placing);
 
 // The sources that arrived (their placed file is in stored, or with stored null lies on the disk
 // with the same size) and are unchanged since; flat names given twice never arrive.

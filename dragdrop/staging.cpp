@@ -15,7 +15,8 @@ namespace {
 
 // Staging holds only what the drop put there, so it goes without questions: read-only files
 // and directories included, links removed and never followed.
-void RemoveSilently(const std::string& hostPath) {
+void RemoveSilently(const std::string& hostPath)
+{
     namespace fs = std::filesystem;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(hostPath, ec), end; !ec && it != end; it.increment(ec))
@@ -26,22 +27,28 @@ void RemoveSilently(const std::string& hostPath) {
 
 }  // namespace
 
-StagingDirectory::~StagingDirectory() { Remove(); }
+StagingDirectory::~StagingDirectory()
+{
+    Remove();
+}
 
-bool StagingDirectory::Make() {
+bool StagingDirectory::Make()
+{
     Remove();
     m_path = MakeMoveDirectory();
     if (m_path.empty()) host::StopBox(NumberedMessage(kMsgNoTempDirForMoveCopy));
     return made();
 }
 
-void StagingDirectory::Remove() {
+void StagingDirectory::Remove()
+{
     if (m_path.empty()) return;
     if (auto hostPath = host::DosToHost(m_path)) RemoveSilently(*hostPath);
     m_path.clear();
 }
 
-void StagingDirectory::TakeFrom(StagingDirectory& other) {
+void StagingDirectory::TakeFrom(StagingDirectory& other)
+{
     if (&other == this) return;
     Remove();
     m_path = std::move(other.m_path);

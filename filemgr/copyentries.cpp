@@ -31,8 +31,7 @@ std::optional<std::vector<uint64_t>> EntrySizes(std::span<FMENTRY* const> entrie
             continue;
         }
         const int64_t size = entry->TotalSize(true);
-        if (size < 0)
-            return std::nullopt;
+        if (size < 0) return std::nullopt;
         sizes.push_back(static_cast<uint64_t>(size));
     }
     return sizes;
@@ -65,8 +64,7 @@ bool CopyEach(const std::string& destinationDirectory, std::span<FMENTRY* const>
     StatusDialog* dialog = progress.statusDialog;
     for (size_t i = 0; i < entries.size(); ++i) {
         const FMENTRY* entry = entries[i];
-        if (entry == nullptr)
-            return false;
+        if (entry == nullptr) return false;
         progress.itemIndex = static_cast<int>(i);
         host::DispatchWaitingMessages();
         const std::string source = entry->FullPath(false);
@@ -76,20 +74,16 @@ bool CopyEach(const std::string& destinationDirectory, std::span<FMENTRY* const>
                     dialog->SetOperationText("Copying File " + DisplayCase(entry->name));
                     dialog->SetItemText("File " + std::to_string(i + 1) + " of " + std::to_string(entries.size()));
                 }
-                if (!CopyOneFile(source, host::JoinDos(destinationDirectory, entry->name)))
-                    return false;
+                if (!CopyOneFile(source, host::JoinDos(destinationDirectory, entry->name))) return false;
                 progress.bytesDone += entry->size;
                 SetGauge(progress);
             }
         } else {
-            if (dialog != nullptr)
-                dialog->SetOperationText("Copying Directory " + DisplayCase(entry->name));
-            if (!CopyTree(source, destinationDirectory, lists.AddInclude, lists.AddExclude, intoDestination,
-                          &progress))
+            if (dialog != nullptr) dialog->SetOperationText("Copying Directory " + DisplayCase(entry->name));
+            if (!CopyTree(source, destinationDirectory, lists.AddInclude, lists.AddExclude, intoDestination, &progress))
                 return false;
         }
-        if (dialog != nullptr && dialog->IsCancelled())
-            return false;
+        if (dialog != nullptr && dialog->IsCancelled()) return false;
     }
     return true;
 }
@@ -105,14 +99,12 @@ bool CopyEntries(const std::string& destinationDirectory, std::span<FMENTRY* con
         return false;
     }
     uint64_t sum = 0;
-    for (uint64_t size : *sizes)
-        sum += size;
+    for (uint64_t size : *sizes) sum += size;
     if (sum == 0) {
         host::ExclamationBox(NumberedMessage(kMsgNoFilesToAdd));
         return false;
     }
-    if (!CheckFreeSpace(destinationDirectory, sum))
-        return false;
+    if (!CheckFreeSpace(destinationDirectory, sum)) return false;
 
     PROGRESSINFO progress;
     progress.itemSizes = *sizes;

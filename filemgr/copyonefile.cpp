@@ -26,8 +26,7 @@ public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd >= 0) ::close(m_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -49,10 +48,8 @@ bool WriteAll(int fd, const char* data, size_t length)
 {
     while (length > 0) {
         const ssize_t written = ::write(fd, data, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
         data += written;
         length -= static_cast<size_t>(written);
     }
@@ -63,8 +60,7 @@ ssize_t ReadSome(int fd, char* data, size_t length)
 {
     for (;;) {
         const ssize_t got = ::read(fd, data, length);
-        if (got >= 0 || errno != EINTR)
-            return got;
+        if (got >= 0 || errno != EINTR) return got;
     }
 }
 
@@ -87,13 +83,11 @@ public:
         : m_path(diskwalk::HostDirectoryOf(hostDestination) + "/." + HostNameOf(hostDestination) + ".kc-XXXXXX"),
           m_fd(::mkstemp(m_path.data()))
     {
-        if (m_fd.ok())
-            ::fcntl(m_fd.get(), F_SETFD, FD_CLOEXEC);
+        if (m_fd.ok()) ::fcntl(m_fd.get(), F_SETFD, FD_CLOEXEC);
     }
     ~TemporaryCopy()
     {
-        if (m_created && !m_renamed)
-            ::unlink(m_path.c_str());
+        if (m_created && !m_renamed) ::unlink(m_path.c_str());
     }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
@@ -106,8 +100,7 @@ public:
         if (::fchmod(m_fd.get(), source.st_mode & 0777) != 0 || ::futimens(m_fd.get(), times) != 0 ||
             ::fsync(m_fd.get()) != 0)
             return false;
-        if (!m_fd.Close())
-            return false;
+        if (!m_fd.Close()) return false;
         m_renamed = ::rename(m_path.c_str(), hostDestination.c_str()) == 0;
         return m_renamed;
     }
@@ -123,10 +116,8 @@ bool CopyContents(int in, int out, char* buffer)
 {
     for (;;) {
         const ssize_t got = ReadSome(in, buffer, kCopyBufferSize);
-        if (got == 0)
-            return true;
-        if (got < 0 || !WriteAll(out, buffer, static_cast<size_t>(got)))
-            return false;
+        if (got == 0) return true;
+        if (got < 0 || !WriteAll(out, buffer, static_cast<size_t>(got))) return false;
     }
 }
 
@@ -135,8 +126,7 @@ bool CopyDirectoryLink(const std::string& hostSource, const std::string& hostDes
 {
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlink(hostSource.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<size_t>(length) >= target.size())
-        return false;
+    if (length < 0 || static_cast<size_t>(length) >= target.size()) return false;
     target.resize(static_cast<size_t>(length));
     ::unlink(hostDestination.c_str());
     return ::symlink(target.c_str(), hostDestination.c_str()) == 0;
@@ -162,8 +152,7 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
     const std::optional<std::string> hostSource = host::DosToHost(source);
     const std::optional<std::string> hostDestination = host::DosToHost(destination);
     if (hostSource && hostDestination && IsDirectoryLink(*hostSource)) {
-        if (CopyDirectoryLink(*hostSource, *hostDestination))
-            return true;
+        if (CopyDirectoryLink(*hostSource, *hostDestination)) return true;
         host::StopBox("Unable to create " + destination);
         return false;
     }
@@ -185,8 +174,7 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
         return false;
     }
     std::optional<TemporaryCopy> out;
-    if (hostDestination)
-        out.emplace(*hostDestination);
+    if (hostDestination) out.emplace(*hostDestination);
     if (!out || !out->ok()) {
         host::StopBox("Unable to create " + destination);
         return false;

@@ -21,14 +21,13 @@ namespace {
 
 bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
 {
-    if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
-        return true;
+    if (CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk) return true;
     const std::string shown = CurrentSettings().General.ShowHostPaths ? DisplayPath(entry.FullPath(false))
-                                                                        : document.InDisplayCase(entry.FullPath(false));
+                                                                      : document.InDisplayCase(entry.FullPath(false));
     if (CurrentSettings().FileManager.MoveToTrash)
         return host::YesNoBox(NumberedMessage(IDS_TRASH_DIRECTORY_QUESTION, shown)) == host::kIdYes;
     const std::string text = entry.HasSubdirectories(kReadAll) ? "Delete all files in \"" + shown + "\"?"
-                                                                : "Delete directory \"" + shown + "\"?";
+                                                               : "Delete directory \"" + shown + "\"?";
     return host::YesNoBox(text) == host::kIdYes;
 }
 
@@ -36,13 +35,10 @@ bool ConfirmDirectoryDelete(const FMDOC& document, const FMENTRY& entry)
 bool CloseArchivesBelow(const FMENTRY& entry)
 {
     OpenArchives* archives = GetOpenArchives();
-    if (archives == nullptr)
-        return true;
+    if (archives == nullptr) return true;
     for (const std::string& archive : OpenArchivesBelow(entry.FullPath(false))) {
-        if (host::YesNoBox(NumberedMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
-            return false;
-        if (AppServices* services = GetAppServices())
-            services->RemoveFromRecentFiles(archive);
+        if (host::YesNoBox(NumberedMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes) return false;
+        if (AppServices* services = GetAppServices()) services->RemoveFromRecentFiles(archive);
         archives->CloseArchive(archive);
     }
     return true;
@@ -51,8 +47,7 @@ bool CloseArchivesBelow(const FMENTRY& entry)
 bool IsWithin(const FMENTRY* entry, const FMENTRY* tree)
 {
     for (; entry != nullptr; entry = entry->parent) {
-        if (entry == tree)
-            return true;
+        if (entry == tree) return true;
     }
     return false;
 }
@@ -61,8 +56,7 @@ bool IsWithin(const FMENTRY* entry, const FMENTRY* tree)
 // again so that the panes show what is left rather than what was.
 void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
 {
-    if (IsWithin(document.Current(), &entry))
-        document.SetCurrent(&entry);
+    if (IsWithin(document.Current(), &entry)) document.SetCurrent(&entry);
     entry.RemoveChildren(kReadAll);
     entry.ReadChildren(kReadAll, true);
     document.UpdateAllViews(nullptr, hintTree);
@@ -71,11 +65,9 @@ void ShowWhatIsLeft(FMDOC& document, FMENTRY& entry)
 // To the Trash when the preference says so (asking before a permanent delete where no trash takes it).
 bool RemoveDirectoryTree(const std::string& path)
 {
-    if (!CurrentSettings().FileManager.MoveToTrash)
-        return RemoveTree(path);
+    if (!CurrentSettings().FileManager.MoveToTrash) return RemoveTree(path);
     const std::optional<std::string> hostPath = host::DosToHost(path);
-    if (hostPath && host::MoveToTrash(*hostPath).moved)
-        return true;
+    if (hostPath && host::MoveToTrash(*hostPath).moved) return true;
     return host::YesNoBox(NumberedMessage(IDS_TRASH_FAILED_DELETE, path)) == host::kIdYes && RemoveTree(path);
 }
 
@@ -83,24 +75,19 @@ bool RemoveDirectoryTree(const std::string& path)
 
 bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* entry)
 {
-    if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry))
-        return false;
+    if (entry == nullptr || !ConfirmDirectoryDelete(document, *entry)) return false;
     // A link is removed as a link: nothing behind it is deleted, so no archive there closes.
-    if (!diskwalk::IsSymlink(entry->FullPath(false)) && !CloseArchivesBelow(*entry))
-        return false;
+    if (!diskwalk::IsSymlink(entry->FullPath(false)) && !CloseArchivesBelow(*entry)) return false;
     // A closed archive window may have had the tree rebuilt: find the row again.
-    if (rows.EntryOfRow(row) != entry)
-        row = rows.RowOfEntry(entry);
+    if (rows.EntryOfRow(row) != entry) row = rows.RowOfEntry(entry);
     host::WaitCursor waitCursor;
     if (!RemoveDirectoryTree(entry->FullPath(false))) {
         host::MessageBox("Unable to recursively remove the specified directory");
-        if (entry->parent != nullptr)
-            ShowWhatIsLeft(document, *entry);
+        if (entry->parent != nullptr) ShowWhatIsLeft(document, *entry);
         return false;
     }
     // The current directory may lie anywhere below the removed one.
-    if (entry->parent != nullptr && IsWithin(document.Current(), entry))
-        document.SetCurrent(entry->parent);
+    if (entry->parent != nullptr && IsWithin(document.Current(), entry)) document.SetCurrent(entry->parent);
     entry->RemoveChildren(kReadAll);
     if (FMENTRY* parent = entry->parent) {
         const std::string name = entry->name;

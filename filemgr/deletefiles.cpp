@@ -34,26 +34,24 @@ public:
 
     bool ShouldDelete(const FMENTRY& entry, const FMDOC& document)
     {
-        if (m_cancelled)
-            return false;
-        if (m_yesToAll || CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk)
-            return true;
+        if (m_cancelled) return false;
+        if (m_yesToAll || CurrentSettings().FileManager.Deletion == DeletePrompt::NeverAsk) return true;
         const std::string name = document.InDisplayCase(entry.name);
         const std::string text = CurrentSettings().FileManager.MoveToTrash
                                      ? NumberedMessage(IDS_TRASH_FILE_QUESTION, name)
                                      : "Delete file:\t" + name + "?";
         const int answer = AskOverwriteQuestion(m_owner, false, m_count > 1, text, "Confirm File Delete");
         switch (answer) {
-        case kAnswerYes:
-            return true;
-        case kAnswerYesToAll:
-            m_yesToAll = true;
-            return true;
-        case kAnswerNo:
-            return false;
-        default:
-            m_cancelled = true;
-            return false;
+            case kAnswerYes:
+                return true;
+            case kAnswerYesToAll:
+                m_yesToAll = true;
+                return true;
+            case kAnswerNo:
+                return false;
+            default:
+                m_cancelled = true;
+                return false;
         }
     }
 
@@ -73,8 +71,7 @@ bool IsSymlink(const std::string& hostPath)
 // A link is deleted as a link: what it points to has no say, and is never made writable.
 bool IsReadOnly(const FMENTRY& entry, const std::string& path, const std::string& hostPath)
 {
-    if (IsSymlink(hostPath))
-        return false;
+    if (IsSymlink(hostPath)) return false;
     const std::optional<host::FileStatus> status = host::GetFileStatus(path);
     const uint16_t attributes = status ? status->attributes : entry.attributes;
     return (attributes & host::kAttrReadOnly) != 0;
@@ -83,8 +80,7 @@ bool IsReadOnly(const FMENTRY& entry, const std::string& path, const std::string
 // Message 154; then the file is made writable. False: keep the file.
 bool ConfirmReadOnly(const std::string& path, const std::string& hostPath)
 {
-    if (host::YesNoBox(NumberedMessage(kMsgReadOnlyDelete, path)) != host::kIdYes)
-        return false;
+    if (host::YesNoBox(NumberedMessage(kMsgReadOnlyDelete, path)) != host::kIdYes) return false;
     struct stat info {};
     if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         ::chmod(hostPath.c_str(), info.st_mode | S_IWUSR) != 0) {
@@ -99,8 +95,7 @@ std::optional<std::vector<std::string>> ConfirmOpenArchives(const std::string& p
 {
     std::vector<std::string> toClose;
     for (const std::string& archive : OpenArchivesAt(path)) {
-        if (host::YesNoBox(NumberedMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes)
-            return std::nullopt;
+        if (host::YesNoBox(NumberedMessage(kMsgOpenArchiveDelete, archive)) != host::kIdYes) return std::nullopt;
         toClose.push_back(archive);
     }
     return toClose;
@@ -109,10 +104,8 @@ std::optional<std::vector<std::string>> ConfirmOpenArchives(const std::string& p
 void CloseDeletedArchives(const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths) {
-        if (AppServices* services = GetAppServices())
-            services->RemoveFromRecentFiles(path);
-        if (OpenArchives* archives = GetOpenArchives())
-            archives->CloseArchive(path);
+        if (AppServices* services = GetAppServices()) services->RemoveFromRecentFiles(path);
+        if (OpenArchives* archives = GetOpenArchives()) archives->CloseArchive(path);
     }
 }
 
@@ -125,10 +118,8 @@ bool UnlinkFile(const std::string& hostPath)
 // To the Trash when the preference says so; where no trash takes it, the user may delete it for good.
 bool RemoveFile(const std::string& path, const std::string& hostPath)
 {
-    if (!CurrentSettings().FileManager.MoveToTrash)
-        return UnlinkFile(hostPath);
-    if (host::MoveToTrash(hostPath).moved)
-        return true;
+    if (!CurrentSettings().FileManager.MoveToTrash) return UnlinkFile(hostPath);
+    if (host::MoveToTrash(hostPath).moved) return true;
     return host::YesNoBox(NumberedMessage(IDS_TRASH_FAILED_DELETE, path)) == host::kIdYes && UnlinkFile(hostPath);
 }
 
@@ -138,8 +129,7 @@ enum class Outcome { Deleted, Kept, Stop };
 Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const FMDOC& document,
                   std::vector<std::string>& toClose)
 {
-    if (!confirmation.ShouldDelete(entry, document))
-        return Outcome::Kept;
+    if (!confirmation.ShouldDelete(entry, document)) return Outcome::Kept;
     const std::string path = entry.FullPath(false);
     const std::optional<std::string> hostPath = host::DosToHost(path);
     if (!hostPath || entry.name.find('\\') != std::string::npos) {
@@ -151,8 +141,7 @@ Outcome DeleteOne(const FMENTRY& entry, DeleteConfirmation& confirmation, const 
         !ConfirmReadOnly(path, *hostPath))
         return Outcome::Kept;
     const std::optional<std::vector<std::string>> archives = ConfirmOpenArchives(path);
-    if (!archives)
-        return Outcome::Kept;
+    if (!archives) return Outcome::Kept;
     if (!RemoveFile(path, *hostPath)) {
         host::StopBox(NumberedMessage(kMsgUnableToDelete, path));
         return Outcome::Kept;
@@ -181,19 +170,16 @@ bool DeleteFiles(FMDOC& document, FileRows& rows, std::span<const int> rowIndexe
             break;
         }
         std::vector<std::string> toClose;
-        if (DeleteOne(*entry, confirmation, document, toClose) != Outcome::Deleted)
-            continue;
+        if (DeleteOne(*entry, confirmation, document, toClose) != Outcome::Deleted) continue;
         FMENTRY* parent = entry->parent;
         const std::string name = entry->name;  // RemoveChild destroys the entry
         const int row = i < rowIndexes.size() ? rowIndexes[i] : -1;
-        if (parent == nullptr || !parent->RemoveChild(name) || !rows.RemoveRow(row - removedRows))
-            stopped = true;
+        if (parent == nullptr || !parent->RemoveChild(name) || !rows.RemoveRow(row - removedRows)) stopped = true;
         ++removedRows;
         archivesToClose.insert(archivesToClose.end(), toClose.begin(), toClose.end());
     }
     rows.SetRedraw(true);
-    if (!stopped)
-        document.UpdateAllViews(nullptr, hintFiles);
+    if (!stopped) document.UpdateAllViews(nullptr, hintFiles);
     CloseDeletedArchives(archivesToClose);
     return !stopped;
 }

@@ -40,8 +40,7 @@ public:
 // Deletes file entries of the document's current directory with the
 // confirmations (Yes to All, Cancel, read-only files, open archives), removes
 // them from the model and their rows from the list, then sends hintFiles.
-bool DeleteFiles(FMDOC& document, FileRows& rows, std::span<const int> rowIndexes,
-                 std::span<FMENTRY* const> entries);
+bool DeleteFiles(FMDOC& document, FileRows& rows, std::span<const int> rowIndexes, std::span<FMENTRY* const> entries);
 
 // Deletes a directory tree after the question and the open archives below it,
 // then removes it from the model and the list.

@@ -12,8 +12,7 @@ namespace kelmar::diskwalk {
 std::string LastComponent(const std::string& path)
 {
     std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '\\')
-        trimmed.pop_back();
+    while (trimmed.size() > 1 && trimmed.back() == '\\') trimmed.pop_back();
     const size_t slash = trimmed.rfind('\\');
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
@@ -32,16 +31,14 @@ uint16_t TreeMask()
 bool IsSymlink(const std::string& dosPath)
 {
     const std::optional<std::string> hostPath = host::DosToHost(dosPath);
-    if (!hostPath)
-        return false;
+    if (!hostPath) return false;
     std::error_code error;
     return std::filesystem::is_symlink(std::filesystem::symlink_status(*hostPath, error));
 }
 
 bool IsWalkableDirectory(const std::string& directory, const host::DirEntry& entry)
 {
-    if ((entry.attributes & host::kAttrDirectory) == 0)
-        return false;
+    if ((entry.attributes & host::kAttrDirectory) == 0) return false;
     // A link to a directory may lead out of the tree or round in a circle.
     return !IsSymlink(host::JoinDos(directory, entry.name));
 }
@@ -49,8 +46,7 @@ bool IsWalkableDirectory(const std::string& directory, const host::DirEntry& ent
 std::string HostDirectoryOf(const std::string& hostPath)
 {
     const size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
@@ -59,15 +55,13 @@ bool IsSameOrInside(const std::string& target, const std::string& tree)
     const std::optional<std::string> hostTarget = host::DosToHost(target);
     const std::optional<std::string> hostTree = host::DosToHost(tree);
     struct stat treeInfo {};
-    if (!hostTarget || !hostTree || ::stat(hostTree->c_str(), &treeInfo) != 0)
-        return false;
+    if (!hostTarget || !hostTree || ::stat(hostTree->c_str(), &treeInfo) != 0) return false;
     std::string path = host::NormaliseHostPath(*hostTarget);
     for (;;) {
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && info.st_dev == treeInfo.st_dev && info.st_ino == treeInfo.st_ino)
             return true;
-        if (path == "/" || path == ".")
-            return false;
+        if (path == "/" || path == ".") return false;
         path = HostDirectoryOf(path);
     }
 }

@@ -28,8 +28,7 @@ std::string DisplayCase(std::string_view text)
 
 std::string DisplayPath(std::string_view dosPath)
 {
-    if (CurrentSettings().General.ShowHostPaths)
-        return host::ShownPath(dosPath, true);
+    if (CurrentSettings().General.ShowHostPaths) return host::ShownPath(dosPath, true);
     return DisplayCase(dosPath);
 }
 

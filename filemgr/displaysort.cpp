@@ -21,11 +21,9 @@ int CompareFolded(std::string_view a, std::string_view b)
     for (size_t i = 0; i < n; ++i) {
         const unsigned char ca = FoldAscii(static_cast<unsigned char>(a[i]));
         const unsigned char cb = FoldAscii(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size())
-        return 0;
+    if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 
@@ -35,8 +33,7 @@ std::string_view FromColumn(std::string_view line, char separator, int column)
     size_t pos = 0;
     for (int i = 0; i < column; ++i) {
         const size_t next = line.find(separator, pos);
-        if (next == std::string_view::npos)
-            return {};
+        if (next == std::string_view::npos) return {};
         pos = next + 1;
     }
     return line.substr(pos);
@@ -53,11 +50,9 @@ std::string_view UpToSeparator(std::string_view text, char separator)
 std::optional<std::string_view> ColumnValue(const DisplaySortParams& params, std::string_view line)
 {
     const std::string_view rest = FromColumn(line, params.separator, params.column);
-    if (params.extension == '\0')
-        return rest;
+    if (params.extension == '\0') return rest;
     const size_t dot = UpToSeparator(rest, params.separator).find(params.extension);
-    if (dot == std::string_view::npos)
-        return std::nullopt;
+    if (dot == std::string_view::npos) return std::nullopt;
     return rest.substr(dot + 1);
 }
 
@@ -65,8 +60,7 @@ std::optional<std::string_view> ColumnValue(const DisplaySortParams& params, std
 int64_t LeadingNumber(std::string_view text)
 {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -74,8 +68,7 @@ int64_t LeadingNumber(std::string_view text)
     }
     int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value > (INT64_MAX - 9) / 10)
-            break;
+        if (value > (INT64_MAX - 9) / 10) break;
         value = value * 10 + (text[i] - '0');
     }
     return negative ? -value : value;
@@ -99,8 +92,7 @@ DateParts SplitDate(std::string_view text)
     for (int i = 0; i < 5; ++i) {
         const size_t end = i < 4 ? text.find(delimiters[i], pos) : std::string_view::npos;
         parts[i] = LeadingNumber(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         pos = end + 1;
     }
     return {parts[0], parts[1], parts[2], parts[3], parts[4]};
@@ -113,8 +105,7 @@ int CompareDates(std::string_view a, std::string_view b)
     const int64_t left[] = {x.year, x.month, x.day, x.hour, x.minute};
     const int64_t right[] = {y.year, y.month, y.day, y.hour, y.minute};
     for (int i = 0; i < 5; ++i) {
-        if (const int c = CompareNumbers(left[i], right[i]); c != 0)
-            return c;
+        if (const int c = CompareNumbers(left[i], right[i]); c != 0) return c;
     }
     return 0;
 }
@@ -122,12 +113,12 @@ int CompareDates(std::string_view a, std::string_view b)
 int CompareValues(DisplaySortKind kind, char separator, std::string_view a, std::string_view b)
 {
     switch (kind) {
-    case DisplaySortKind::Number:
-        return CompareNumbers(LeadingNumber(a), LeadingNumber(b));
-    case DisplaySortKind::Date:
-        return CompareDates(a, b);
-    case DisplaySortKind::Text:
-        break;
+        case DisplaySortKind::Number:
+            return CompareNumbers(LeadingNumber(a), LeadingNumber(b));
+        case DisplaySortKind::Date:
+            return CompareDates(a, b);
+        case DisplaySortKind::Text:
+            break;
     }
     return CompareFolded(UpToSeparator(a, separator), UpToSeparator(b, separator));
 }
@@ -138,8 +129,7 @@ std::string ColumnSafe(std::string_view name)
 {
     std::string out;
     out.reserve(name.size());
-    for (char c : name)
-        out += c == '|' ? std::string_view("\xC2\xA6") : std::string_view(&c, 1);
+    for (char c : name) out += c == '|' ? std::string_view("\xC2\xA6") : std::string_view(&c, 1);
     return out;
 }
 
@@ -156,11 +146,9 @@ int CompareDisplayLines(const DisplaySortParams& params, std::string_view a, std
         result = 1;
     else
         result = CompareValues(params.kind, params.separator, *va, *vb);
-    if (result == 0)
-        result = CompareFolded(a, b);
+    if (result == 0) result = CompareFolded(a, b);
     // Lines that differ only in case ("Foo", "foo") keep one order: byte order.
-    if (result == 0)
-        result = a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+    if (result == 0) result = a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
     return params.reverse ? -result : result;
 }
 

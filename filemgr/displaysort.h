@@ -13,8 +13,8 @@ enum class DisplaySortKind { Text = 0, Number = 1, Date = 2 };
 // introduced by the separator: "|readme.txt|1234|05/17/1994 13:05".
 struct DisplaySortParams {
     char separator = '|';
-    int column = 1;          // counted from 1
-    char extension = '\0';   // '\0' for none; '.' sorts by the text after the first dot
+    int column = 1;         // counted from 1
+    char extension = '\0';  // '\0' for none; '.' sorts by the text after the first dot
     DisplaySortKind kind = DisplaySortKind::Text;
     bool reverse = false;
 };

@@ -11,17 +11,17 @@ namespace kelmar {
 std::string DriveBitmapBase(host::DriveKind kind)
 {
     switch (kind) {
-    case host::DriveKind::Removable:
-        return "IDB_FLOPPY525";
-    case host::DriveKind::RamDrive:
-        return "IDB_RAMDRIVE";
-    case host::DriveKind::CdRom:
-        return "IDB_CDROMDRIVE";
-    case host::DriveKind::Network:
-        return "IDB_NETDRIVE";
-    case host::DriveKind::Fixed:
-    case host::DriveKind::None:
-        break;
+        case host::DriveKind::Removable:
+            return "IDB_FLOPPY525";
+        case host::DriveKind::RamDrive:
+            return "IDB_RAMDRIVE";
+        case host::DriveKind::CdRom:
+            return "IDB_CDROMDRIVE";
+        case host::DriveKind::Network:
+            return "IDB_NETDRIVE";
+        case host::DriveKind::Fixed:
+        case host::DriveKind::None:
+            break;
     }
     return "IDB_FIXEDDRIVE";
 }
@@ -32,8 +32,7 @@ std::vector<DriveButtonSpec> LayoutDriveButtons(const host::DriveTable& drives, 
     int x = 10;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const host::DriveKind kind = drives.KindOf(letter);
-        if (kind == host::DriveKind::None)
-            continue;
+        if (kind == host::DriveKind::None) continue;
         DriveButtonSpec button;
         button.letter = letter;
         button.kind = kind;
@@ -56,8 +55,7 @@ int DriveBarModel::IndexOf(char letter) const
 {
     const char wanted = host::AsciiUpper(letter);
     for (int i = 0; i < Count(); ++i) {
-        if (m_buttons[static_cast<size_t>(i)].letter == wanted)
-            return i;
+        if (m_buttons[static_cast<size_t>(i)].letter == wanted) return i;
     }
     return -1;
 }
@@ -66,12 +64,9 @@ std::vector<int> DriveBarModel::MarkCurrent(int index)
 {
     std::vector<int> changed;
     const int next = index >= 0 && index < Count() ? index : -1;
-    if (next == m_marked)
-        return changed;
-    if (m_marked >= 0)
-        changed.push_back(m_marked);
-    if (next >= 0)
-        changed.push_back(next);
+    if (next == m_marked) return changed;
+    if (m_marked >= 0) changed.push_back(m_marked);
+    if (next >= 0) changed.push_back(next);
     m_marked = next;
     return changed;
 }
@@ -84,12 +79,10 @@ std::vector<int> DriveBarModel::ShowDriveOf(char rootLetter)
 
 bool DriveBarModel::ChooseDrive(FMDOC& document, int index)
 {
-    if (index < 0 || index >= Count())
-        return false;
+    if (index < 0 || index >= Count()) return false;
     m_currentDrive = index;
     host::WaitCursor waitCursor;
-    if (!document.SelectDrive(LetterOf(index), false))
-        return false;
+    if (!document.SelectDrive(LetterOf(index), false)) return false;
     MarkCurrent(index);
     document.UpdateAllViews(nullptr, hintReload);
     return true;
@@ -98,8 +91,7 @@ bool DriveBarModel::ChooseDrive(FMDOC& document, int index)
 bool DriveBarModel::UpdateCommand(int id, CommandState& state) const
 {
     const int index = id - ID_DRIVE_FIRST;
-    if (index < 0 || index >= Count())
-        return false;
+    if (index < 0 || index >= Count()) return false;
     state.enabled = true;
     state.checked = index == m_currentDrive;
     return true;

@@ -12,9 +12,9 @@ class FMDOC;
 
 // One button of a file manager window's drive bar.
 struct DriveButtonSpec {
-    char letter = 0;          // upper case
+    char letter = 0;  // upper case
     host::DriveKind kind = host::DriveKind::Fixed;
-    int commandId = 0;        // 0x401 for the first drive, upward
+    int commandId = 0;  // 0x401 for the first drive, upward
     int x = 0;
     int y = 3;
 };

@@ -37,14 +37,10 @@ std::string GroupedBytes(const char* prefix, int files, uint64_t bytes)
 std::string AttributeText(uint16_t attributes)
 {
     std::string text = "____";
-    if (attributes & kAttrArchive)
-        text[0] = 'A';
-    if (attributes & kAttrHidden)
-        text[1] = 'H';
-    if (attributes & kAttrReadOnly)
-        text[2] = 'R';
-    if (attributes & kAttrSystem)
-        text[3] = 'S';
+    if (attributes & kAttrArchive) text[0] = 'A';
+    if (attributes & kAttrHidden) text[1] = 'H';
+    if (attributes & kAttrReadOnly) text[2] = 'R';
+    if (attributes & kAttrSystem) text[3] = 'S';
     return text;
 }
 
@@ -57,33 +53,32 @@ DisplaySortParams FileSortParams(int sortKey, int displayColumns, bool reverse)
     const bool date = Shown(displayColumns, kFmColumnDate);
     const bool attributes = Shown(displayColumns, kFmColumnAttributes);
     switch (sortKey) {
-    case kFmSortExtension:
-        params.extension = '.';
-        break;
-    case kFmSortSize:
-        if (size) {
-            params.column = 2;
-            params.kind = DisplaySortKind::Number;
-        }
-        break;
-    case kFmSortDate:
-        if (date) {
-            params.column = size ? 3 : 2;
-            params.kind = DisplaySortKind::Date;
-        }
-        break;
-    case kFmSortAttributes:
-        if (attributes)
-            params.column = 2 + (size ? 1 : 0) + (date ? 1 : 0);
-        break;
-    default:
-        break;
+        case kFmSortExtension:
+            params.extension = '.';
+            break;
+        case kFmSortSize:
+            if (size) {
+                params.column = 2;
+                params.kind = DisplaySortKind::Number;
+            }
+            break;
+        case kFmSortDate:
+            if (date) {
+                params.column = size ? 3 : 2;
+                params.kind = DisplaySortKind::Date;
+            }
+            break;
+        case kFmSortAttributes:
+            if (attributes) params.column = 2 + (size ? 1 : 0) + (date ? 1 : 0);
+            break;
+        default:
+            break;
     }
     return params;
 }
 
-std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, host::LetterCase nameCase, int sortKey,
-                                        bool reverse, uint64_t& totalBytes)
+std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, host::LetterCase nameCase,
+                                        int sortKey, bool reverse, uint64_t& totalBytes)
 {
     std::vector<DisplayLine> lines;
     totalBytes = 0;
@@ -91,12 +86,9 @@ std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayCol
     lines.reserve(files.size());
     for (FMENTRY* file : files) {
         std::string line = "|" + ColumnSafe(file->name);
-        if (Shown(displayColumns, kFmColumnSize))
-            line += "|" + std::to_string(file->size);
-        if (Shown(displayColumns, kFmColumnDate))
-            line += "|" + file->dateText;
-        if (Shown(displayColumns, kFmColumnAttributes))
-            line += "|" + AttributeText(file->attributes);
+        if (Shown(displayColumns, kFmColumnSize)) line += "|" + std::to_string(file->size);
+        if (Shown(displayColumns, kFmColumnDate)) line += "|" + file->dateText;
+        if (Shown(displayColumns, kFmColumnAttributes)) line += "|" + AttributeText(file->attributes);
         lines.push_back({DisplayCase(line, nameCase), file});
         totalBytes += file->size;
     }
@@ -107,8 +99,7 @@ std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayCol
             const FMENTRY* file = static_cast<const FMENTRY*>(line.item);
             const size_t dateStart = line.text.rfind(DisplayCase(file->dateText, nameCase));
             const size_t blank = dateStart == std::string::npos ? std::string::npos : line.text.find(' ', dateStart);
-            if (blank != std::string::npos)
-                line.text[blank] = '|';
+            if (blank != std::string::npos) line.text[blank] = '|';
         }
     }
     return lines;
@@ -164,8 +155,7 @@ HeaderPlacement PlaceFileHeaderButtons(int displayColumns, const std::vector<int
     place.ext = {true, nameWidth, d - nameWidth};
     // The width of columns i .. i+span-1: up to the next column, or to the end of the last.
     const auto spanWidth = [&](int i, int span) {
-        if (i + span < count)
-            return columnX[i + span] - columnX[i];
+        if (i + span < count) return columnX[i + span] - columnX[i];
         return columnX[count - 1] + lastWidth - columnX[i];
     };
     int i = 1;

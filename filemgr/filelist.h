@@ -22,8 +22,8 @@ DisplaySortParams FileSortParams(int sortKey, int displayColumns, bool reverse);
 // One line per file of the directory: "|name|size|mm/dd/yyyy|hh:mm|AHRS" with the
 // shown columns, in display case and sorted; data is the file's FMENTRY. The
 // total of the sizes goes to totalBytes.
-std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, host::LetterCase nameCase, int sortKey,
-                                        bool reverse, uint64_t& totalBytes);
+std::vector<DisplayLine> BuildFileLines(const FMENTRY& directory, int displayColumns, host::LetterCase nameCase,
+                                        int sortKey, bool reverse, uint64_t& totalBytes);
 
 // "Total n file(s) (1,234,567 bytes)" and "Selected n file(s) (...)".
 std::string TotalText(int files, uint64_t bytes);
@@ -32,9 +32,9 @@ std::string SelectedText(int files, uint64_t bytes);
 // Header of the file list for the shown columns.
 struct FileHeader {
     int columnCount = 1;
-    std::string text;          // "|Filename|Size|Date|Time|Attrib"
+    std::string text;  // "|Filename|Size|Date|Time|Attrib"
     std::vector<int> minWidths;
-    std::vector<int> aligns;   // 1 right, 0 left
+    std::vector<int> aligns;  // 1 right, 0 left
 };
 
 // Widths of the five header buttons, measured at the first size event.

@@ -24,15 +24,13 @@ bool CopyOneFile(const std::string& source, const std::string& destination);
 // lists. Counts every file's size into progress (may be null) and moves its gauge.
 // Refuses when the copy would be the tree itself or lie inside it; skips special files
 // with a message; copies links to directories as links.
-bool CopyTree(const std::string& sourceDirectory, const std::string& destinationDirectory,
-              std::string_view includeList, std::string_view excludeList, bool intoDestination,
-              PROGRESSINFO* progress);
+bool CopyTree(const std::string& sourceDirectory, const std::string& destinationDirectory, std::string_view includeList,
+              std::string_view excludeList, bool intoDestination, PROGRESSINFO* progress);
 
 // Moves the files of the tree by renaming them into destinationDirectory\<last
 // component>; the emptied source directories stay. An existing file at a target is never
 // replaced (the move stops with a message); a tree is never moved into itself.
-bool MoveTree(const std::string& sourceDirectory, const std::string& destinationDirectory,
-              StatusDialog* statusDialog);
+bool MoveTree(const std::string& sourceDirectory, const std::string& destinationDirectory, StatusDialog* statusDialog);
 
 // Whether the directory (and with recurse any directory below it) holds an entry
 // that is not a directory. False when it cannot be searched.
@@ -44,8 +42,8 @@ enum class CopyHalf { First, Second };
 // Copies file manager entries into destinationDirectory with progress, files
 // through the add filter, directories with CopyTree. Without a status dialog one
 // is made (owned by ownerWindow) and destroyed at the end.
-bool CopyEntries(const std::string& destinationDirectory, std::span<FMENTRY* const> entries,
-                 bool intoDestination, WindowHandle ownerWindow, StatusDialog* statusDialog, CopyHalf half);
+bool CopyEntries(const std::string& destinationDirectory, std::span<FMENTRY* const> entries, bool intoDestination,
+                 WindowHandle ownerWindow, StatusDialog* statusDialog, CopyHalf half);
 
 // Removes a directory tree. Asks before deleting a read-only file; never follows
 // a symbolic link out of the tree (a link is removed, not its target).

@@ -42,8 +42,7 @@ std::string RememberedDirectory()
 template <typename Field, typename Value>
 bool Take(Field& field, const Value& value)
 {
-    if (field == static_cast<Field>(value))
-        return false;
+    if (field == static_cast<Field>(value)) return false;
     field = static_cast<Field>(value);
     return true;
 }
@@ -51,18 +50,18 @@ bool Take(Field& field, const Value& value)
 int KeyOfCommand(int id)
 {
     switch (id) {
-    case ID_SORT_NAME:
-        return kFmSortName;
-    case ID_SORT_EXTENSION:
-        return kFmSortExtension;
-    case ID_SORT_SIZE:
-        return kFmSortSize;
-    case ID_SORT_DATE:
-        return kFmSortDate;
-    case ID_SORT_ATTRIBUTES:
-        return kFmSortAttributes;
-    default:
-        return -1;
+        case ID_SORT_NAME:
+            return kFmSortName;
+        case ID_SORT_EXTENSION:
+            return kFmSortExtension;
+        case ID_SORT_SIZE:
+            return kFmSortSize;
+        case ID_SORT_DATE:
+            return kFmSortDate;
+        case ID_SORT_ATTRIBUTES:
+            return kFmSortAttributes;
+        default:
+            return -1;
     }
 }
 
@@ -150,8 +149,7 @@ bool FMDOC::OnNewDocument()
 bool FMDOC::SelectDrive(char driveLetter, bool quiet)
 {
     std::unique_ptr<FMENTRY> root = MakeRoot(driveLetter, quiet);
-    if (!root->readOk)
-        return false;
+    if (!root->readOk) return false;
     m_current = nullptr;
     m_root = std::move(root);
     SetCurrent(m_root.get());
@@ -163,8 +161,7 @@ void FMDOC::SetCurrent(FMENTRY* entry)
     const bool changed = entry != m_current;
     m_current = entry;
     UpdateTitle();
-    if (changed && entry != nullptr && m_currentListener)
-        m_currentListener(entry->FullPath(false));
+    if (changed && entry != nullptr && m_currentListener) m_currentListener(entry->FullPath(false));
 }
 
 void FMDOC::SetCurrentListener(std::function<void(const std::string&)> listener)
@@ -183,8 +180,7 @@ bool IsDirectoryOnDisk(const std::string& dosPath)
 std::vector<std::string> SubdirectoryNames(const FMENTRY& directory)
 {
     std::vector<std::string> names;
-    for (const FMENTRY* sub : directory.Subdirectories())
-        names.push_back(sub->name);
+    for (const FMENTRY* sub : directory.Subdirectories()) names.push_back(sub->name);
     return names;
 }
 
@@ -204,10 +200,8 @@ std::vector<std::string> SubdirectoryNamesOnDisk(const FMENTRY& directory)
 void FMDOC::RefreshCurrentFromDisk()
 {
     FMENTRY* at = m_current;
-    while (at != nullptr && !IsDirectoryOnDisk(at->FullPath(false)))
-        at = at->parent;
-    if (at == nullptr)
-        return;
+    while (at != nullptr && !IsDirectoryOnDisk(at->FullPath(false))) at = at->parent;
+    if (at == nullptr) return;
     if (at == m_current && SubdirectoryNames(*at) == SubdirectoryNamesOnDisk(*at)) {
         RereadFiles(*at, true, nullptr, hintFiles);
         return;
@@ -228,8 +222,7 @@ bool FMDOC::RereadFiles(FMENTRY& directory, bool quiet, host::View* sender, int 
 
 void FMDOC::GoToPath(std::string_view pathWithoutDrive)
 {
-    if (!m_root)
-        return;
+    if (!m_root) return;
     FMENTRY* at = m_root.get();
     size_t pos = 0;
     while (pos <= pathWithoutDrive.size()) {
@@ -238,12 +231,10 @@ void FMDOC::GoToPath(std::string_view pathWithoutDrive)
             pathWithoutDrive.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         if (!component.empty()) {
             FMENTRY* next = at->FindSubdirectory(std::string(component));
-            if (next == nullptr)
-                break;
+            if (next == nullptr) break;
             at = next;
         }
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         pos = end + 1;
     }
     m_current = at;
@@ -261,14 +252,12 @@ std::string FMDOC::InDisplayCase(std::string_view text) const
 
 void FMDOC::UpdateTitle()
 {
-    if (m_current == nullptr)
-        return;
+    if (m_current == nullptr) return;
     if (m_showPath && m_showHostPaths)
         m_title = host::ShownPath(m_current->FullPath(false), true);
     else
         m_title = m_showPath ? InDisplayCase(m_current->FullPath(true) + "\\*.*") : InDisplayCase(m_current->name);
-    if (m_titleListener)
-        m_titleListener(m_title);
+    if (m_titleListener) m_titleListener(m_title);
 }
 
 void FMDOC::SetTitleListener(std::function<void(const std::string&)> listener)
@@ -278,8 +267,7 @@ void FMDOC::SetTitleListener(std::function<void(const std::string&)> listener)
 
 void FMDOC::SaveLastDirectory() const
 {
-    if (m_current == nullptr)
-        return;
+    if (m_current == nullptr) return;
     host::IniWriteString(host::IniPath(), FileManagerSection(WindowNumber()), "LastDirectory",
                          m_current->FullPath(false));
 }
@@ -303,17 +291,13 @@ void FMDOC::OnSettingsChanged()
         m_textColour = settings.FileManager.FontColor;
         UpdateAllViews(nullptr, hintFont);
     }
-    if (Take(m_displayColumns, settings.FileManager.Display))
-        UpdateAllViews(nullptr, hintColumns);
-    if (Take(m_childStatusBar, settings.General.ChildStatusBar))
-        UpdateAllViews(nullptr, hintStatusBar);
-    if (Take(m_nameCase, settings.General.NameCase))
-        UpdateAllViews(nullptr, hintCase);
+    if (Take(m_displayColumns, settings.FileManager.Display)) UpdateAllViews(nullptr, hintColumns);
+    if (Take(m_childStatusBar, settings.General.ChildStatusBar)) UpdateAllViews(nullptr, hintStatusBar);
+    if (Take(m_nameCase, settings.General.NameCase)) UpdateAllViews(nullptr, hintCase);
     if (Take(m_showPath, settings.FileManager.ShowPath) | Take(m_showHostPaths, settings.General.ShowHostPaths))
         UpdateTitle();
     if (Take(m_showHidden, settings.FileManager.ShowHiddenFiles)) {
-        if (m_current != nullptr)
-            RereadFiles(*m_current, false, nullptr);
+        if (m_current != nullptr) RereadFiles(*m_current, false, nullptr);
     }
 }
 
@@ -328,11 +312,9 @@ void FMDOC::ChooseSort(int key)
 
 void FMDOC::ChangeFont()
 {
-    if (!m_fontChooser)
-        return;
+    if (!m_fontChooser) return;
     LogFont chosen = m_logFont;
-    if (!m_fontChooser(chosen))
-        return;
+    if (!m_fontChooser(chosen)) return;
     m_logFont = chosen;
     UpdateAllViews(nullptr, hintFont);
 }
@@ -356,8 +338,7 @@ bool FMDOC::UpdateCommand(int id, CommandState& state)
     };
     state = CommandState{};
     for (const SortCommand& command : kSortCommands) {
-        if (command.id != id)
-            continue;
+        if (command.id != id) continue;
         const bool shown = command.column == 0 || (m_displayColumns & command.column) != 0;
         state.checked = m_sortKey == command.key && shown;
         state.enabled = shown || !command.needsColumn;
@@ -395,8 +376,7 @@ const std::vector<FMDOC*>& OpenFileManagerDocuments()
 
 void ShowDirectoryInFileManagerDocuments(const std::string& path)
 {
-    if (path.size() < 2)
-        return;
+    if (path.size() < 2) return;
     const char drive = host::AsciiLower(path[0]);
     const std::vector<FMDOC*> documents = Registry();
     for (FMDOC* document : documents) {
@@ -412,10 +392,8 @@ void RefreshFileManagerDocuments(const std::string& directory, bool reread)
 {
     const std::vector<FMDOC*> documents = Registry();
     for (FMDOC* document : documents) {
-        if (document->CurrentPath() != directory)
-            continue;
-        if (reread && directory.size() >= 2)
-            document->GoToPath(std::string_view(directory).substr(2));
+        if (document->CurrentPath() != directory) continue;
+        if (reread && directory.size() >= 2) document->GoToPath(std::string_view(directory).substr(2));
         // The directory pane re-reads the files of a subdirectory when it rebuilds,
         // but not of the root: read them here so a new archive shows in either.
         if (FMENTRY* current = document->Current()) {
@@ -430,8 +408,7 @@ void RefreshFileManagerDocuments(const std::string& directory, bool reread)
 void FileManagerDocumentsSettingsChanged()
 {
     const std::vector<FMDOC*> documents = Registry();
-    for (FMDOC* document : documents)
-        document->OnSettingsChanged();
+    for (FMDOC* document : documents) document->OnSettingsChanged();
 }
 
 }  // namespace kelmar

@@ -17,11 +17,11 @@ namespace kelmar {
 
 // Update hints of the file manager windows.
 enum FmHint : int {
-    hintReload = 0,     // a new drive root was read, or a complete refresh
-    hintFiles = 1,      // the file entries of the current directory changed
-    hintTree = 2,       // directories created or removed, or the current directory moved by path
+    hintReload = 0,  // a new drive root was read, or a complete refresh
+    hintFiles = 1,   // the file entries of the current directory changed
+    hintTree = 2,    // directories created or removed, or the current directory moved by path
     hintSort = 3,
-    hintFont = 4,       // the font or the text colour
+    hintFont = 4,  // the font or the text colour
     hintColumns = 5,
     hintStatusBar = 6,
     hintCase = 7,

@@ -24,10 +24,8 @@ uint16_t HiddenMask()
 uint16_t SearchMask(FmRead what)
 {
     uint16_t mask = 0;
-    if (what == kReadAll || what == kReadFiles)
-        mask |= HiddenMask() | host::kAttrReadOnly;
-    if (what == kReadAll || what == kReadDirectories)
-        mask |= host::kAttrDirectory;
+    if (what == kReadAll || what == kReadFiles) mask |= HiddenMask() | host::kAttrReadOnly;
+    if (what == kReadAll || what == kReadDirectories) mask |= host::kAttrDirectory;
     return mask;
 }
 
@@ -61,11 +59,10 @@ std::string FormatDateText(int64_t unixSeconds)
 {
     const std::time_t when = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
-    if (localtime_r(&when, &local) == nullptr)
-        return kUnknownDateText;
+    if (localtime_r(&when, &local) == nullptr) return kUnknownDateText;
     char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min);
     return text;
 }
 
@@ -73,8 +70,7 @@ std::unique_ptr<FMENTRY> MakeChild(FMENTRY* parent, const std::string& parentPat
                                    FMENTRY::Kind kind, uint64_t size, uint16_t attributes)
 {
     auto entry = NewEntry(parent, parentPath, name, kind, size, attributes);
-    if (kind == FMENTRY::File)
-        entry->dateText = DateTextOfFile(entry->FullPath(false));
+    if (kind == FMENTRY::File) entry->dateText = DateTextOfFile(entry->FullPath(false));
     return entry;
 }
 
@@ -87,8 +83,7 @@ std::unique_ptr<FMENTRY> MakeRoot(char driveLetter, bool quiet)
 
 std::string FMENTRY::FullPath(bool directoryForm) const
 {
-    if (kind == Root)
-        return directoryForm ? name.substr(0, name.size() - 1) : name;
+    if (kind == Root) return directoryForm ? name.substr(0, name.size() - 1) : name;
     return parentPath + "\\" + name;
 }
 
@@ -97,27 +92,22 @@ bool FMENTRY::ReadChildren(FmRead what, bool quiet)
     const std::string directory = FullPath(true);
     const std::string pattern = directory + "\\*.*";
     if (host::FreeSpace(pattern) < 0) {
-        if (!quiet)
-            host::StopBox(NumberedMessage(kMsgUnableToReadDrive));
+        if (!quiet) host::StopBox(NumberedMessage(kMsgUnableToReadDrive));
         return false;
     }
     const std::optional<std::vector<host::DirEntry>> found = host::FindFiles(pattern, SearchMask(what));
     if (!found) {
         // The directory vanished or may not be read: say so rather than show it empty.
-        if (!quiet)
-            host::StopBox(NumberedMessage(kMsgUnableToReadDrive));
+        if (!quiet) host::StopBox(NumberedMessage(kMsgUnableToReadDrive));
         return false;
     }
-    if (kind == File)
-        return true;
+    if (kind == File) return true;
     for (const host::DirEntry& item : *found) {
         const bool isDirectory = IsDirectoryEntry(item);
-        if ((what == kReadDirectories && !isDirectory) || (what == kReadFiles && isDirectory))
-            continue;
-        auto child = NewEntry(this, directory, item.name, isDirectory ? Directory : File,
-                              isDirectory ? 0 : item.size, item.attributes);
-        if (!isDirectory)
-            child->dateText = FormatDateText(item.mtime);
+        if ((what == kReadDirectories && !isDirectory) || (what == kReadFiles && isDirectory)) continue;
+        auto child = NewEntry(this, directory, item.name, isDirectory ? Directory : File, isDirectory ? 0 : item.size,
+                              item.attributes);
+        if (!isDirectory) child->dateText = FormatDateText(item.mtime);
         children[item.name] = std::move(child);
     }
     return true;
@@ -127,11 +117,9 @@ bool FMENTRY::HasSubdirectories(FmRead what) const
 {
     const uint16_t mask = what == kReadDirectories ? uint16_t{host::kAttrDirectory} : SearchMask(kReadAll);
     const std::optional<std::vector<host::DirEntry>> found = host::FindFiles(FullPath(true) + "\\*.*", mask);
-    if (!found)
-        return false;
+    if (!found) return false;
     for (const host::DirEntry& item : *found) {
-        if (IsDirectoryEntry(item))
-            return true;
+        if (IsDirectoryEntry(item)) return true;
     }
     return false;
 }
@@ -150,8 +138,7 @@ std::vector<FMENTRY*> FMENTRY::Subdirectories() const
 {
     std::vector<FMENTRY*> out;
     for (const auto& [key, child] : children) {
-        if (child->kind == Directory)
-            out.push_back(child.get());
+        if (child->kind == Directory) out.push_back(child.get());
     }
     return out;
 }
@@ -160,8 +147,7 @@ std::vector<FMENTRY*> FMENTRY::Files() const
 {
     std::vector<FMENTRY*> out;
     for (const auto& [key, child] : children) {
-        if (child->kind == File)
-            out.push_back(child.get());
+        if (child->kind == File) out.push_back(child.get());
     }
     return out;
 }
@@ -191,13 +177,10 @@ FMENTRY* FMENTRY::FindSubdirectory(const std::string& childName) const
 
 int64_t FMENTRY::TotalSize(bool fromDisk) const
 {
-    if (kind == File)
-        return static_cast<int64_t>(size);
-    if (fromDisk)
-        return TreeSize(FullPath(false));
+    if (kind == File) return static_cast<int64_t>(size);
+    if (fromDisk) return TreeSize(FullPath(false));
     int64_t total = 0;
-    for (const FMENTRY* file : Files())
-        total += static_cast<int64_t>(file->size);
+    for (const FMENTRY* file : Files()) total += static_cast<int64_t>(file->size);
     return total;
 }
 

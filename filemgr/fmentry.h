@@ -26,14 +26,14 @@ enum FmAttribute : uint16_t {
 struct FMENTRY {
     enum Kind : int16_t { File = 1, Directory = 2, Root = 3 };
 
-    FMENTRY* parent = nullptr;   // null for a drive root
-    std::string name;            // for a root the letter, a colon and a backslash: "c:\"
-    std::string parentPath;      // DOS path of the containing directory without a trailing backslash ("c:", "c:\dos")
+    FMENTRY* parent = nullptr;  // null for a drive root
+    std::string name;           // for a root the letter, a colon and a backslash: "c:\"
+    std::string parentPath;     // DOS path of the containing directory without a trailing backslash ("c:", "c:\dos")
     Kind kind = File;
     uint64_t size = 0;
-    std::string dateText;        // files only: "mm/dd/yyyy hh:mm" of the last write
+    std::string dateText;  // files only: "mm/dd/yyyy hh:mm" of the last write
     uint16_t attributes = 0;
-    bool readOk = false;         // roots: whether the first read succeeded
+    bool readOk = false;                                       // roots: whether the first read succeeded
     std::map<std::string, std::unique_ptr<FMENTRY>> children;  // keyed by name
 
     // parentPath + "\" + name; a root gives "c:" in directory form, else "c:\".

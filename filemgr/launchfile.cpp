@@ -28,8 +28,7 @@ bool LaunchFile(int selectedCount, const FMENTRY* caret)
         host::MessageBox(NumberedMessage(selectedCount > 1 ? kMsgOnlyOneFile : kMsgSelectAFile));
         return false;
     }
-    if (caret == nullptr)
-        return false;
+    if (caret == nullptr) return false;
     const std::string extension = ExtensionOfName(caret->name);
     if (extension.empty()) {
         host::MessageBox(NumberedMessage(kMsgCannotLaunchWithoutExtension));
@@ -38,17 +37,14 @@ bool LaunchFile(int selectedCount, const FMENTRY* caret)
     const std::string dosPath = caret->FullPath(false);
     const std::string lower = host::AsciiLower(extension);
     if (IsArchiveToOpen(lower, dosPath)) {
-        if (AppServices* services = GetAppServices())
-            services->OpenDocument(dosPath);
+        if (AppServices* services = GetAppServices()) services->OpenDocument(dosPath);
         return true;
     }
     const std::optional<std::string> hostPath = host::DosToHost(dosPath);
-    if (!hostPath)
-        return false;
+    if (!hostPath) return false;
     const std::optional<LaunchCommand> command =
         lower == "exe" ? LaunchCommand{*hostPath, {*hostPath}} : ProgramForFile(*hostPath, extension);
-    if (!command)
-        return false;
+    if (!command) return false;
     if (!host::StartProgram(command->arguments, false)) {
         host::MessageBox(NumberedMessage(kMsgUnableToLaunch));
         return false;

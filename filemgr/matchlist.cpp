@@ -17,11 +17,9 @@ NameParts SplitName(std::string_view path)
 {
     const size_t slash = path.find_last_of("\\/");
     std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (file.size() >= 2 && file[1] == ':')
-        file.remove_prefix(2);
+    if (file.size() >= 2 && file[1] == ':') file.remove_prefix(2);
     const size_t dot = file.rfind('.');
-    if (dot == std::string_view::npos)
-        return {std::string(file), {}};
+    if (dot == std::string_view::npos) return {std::string(file), {}};
     return {std::string(file.substr(0, dot)), std::string(file.substr(dot + 1))};
 }
 
@@ -32,13 +30,10 @@ Compared ComparePositions(const std::string& text, const std::string& pattern, b
 {
     const size_t n = std::min(text.size(), pattern.size());
     for (size_t i = 0; i < n; ++i) {
-        if (pattern[i] == '*' || (starInText && text[i] == '*'))
-            return Compared::Star;
-        if (text[i] != pattern[i] && text[i] != '?' && pattern[i] != '?')
-            return Compared::Mismatch;
+        if (pattern[i] == '*' || (starInText && text[i] == '*')) return Compared::Star;
+        if (text[i] != pattern[i] && text[i] != '?' && pattern[i] != '?') return Compared::Mismatch;
     }
-    if (text.size() == pattern.size())
-        return Compared::Equal;
+    if (text.size() == pattern.size()) return Compared::Equal;
     return text.size() < pattern.size() ? Compared::ShorterText : Compared::LongerText;
 }
 
@@ -49,15 +44,15 @@ Compared ComparePositions(const std::string& text, const std::string& pattern, b
 bool PartMatches(const std::string& text, const std::string& pattern, bool starInText)
 {
     switch (ComparePositions(text, pattern, starInText)) {
-    case Compared::Mismatch:
-        return false;
-    case Compared::Star:
-    case Compared::Equal:
-        return true;
-    case Compared::LongerText:
-        return pattern.empty();
-    case Compared::ShorterText:
-        return pattern[text.size()] == '*';
+        case Compared::Mismatch:
+            return false;
+        case Compared::Star:
+        case Compared::Equal:
+            return true;
+        case Compared::LongerText:
+            return pattern.empty();
+        case Compared::ShorterText:
+            return pattern[text.size()] == '*';
     }
     return false;
 }
@@ -70,8 +65,7 @@ std::vector<std::string> SplitPatternList(std::string_view list)
     size_t pos = 0;
     while (pos < list.size()) {
         const size_t start = list.find_first_not_of(kPatternSeparators, pos);
-        if (start == std::string_view::npos)
-            break;
+        if (start == std::string_view::npos) break;
         const size_t end = list.find_first_of(kPatternSeparators, start);
         patterns.emplace_back(list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         pos = end == std::string_view::npos ? list.size() : end;
@@ -81,8 +75,7 @@ std::vector<std::string> SplitPatternList(std::string_view list)
 
 bool MatchesList(std::string_view path, std::string_view list, bool valueIfEmpty)
 {
-    if (list.empty())
-        return valueIfEmpty;
+    if (list.empty()) return valueIfEmpty;
     const NameParts file = SplitName(host::AsciiUpper(path));
     for (const std::string& pattern : SplitPatternList(host::AsciiUpper(list))) {
         const NameParts parts = SplitName(pattern);

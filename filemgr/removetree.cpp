@@ -18,15 +18,13 @@ namespace {
 bool MakeWritable(const std::string& hostPath)
 {
     struct stat info {};
-    if (::lstat(hostPath.c_str(), &info) != 0)
-        return false;
+    if (::lstat(hostPath.c_str(), &info) != 0) return false;
     return ::chmod(hostPath.c_str(), info.st_mode | S_IWUSR) == 0;
 }
 
 bool RemoveReadOnlyFile(const std::string& dosPath, const std::string& hostPath)
 {
-    if (host::YesNoBox(NumberedMessage(kMsgReadOnlyDelete, dosPath)) != host::kIdYes)
-        return false;
+    if (host::YesNoBox(NumberedMessage(kMsgReadOnlyDelete, dosPath)) != host::kIdYes) return false;
     if (!MakeWritable(hostPath) || ::unlink(hostPath.c_str()) != 0) {
         host::StopBox(NumberedMessage(kMsgUnableToDelete, dosPath));
         return false;
@@ -39,11 +37,9 @@ bool RemoveEntry(const std::string& directory, const host::DirEntry& entry, dev_
 bool RemoveDirectoryTree(const std::string& directory, const std::string& hostDirectory, dev_t device)
 {
     const auto found = diskwalk::Search(directory, diskwalk::TreeMask());
-    if (!found)
-        return false;
+    if (!found) return false;
     for (const host::DirEntry& entry : *found) {
-        if (!RemoveEntry(directory, entry, device))
-            return false;
+        if (!RemoveEntry(directory, entry, device)) return false;
     }
     return ::rmdir(hostDirectory.c_str()) == 0;
 }
@@ -58,12 +54,10 @@ bool RemoveEntry(const std::string& directory, const host::DirEntry& entry, dev_
         return false;
     }
     struct stat info {};
-    if (::lstat(hostPath->c_str(), &info) != 0)
-        return errno == ENOENT;
+    if (::lstat(hostPath->c_str(), &info) != 0) return errno == ENOENT;
     if (S_ISDIR(info.st_mode)) {
         // Another file system mounted inside the tree is not part of it.
-        if (info.st_dev != device)
-            return false;
+        if (info.st_dev != device) return false;
         return RemoveDirectoryTree(path, *hostPath, device);
     }
     // Links (to files or directories) are removed themselves; their targets are never touched.
@@ -78,30 +72,23 @@ bool RemoveTree(const std::string& directory)
 {
     const std::optional<std::string> root = host::DosToHost(directory.substr(0, 3));
     const std::optional<std::string> hostDirectory = host::DosToHost(directory);
-    if (!root || !hostDirectory)
-        return false;
+    if (!root || !hostDirectory) return false;
     // A drive root is never emptied: on this host drive C: is the whole file system.
-    if (host::NormaliseHostPath(*hostDirectory) == host::NormaliseHostPath(*root))
-        return false;
+    if (host::NormaliseHostPath(*hostDirectory) == host::NormaliseHostPath(*root)) return false;
     struct stat info {};
-    if (::lstat(hostDirectory->c_str(), &info) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(info.st_mode))
-        return ::unlink(hostDirectory->c_str()) == 0;
+    if (::lstat(hostDirectory->c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode)) return ::unlink(hostDirectory->c_str()) == 0;
     return RemoveDirectoryTree(directory, *hostDirectory, info.st_dev);
 }
 
 bool ContainsFiles(const std::string& directory, bool recurse)
 {
     const auto found = diskwalk::Search(directory, diskwalk::TreeMask());
-    if (!found)
-        return false;
+    if (!found) return false;
     for (const host::DirEntry& entry : *found) {
-        if ((entry.attributes & host::kAttrDirectory) == 0)
-            return true;
+        if ((entry.attributes & host::kAttrDirectory) == 0) return true;
     }
-    if (!recurse)
-        return false;
+    if (!recurse) return false;
     for (const host::DirEntry& entry : *found) {
         if (diskwalk::IsWalkableDirectory(directory, entry) &&
             ContainsFiles(host::JoinDos(directory, entry.name), true))

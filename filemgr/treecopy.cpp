@@ -28,15 +28,14 @@ bool IsCancelled(const StatusDialog* dialog)
 // decides, Yes skips the tree (success), No aborts it.
 std::optional<bool> CreateDestination(const std::string& dest)
 {
-    if (CreatePath(dest))
-        return std::nullopt;
-    return host::MessageBox(NumberedMessage(kMsgCannotCreateCopyDirectory), "Kelmar", host::Buttons::YesNo) == host::kIdYes;
+    if (CreatePath(dest)) return std::nullopt;
+    return host::MessageBox(NumberedMessage(kMsgCannotCreateCopyDirectory), "Kelmar", host::Buttons::YesNo) ==
+           host::kIdYes;
 }
 
 void CountProgress(PROGRESSINFO* progress, uint64_t size)
 {
-    if (progress == nullptr)
-        return;
+    if (progress == nullptr) return;
     progress->bytesDone += size;
     if (progress->statusDialog != nullptr && progress->bytesTotal > 0)
         progress->statusDialog->SetGauge(static_cast<int>(100 * progress->bytesDone / progress->bytesTotal));
@@ -51,15 +50,15 @@ bool IsSpecialFile(const host::DirEntry& entry)
 // The tree's own copy would be made inside it, or be the tree itself.
 bool RefusesCopyIntoItself(const std::string& source, const std::string& target)
 {
-    if (!diskwalk::IsSameOrInside(target, source))
-        return false;
+    if (!diskwalk::IsSameOrInside(target, source)) return false;
     host::StopBox(NumberedMessage(kMsgCopyIntoItself, source));
     return true;
 }
 
 std::string TargetOfTree(const std::string& source, const std::string& destinationDirectory, bool intoDestination)
 {
-    return intoDestination ? destinationDirectory : host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
+    return intoDestination ? destinationDirectory
+                           : host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
 }
 
 bool TargetExists(const std::string& hostPath)
@@ -77,13 +76,11 @@ struct CopyJob {
 
 bool CopyTreeInto(const std::string& source, const std::string& destinationDirectory, const CopyJob& job)
 {
-    if (source.find('\\') == std::string::npos)
-        return false;
+    if (source.find('\\') == std::string::npos) return false;
     std::string dest = destinationDirectory;
     if (!job.intoDestination) {
         dest = host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
-        if (const std::optional<bool> skipped = CreateDestination(dest))
-            return *skipped;
+        if (const std::optional<bool> skipped = CreateDestination(dest)) return *skipped;
     }
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
     if (!found) {
@@ -97,18 +94,15 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
         if (IsSpecialFile(entry)) {
             host::StopBox(NumberedMessage(kMsgNotRegularFile, from));
         } else if ((entry.attributes & host::kAttrDirectory) == 0) {
-            if (PassesAddFilter(from, job.includeList, job.excludeList) && !CopyOneFile(from, to))
-                return false;
+            if (PassesAddFilter(from, job.includeList, job.excludeList) && !CopyOneFile(from, to)) return false;
             host::DispatchWaitingMessages();
             CountProgress(job.progress, entry.size);
         } else if (diskwalk::IsWalkableDirectory(source, entry)) {
-            if (!CopyTreeInto(from, dest, job))
-                return false;
+            if (!CopyTreeInto(from, dest, job)) return false;
         } else if (!CopyOneFile(from, to)) {
             return false;  // a link to a directory, copied as a link
         }
-        if (IsCancelled(dialog))
-            return false;
+        if (IsCancelled(dialog)) return false;
     }
     return true;
 }
@@ -116,10 +110,8 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
 // Renames unless the target exists; false with errno EEXIST when it does.
 bool RenameNoReplace(const std::string& from, const std::string& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the no-replace rename: look first.
     if (TargetExists(to)) {
         errno = EEXIST;
@@ -134,10 +126,8 @@ bool MoveOneFile(const std::string& from, const std::string& to)
 {
     const std::optional<std::string> hostFrom = host::DosToHost(from);
     const std::optional<std::string> hostTo = host::DosToHost(to);
-    if (!hostFrom || !hostTo)
-        return false;
-    if (RenameNoReplace(*hostFrom, *hostTo))
-        return true;
+    if (!hostFrom || !hostTo) return false;
+    if (RenameNoReplace(*hostFrom, *hostTo)) return true;
     const int error = errno;
     const bool exists = error == EEXIST || (error == EXDEV && TargetExists(*hostTo));
     if (exists) {
@@ -149,35 +139,28 @@ bool MoveOneFile(const std::string& from, const std::string& to)
 
 bool MoveTreeInto(const std::string& source, const std::string& destinationDirectory, StatusDialog* dialog)
 {
-    if (source.find('\\') == std::string::npos)
-        return false;
+    if (source.find('\\') == std::string::npos) return false;
     const std::string dest = host::JoinDos(destinationDirectory, diskwalk::LastComponent(source));
-    if (const std::optional<bool> skipped = CreateDestination(dest))
-        return *skipped;
+    if (const std::optional<bool> skipped = CreateDestination(dest)) return *skipped;
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
-    if (!found)
-        return false;
+    if (!found) return false;
     for (const host::DirEntry& entry : *found) {
         const std::string from = host::JoinDos(source, entry.name);
         if (diskwalk::IsWalkableDirectory(source, entry)) {
-            if (!MoveTreeInto(from, dest, dialog))
-                return false;
+            if (!MoveTreeInto(from, dest, dialog)) return false;
         } else {
-            if (!MoveOneFile(from, host::JoinDos(dest, entry.name)))
-                return false;
+            if (!MoveOneFile(from, host::JoinDos(dest, entry.name))) return false;
             host::DispatchWaitingMessages();
         }
-        if (IsCancelled(dialog))
-            return false;
+        if (IsCancelled(dialog)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool CopyTree(const std::string& sourceDirectory, const std::string& destinationDirectory,
-              std::string_view includeList, std::string_view excludeList, bool intoDestination,
-              PROGRESSINFO* progress)
+bool CopyTree(const std::string& sourceDirectory, const std::string& destinationDirectory, std::string_view includeList,
+              std::string_view excludeList, bool intoDestination, PROGRESSINFO* progress)
 {
     // A copy into its own tree would find its own output and never end; onto itself it would empty it.
     if (RefusesCopyIntoItself(sourceDirectory, TargetOfTree(sourceDirectory, destinationDirectory, intoDestination)))

@@ -17,8 +17,7 @@ bool WriteAll(int fd, std::string_view data)
     while (!data.empty()) {
         const ssize_t written = ::write(fd, data.data(), data.size());
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(written));
@@ -39,8 +38,7 @@ std::string ReplacedPath(const std::string& hostPath)
     struct stat st {};
     if (::lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
-        if (::realpath(hostPath.c_str(), resolved) != nullptr)
-            return resolved;
+        if (::realpath(hostPath.c_str(), resolved) != nullptr) return resolved;
     }
     return hostPath;
 }
@@ -49,10 +47,9 @@ std::string ReplacedPath(const std::string& hostPath)
 bool WriteInPlace(const std::string& target, std::string_view contents)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, contents) && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
-                         ::fsync(fd) == 0;
+    if (fd < 0) return false;
+    const bool written =
+        WriteAll(fd, contents) && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && ::fsync(fd) == 0;
     return ::close(fd) == 0 && written;
 }
 
@@ -62,8 +59,7 @@ std::optional<FileText> ReadWholeFile(const std::string& hostPath)
 {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return FileText{};
+        if (errno == ENOENT || errno == ENOTDIR) return FileText{};
         return std::nullopt;
     }
     FileText result{true, {}};
@@ -71,13 +67,11 @@ std::optional<FileText> ReadWholeFile(const std::string& hostPath)
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         result.contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -95,8 +89,7 @@ bool WriteFileAtomically(const std::string& hostPath, std::string_view contents)
 
     mode_t mode = NewFileMode();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());

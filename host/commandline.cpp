@@ -13,8 +13,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine)
             quoted = !quoted;
             inArgument = true;
         } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (inArgument)
-                arguments.push_back(std::move(current));
+            if (inArgument) arguments.push_back(std::move(current));
             current.clear();
             inArgument = false;
         } else {
@@ -22,8 +21,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine)
             inArgument = true;
         }
     }
-    if (inArgument)
-        arguments.push_back(std::move(current));
+    if (inArgument) arguments.push_back(std::move(current));
     return arguments;
 }
 

@@ -16,10 +16,8 @@ DriveSources ProcessSources()
 {
     DriveSources sources;
     sources.iniFile = IniPath();
-    if (const char* drives = std::getenv("KELMAR_DRIVES"))
-        sources.environment = std::string(drives);
-    if (const char* home = std::getenv("HOME"))
-        sources.homeDir = home;
+    if (const char* drives = std::getenv("KELMAR_DRIVES")) sources.environment = std::string(drives);
+    if (const char* home = std::getenv("HOME")) sources.homeDir = home;
     return sources;
 }
 
@@ -33,16 +31,14 @@ std::shared_ptr<const DriveTable> BuildFromHost()
 std::shared_ptr<const DriveTable> CurrentDrives()
 {
     std::lock_guard lock(g_mutex);
-    if (!g_current)
-        g_current = BuildFromHost();
+    if (!g_current) g_current = BuildFromHost();
     return g_current;
 }
 
 void RememberCurrentDriveLetters()
 {
     const DriveSources sources = ProcessSources();
-    if (!sources.environment && !sources.iniFile.empty())
-        RememberDriveLetters(sources.iniFile, *CurrentDrives());
+    if (!sources.environment && !sources.iniFile.empty()) RememberDriveLetters(sources.iniFile, *CurrentDrives());
 }
 
 void RefreshDrives()
@@ -57,12 +53,10 @@ void RefreshDrives()
 char HomeDriveLetter()
 {
     const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/')
-        return 0;
+    if (home == nullptr || home[0] != '/') return 0;
     const std::string dir = NormaliseHostPath(home);
     for (const Drive& drive : CurrentDrives()->Drives())
-        if (drive.hostDir == dir)
-            return drive.letter;
+        if (drive.hostDir == dir) return drive.letter;
     return 0;
 }
 

@@ -9,8 +9,7 @@ namespace {
 std::string Trimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
+    if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
@@ -24,14 +23,24 @@ std::string UnescapeString(const std::string& value)
             continue;
         }
         switch (value[++i]) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default:
-            out += '\\';
-            out += value[i];
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';
+                out += value[i];
         }
     }
     return out;
@@ -42,8 +51,7 @@ std::vector<std::string> SplitList(const std::string& value)
     std::vector<std::string> items;
     std::stringstream list(value);
     for (std::string item; std::getline(list, item, ';');) {
-        if (!item.empty())
-            items.push_back(item);
+        if (!item.empty()) items.push_back(item);
     }
     return items;
 }
@@ -70,8 +78,7 @@ std::optional<std::vector<ExecWord>> SplitExec(const std::string& value)
             quoted = !quoted;
             inWord = true;
         } else if (!quoted && (c == ' ' || c == '\t' || c == '\n')) {
-            if (inWord)
-                words.push_back(std::move(word));
+            if (inWord) words.push_back(std::move(word));
             word = {};
             inWord = false;
         } else {
@@ -80,10 +87,8 @@ std::optional<std::vector<ExecWord>> SplitExec(const std::string& value)
             inWord = true;
         }
     }
-    if (quoted)
-        return std::nullopt;
-    if (inWord)
-        words.push_back(std::move(word));
+    if (quoted) return std::nullopt;
+    if (inWord) words.push_back(std::move(word));
     return words;
 }
 
@@ -101,15 +106,13 @@ DesktopEntry ParseDesktopEntry(const std::string& entryText)
     std::string line;
     bool inEntry = false;
     while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == '[') {
             inEntry = line == "[Desktop Entry]";
             continue;
         }
         const auto equals = line.find('=');
-        if (!inEntry || line.empty() || line[0] == '#' || equals == std::string::npos)
-            continue;
+        if (!inEntry || line.empty() || line[0] == '#' || equals == std::string::npos) continue;
         const std::string key = Trimmed(line.substr(0, equals));
         const std::string value = UnescapeString(Trimmed(line.substr(equals + 1)));
         if (key == "Name")
@@ -134,8 +137,7 @@ std::optional<std::vector<std::string>> ExecArguments(const std::string& exec, c
                                                       const DesktopEntry& entry, const std::string& entryPath)
 {
     const std::optional<std::vector<ExecWord>> words = SplitExec(exec);
-    if (!words)
-        return std::nullopt;
+    if (!words) return std::nullopt;
     std::vector<std::string> arguments;
     bool placed = false;
     for (const ExecWord& word : *words) {
@@ -177,10 +179,8 @@ std::optional<std::vector<std::string>> ExecArguments(const std::string& exec, c
         }
         arguments.push_back(std::move(argument));
     }
-    if (arguments.empty() || arguments.front().empty())
-        return std::nullopt;
-    if (!placed)
-        arguments.push_back(file);
+    if (arguments.empty() || arguments.front().empty()) return std::nullopt;
+    if (!placed) arguments.push_back(file);
     return arguments;
 }
 
@@ -188,8 +188,7 @@ std::optional<std::vector<std::string>> DesktopEntryCommand(const std::string& e
                                                             const std::string& entryPath)
 {
     const DesktopEntry entry = ParseDesktopEntry(entryText);
-    if (entry.exec.empty() || entry.terminal || entry.hidden)
-        return std::nullopt;
+    if (entry.exec.empty() || entry.terminal || entry.hidden) return std::nullopt;
     return ExecArguments(entry.exec, file, entry, entryPath);
 }
 

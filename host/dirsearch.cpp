@@ -34,8 +34,7 @@ bool GlobMatches(std::string_view name, std::string_view pattern)
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 
@@ -58,8 +57,7 @@ void ExamineRange(int dirFd, const std::vector<std::string>& names, std::size_t 
     for (std::size_t i = begin; i < end; ++i) {
         // Relative to the open directory: no lookup of the directory's own path for every name.
         struct stat st {};
-        if (!StatFollowingAt(dirFd, names[i].c_str(), st))
-            continue;
+        if (!StatFollowingAt(dirFd, names[i].c_str(), st)) continue;
         Examined& e = out[i];
         e.found = true;
         e.entry.attributes = AttributesFromStatAt(st, dirFd, names[i].c_str());
@@ -93,8 +91,7 @@ std::vector<Examined> ExamineAll(int dirFd, const std::vector<std::string>& name
         }
     }
     ExamineRange(dirFd, names, 0, std::min(share, names.size()), out);
-    for (std::thread& t : threads)
-        t.join();
+    for (std::thread& t : threads) t.join();
     return out;
 }
 
@@ -102,11 +99,9 @@ std::vector<Examined> ExamineAll(int dirFd, const std::vector<std::string>& name
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern)
 {
-    if (pattern == "*" || pattern == "*.*")
-        return true;
+    if (pattern == "*" || pattern == "*.*") return true;
     if (!pattern.empty() && pattern.back() == '.') {
-        if (name.find('.') != std::string_view::npos)
-            return false;
+        if (name.find('.') != std::string_view::npos) return false;
         pattern.remove_suffix(1);
     }
     return GlobMatches(name, pattern);
@@ -115,8 +110,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern)
 std::optional<uint16_t> HostAttributes(const std::string& hostPath)
 {
     struct stat st {};
-    if (!StatFollowing(hostPath, st))
-        return std::nullopt;
+    if (!StatFollowing(hostPath, st)) return std::nullopt;
     const std::string_view name = LastComponent(hostPath);
     return AttributesFromStat(st, name, hostPath);
 }
@@ -125,21 +119,18 @@ std::optional<std::vector<DirEntry>> FindHostFiles(const std::string& hostDir, s
                                                    uint16_t attributeMask)
 {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(hostDir.c_str()), &::closedir);
-    if (!dir)
-        return std::nullopt;
+    if (!dir) return std::nullopt;
     std::vector<std::string> names;
     while (const dirent* item = ::readdir(dir.get())) {
         const std::string_view name = item->d_name;
-        if (name != "." && name != ".." && MatchesWildcard(name, pattern))
-            names.emplace_back(name);
+        if (name != "." && name != ".." && MatchesWildcard(name, pattern)) names.emplace_back(name);
     }
     std::sort(names.begin(), names.end());
     const std::vector<Examined> examined = ExamineAll(::dirfd(dir.get()), names);
     std::vector<DirEntry> entries;
     entries.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!examined[i].found || !PassesMask(examined[i].entry.attributes, attributeMask))
-            continue;
+        if (!examined[i].found || !PassesMask(examined[i].entry.attributes, attributeMask)) continue;
         entries.push_back(examined[i].entry);
         entries.back().name = std::move(names[i]);
     }
@@ -148,17 +139,14 @@ std::optional<std::vector<DirEntry>> FindHostFiles(const std::string& hostDir, s
 
 std::optional<std::vector<DirEntry>> FindFiles(std::string_view dosPattern, uint16_t attributeMask)
 {
-    if (DriveLetterOf(dosPattern) == 0)
-        return std::nullopt;
+    if (DriveLetterOf(dosPattern) == 0) return std::nullopt;
     const std::size_t split = dosPattern.find_last_of("\\/");
     const std::size_t patternStart = split == std::string_view::npos ? 2 : split + 1;
     std::string_view pattern = dosPattern.substr(std::max<std::size_t>(patternStart, 2));
-    if (pattern.empty())
-        pattern = "*.*";
+    if (pattern.empty()) pattern = "*.*";
     const std::string_view dosDir = dosPattern.substr(0, std::max<std::size_t>(patternStart, 2));
     std::optional<std::string> hostDir = DosToHost(dosDir);
-    if (!hostDir)
-        return std::nullopt;
+    if (!hostDir) return std::nullopt;
     return FindHostFiles(*hostDir, pattern, attributeMask);
 }
 

@@ -27,9 +27,9 @@ enum : uint16_t {
 
 struct DirEntry {
     std::string name;
-    uint64_t size = 0;        // 0 for directories
+    uint64_t size = 0;  // 0 for directories
     uint16_t attributes = 0;
-    int64_t mtime = 0;        // seconds since the epoch; callers break it down in local time
+    int64_t mtime = 0;  // seconds since the epoch; callers break it down in local time
 };
 
 // Searches a DOS pattern such as "c:\dir\*.*" (wildcards only in the last component) through

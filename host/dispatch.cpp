@@ -38,11 +38,9 @@ void SetDispatchClock(std::function<Clock::time_point()> clock)
 
 void DispatchWaitingMessages()
 {
-    if (!g_dispatchHook)
-        return;
+    if (!g_dispatchHook) return;
     const auto now = Now();
-    if (g_dispatchedOnce && now - g_lastDispatch < kDispatchInterval)
-        return;
+    if (g_dispatchedOnce && now - g_lastDispatch < kDispatchInterval) return;
     g_lastDispatch = now;
     g_dispatchedOnce = true;
     g_dispatchHook();
@@ -50,8 +48,7 @@ void DispatchWaitingMessages()
 
 void DispatchWaitingMessagesNow()
 {
-    if (!g_dispatchHook)
-        return;
+    if (!g_dispatchHook) return;
     g_lastDispatch = Now();
     g_dispatchedOnce = true;
     g_dispatchHook();
@@ -64,8 +61,7 @@ void SetWaitCursorHooks(WaitCursorHooks hooks)
 
 WaitCursor::WaitCursor()
 {
-    if (g_waitCursorDepth++ == 0 && g_waitCursorHooks.show)
-        g_waitCursorHooks.show();
+    if (g_waitCursorDepth++ == 0 && g_waitCursorHooks.show) g_waitCursorHooks.show();
 }
 
 WaitCursor::~WaitCursor()
@@ -75,11 +71,9 @@ WaitCursor::~WaitCursor()
 
 void WaitCursor::Restore()
 {
-    if (!m_active)
-        return;
+    if (!m_active) return;
     m_active = false;
-    if (--g_waitCursorDepth == 0 && g_waitCursorHooks.restore)
-        g_waitCursorHooks.restore();
+    if (--g_waitCursorDepth == 0 && g_waitCursorHooks.restore) g_waitCursorHooks.restore();
 }
 
 }  // namespace host

@@ -26,8 +26,8 @@ namespace host {
 enum class DriveKind { None, Removable, Fixed, RamDrive, CdRom, Network };
 
 struct Drive {
-    char letter = 0;          // 'A' to 'Z'
-    std::string hostDir;      // absolute, normalised, no trailing slash except for "/"
+    char letter = 0;      // 'A' to 'Z'
+    std::string hostDir;  // absolute, normalised, no trailing slash except for "/"
     DriveKind kind = DriveKind::Fixed;
     // Simulated capacity in bytes (floppies for spanning tests); free space is then the
     // capacity minus the bytes stored below hostDir.

@@ -18,22 +18,19 @@ bool IsLetter(char c)
 
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
 }
 
 std::optional<DriveKind> KindFromWord(std::string_view word)
 {
     static constexpr std::pair<std::string_view, DriveKind> kWords[] = {
-        {"removable", DriveKind::Removable}, {"fixed", DriveKind::Fixed},     {"ramdrive", DriveKind::RamDrive},
-        {"ram", DriveKind::RamDrive},        {"cdrom", DriveKind::CdRom},     {"network", DriveKind::Network},
+        {"removable", DriveKind::Removable}, {"fixed", DriveKind::Fixed}, {"ramdrive", DriveKind::RamDrive},
+        {"ram", DriveKind::RamDrive},        {"cdrom", DriveKind::CdRom}, {"network", DriveKind::Network},
     };
     for (const auto& [name, kind] : kWords) {
-        if (EqualsNoCase(word, name))
-            return kind;
+        if (EqualsNoCase(word, name)) return kind;
     }
     return std::nullopt;
 }
@@ -42,8 +39,7 @@ std::optional<int64_t> CapacityFromWord(std::string_view word)
 {
     int64_t value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc{} || end != word.data() + word.size() || value <= 0)
-        return std::nullopt;
+    if (error != std::errc{} || end != word.data() + word.size() || value <= 0) return std::nullopt;
     return value;
 }
 
@@ -59,8 +55,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
     for (;;) {
         const std::size_t at = text.find(separator);
         parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return parts;
+        if (at == std::string_view::npos) return parts;
         text.remove_prefix(at + 1);
     }
 }
@@ -89,16 +84,13 @@ std::optional<Drive> ParseDriveValue(char letter, std::string_view value)
     }
     std::string dir;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            dir += ',';
+        if (i > 0) dir += ',';
         dir += parts[i];
     }
     dir = std::string(Trim(dir));
-    if (dir.empty() || dir.front() != '/')
-        return std::nullopt;
+    if (dir.empty() || dir.front() != '/') return std::nullopt;
     drive.hostDir = NormaliseHostPath(dir);
-    if (!IsExistingDirectory(drive.hostDir))
-        return std::nullopt;
+    if (!IsExistingDirectory(drive.hostDir)) return std::nullopt;
     return drive;
 }
 
@@ -109,15 +101,12 @@ std::vector<std::string_view> ResolvedComponents(std::string_view path, std::str
     std::vector<std::string_view> components;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && separators.find(path[i]) == std::string_view::npos)
-            continue;
+        if (i < path.size() && separators.find(path[i]) == std::string_view::npos) continue;
         std::string_view part = path.substr(start, i - start);
         start = i + 1;
-        if (part.empty() || part == ".")
-            continue;
+        if (part.empty() || part == ".") continue;
         if (part == "..") {
-            if (!components.empty())
-                components.pop_back();
+            if (!components.empty()) components.pop_back();
             continue;
         }
         components.push_back(part);
@@ -127,8 +116,7 @@ std::vector<std::string_view> ResolvedComponents(std::string_view path, std::str
 
 bool DirCovers(const std::string& dir, const std::string& path)
 {
-    if (dir == "/")
-        return true;
+    if (dir == "/") return true;
     return path.size() >= dir.size() && path.compare(0, dir.size(), dir) == 0 &&
            (path.size() == dir.size() || path[dir.size()] == '/');
 }
@@ -138,23 +126,20 @@ bool DirCovers(const std::string& dir, const std::string& path)
 std::string JoinDos(std::string_view directory, std::string_view name)
 {
     std::string path(directory);
-    if (!path.empty() && path.back() != '\\')
-        path += '\\';
+    if (!path.empty() && path.back() != '\\') path += '\\';
     path += name;
     return path;
 }
 
 char DriveLetterOf(std::string_view dosPath)
 {
-    if (dosPath.size() < 2 || dosPath[1] != ':' || !IsLetter(dosPath[0]))
-        return 0;
+    if (dosPath.size() < 2 || dosPath[1] != ':' || !IsLetter(dosPath[0])) return 0;
     return AsciiUpper(dosPath[0]);
 }
 
 std::string NormaliseHostPath(std::string_view hostPath)
 {
-    if (hostPath.empty() || hostPath.front() != '/')
-        return std::string(hostPath);
+    if (hostPath.empty() || hostPath.front() != '/') return std::string(hostPath);
     std::string result;
     for (std::string_view part : ResolvedComponents(hostPath, "/")) {
         result += '/';
@@ -170,11 +155,9 @@ constexpr char kDefaultHomeLetter = 'H';
 // "Home=" in [Drives]: the home directory's letter, or none.
 char HomeLetterSetting(const std::string& iniFile)
 {
-    if (iniFile.empty())
-        return kDefaultHomeLetter;
+    if (iniFile.empty()) return kDefaultHomeLetter;
     const std::string value(Trim(IniReadString(iniFile, "Drives", "Home", "H")));
-    if (value.size() == 1 && IsLetter(value[0]))
-        return AsciiUpper(value[0]);
+    if (value.size() == 1 && IsLetter(value[0])) return AsciiUpper(value[0]);
     return 0;
 }
 
@@ -204,12 +187,10 @@ void RememberDriveLetters(const std::string& iniFile, const DriveTable& table)
 DriveTable DriveTable::Build(const DriveSources& sources)
 {
     RememberedLetters remembered = sources.remembered;
-    if (remembered.empty() && !sources.iniFile.empty())
-        remembered = ReadRememberedLetters(sources.iniFile);
+    if (remembered.empty() && !sources.iniFile.empty()) remembered = ReadRememberedLetters(sources.iniFile);
     const char homeLetter = HomeLetterSetting(sources.iniFile);
     const std::string home = sources.homeDir.empty() ? std::string() : NormaliseHostPath(sources.homeDir);
-    if (!home.empty() && homeLetter != 0)
-        remembered.emplace(home, homeLetter);
+    if (!home.empty() && homeLetter != 0) remembered.emplace(home, homeLetter);
     DriveTable table = FromMounts(sources.mountsFile, sources.sysBlockDir, remembered);
     if (!home.empty() && homeLetter != 0) {
         const auto it = remembered.find(home);
@@ -219,8 +200,7 @@ DriveTable DriveTable::Build(const DriveSources& sources)
         for (const auto& [letter, value] : IniReadSection(sources.iniFile, "Drives"))
             table.ApplyOverride(letter, value);
     }
-    if (sources.environment)
-        table.ApplyOverrides(*sources.environment, ';');
+    if (sources.environment) table.ApplyOverrides(*sources.environment, ';');
     table.MapRootWhenUnmapped();
     return table;
 }
@@ -230,10 +210,8 @@ int DriveTable::ApplyOverrides(std::string_view entries, char separator)
     int taken = 0;
     for (std::string_view entry : Split(entries, separator)) {
         const std::size_t equals = entry.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        if (ApplyOverride(entry.substr(0, equals), entry.substr(equals + 1)))
-            ++taken;
+        if (equals == std::string_view::npos) continue;
+        if (ApplyOverride(entry.substr(0, equals), entry.substr(equals + 1))) ++taken;
     }
     return taken;
 }
@@ -244,21 +222,18 @@ bool DriveTable::ApplyOverride(std::string_view letter, std::string_view value)
     value = Trim(value);
     const bool removes = value.empty() || EqualsNoCase(value, "none");
     if (letter == "*") {
-        if (!removes)
-            return false;
+        if (!removes) return false;
         Clear();
         return true;
     }
-    if (letter.size() != 1 || !IsLetter(letter[0]))
-        return false;
+    if (letter.size() != 1 || !IsLetter(letter[0])) return false;
     const char upper = AsciiUpper(letter[0]);
     if (removes) {
         Remove(upper);
         return true;
     }
     std::optional<Drive> drive = ParseDriveValue(upper, value);
-    if (!drive)
-        return false;
+    if (!drive) return false;
     Set(std::move(*drive));
     return true;
 }
@@ -266,23 +241,19 @@ bool DriveTable::ApplyOverride(std::string_view letter, std::string_view value)
 void DriveTable::MapHome(const std::string& homeDir, char preferred)
 {
     const std::string home = NormaliseHostPath(homeDir);
-    if (home.empty() || home == "/" || home.front() != '/' || preferred == 0)
-        return;
+    if (home.empty() || home == "/" || home.front() != '/' || preferred == 0) return;
     if (std::any_of(m_drives.begin(), m_drives.end(), [&home](const Drive& drive) { return drive.hostDir == home; }))
         return;
     char letter = AsciiUpper(preferred);
-    for (char next = 'D'; Find(letter) != nullptr && next <= 'Z'; ++next)
-        letter = next;
-    if (Find(letter) == nullptr)
-        Set(Drive{letter, home, DriveKind::Fixed, std::nullopt});
+    for (char next = 'D'; Find(letter) != nullptr && next <= 'Z'; ++next) letter = next;
+    if (Find(letter) == nullptr) Set(Drive{letter, home, DriveKind::Fixed, std::nullopt});
 }
 
 void DriveTable::MapRootWhenUnmapped()
 {
     const bool rootMapped =
         std::any_of(m_drives.begin(), m_drives.end(), [](const Drive& drive) { return drive.hostDir == "/"; });
-    if (!rootMapped && Find('Z') == nullptr)
-        Set(Drive{'Z', "/", DriveKind::Fixed, std::nullopt});
+    if (!rootMapped && Find('Z') == nullptr) Set(Drive{'Z', "/", DriveKind::Fixed, std::nullopt});
 }
 
 void DriveTable::Set(Drive drive)
@@ -312,8 +283,7 @@ const Drive* DriveTable::Find(char letter) const
 {
     const char upper = AsciiUpper(letter);
     for (const Drive& drive : m_drives) {
-        if (drive.letter == upper)
-            return &drive;
+        if (drive.letter == upper) return &drive;
     }
     return nullptr;
 }
@@ -332,15 +302,12 @@ bool DriveTable::IsRemovable(char letter) const
 std::optional<std::string> DriveTable::ToHost(std::string_view dosPath) const
 {
     const char letter = DriveLetterOf(dosPath);
-    if (letter == 0)
-        return std::nullopt;
+    if (letter == 0) return std::nullopt;
     const Drive* drive = Find(letter);
-    if (drive == nullptr)
-        return std::nullopt;
+    if (drive == nullptr) return std::nullopt;
     std::string result = drive->hostDir;
     for (std::string_view part : ResolvedComponents(dosPath.substr(2), "\\/")) {
-        if (result.back() != '/')
-            result += '/';
+        if (result.back() != '/') result += '/';
         result += part;
     }
     return result;
@@ -348,19 +315,17 @@ std::optional<std::string> DriveTable::ToHost(std::string_view dosPath) const
 
 std::optional<std::string> DriveTable::ToDos(std::string_view hostPath) const
 {
-    if (hostPath.empty() || hostPath.front() != '/')
-        return std::nullopt;
+    if (hostPath.empty() || hostPath.front() != '/') return std::nullopt;
     const std::string path = NormaliseHostPath(hostPath);
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
         if (DirCovers(drive.hostDir, path) && (best == nullptr || drive.hostDir.size() > best->hostDir.size()))
             best = &drive;
     }
-    if (best == nullptr)
-        return std::nullopt;
-    std::string rest = best->hostDir == "/" ? path.substr(1) : path.substr(std::min(path.size(), best->hostDir.size() + 1));
-    if (rest.find('\\') != std::string::npos)
-        return std::nullopt;
+    if (best == nullptr) return std::nullopt;
+    std::string rest =
+        best->hostDir == "/" ? path.substr(1) : path.substr(std::min(path.size(), best->hostDir.size() + 1));
+    if (rest.find('\\') != std::string::npos) return std::nullopt;
     std::replace(rest.begin(), rest.end(), '/', '\\');
     return std::string(1, best->letter) + ":\\" + rest;
 }

@@ -11,8 +11,7 @@ namespace host {
 std::optional<FileStatus> GetHostFileStatus(const std::string& hostPath)
 {
     struct stat st {};
-    if (!StatFollowing(hostPath, st))
-        return std::nullopt;
+    if (!StatFollowing(hostPath, st)) return std::nullopt;
     const std::string_view name = LastComponent(hostPath);
     FileStatus status;
     status.isDirectory = S_ISDIR(st.st_mode);
@@ -25,8 +24,7 @@ std::optional<FileStatus> GetHostFileStatus(const std::string& hostPath)
 std::optional<FileStatus> GetFileStatus(std::string_view dosPath)
 {
     std::optional<std::string> hostPath = DosToHost(dosPath);
-    if (!hostPath)
-        return std::nullopt;
+    if (!hostPath) return std::nullopt;
     return GetHostFileStatus(*hostPath);
 }
 
@@ -45,16 +43,14 @@ bool SetFileModTime(std::string_view dosPath, int64_t mtime)
 std::optional<FileIdentity> GetHostFileIdentity(const std::string& hostPath)
 {
     struct stat st {};
-    if (::stat(hostPath.c_str(), &st) != 0)
-        return std::nullopt;
+    if (::stat(hostPath.c_str(), &st) != 0) return std::nullopt;
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 std::optional<FileIdentity> GetFileIdentity(std::string_view dosPath)
 {
     std::optional<std::string> hostPath = DosToHost(dosPath);
-    if (!hostPath)
-        return std::nullopt;
+    if (!hostPath) return std::nullopt;
     return GetHostFileIdentity(*hostPath);
 }
 
@@ -78,16 +74,13 @@ bool SameFile(std::string_view dosPathA, std::string_view dosPathB)
 {
     const std::optional<std::string> a = DosToHost(dosPathA);
     const std::optional<std::string> b = DosToHost(dosPathB);
-    if (!a || !b)
-        return dosPathA == dosPathB;
+    if (!a || !b) return dosPathA == dosPathB;
     const std::optional<FileIdentity> fileA = GetHostFileIdentity(*a);
     const std::optional<FileIdentity> fileB = GetHostFileIdentity(*b);
-    if (fileA || fileB)
-        return fileA == fileB;
+    if (fileA || fileB) return fileA == fileB;
     const SplitHostPath splitA = SplitLast(*a);
     const SplitHostPath splitB = SplitLast(*b);
-    if (splitA.name != splitB.name)
-        return false;
+    if (splitA.name != splitB.name) return false;
     const std::optional<FileIdentity> directoryA = GetHostFileIdentity(splitA.directory);
     const std::optional<FileIdentity> directoryB = GetHostFileIdentity(splitB.directory);
     return directoryA ? directoryA == directoryB : splitA.directory == splitB.directory;

@@ -28,10 +28,8 @@ bool IsBlank(char c)
 
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -67,8 +65,7 @@ std::string JoinLines(const IniText& text)
 std::optional<IniText> LoadIni(const std::string& iniFile)
 {
     std::optional<FileText> file = ReadWholeFile(iniFile);
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     return SplitLines(*file);
 }
 
@@ -81,8 +78,7 @@ std::function<void(const std::string&)>& WriteFailureHandler()
 // A change that could not be stored: the handler hears of it.
 bool NotStored(const std::string& iniFile)
 {
-    if (WriteFailureHandler())
-        WriteFailureHandler()(iniFile);
+    if (WriteFailureHandler()) WriteFailureHandler()(iniFile);
     return false;
 }
 
@@ -95,11 +91,9 @@ bool SaveIni(const std::string& iniFile, const IniText& text)
 std::optional<std::string_view> SectionOf(std::string_view line)
 {
     line = Trim(line);
-    if (line.empty() || line.front() != '[')
-        return std::nullopt;
+    if (line.empty() || line.front() != '[') return std::nullopt;
     const std::size_t close = line.find(']');
-    if (close == std::string_view::npos)
-        return std::nullopt;
+    if (close == std::string_view::npos) return std::nullopt;
     return Trim(line.substr(1, close - 1));
 }
 
@@ -107,19 +101,16 @@ std::optional<std::string_view> SectionOf(std::string_view line)
 std::optional<std::string_view> KeyOf(std::string_view line)
 {
     line = Trim(line);
-    if (line.empty() || line.front() == ';' || line.front() == '[')
-        return std::nullopt;
+    if (line.empty() || line.front() == ';' || line.front() == '[') return std::nullopt;
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return std::nullopt;
+    if (equals == std::string_view::npos) return std::nullopt;
     return Trim(line.substr(0, equals));
 }
 
 std::string ValueOf(std::string_view line)
 {
     std::string_view value = Trim(line.substr(line.find('=') + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     return std::string(value);
 }
 
@@ -151,11 +142,9 @@ std::optional<SectionRange> FindSection(const IniText& text, std::string_view se
 {
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         std::optional<std::string_view> name = SectionOf(text.lines[i]);
-        if (!name || !EqualsNoCase(*name, section))
-            continue;
+        if (!name || !EqualsNoCase(*name, section)) continue;
         SectionRange range{i + 1, i + 1};
-        while (range.end < text.lines.size() && !SectionOf(text.lines[range.end]))
-            ++range.end;
+        while (range.end < text.lines.size() && !SectionOf(text.lines[range.end])) ++range.end;
         return range;
     }
     return std::nullopt;
@@ -165,8 +154,7 @@ std::optional<std::size_t> FindKey(const IniText& text, const SectionRange& rang
 {
     for (std::size_t i = range.begin; i < range.end; ++i) {
         std::optional<std::string_view> name = KeyOf(text.lines[i]);
-        if (name && EqualsNoCase(*name, key))
-            return i;
+        if (name && EqualsNoCase(*name, key)) return i;
     }
     return std::nullopt;
 }
@@ -177,8 +165,7 @@ std::size_t AppendPosition(const IniText& text, const SectionRange& range)
 {
     std::size_t position = range.begin;
     for (std::size_t i = range.begin; i < range.end; ++i) {
-        if (!Trim(text.lines[i]).empty())
-            position = i + 1;
+        if (!Trim(text.lines[i]).empty()) position = i + 1;
     }
     return position;
 }
@@ -193,21 +180,17 @@ struct LocatedSection {
 LocatedSection LocateSection(const std::string& iniFile, std::string_view section)
 {
     LocatedSection located{LoadIni(iniFile), std::nullopt};
-    if (located.text)
-        located.range = FindSection(*located.text, section);
+    if (located.text) located.range = FindSection(*located.text, section);
     return located;
 }
 
 std::optional<std::string> FindValue(const std::string& iniFile, std::string_view section, std::string_view key)
 {
-    if (!ValidSection(section) || !ValidKey(key))
-        return std::nullopt;
+    if (!ValidSection(section) || !ValidKey(key)) return std::nullopt;
     const LocatedSection located = LocateSection(iniFile, section);
-    if (!located.range)
-        return std::nullopt;
+    if (!located.range) return std::nullopt;
     std::optional<std::size_t> line = FindKey(*located.text, *located.range, key);
-    if (!line)
-        return std::nullopt;
+    if (!line) return std::nullopt;
     return ValueOf(located.text->lines[*line]);
 }
 
@@ -226,14 +209,11 @@ int32_t IniReadInt(const std::string& iniFile, std::string_view section, std::st
     return value ? ParseIniNumber(*value) : defaultValue;
 }
 
-bool IniWriteString(const std::string& iniFile, std::string_view section, std::string_view key,
-                    std::string_view value)
+bool IniWriteString(const std::string& iniFile, std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value))
-        return false;
+    if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
     auto [text, range] = LocateSection(iniFile, section);
-    if (!text)
-        return NotStored(iniFile);
+    if (!text) return NotStored(iniFile);
     const std::string line = std::string(key) + "=" + EncodeValue(value);
     if (range) {
         if (std::optional<std::size_t> existing = FindKey(*text, *range, key))
@@ -241,8 +221,7 @@ bool IniWriteString(const std::string& iniFile, std::string_view section, std::s
         else
             text->lines.insert(text->lines.begin() + static_cast<std::ptrdiff_t>(AppendPosition(*text, *range)), line);
     } else {
-        if (!text->lines.empty() && !Trim(text->lines.back()).empty())
-            text->lines.emplace_back();
+        if (!text->lines.empty() && !Trim(text->lines.back()).empty()) text->lines.emplace_back();
         text->lines.push_back("[" + std::string(section) + "]");
         text->lines.push_back(line);
     }
@@ -251,13 +230,10 @@ bool IniWriteString(const std::string& iniFile, std::string_view section, std::s
 
 bool IniDeleteKey(const std::string& iniFile, std::string_view section, std::string_view key)
 {
-    if (!ValidSection(section) || !ValidKey(key))
-        return false;
+    if (!ValidSection(section) || !ValidKey(key)) return false;
     auto [text, range] = LocateSection(iniFile, section);
-    if (!text)
-        return NotStored(iniFile);
-    if (!range)
-        return true;
+    if (!text) return NotStored(iniFile);
+    if (!range) return true;
     bool removed = false;
     while (std::optional<std::size_t> line = FindKey(*text, *range, key)) {
         text->lines.erase(text->lines.begin() + static_cast<std::ptrdiff_t>(*line));
@@ -269,13 +245,10 @@ bool IniDeleteKey(const std::string& iniFile, std::string_view section, std::str
 
 bool IniDeleteSection(const std::string& iniFile, std::string_view section)
 {
-    if (!ValidSection(section))
-        return false;
+    if (!ValidSection(section)) return false;
     auto [text, range] = LocateSection(iniFile, section);
-    if (!text)
-        return NotStored(iniFile);
-    if (!range)
-        return true;
+    if (!text) return NotStored(iniFile);
+    if (!range) return true;
     text->lines.erase(text->lines.begin() + static_cast<std::ptrdiff_t>(range->begin - 1),
                       text->lines.begin() + static_cast<std::ptrdiff_t>(range->end));
     return SaveIni(iniFile, *text);
@@ -284,11 +257,9 @@ bool IniDeleteSection(const std::string& iniFile, std::string_view section)
 std::vector<std::pair<std::string, std::string>> IniReadSection(const std::string& iniFile, std::string_view section)
 {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (!ValidSection(section))
-        return entries;
+    if (!ValidSection(section)) return entries;
     const auto [text, range] = LocateSection(iniFile, section);
-    if (!range)
-        return entries;
+    if (!range) return entries;
     for (std::size_t i = range->begin; i < range->end; ++i) {
         if (std::optional<std::string_view> key = KeyOf(text->lines[i]))
             entries.emplace_back(std::string(*key), ValueOf(text->lines[i]));
@@ -300,17 +271,13 @@ std::vector<std::string> IniSectionNames(const std::string& iniFile)
 {
     std::vector<std::string> names;
     const std::optional<IniText> text = LoadIni(iniFile);
-    if (!text)
-        return names;
+    if (!text) return names;
     for (const std::string& line : text->lines) {
         const std::optional<std::string_view> section = SectionOf(line);
-        if (!section)
-            continue;
+        if (!section) continue;
         bool seen = false;
-        for (const std::string& name : names)
-            seen = seen || EqualsNoCase(name, *section);
-        if (!seen)
-            names.emplace_back(*section);
+        for (const std::string& name : names) seen = seen || EqualsNoCase(name, *section);
+        if (!seen) names.emplace_back(*section);
     }
     return names;
 }
@@ -326,8 +293,7 @@ std::vector<int32_t> ParseIniNumbers(std::string_view text)
     while (true) {
         const size_t comma = text.find(',');
         numbers.push_back(ParseIniNumber(text.substr(0, comma)));
-        if (comma == std::string_view::npos)
-            return numbers;
+        if (comma == std::string_view::npos) return numbers;
         text.remove_prefix(comma + 1);
     }
 }
@@ -335,8 +301,7 @@ std::vector<int32_t> ParseIniNumbers(std::string_view text)
 int32_t ParseIniNumber(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -345,8 +310,7 @@ int32_t ParseIniNumber(std::string_view text)
     uint32_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    if (negative)
-        value = 0u - value;
+    if (negative) value = 0u - value;
     return static_cast<int32_t>(value);
 }
 

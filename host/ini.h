@@ -27,11 +27,9 @@ std::string IniReadString(const std::string& iniFile, std::string_view section, 
                           std::string_view defaultValue);
 
 // The key's value as a number (ParseIniNumber); defaultValue when the key is absent.
-int32_t IniReadInt(const std::string& iniFile, std::string_view section, std::string_view key,
-                   int32_t defaultValue);
+int32_t IniReadInt(const std::string& iniFile, std::string_view section, std::string_view key, int32_t defaultValue);
 
-bool IniWriteString(const std::string& iniFile, std::string_view section, std::string_view key,
-                    std::string_view value);
+bool IniWriteString(const std::string& iniFile, std::string_view section, std::string_view key, std::string_view value);
 
 // Writing no value: the key's line is removed. True also when there was no such key.
 bool IniDeleteKey(const std::string& iniFile, std::string_view section, std::string_view key);
@@ -40,8 +38,7 @@ bool IniDeleteKey(const std::string& iniFile, std::string_view section, std::str
 bool IniDeleteSection(const std::string& iniFile, std::string_view section);
 
 // Every key of a section in file order, with its value as IniReadString gives it.
-std::vector<std::pair<std::string, std::string>> IniReadSection(const std::string& iniFile,
-                                                                std::string_view section);
+std::vector<std::pair<std::string, std::string>> IniReadSection(const std::string& iniFile, std::string_view section);
 
 // Every section name in file order (as written in its header), each once.
 std::vector<std::string> IniSectionNames(const std::string& iniFile);

@@ -15,8 +15,7 @@ constexpr const char* kIniName = "KELMAR.INI";
 std::optional<std::string> Environment(const char* name)
 {
     const char* value = std::getenv(name);
-    if (value == nullptr)
-        return std::nullopt;
+    if (value == nullptr) return std::nullopt;
     return std::string(value);
 }
 
@@ -24,8 +23,7 @@ std::string ProgramDirectory()
 {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return {};
+    if (length <= 0) return {};
     std::string path(buffer, static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string{} : path.substr(0, slash == 0 ? 1 : slash);
@@ -33,8 +31,7 @@ std::string ProgramDirectory()
 
 std::string Join(const std::string& dir, const std::string& name)
 {
-    if (dir.empty())
-        return name;
+    if (dir.empty()) return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
@@ -62,18 +59,15 @@ IniPathInputs CurrentIniPathInputs()
 
 std::string IniPathFrom(const IniPathInputs& inputs)
 {
-    if (inputs.kelmarIni && !inputs.kelmarIni->empty())
-        return *inputs.kelmarIni;
+    if (inputs.kelmarIni && !inputs.kelmarIni->empty()) return *inputs.kelmarIni;
     if (!inputs.programDir.empty()) {
         const std::string portable = Join(inputs.programDir, kIniName);
-        if (IsWritableFile(portable))
-            return portable;
+        if (IsWritableFile(portable)) return portable;
     }
     // XDG: a relative XDG_CONFIG_HOME is invalid and ignored.
     if (inputs.xdgConfigHome && !inputs.xdgConfigHome->empty() && inputs.xdgConfigHome->front() == '/')
         return Join(Join(*inputs.xdgConfigHome, "kelmar"), kIniName);
-    if (inputs.home && !inputs.home->empty())
-        return Join(Join(Join(*inputs.home, ".config"), "kelmar"), kIniName);
+    if (inputs.home && !inputs.home->empty()) return Join(Join(Join(*inputs.home, ".config"), "kelmar"), kIniName);
     return Join(inputs.programDir, kIniName);
 }
 
@@ -85,8 +79,7 @@ std::string IniPath()
 std::string RegDatPathBeside(const std::string& iniFile)
 {
     const std::size_t slash = iniFile.rfind('/');
-    if (slash == std::string::npos)
-        return "REG.DAT";
+    if (slash == std::string::npos) return "REG.DAT";
     return iniFile.substr(0, slash + 1) + "REG.DAT";
 }
 

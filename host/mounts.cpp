@@ -44,8 +44,7 @@ std::vector<MountEntry> ParseMounts(const std::string& text)
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string source, mountPoint, fsType;
-        if (!(fields >> source >> mountPoint >> fsType))
-            continue;
+        if (!(fields >> source >> mountPoint >> fsType)) continue;
         entries.push_back({DecodeMountField(source), DecodeMountField(mountPoint), fsType});
     }
     return entries;
@@ -64,13 +63,12 @@ bool IsBelow(std::string_view path, std::string_view dir)
 bool IsPseudoFileSystem(std::string_view fsType)
 {
     static constexpr std::string_view kPseudo[] = {
-        "proc",    "sysfs",     "devtmpfs", "devpts",   "cgroup",  "cgroup2",    "securityfs", "debugfs",
-        "tracefs", "pstore",    "bpf",      "mqueue",   "hugetlbfs", "configfs", "fusectl",    "binfmt_misc",
-        "autofs",  "efivarfs",  "rpc_pipefs", "nsfs",   "overlay", "selinuxfs",  "rootfs", "nfsd",
+        "proc",    "sysfs",    "devtmpfs",   "devpts", "cgroup",    "cgroup2",   "securityfs", "debugfs",
+        "tracefs", "pstore",   "bpf",        "mqueue", "hugetlbfs", "configfs",  "fusectl",    "binfmt_misc",
+        "autofs",  "efivarfs", "rpc_pipefs", "nsfs",   "overlay",   "selinuxfs", "rootfs",     "nfsd",
     };
     for (std::string_view pseudo : kPseudo) {
-        if (fsType == pseudo)
-            return true;
+        if (fsType == pseudo) return true;
     }
     return false;
 }
@@ -78,11 +76,9 @@ bool IsPseudoFileSystem(std::string_view fsType)
 // Mount points of the system's own plumbing, which a file manager user has no business with.
 bool IsSystemMountPoint(std::string_view mountPoint)
 {
-    if (IsBelow(mountPoint, "/run/media"))
-        return false;
+    if (IsBelow(mountPoint, "/run/media")) return false;
     for (std::string_view dir : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/lib/docker"}) {
-        if (IsBelow(mountPoint, dir))
-            return true;
+        if (IsBelow(mountPoint, dir)) return true;
     }
     return false;
 }
@@ -90,17 +86,14 @@ bool IsSystemMountPoint(std::string_view mountPoint)
 DriveKind KindOfFileSystem(std::string_view fsType)
 {
     for (std::string_view ram : {"tmpfs", "ramfs"}) {
-        if (fsType == ram)
-            return DriveKind::RamDrive;
+        if (fsType == ram) return DriveKind::RamDrive;
     }
     for (std::string_view cd : {"iso9660", "udf"}) {
-        if (fsType == cd)
-            return DriveKind::CdRom;
+        if (fsType == cd) return DriveKind::CdRom;
     }
     for (std::string_view net : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs", "9p", "afs", "ceph",
                                  "glusterfs", "davfs", "fuse.davfs2"}) {
-        if (fsType == net)
-            return DriveKind::Network;
+        if (fsType == net) return DriveKind::Network;
     }
     return DriveKind::Fixed;
 }
@@ -108,8 +101,7 @@ DriveKind KindOfFileSystem(std::string_view fsType)
 std::string ReadFirstLine(const std::string& path)
 {
     std::optional<FileText> file = ReadWholeFile(path);
-    if (!file || !file->exists)
-        return {};
+    if (!file || !file->exists) return {};
     return file->contents.substr(0, file->contents.find('\n'));
 }
 
@@ -117,11 +109,9 @@ std::string ReadFirstLine(const std::string& path)
 // disk's, which sysfs keeps in the partition's parent directory.
 bool IsRemovableDevice(const std::string& source, const std::string& sysBlockDir)
 {
-    if (!StartsWith(source, "/dev/"))
-        return false;
+    if (!StartsWith(source, "/dev/")) return false;
     const std::string name = source.substr(source.rfind('/') + 1);
-    if (name.empty())
-        return false;
+    if (name.empty()) return false;
     const std::string deviceDir = sysBlockDir + "/" + name;
     std::string flag = ReadFirstLine(deviceDir + "/removable");
     if (flag.empty()) {
@@ -135,8 +125,7 @@ bool IsRemovableDevice(const std::string& source, const std::string& sysBlockDir
 char FreeLetter(const DriveTable& table, char from)
 {
     for (char letter = from; letter <= 'Z'; ++letter) {
-        if (table.Find(letter) == nullptr)
-            return letter;
+        if (table.Find(letter) == nullptr) return letter;
     }
     return 0;
 }
@@ -144,8 +133,7 @@ char FreeLetter(const DriveTable& table, char from)
 bool IsMapped(const DriveTable& table, const std::string& dir)
 {
     for (const Drive& drive : table.Drives()) {
-        if (drive.hostDir == dir)
-            return true;
+        if (drive.hostDir == dir) return true;
     }
     return false;
 }
@@ -158,20 +146,16 @@ DriveTable DriveTable::FromMounts(const std::string& mountsFile, const std::stri
     DriveTable table;
     table.Set(Drive{'C', "/", DriveKind::Fixed, std::nullopt});
     std::optional<FileText> file = ReadWholeFile(mountsFile);
-    if (!file || !file->exists)
-        return table;
+    if (!file || !file->exists) return table;
     std::vector<Drive> found;
     for (const MountEntry& mount : ParseMounts(file->contents)) {
         const std::string dir = NormaliseHostPath(mount.mountPoint);
-        if (dir.empty() || dir.front() != '/' || dir.find('\\') != std::string::npos)
-            continue;
-        if (IsPseudoFileSystem(mount.fsType) || IsSystemMountPoint(dir) || IsMapped(table, dir))
-            continue;
+        if (dir.empty() || dir.front() != '/' || dir.find('\\') != std::string::npos) continue;
+        if (IsPseudoFileSystem(mount.fsType) || IsSystemMountPoint(dir) || IsMapped(table, dir)) continue;
         DriveKind kind = KindOfFileSystem(mount.fsType);
-        const bool removable = IsBelow(dir, "/media") || IsBelow(dir, "/run/media") ||
-                               IsRemovableDevice(mount.source, sysBlockDir);
-        if (removable && kind != DriveKind::CdRom)
-            kind = DriveKind::Removable;
+        const bool removable =
+            IsBelow(dir, "/media") || IsBelow(dir, "/run/media") || IsRemovableDevice(mount.source, sysBlockDir);
+        if (removable && kind != DriveKind::CdRom) kind = DriveKind::Removable;
         if (std::none_of(found.begin(), found.end(), [&dir](const Drive& d) { return d.hostDir == dir; }))
             found.push_back(Drive{0, dir, kind, std::nullopt});
     }
@@ -184,16 +168,12 @@ DriveTable DriveTable::FromMounts(const std::string& mountsFile, const std::stri
         }
     }
     std::set<char> held;
-    for (const auto& [dir, letter] : remembered)
-        held.insert(letter);
+    for (const auto& [dir, letter] : remembered) held.insert(letter);
     for (Drive& drive : found) {
-        if (drive.letter != 0)
-            continue;
+        if (drive.letter != 0) continue;
         char letter = drive.kind == DriveKind::Removable ? 'A' : 'D';
-        while ((letter = FreeLetter(table, letter)) != 0 && held.count(letter) != 0)
-            ++letter;
-        if (letter == 0)
-            letter = FreeLetter(table, 'D');
+        while ((letter = FreeLetter(table, letter)) != 0 && held.count(letter) != 0) ++letter;
+        if (letter == 0) letter = FreeLetter(table, 'D');
         if (letter != 0) {
             drive.letter = letter;
             table.Set(drive);

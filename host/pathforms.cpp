@@ -9,8 +9,7 @@ namespace host {
 std::string ShownPath(std::string_view dosPath, bool hostForm)
 {
     if (hostForm)
-        if (std::optional<std::string> hostPath = DosToHost(dosPath))
-            return *hostPath;
+        if (std::optional<std::string> hostPath = DosToHost(dosPath)) return *hostPath;
     return std::string(dosPath);
 }
 
@@ -21,8 +20,7 @@ std::optional<std::string> TypedPathToDos(std::string_view typed)
         hostPath = std::string(typed);
     } else if (typed == "~" || typed.substr(0, 2) == "~/") {
         const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/')
-            return std::nullopt;
+        if (home == nullptr || home[0] != '/') return std::nullopt;
         hostPath = std::string(home) + std::string(typed.substr(1));
     } else {
         return std::string(typed);

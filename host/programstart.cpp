@@ -20,11 +20,9 @@ ProgramStarter*& StarterSlot()
 
 bool AllDigits(const char* name)
 {
-    if (*name == '\0')
-        return false;
+    if (*name == '\0') return false;
     for (; *name != '\0'; ++name) {
-        if (!std::isdigit(static_cast<unsigned char>(*name)))
-            return false;
+        if (!std::isdigit(static_cast<unsigned char>(*name))) return false;
     }
     return true;
 }
@@ -32,13 +30,11 @@ bool AllDigits(const char* name)
 bool ProcessHasFileOpen(const std::string& fdDirectory, const struct stat& file)
 {
     DIR* fds = opendir(fdDirectory.c_str());
-    if (fds == nullptr)
-        return false;
+    if (fds == nullptr) return false;
     bool open = false;
     while (!open) {
         const dirent* fd = readdir(fds);
-        if (fd == nullptr)
-            break;
+        if (fd == nullptr) break;
         struct stat target {};
         if (AllDigits(fd->d_name) && stat((fdDirectory + "/" + fd->d_name).c_str(), &target) == 0)
             open = target.st_dev == file.st_dev && target.st_ino == file.st_ino;
@@ -51,13 +47,11 @@ bool ProcessHasFileOpen(const std::string& fdDirectory, const struct stat& file)
 // blanks): the state first, then the parent. Empty when there is no such process.
 std::string StatFieldsAfterName(std::int64_t pid)
 {
-    if (pid <= 0)
-        return {};
+    if (pid <= 0) return {};
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const auto close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size())
-        return {};
+    if (close == std::string::npos || close + 2 >= text.size()) return {};
     return text.substr(close + 2);
 }
 
@@ -78,8 +72,7 @@ ProgramStarter* GetProgramStarter()
 std::optional<std::int64_t> StartProgram(const std::vector<std::string>& arguments, bool watch)
 {
     ProgramStarter* starter = GetProgramStarter();
-    if (starter == nullptr || arguments.empty() || arguments.front().empty())
-        return std::nullopt;
+    if (starter == nullptr || arguments.empty() || arguments.front().empty()) return std::nullopt;
     return starter->Start(arguments, watch);
 }
 
@@ -98,16 +91,13 @@ std::int64_t ParentProcessOf(std::int64_t pid)
 bool IsFileOpenByAnyProcess(const std::string& hostPath)
 {
     struct stat file {};
-    if (stat(hostPath.c_str(), &file) != 0)
-        return false;
+    if (stat(hostPath.c_str(), &file) != 0) return false;
     DIR* processes = opendir("/proc");
-    if (processes == nullptr)
-        return false;
+    if (processes == nullptr) return false;
     bool open = false;
     while (!open) {
         const dirent* process = readdir(processes);
-        if (process == nullptr)
-            break;
+        if (process == nullptr) break;
         if (AllDigits(process->d_name))
             open = ProcessHasFileOpen(std::string("/proc/") + process->d_name + "/fd", file);
     }

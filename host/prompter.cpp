@@ -20,27 +20,25 @@ Prompter* GetPrompter()
 
 int DefaultButtonOf(const MessageBoxRequest& request)
 {
-    if (request.defaultButton != 0)
-        return request.defaultButton;
+    if (request.defaultButton != 0) return request.defaultButton;
     switch (request.buttons) {
-    case Buttons::Ok:
-    case Buttons::OkCancel:
-        return kIdOk;
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel:
-        return kIdYes;
-    case Buttons::RetryCancel:
-        return kIdRetry;
-    case Buttons::AbortRetryIgnore:
-        return kIdAbort;
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return kIdOk;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return kIdYes;
+        case Buttons::RetryCancel:
+            return kIdRetry;
+        case Buttons::AbortRetryIgnore:
+            return kIdAbort;
     }
     return kIdOk;
 }
 
 int MessageBox(const MessageBoxRequest& request)
 {
-    if (g_prompter == nullptr)
-        return DefaultButtonOf(request);
+    if (g_prompter == nullptr) return DefaultButtonOf(request);
     return g_prompter->MessageBox(request);
 }
 

@@ -47,8 +47,8 @@ Prompter* GetPrompter();
 
 // Asks through the installed prompter; without one, returns the default button.
 int MessageBox(const MessageBoxRequest& request);
-int MessageBox(std::string text, std::string caption = "Kelmar", Buttons buttons = Buttons::Ok,
-               Icon icon = Icon::None, int defaultButton = 0);
+int MessageBox(std::string text, std::string caption = "Kelmar", Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+               int defaultButton = 0);
 
 // The program's message boxes, caption "Kelmar", one call per kind of box.
 void StopBox(const std::string& text);

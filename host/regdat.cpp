@@ -17,8 +17,7 @@ std::string OpenCommandKey(std::string_view className)
 bool HasSection(const std::vector<std::string>& sections, std::string_view name)
 {
     for (const std::string& section : sections) {
-        if (EqualsNoCase(section, name))
-            return true;
+        if (EqualsNoCase(section, name)) return true;
     }
     return false;
 }
@@ -27,8 +26,7 @@ bool HasSection(const std::vector<std::string>& sections, std::string_view name)
 std::optional<std::string> KeyValue(const std::string& regDat, const std::vector<std::string>& sections,
                                     std::string_view key)
 {
-    if (!HasSection(sections, key))
-        return std::nullopt;
+    if (!HasSection(sections, key)) return std::nullopt;
     return IniReadString(regDat, key, kValue, "");
 }
 
@@ -36,8 +34,7 @@ std::optional<std::string> KeyValue(const std::string& regDat, const std::vector
 std::optional<std::string> ClassCommand(const std::string& regDat, const std::vector<std::string>& sections,
                                         const std::string& className)
 {
-    if (className.empty())
-        return std::nullopt;
+    if (className.empty()) return std::nullopt;
     return KeyValue(regDat, sections, OpenCommandKey(className));
 }
 
@@ -47,8 +44,7 @@ std::optional<std::string> FindAssociation(const std::string& regDat, std::strin
 {
     const std::vector<std::string> sections = IniSectionNames(regDat);
     const std::optional<std::string> className = KeyValue(regDat, sections, "." + std::string(extension));
-    if (!className)
-        return std::nullopt;
+    if (!className) return std::nullopt;
     return ClassCommand(regDat, sections, *className);
 }
 
@@ -57,14 +53,12 @@ std::vector<RegisteredType> RegisteredTypes(const std::string& regDat)
     std::vector<RegisteredType> types;
     const std::vector<std::string> sections = IniSectionNames(regDat);
     for (const std::string& section : sections) {
-        if (section.size() < 2 || section[0] != '.')
-            continue;
+        if (section.size() < 2 || section[0] != '.') continue;
         RegisteredType type;
         type.extension = section.substr(1);
         type.className = IniReadString(regDat, section, kValue, "");
         std::optional<std::string> command = ClassCommand(regDat, sections, type.className);
-        if (!command)
-            continue;
+        if (!command) continue;
         type.command = std::move(*command);
         type.description = IniReadString(regDat, type.className, kValue, "");
         types.push_back(std::move(type));

@@ -22,8 +22,7 @@ ResourceLoader SetResourceLoader(ResourceLoader loader)
 std::optional<std::string_view> LoadResource(const std::string& type, const std::string& name)
 {
     const ResourceLoader& loader = InstalledLoader();
-    if (!loader)
-        return std::nullopt;
+    if (!loader) return std::nullopt;
     return loader(type, name);
 }
 

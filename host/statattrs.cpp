@@ -20,13 +20,11 @@ uint16_t Attributes(const struct stat& st, std::string_view name, WriteDenied wr
         attributes |= kAttrArchive;
     else
         attributes |= kAttrSystem;
-    if (!name.empty() && name.front() == '.')
-        attributes |= kAttrHidden;
+    if (!name.empty() && name.front() == '.') attributes |= kAttrHidden;
     // Read-only: the user cannot write it, or nobody may (so that root, who may write anything,
     // still sees write-protected files as such).
     const bool noWriteBits = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (!S_ISLNK(st.st_mode) && (noWriteBits || writeDenied()))
-        attributes |= kAttrReadOnly;
+    if (!S_ISLNK(st.st_mode) && (noWriteBits || writeDenied())) attributes |= kAttrReadOnly;
     return attributes;
 }
 

@@ -23,8 +23,7 @@ bool IsUnreserved(unsigned char c)
 std::string ParentOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
+    if (slash == std::string::npos || slash == 0) return "/";
     return path.substr(0, slash);
 }
 
@@ -37,8 +36,7 @@ std::string NameOf(const std::string& path)
 std::optional<dev_t> DeviceOf(const std::string& path)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return std::nullopt;
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
     return info.st_dev;
 }
 
@@ -46,10 +44,8 @@ std::optional<dev_t> DeviceOf(const std::string& path)
 std::optional<dev_t> DeviceOfNearest(std::string path)
 {
     for (;;) {
-        if (auto device = DeviceOf(path))
-            return device;
-        if (path == "/")
-            return std::nullopt;
+        if (auto device = DeviceOf(path)) return device;
+        if (path == "/") return std::nullopt;
         path = ParentOf(path);
     }
 }
@@ -61,8 +57,7 @@ std::string TopDirOf(const std::string& path, dev_t device)
     while (top != "/") {
         const std::string up = ParentOf(top);
         const auto upDevice = DeviceOf(up);
-        if (!upDevice || *upDevice != device)
-            break;
+        if (!upDevice || *upDevice != device) break;
         top = up;
     }
     return top;
@@ -71,10 +66,8 @@ std::string TopDirOf(const std::string& path, dev_t device)
 bool MakeDirectories(const std::string& path, mode_t mode)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    if (path != "/" && !MakeDirectories(ParentOf(path), mode))
-        return false;
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    if (path != "/" && !MakeDirectories(ParentOf(path), mode)) return false;
     return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
 
@@ -95,10 +88,8 @@ bool WriteAll(int fd, const std::string& text)
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -124,7 +115,7 @@ std::string EncodeTrashPath(std::string_view path)
 
 std::string TrashInfoText(std::string_view encodedPath, std::time_t deletion)
 {
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&deletion, &local);
     char date[64];
     std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
@@ -134,8 +125,7 @@ std::string TrashInfoText(std::string_view encodedPath, std::time_t deletion)
 
 std::string TrashName(std::string_view name, int attempt)
 {
-    if (attempt <= 1)
-        return std::string(name);
+    if (attempt <= 1) return std::string(name);
     const auto dot = name.rfind('.');
     const bool hasExtension = dot != std::string_view::npos && dot > 0;
     const std::string_view stem = hasExtension ? name.substr(0, dot) : name;
@@ -146,8 +136,7 @@ std::string TrashName(std::string_view name, int attempt)
 std::string HomeTrashDirectory()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/')
-        return std::string(data) + "/Trash";
+    if (data != nullptr && data[0] == '/') return std::string(data) + "/Trash";
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + "/.local/share/Trash";
 }
@@ -155,26 +144,21 @@ std::string HomeTrashDirectory()
 std::optional<TrashPlace> TrashFor(const std::string& hostPath)
 {
     const auto device = DeviceOf(hostPath);
-    if (!device)
-        return std::nullopt;
+    if (!device) return std::nullopt;
     const std::string home = HomeTrashDirectory();
     const auto homeDevice = DeviceOfNearest(home);
-    if (homeDevice && *homeDevice == *device && ReadyTrash(home))
-        return TrashPlace{home, ""};
+    if (homeDevice && *homeDevice == *device && ReadyTrash(home)) return TrashPlace{home, ""};
     const std::string top = TopDirOf(hostPath, *device);
     const std::string uid = std::to_string(::getuid());
     const std::string base = top == "/" ? "" : top;
     if (IsSharedTrash(base + "/.Trash")) {
         const std::string shared = base + "/.Trash/" + uid;
-        if (ReadyTrash(shared))
-            return TrashPlace{shared, top};
+        if (ReadyTrash(shared)) return TrashPlace{shared, top};
     }
     const std::string own = base + "/.Trash-" + uid;
     struct stat info {};
-    if (::lstat(own.c_str(), &info) == 0 && (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()))
-        return std::nullopt;
-    if (ReadyTrash(own))
-        return TrashPlace{own, top};
+    if (::lstat(own.c_str(), &info) == 0 && (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())) return std::nullopt;
+    if (ReadyTrash(own)) return TrashPlace{own, top};
     return std::nullopt;
 }
 
@@ -200,8 +184,7 @@ TrashResult MoveToTrash(const std::string& hostPath)
         // The info file, made exclusively, reserves the name.
         const int fd = ::open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+            if (errno == EEXIST) continue;
             result.error = errno;
             return result;
         }

@@ -22,8 +22,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator)
     std::vector<std::string> items;
     std::stringstream list(text);
     for (std::string item; std::getline(list, item, separator);) {
-        if (!item.empty())
-            items.push_back(item);
+        if (!item.empty()) items.push_back(item);
     }
     return items;
 }
@@ -33,8 +32,7 @@ std::vector<std::string> AbsoluteDirectories(const char* variable, const char* f
     const char* value = std::getenv(variable);
     std::vector<std::string> dirs;
     for (const std::string& dir : SplitAt(value && *value ? value : fallback, ':')) {
-        if (dir.front() == '/')
-            dirs.push_back(dir);
+        if (dir.front() == '/') dirs.push_back(dir);
     }
     return dirs;
 }
@@ -42,8 +40,7 @@ std::vector<std::string> AbsoluteDirectories(const char* variable, const char* f
 std::string HomeDirectory(const char* variable, const char* belowHome)
 {
     const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
-        return value;
+    if (value && value[0] == '/') return value;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + belowHome;
 }
@@ -62,12 +59,10 @@ std::vector<std::string> MimeAppsLists(const XdgDirectories& dirs)
 {
     std::vector<std::string> folders{dirs.configHome};
     folders.insert(folders.end(), dirs.configDirs.begin(), dirs.configDirs.end());
-    for (const std::string& data : DataDirectories(dirs))
-        folders.push_back(data + "/applications");
+    for (const std::string& data : DataDirectories(dirs)) folders.push_back(data + "/applications");
     std::vector<std::string> files;
     for (const std::string& folder : folders) {
-        for (const std::string& desktop : dirs.desktops)
-            files.push_back(folder + "/" + desktop + "-mimeapps.list");
+        for (const std::string& desktop : dirs.desktops) files.push_back(folder + "/" + desktop + "-mimeapps.list");
         files.push_back(folder + "/mimeapps.list");
     }
     return files;
@@ -81,8 +76,7 @@ std::vector<std::string> ListedApplications(const std::string& file, const char*
 bool Installed(const XdgDirectories& dirs, const std::string& id)
 {
     const std::string path = FindDesktopEntry(dirs, id);
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const std::optional<FileText> text = ReadWholeFile(path);
     return text && text->exists && !ParseDesktopEntry(text->contents).hidden;
 }
@@ -91,8 +85,7 @@ std::set<std::string> RemovedApplications(const XdgDirectories& dirs, const std:
 {
     std::set<std::string> removed;
     for (const std::string& file : MimeAppsLists(dirs)) {
-        for (const std::string& id : ListedApplications(file, "Removed Associations", mimeType))
-            removed.insert(id);
+        for (const std::string& id : ListedApplications(file, "Removed Associations", mimeType)) removed.insert(id);
     }
     return removed;
 }
@@ -108,21 +101,19 @@ std::vector<std::string> DeclaringApplications(const XdgDirectories& dirs, const
         std::vector<std::pair<std::string, fs::path>> found;
         std::error_code error;
         for (fs::recursive_directory_iterator it(applications, error), end; !error && it != end; it.increment(error)) {
-            if (it->path().extension() != ".desktop" || !it->is_regular_file(error))
-                continue;
+            if (it->path().extension() != ".desktop" || !it->is_regular_file(error)) continue;
             std::string id = fs::relative(it->path(), applications, error).string();
             std::replace(id.begin(), id.end(), '/', '-');
             found.emplace_back(id, it->path());
         }
         std::sort(found.begin(), found.end());
         for (const auto& [id, path] : found) {
-            if (!seen.insert(id).second)
-                continue;
+            if (!seen.insert(id).second) continue;
             const std::optional<FileText> text = ReadWholeFile(path.string());
-            if (!text || !text->exists)
-                continue;
+            if (!text || !text->exists) continue;
             const DesktopEntry entry = ParseDesktopEntry(text->contents);
-            if (!entry.hidden && std::find(entry.mimeTypes.begin(), entry.mimeTypes.end(), mimeType) != entry.mimeTypes.end())
+            if (!entry.hidden &&
+                std::find(entry.mimeTypes.begin(), entry.mimeTypes.end(), mimeType) != entry.mimeTypes.end())
                 ids.push_back(id);
         }
     }
@@ -139,11 +130,9 @@ std::vector<std::string> TakingApplications(const XdgDirectories& dirs, const st
             ids.push_back(id);
     };
     for (const std::string& file : MimeAppsLists(dirs)) {
-        for (const std::string& id : ListedApplications(file, "Added Associations", mimeType))
-            add(id);
+        for (const std::string& id : ListedApplications(file, "Added Associations", mimeType)) add(id);
     }
-    for (const std::string& id : DeclaringApplications(dirs, mimeType))
-        add(id);
+    for (const std::string& id : DeclaringApplications(dirs, mimeType)) add(id);
     return ids;
 }
 
@@ -164,19 +153,16 @@ XdgDirectories CurrentXdgDirectories()
 
 std::string FindDesktopEntry(const XdgDirectories& dirs, const std::string& desktopId)
 {
-    if (desktopId.empty() || desktopId.find('/') != std::string::npos || desktopId.starts_with("."))
-        return {};
+    if (desktopId.empty() || desktopId.find('/') != std::string::npos || desktopId.starts_with(".")) return {};
     std::error_code error;
     for (const std::string& data : DataDirectories(dirs)) {
         const fs::path applications = data + "/applications";
-        if (fs::is_regular_file(applications / desktopId, error))
-            return (applications / desktopId).string();
+        if (fs::is_regular_file(applications / desktopId, error)) return (applications / desktopId).string();
         // An entry in a sub-directory has the relative path with "-" for "/" as its id.
         for (fs::recursive_directory_iterator it(applications, error), end; !error && it != end; it.increment(error)) {
             std::string id = fs::relative(it->path(), applications, error).string();
             std::replace(id.begin(), id.end(), '/', '-');
-            if (id == desktopId && it->is_regular_file(error))
-                return it->path().string();
+            if (id == desktopId && it->is_regular_file(error)) return it->path().string();
         }
     }
     return {};
@@ -186,14 +172,13 @@ std::string DefaultApplication(const XdgDirectories& dirs, const std::string& mi
 {
     for (const std::string& file : MimeAppsLists(dirs)) {
         for (const std::string& id : ListedApplications(file, "Default Applications", mimeType)) {
-            if (Installed(dirs, id))
-                return id;
+            if (Installed(dirs, id)) return id;
         }
     }
     for (const std::string& data : DataDirectories(dirs)) {
-        for (const std::string& id : ListedApplications(data + "/applications/defaults.list", "Default Applications", mimeType)) {
-            if (Installed(dirs, id))
-                return id;
+        for (const std::string& id :
+             ListedApplications(data + "/applications/defaults.list", "Default Applications", mimeType)) {
+            if (Installed(dirs, id)) return id;
         }
     }
     const std::vector<std::string> taking = TakingApplications(dirs, mimeType);
@@ -204,11 +189,9 @@ std::vector<std::string> ApplicationsFor(const XdgDirectories& dirs, const std::
 {
     std::vector<std::string> ids;
     const std::string preferred = DefaultApplication(dirs, mimeType);
-    if (!preferred.empty())
-        ids.push_back(preferred);
+    if (!preferred.empty()) ids.push_back(preferred);
     for (const std::string& id : TakingApplications(dirs, mimeType)) {
-        if (id != preferred)
-            ids.push_back(id);
+        if (id != preferred) ids.push_back(id);
     }
     return ids;
 }

@@ -30,10 +30,8 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -50,31 +48,30 @@ void ShowWriteError(int code)
 
 int PercentageOf(uint64_t total, int64_t required)
 {
-    if (required <= 0)
-        return 100;
+    if (required <= 0) return 100;
     return static_cast<int>(total * 100 / static_cast<uint64_t>(required));
 }
 
 bool ReplaceExisting(char mode, int64_t sourceTime, int64_t destinationTime, const std::string& destinationPath)
 {
     switch (mode) {
-    case 'D':
-        return sourceTime >= destinationTime;
-    case 'N':
-        return false;
-    case 'P':
-        return host::MessageBox(text::FormatText(text::kOverwriteQuestion, destinationPath), text::kOverwriteCaption,
-                                host::Buttons::YesNo, host::Icon::Question) == host::kIdYes;
-    default:
-        return true;
+        case 'D':
+            return sourceTime >= destinationTime;
+        case 'N':
+            return false;
+        case 'P':
+            return host::MessageBox(text::FormatText(text::kOverwriteQuestion, destinationPath),
+                                    text::kOverwriteCaption, host::Buttons::YesNo,
+                                    host::Icon::Question) == host::kIdYes;
+        default:
+            return true;
     }
 }
 
 bool FileCopier::CopyAll(const std::vector<FileRecord>& files)
 {
     for (const FileRecord& record : files) {
-        if (!CopyOne(record))
-            return false;
+        if (!CopyOne(record)) return false;
     }
     m_view.ShowPercentage(100);
     return true;
@@ -85,15 +82,14 @@ bool FileCopier::WaitForSource(const FileRecord& record, std::string& hostSource
     const std::string source = host::JoinDos(m_plan.sourceDirectory, record.diskName);
     for (;;) {
         const auto host = host::DosToHost(source);
-        struct stat status{};
+        struct stat status {};
         if (host && ::stat(host->c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             hostSource = *host;
             return true;
         }
         const int answer = host::MessageBox(text::FormatText(text::kInsertDisk, std::to_string(record.diskNumber)),
                                             text::kInsertDiskCaption, host::Buttons::OkCancel, host::Icon::Stop);
-        if (answer != host::kIdOk)
-            return false;
+        if (answer != host::kIdOk) return false;
         // The disk may have been changed by mapping the drive elsewhere.
         host::ReloadDrives();
     }
@@ -102,9 +98,8 @@ bool FileCopier::WaitForSource(const FileRecord& record, std::string& hostSource
 bool FileCopier::CopyOne(const FileRecord& record)
 {
     std::string hostSource;
-    if (!WaitForSource(record, hostSource))
-        return false;
-    struct stat sourceStatus{};
+    if (!WaitForSource(record, hostSource)) return false;
+    struct stat sourceStatus {};
     if (::stat(hostSource.c_str(), &sourceStatus) != 0) {
         ShowWriteError(kExpandOpenError);
         return false;
@@ -124,7 +119,7 @@ bool FileCopier::CopyOne(const FileRecord& record)
         ShowWriteError(kExpandOpenError);
         return false;
     }
-    struct stat existing{};
+    struct stat existing {};
     if (::stat(hostDestination->c_str(), &existing) == 0 &&
         !ReplaceExisting(record.mode, sourceStatus.st_mtime, existing.st_mtime, destination))
         return true;
@@ -133,8 +128,7 @@ bool FileCopier::CopyOne(const FileRecord& record)
 
 bool FileCopier::TakeChunk(int fd, const char* data, std::size_t size)
 {
-    if (!WriteAll(fd, data, size))
-        return false;
+    if (!WriteAll(fd, data, size)) return false;
     m_total += size;
     m_view.ShowPercentage(PercentageOf(m_total, m_plan.requiredTotal));
     m_cancelled = m_view.DispatchOneMessage();
@@ -162,11 +156,9 @@ bool FileCopier::WriteExpanded(const ExpandingSource& source, const std::string&
         done = ::fchmod(fd, mode) == 0 && ::futimens(fd, times) == 0;
     }
     done = ::close(fd) == 0 && done;
-    if (done && ::rename(temporary.c_str(), hostDestination.c_str()) == 0)
-        return true;
+    if (done && ::rename(temporary.c_str(), hostDestination.c_str()) == 0) return true;
     ::unlink(temporary.c_str());
-    if (m_cancelled)
-        return false;
+    if (m_cancelled) return false;
     // Not cancelled: the expansion's own error, or writing the destination failed.
     ShowWriteError(result < 0 ? result : kExpandWriteError);
     return false;

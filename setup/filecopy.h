@@ -41,7 +41,6 @@ int PercentageOf(uint64_t total, int64_t required);
 // N never, P when the user says Yes, any other mode always.
 bool ReplaceExisting(char mode, int64_t sourceTime, int64_t destinationTime, const std::string& destinationPath);
 
-
 class FileCopier {
 public:
     FileCopier(CopyPlan plan, CopyView& view) : m_plan(std::move(plan)), m_view(view) {}
@@ -54,8 +53,7 @@ public:
 
 private:
     bool WaitForSource(const FileRecord& record, std::string& hostSource);
-    bool WriteExpanded(const ExpandingSource& source, const std::string& hostDestination, int64_t mtime,
-                       unsigned mode);
+    bool WriteExpanded(const ExpandingSource& source, const std::string& hostDestination, int64_t mtime, unsigned mode);
     bool TakeChunk(int fd, const char* data, std::size_t size);
 
     CopyPlan m_plan;

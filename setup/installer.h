@@ -27,9 +27,8 @@ public:
     // The Destination Directory dialog showing proposed; Continue hands the edit's text to accept,
     // which gives the accepted directory or std::nullopt to keep the dialog open. std::nullopt:
     // the user left.
-    virtual std::optional<std::string>
-    RunDestination(const std::string& proposed,
-                   const std::function<std::optional<std::string>(const std::string&)>& accept) = 0;
+    virtual std::optional<std::string> RunDestination(
+        const std::string& proposed, const std::function<std::optional<std::string>(const std::string&)>& accept) = 0;
     virtual void OpenInstalling() = 0;
     virtual void CloseInstalling() = 0;
 };
@@ -69,7 +68,9 @@ std::string WindowsDirectory();
 class Installer {
 public:
     Installer(InstallerPaths paths, SetupScript script, InstallerUi& ui, InstallerServices services)
-        : m_paths(std::move(paths)), m_script(std::move(script)), m_ui(ui), m_services(std::move(services)) {}
+        : m_paths(std::move(paths)), m_script(std::move(script)), m_ui(ui), m_services(std::move(services))
+    {
+    }
 
     // Runs the whole sequence and returns the exit code.
     int Run();

@@ -26,8 +26,7 @@ public:
             m_buffer.insert(m_buffer.end(), data, data + take);
             data += take;
             size -= take;
-            if (m_buffer.size() == kExpandChunk && !Flush())
-                return false;
+            if (m_buffer.size() == kExpandChunk && !Flush()) return false;
         }
         return true;
     }
@@ -86,16 +85,14 @@ mspack_file* OpenFile(mspack_system* self, const char* filename, int mode)
 void CloseFile(mspack_file* handle)
 {
     auto* file = reinterpret_cast<HostFile*>(handle);
-    if (file->input)
-        std::fclose(file->input);
+    if (file->input) std::fclose(file->input);
     delete file;
 }
 
 int ReadFile(mspack_file* handle, void* buffer, int bytes)
 {
     auto* file = reinterpret_cast<HostFile*>(handle);
-    if (!file->input || bytes < 0)
-        return -1;
+    if (!file->input || bytes < 0) return -1;
     const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(bytes), file->input);
     return std::ferror(file->input) ? -1 : static_cast<int>(got);
 }
@@ -103,16 +100,14 @@ int ReadFile(mspack_file* handle, void* buffer, int bytes)
 int WriteFile(mspack_file* handle, void* buffer, int bytes)
 {
     auto* file = reinterpret_cast<HostFile*>(handle);
-    if (!file->output || bytes < 0)
-        return -1;
+    if (!file->output || bytes < 0) return -1;
     return file->output->Add(static_cast<const char*>(buffer), static_cast<std::size_t>(bytes)) ? bytes : -1;
 }
 
 int SeekFile(mspack_file* handle, off_t offset, int mode)
 {
     auto* file = reinterpret_cast<HostFile*>(handle);
-    if (!file->input)
-        return -1;
+    if (!file->input) return -1;
     const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
     return fseeko(file->input, offset, whence) == 0 ? 0 : -1;
 }
@@ -142,8 +137,8 @@ void CopyBytes(void* source, void* destination, std::size_t bytes)
 
 HostSystem MakeHostSystem(Chunker* output)
 {
-    return {{OpenFile, CloseFile, ReadFile, WriteFile, SeekFile, TellFile, IgnoreMessage, Allocate, Free,
-             CopyBytes, nullptr},
+    return {{OpenFile, CloseFile, ReadFile, WriteFile, SeekFile, TellFile, IgnoreMessage, Allocate, Free, CopyBytes,
+             nullptr},
             output};
 }
 
@@ -165,15 +160,12 @@ bool HasSzddSignature(const std::string& hostPath)
 int ExpandUncompressed(const std::string& hostPath, Chunker& chunker)
 {
     std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
-        return kExpandOpenError;
+    if (!in) return kExpandOpenError;
     std::vector<char> buffer(kExpandChunk);
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in.bad())
-            return kExpandReadError;
-        if (!chunker.Add(buffer.data(), static_cast<std::size_t>(in.gcount())))
-            return 1;
+        if (in.bad()) return kExpandReadError;
+        if (!chunker.Add(buffer.data(), static_cast<std::size_t>(in.gcount()))) return 1;
     }
     return 0;
 }
@@ -183,15 +175,13 @@ int ExpandUncompressed(const std::string& hostPath, Chunker& chunker)
 std::string ExpandedNameFor(std::string_view diskName, char storedCharacter)
 {
     std::string name(diskName);
-    if (name.empty() || name.back() != '_')
-        return name;
+    if (name.empty() || name.back() != '_') return name;
     if (storedCharacter != '\0') {
         name.back() = storedCharacter;
         return name;
     }
     name.pop_back();
-    if (!name.empty() && name.back() == '.')
-        name.pop_back();
+    if (!name.empty() && name.back() == '.') name.pop_back();
     return name;
 }
 
@@ -201,8 +191,7 @@ ExpandingSource::ExpandingSource(std::string hostPath) : m_hostPath(std::move(ho
     const std::string diskName = slash == std::string::npos ? m_hostPath : m_hostPath.substr(slash + 1);
     m_expandedName = diskName;
     if (!HasSzddSignature(m_hostPath)) {
-        if (!std::ifstream(m_hostPath, std::ios::binary))
-            m_error = kExpandOpenError;
+        if (!std::ifstream(m_hostPath, std::ios::binary)) m_error = kExpandOpenError;
         return;
     }
     HostSystem system = MakeHostSystem(nullptr);
@@ -223,28 +212,22 @@ ExpandingSource::ExpandingSource(std::string hostPath) : m_hostPath(std::move(ho
 
 int ExpandingSource::Expand(const ChunkSink& sink) const
 {
-    if (m_error != 0)
-        return m_error;
+    if (m_error != 0) return m_error;
     Chunker chunker(sink);
     if (!m_compressed) {
         const int result = ExpandUncompressed(m_hostPath, chunker);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
         return chunker.Finish() ? 0 : 1;
     }
     HostSystem system = MakeHostSystem(&chunker);
     Decompressor decompressor(mspack_create_szdd_decompressor(&system.services));
-    if (!decompressor)
-        return kExpandOpenError;
+    if (!decompressor) return kExpandOpenError;
     msszddd_header* header = decompressor->open(decompressor.get(), m_hostPath.c_str());
-    if (!header)
-        return -decompressor->last_error(decompressor.get());
+    if (!header) return -decompressor->last_error(decompressor.get());
     const int error = decompressor->extract(decompressor.get(), header, "");
     decompressor->close(decompressor.get(), header);
-    if (chunker.Stopped())
-        return 1;
-    if (error != MSPACK_ERR_OK)
-        return -error;
+    if (chunker.Stopped()) return 1;
+    if (error != MSPACK_ERR_OK) return -error;
     return chunker.Finish() ? 0 : 1;
 }
 

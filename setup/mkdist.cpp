@@ -38,8 +38,7 @@ bool WriteAll(const fs::path& path, const std::string& contents)
 bool Place(const fs::path& source, const fs::path& outDir, bool compress, uintmax_t& expandedTotal)
 {
     std::string contents;
-    if (!ReadAll(source, contents))
-        return false;
+    if (!ReadAll(source, contents)) return false;
     expandedTotal += contents.size();
     fs::path target = outDir / source.filename();
     if (compress) {
@@ -48,8 +47,7 @@ bool Place(const fs::path& source, const fs::path& outDir, bool compress, uintma
         contents = setup::CompressSzdd(contents, name.storedCharacter);
     }
     std::error_code error;
-    if (!WriteAll(target, contents))
-        return false;
+    if (!WriteAll(target, contents)) return false;
     fs::permissions(target, fs::status(source).permissions(), error);
     fs::last_write_time(target, fs::last_write_time(source), error);
     return true;
@@ -69,7 +67,8 @@ int main(int argc, char* argv[])
     uintmax_t total = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if ((option != "--copy" && option != "--compress") || !Place(argv[i + 1], outDir, option == "--compress", total)) {
+        if ((option != "--copy" && option != "--compress") ||
+            !Place(argv[i + 1], outDir, option == "--compress", total)) {
             std::cerr << "mkdist: cannot place " << argv[i + 1] << "\n";
             return 1;
         }

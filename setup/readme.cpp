@@ -19,8 +19,7 @@ std::vector<std::string> TextViewerCommand(const std::string& textViewerId, cons
     const std::string entry = host::FindDesktopEntry(host::CurrentXdgDirectories(), textViewerId);
     if (!entry.empty()) {
         if (const auto text = host::ReadWholeFile(entry); text && text->exists) {
-            if (auto command = host::DesktopEntryCommand(text->contents, file, entry))
-                return *command;
+            if (auto command = host::DesktopEntryCommand(text->contents, file, entry)) return *command;
         }
     }
     return {"xdg-open", file};

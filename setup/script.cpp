@@ -14,8 +14,7 @@ constexpr char kApplication[] = "Application";
 std::string Trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t");
     return std::string(text.substr(first, last - first + 1));
 }
@@ -27,8 +26,7 @@ std::vector<std::string> SplitFields(std::string_view value)
     for (;;) {
         const auto comma = value.find(',', start);
         fields.push_back(Trimmed(value.substr(start, comma == std::string_view::npos ? comma : comma - start)));
-        if (comma == std::string_view::npos)
-            return fields;
+        if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
 }
@@ -45,11 +43,9 @@ void AppendFileRecords(const std::string& scriptPath, std::string_view section, 
 int64_t ParseDecimalLong(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     int64_t value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
         value = value * 10 + (text[i] - '0');
@@ -58,8 +54,7 @@ int64_t ParseDecimalLong(std::string_view text)
 
 std::string WithoutTrailingBackslash(std::string_view directory)
 {
-    if (!directory.empty() && directory.back() == '\\')
-        directory.remove_suffix(1);
+    if (!directory.empty() && directory.back() == '\\') directory.remove_suffix(1);
     return std::string(directory);
 }
 
@@ -70,8 +65,7 @@ FileRecord ParseFileEntry(std::string_view diskName, std::string_view value, Tar
     record.target = target;
     const std::vector<std::string> fields = SplitFields(value);
     record.description = fields[0];
-    if (fields.size() > 1 && !fields[1].empty())
-        record.diskNumber = static_cast<int>(ParseDecimalLong(fields[1]));
+    if (fields.size() > 1 && !fields[1].empty()) record.diskNumber = static_cast<int>(ParseDecimalLong(fields[1]));
     if (fields.size() > 2 && !fields[2].empty())
         record.mode = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[2][0])));
     return record;

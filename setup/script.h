@@ -22,7 +22,7 @@ struct FileRecord {
     std::string diskName;     // the file's name on the distribution disk
     std::string description;  // shown while the file is copied
     Target target = Target::Destination;
-    char mode = 'Y';          // D, N, P, or any other letter for "always replace"
+    char mode = 'Y';  // D, N, P, or any other letter for "always replace"
     int diskNumber = 1;
 };
 

@@ -31,7 +31,8 @@ inline constexpr char kContinueButton[] = "Continue";
 inline constexpr char kExitButton[] = "Exit";
 inline constexpr char kCancelButton[] = "Cancel";
 
-inline constexpr char kExitQuestion[] = "Setup has not completed the installation of %s.\n Do you wish to exit Setup now?";
+inline constexpr char kExitQuestion[] =
+    "Setup has not completed the installation of %s.\n Do you wish to exit Setup now?";
 inline constexpr char kExitCaption[] = "Exit %s Setup";
 inline constexpr char kNotInstalled[] =
     "%s has not been properly installed.\n You may need to run Setup again in its entirety for proper operation.";

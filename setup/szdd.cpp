@@ -28,21 +28,17 @@ public:
     Match Longest(std::size_t at) const
     {
         Match best;
-        if (at + kMinMatch > m_data.size())
-            return best;
+        if (at + kMinMatch > m_data.size()) return best;
         const std::size_t limit = std::min(kMaxMatch, m_data.size() - at);
         int64_t candidate = m_head[Hash(at)];
         for (int tries = 0; candidate >= 0 && tries < kMaxCandidates; ++tries) {
             const auto from = static_cast<std::size_t>(candidate);
-            if (at - from >= kWindow)
-                break;
+            if (at - from >= kWindow) break;
             std::size_t length = 0;
-            while (length < limit && m_data[from + length] == m_data[at + length])
-                ++length;
+            while (length < limit && m_data[from + length] == m_data[at + length]) ++length;
             if (length > best.length) {
                 best = {length, from};
-                if (length == limit)
-                    break;
+                if (length == limit) break;
             }
             candidate = m_previous[from % kWindow];
         }
@@ -51,8 +47,7 @@ public:
 
     void Insert(std::size_t at)
     {
-        if (at + kMinMatch > m_data.size())
-            return;
+        if (at + kMinMatch > m_data.size()) return;
         const std::size_t hash = Hash(at);
         m_previous[at % kWindow] = m_head[hash];
         m_head[hash] = static_cast<int64_t>(at);
@@ -72,8 +67,7 @@ private:
 
 void AppendLittleEndian32(std::string& out, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -96,8 +90,7 @@ std::string CompressSzdd(std::string_view data, char storedCharacter)
                 const std::size_t position = (kStart + match.from) % kWindow;
                 out += static_cast<char>(position & 0xFF);
                 out += static_cast<char>(((position >> 4) & 0xF0) | (match.length - kMinMatch));
-                for (std::size_t i = 0; i < match.length; ++i)
-                    finder.Insert(at + i);
+                for (std::size_t i = 0; i < match.length; ++i) finder.Insert(at + i);
                 at += match.length;
             } else {
                 flags |= static_cast<unsigned char>(1u << bit);
@@ -114,8 +107,7 @@ std::string CompressSzdd(std::string_view data, char storedCharacter)
 CompressedName CompressedNameFor(std::string_view name)
 {
     const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot + 1 == name.size() || dot == 0)
-        return {std::string(name) + "._", '\0'};
+    if (dot == std::string_view::npos || dot + 1 == name.size() || dot == 0) return {std::string(name) + "._", '\0'};
     std::string diskName(name);
     const char stored = diskName.back();
     diskName.back() = '_';

@@ -14,8 +14,8 @@ namespace setup {
 std::string CompressSzdd(std::string_view data, char storedCharacter);
 
 struct CompressedName {
-    std::string diskName;    // "X.EX_", "README._"
-    char storedCharacter;    // the character the "_" replaces, 0 when none
+    std::string diskName;  // "X.EX_", "README._"
+    char storedCharacter;  // the character the "_" replaces, 0 when none
 };
 
 // The distribution name of a file: the last character of its extension replaced by "_", or

@@ -16,7 +16,10 @@ std::optional<OverwriteMode> OverwriteModeNamed(const std::string& name)
     return std::nullopt;
 }
 
-bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+bool IsSet(const char* value)
+{
+    return value != nullptr && *value != '\0';
+}
 
 // Splits "--name=value" into its two parts; a plain "--name" keeps value empty.
 void SplitOption(const std::string& arg, std::string& name, std::optional<std::string>& value)
@@ -30,7 +33,10 @@ void SplitOption(const std::string& arg, std::string& name, std::optional<std::s
     }
 }
 
-ParsedCommandLine Refused(std::string why) { return {std::nullopt, std::move(why)}; }
+ParsedCommandLine Refused(std::string why)
+{
+    return {std::nullopt, std::move(why)};
+}
 
 }  // namespace
 
@@ -83,7 +89,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     return {command, {}};
 }
 
-std::string UsageText(const std::string& programName) { return Fill(kUsage, programName); }
+std::string UsageText(const std::string& programName)
+{
+    return Fill(kUsage, programName);
+}
 
 DisplayEnvironment CurrentDisplayEnvironment()
 {

@@ -86,11 +86,15 @@ int RunHeadless(const StubCommand& command, SfxArchive& archive, Terminal& termi
         return ExitCodeOf(Outcome::BadArchive);
     }
     switch (command.action) {
-    case StubAction::List: return List(archive, terminal);
-    case StubAction::Test: return Test(archive, command, listener, terminal);
-    case StubAction::Extract: return Extract(archive, command, listener, terminal);
-    case StubAction::Window:
-    case StubAction::Help: break;
+        case StubAction::List:
+            return List(archive, terminal);
+        case StubAction::Test:
+            return Test(archive, command, listener, terminal);
+        case StubAction::Extract:
+            return Extract(archive, command, listener, terminal);
+        case StubAction::Window:
+        case StubAction::Help:
+            break;
     }
     return ExitCodeOf(Outcome::BadArchive);
 }

@@ -30,10 +30,14 @@ struct CallContext {
 int16_t AnswerOf(OverwriteAnswer answer)
 {
     switch (answer) {
-    case OverwriteAnswer::Yes: return host::kIdYes;
-    case OverwriteAnswer::YesToAll: return host::kIdYesToAll;
-    case OverwriteAnswer::No: return host::kIdNo;
-    case OverwriteAnswer::Cancel: return host::kIdCancel;
+        case OverwriteAnswer::Yes:
+            return host::kIdYes;
+        case OverwriteAnswer::YesToAll:
+            return host::kIdYesToAll;
+        case OverwriteAnswer::No:
+            return host::kIdNo;
+        case OverwriteAnswer::Cancel:
+            return host::kIdCancel;
     }
     return host::kIdNo;
 }
@@ -41,7 +45,8 @@ int16_t AnswerOf(OverwriteAnswer answer)
 // The engine asks "<dos path> exists. Overwrite?"; the listener is asked with the host path.
 std::string HostPathInQuestion(std::string_view text)
 {
-    if (text.size() >= kOverwriteSuffix.size() && text.substr(text.size() - kOverwriteSuffix.size()) == kOverwriteSuffix)
+    if (text.size() >= kOverwriteSuffix.size() &&
+        text.substr(text.size() - kOverwriteSuffix.size()) == kOverwriteSuffix)
         text.remove_suffix(kOverwriteSuffix.size());
     auto hostPath = host::DosToHost(text);
     return hostPath ? *hostPath : std::string(text);
@@ -85,15 +90,15 @@ void Attach(vantzip::UNZIPCMD& cmd, CallContext& context)
 bool IsBadArchive(int code)
 {
     switch (code) {
-    case vantzip::kUnzipUnexpectedEnd:
-    case vantzip::kUnzipStructure:
-    case vantzip::kUnzipMemory:
-    case vantzip::kUnzipFileNotFound:
-    case vantzip::kUnzipOpenFailure:
-    case vantzip::kUnzipSyntax:
-        return true;
-    default:
-        return false;
+        case vantzip::kUnzipUnexpectedEnd:
+        case vantzip::kUnzipStructure:
+        case vantzip::kUnzipMemory:
+        case vantzip::kUnzipFileNotFound:
+        case vantzip::kUnzipOpenFailure:
+        case vantzip::kUnzipSyntax:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -135,10 +140,13 @@ void SetPassword(vantzip::UNZIPCMD& cmd, const std::string& password)
 int ExitCodeOf(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Done: return kExitDone;
-    case Outcome::SomeFailed:
-    case Outcome::Stopped: return kExitSomeFailed;
-    case Outcome::BadArchive: return kExitBadArchiveOrArguments;
+        case Outcome::Done:
+            return kExitDone;
+        case Outcome::SomeFailed:
+        case Outcome::Stopped:
+            return kExitSomeFailed;
+        case Outcome::BadArchive:
+            return kExitBadArchiveOrArguments;
     }
     return kExitBadArchiveOrArguments;
 }

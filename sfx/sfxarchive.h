@@ -49,7 +49,7 @@ public:
 struct ExtractOptions {
     std::string destination;  // host path; made when it does not exist
     OverwriteMode overwrite = OverwriteMode::Ask;
-    std::string password;     // empty: none
+    std::string password;  // empty: none
 };
 
 class SfxArchive {

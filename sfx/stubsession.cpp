@@ -7,7 +7,10 @@ namespace kelmar::sfx {
 
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
 
 std::string Trimmed(const std::string& text)
 {
@@ -55,13 +58,19 @@ Outcome ExtractSession::Extract(const std::string& destinationText, const std::s
     Outcome outcome = m_archive.Extract(options, listener);
     m_running = false;
     switch (outcome) {
-    case Outcome::Done:
-        m_status = {Fill(kExtracted, std::to_string(m_archive.Written()), options.destination),
-                    m_archive.KeptExisting() ? Fill(kKeptExisting, std::to_string(m_archive.KeptExisting())) : ""};
-        break;
-    case Outcome::SomeFailed: m_status = {kSomeFailed, {}}; break;
-    case Outcome::Stopped: m_status = {kStopped, {}}; break;
-    case Outcome::BadArchive: m_status = {kBadArchive, {}}; break;
+        case Outcome::Done:
+            m_status = {Fill(kExtracted, std::to_string(m_archive.Written()), options.destination),
+                        m_archive.KeptExisting() ? Fill(kKeptExisting, std::to_string(m_archive.KeptExisting())) : ""};
+            break;
+        case Outcome::SomeFailed:
+            m_status = {kSomeFailed, {}};
+            break;
+        case Outcome::Stopped:
+            m_status = {kStopped, {}};
+            break;
+        case Outcome::BadArchive:
+            m_status = {kBadArchive, {}};
+            break;
     }
     return outcome;
 }

@@ -58,23 +58,20 @@ KelmarApplication::KelmarApplication(std::string iniPath, std::string programPat
 KelmarApplication::~KelmarApplication()
 {
     m_documents.clear();
-    if (GetAppServices() == this)
-        SetAppServices(nullptr);
+    if (GetAppServices() == this) SetAppServices(nullptr);
 }
 
 void KelmarApplication::SetFactory(DocumentKind kind, ChildWindowFactory* factory)
 {
     for (DocumentType& type : m_types) {
-        if (type.kind == kind)
-            type.factory = factory;
+        if (type.kind == kind) type.factory = factory;
     }
 }
 
 const DocumentType* KelmarApplication::TypeOf(DocumentKind kind) const
 {
     for (const DocumentType& type : m_types) {
-        if (type.kind == kind)
-            return &type;
+        if (type.kind == kind) return &type;
     }
     return nullptr;
 }
@@ -101,8 +98,7 @@ MAINFRAME* KelmarApplication::CreateMainFrame()
     connect(m_frame, &MAINFRAME::filesDropped, this, [this](const QStringList& hostPaths) {
         std::vector<std::string> paths;
         for (const QString& p : hostPaths) {
-            if (auto dos = host::HostToDos(p.toStdString()))
-                paths.push_back(*dos);
+            if (auto dos = host::HostToDos(p.toStdString())) paths.push_back(*dos);
         }
         DropFiles(paths);
     });
@@ -113,8 +109,7 @@ MAINFRAME* KelmarApplication::CreateMainFrame()
 void KelmarApplication::RegisterDocumentTypes()
 {
     const std::string regDat = host::RegDatPathBeside(m_iniPath);
-    for (const DocumentType& type : m_types)
-        RegisterDocumentType(regDat, type.strings, m_programPath);
+    for (const DocumentType& type : m_types) RegisterDocumentType(regDat, type.strings, m_programPath);
 }
 
 void KelmarApplication::OpenStartupWindows(const std::string& commandLineFile)
@@ -140,21 +135,17 @@ void KelmarApplication::OpenStartupWindows(const std::vector<std::string>& comma
         const auto archives = ArchivesToReopen(
             m_iniPath, [](char letter) { return host::IsRemovableDrive(letter); },
             [](const std::string& path) { return host::PathExists(path); });
-        for (const std::string& path : archives)
-            OpenWithType(KindForFile(path), path);
+        for (const std::string& path : archives) OpenWithType(KindForFile(path), path);
     }
-    if (fileManagerDirectory)
-        OpenFileManagerAt(*fileManagerDirectory);
+    if (fileManagerDirectory) OpenFileManagerAt(*fileManagerDirectory);
     for (const std::string& file : commandLineFiles) {
-        if (!file.empty() && host::PathExists(file))
-            OpenWithType(KindForFile(file), file);
+        if (!file.empty() && host::PathExists(file)) OpenWithType(KindForFile(file), file);
     }
 }
 
 bool KelmarApplication::Adopt(std::unique_ptr<ChildDocument> document)
 {
-    if (!document)
-        return false;
+    if (!document) return false;
     if (QMdiSubWindow* window = document->Window()) {
         // Found by identity: while the window is being destroyed it is no longer its frame
         // class, so asking the documents for their windows would downcast a dying object.
@@ -163,8 +154,7 @@ bool KelmarApplication::Adopt(std::unique_ptr<ChildDocument> document)
             auto it = std::find_if(m_documents.begin(), m_documents.end(),
                                    [child](const auto& d) { return d.get() == child; });
             if (it != m_documents.end()) {
-                if (m_dropTarget == it->get())
-                    m_dropTarget = nullptr;
+                if (m_dropTarget == it->get()) m_dropTarget = nullptr;
                 m_documents.erase(it);
             }
         });
@@ -186,16 +176,14 @@ bool KelmarApplication::NewDocument(DocumentKind kind)
 bool KelmarApplication::OpenWithType(DocumentKind kind, const std::string& path)
 {
     const DocumentType* type = TypeOf(kind);
-    if (type == nullptr || type->factory == nullptr || m_frame == nullptr)
-        return false;
+    if (type == nullptr || type->factory == nullptr || m_frame == nullptr) return false;
     return Adopt(type->factory->Open(m_frame->MdiArea(), path));
 }
 
 ChildDocument* KelmarApplication::DocumentOf(QMdiSubWindow* window) const
 {
     for (const auto& doc : m_documents) {
-        if (doc->Window() == window)
-            return doc.get();
+        if (doc->Window() == window) return doc.get();
     }
     return nullptr;
 }
@@ -205,8 +193,7 @@ std::vector<ChildDocument*> KelmarApplication::DocumentsOf(std::initializer_list
     std::vector<ChildDocument*> result;
     for (DocumentKind kind : kinds) {
         for (const auto& doc : m_documents) {
-            if (doc->Kind() == kind)
-                result.push_back(doc.get());
+            if (doc->Kind() == kind) result.push_back(doc.get());
         }
     }
     return result;
@@ -215,8 +202,7 @@ std::vector<ChildDocument*> KelmarApplication::DocumentsOf(std::initializer_list
 ChildDocument* KelmarApplication::FindOpenArchive(const std::string& path) const
 {
     for (ChildDocument* doc : DocumentsOf({DocumentKind::Archive, DocumentKind::SelfExtracting})) {
-        if (host::SameFile(doc->PathName(), path))
-            return doc;
+        if (host::SameFile(doc->PathName(), path)) return doc;
     }
     return nullptr;
 }
@@ -231,20 +217,17 @@ std::vector<std::string> KelmarApplication::OpenArchivePaths() const
 
 void KelmarApplication::CloseArchiveWindow(const std::string& path)
 {
-    if (ChildDocument* doc = FindOpenArchive(path))
-        delete doc->Window();
+    if (ChildDocument* doc = FindOpenArchive(path)) delete doc->Window();
 }
 
 bool KelmarApplication::OpenDocument(const std::string& path)
 {
-    if (m_frame != nullptr && m_frame->isMinimized())
-        m_frame->showNormal();
+    if (m_frame != nullptr && m_frame->isMinimized()) m_frame->showNormal();
     if (ChildDocument* open = FindOpenArchive(path)) {
         if (QMdiSubWindow* window = open->Window()) {
             m_frame->MdiArea()->setActiveSubWindow(window);
             window->showNormal();
-            if (window->widget() != nullptr)
-                window->widget()->setFocus();
+            if (window->widget() != nullptr) window->widget()->setFocus();
         }
         QApplication::beep();
         return false;
@@ -258,17 +241,14 @@ bool KelmarApplication::OpenDocument(const std::string& path)
 
 bool KelmarApplication::OpenDroppedFile(const std::string& path)
 {
-    if (m_dropAnswer == kDropAnswerCancel)
-        return false;
+    if (m_dropAnswer == kDropAnswerCancel) return false;
     if (m_dropTarget == nullptr) {
         std::string target = path;
-        if (IsSelfExtractingName(target))
-            target = target.substr(0, target.size() - 4) + kExeMarker;
+        if (IsSelfExtractingName(target)) target = target.substr(0, target.size() - 4) + kExeMarker;
         const std::size_t before = m_documents.size();
         OpenWithType(DocumentKind::Archive, target);
         m_dropTarget = m_documents.size() > before ? m_documents.back().get() : nullptr;
-        if (m_dropTarget == nullptr)
-            return false;
+        if (m_dropTarget == nullptr) return false;
         m_dropTarget->SetPathName(m_newDropArchivePath);
         RemoveFromRecentFiles(target);
         return true;
@@ -300,13 +280,10 @@ void KelmarApplication::EndDrop()
 
 void KelmarApplication::DropFiles(const std::vector<std::string>& paths)
 {
-    if (paths.empty())
-        return;
+    if (paths.empty()) return;
     BeginDrop(static_cast<int>(paths.size()));
-    for (const std::string& path : paths)
-        OpenDocument(path);
-    if (m_dropTarget != nullptr)
-        m_dropTarget->Reread();
+    for (const std::string& path : paths) OpenDocument(path);
+    if (m_dropTarget != nullptr) m_dropTarget->Reread();
     EndDrop();
 }
 
@@ -324,19 +301,16 @@ void KelmarApplication::RemoveFromRecentFiles(const std::string& path)
 
 void KelmarApplication::RecentFilesChanged()
 {
-    if (m_frame != nullptr)
-        m_frame->SetRecentFiles(m_recent.Entries());
+    if (m_frame != nullptr) m_frame->SetRecentFiles(m_recent.Entries());
 }
 
 void KelmarApplication::ShowDirectoryInFileManagers(const std::string& path)
 {
-    if (path.size() < 2)
-        return;
+    if (path.size() < 2) return;
     const char drive = host::AsciiLower(path[0]);
     for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager})) {
         const std::string current = doc->CurrentPath();
-        if (current.empty() || host::AsciiLower(current[0]) != drive)
-            continue;
+        if (current.empty() || host::AsciiLower(current[0]) != drive) continue;
         doc->GoToPath(path.substr(2));
         doc->UpdateAllViews(2);
     }
@@ -352,10 +326,8 @@ void KelmarApplication::OpenFileManagerAt(const std::string& directory)
 void KelmarApplication::RefreshFileManagers(const std::string& directory, bool reread)
 {
     for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager})) {
-        if (!SamePathNoCase(doc->CurrentPath(), directory))
-            continue;
-        if (reread)
-            doc->GoToPath(directory.size() > 2 ? directory.substr(2) : std::string("\\"));
+        if (!SamePathNoCase(doc->CurrentPath(), directory)) continue;
+        if (reread) doc->GoToPath(directory.size() > 2 ? directory.substr(2) : std::string("\\"));
         doc->UpdateAllViews(0);
     }
 }
@@ -367,14 +339,12 @@ void KelmarApplication::ShowHelpTopic(std::uint32_t context)
 
 void KelmarApplication::RereadArchive(const std::string& archivePath)
 {
-    if (ChildDocument* doc = FindOpenArchive(archivePath))
-        doc->Reread();
+    if (ChildDocument* doc = FindOpenArchive(archivePath)) doc->Reread();
 }
 
 bool KelmarApplication::QueryClose()
 {
-    if (m_launchWatcher != nullptr && !m_launchWatcher->CheckBeforeClosing())
-        return false;
+    if (m_launchWatcher != nullptr && !m_launchWatcher->CheckBeforeClosing()) return false;
     host::IniWriteString(m_iniPath, "General", "FileManagers", std::to_string(m_fileManagerWindows));
     host::IniWriteString(m_iniPath, "General", "OpenArchives", std::to_string(m_archiveWindows));
     return true;
@@ -382,15 +352,13 @@ bool KelmarApplication::QueryClose()
 
 void KelmarApplication::ExitInstance()
 {
-    if (m_launchWatcher != nullptr)
-        m_launchWatcher->ForgetAll();
+    if (m_launchWatcher != nullptr) m_launchWatcher->ForgetAll();
     m_recent.Save(m_iniPath);
 }
 
 void KelmarApplication::FileManagerSettingsChanged()
 {
-    for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager}))
-        doc->SettingsChanged();
+    for (ChildDocument* doc : DocumentsOf({DocumentKind::FileManager})) doc->SettingsChanged();
 }
 
 void KelmarApplication::ArchiveTitlesChanged()
@@ -408,28 +376,23 @@ void KelmarApplication::ArchiveSettingsChanged()
 void KelmarApplication::EnableToolTips(bool enable)
 {
     SetToolTipsEnabled(enable);
-    if (!enable)
-        CToolBarEx::CancelTracking();
+    if (!enable) CToolBarEx::CancelTracking();
 }
 
 void KelmarApplication::ShowToolBar(bool show)
 {
-    if (m_frame != nullptr)
-        m_frame->ShowToolBar(show);
+    if (m_frame != nullptr) m_frame->ShowToolBar(show);
 }
 
 void KelmarApplication::ShowStatusBar(bool show)
 {
-    if (m_frame != nullptr)
-        m_frame->ShowStatusBar(show);
+    if (m_frame != nullptr) m_frame->ShowStatusBar(show);
 }
 
 void KelmarApplication::BringToFront()
 {
-    if (m_frame == nullptr)
-        return;
-    if (m_frame->isMinimized())
-        m_frame->showNormal();
+    if (m_frame == nullptr) return;
+    if (m_frame->isMinimized()) m_frame->showNormal();
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();

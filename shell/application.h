@@ -38,9 +38,8 @@ public:
 
     // The File Open dialog: title, initial directory (DOS, may be empty) and the filters
     // ("ZIP Files (*.zip)"); the chosen file as a DOS path, or nothing.
-    using OpenFileChooser = std::function<std::optional<std::string>(const std::string& title,
-                                                                      const std::string& initialDirectory,
-                                                                      const std::vector<std::string>& filters)>;
+    using OpenFileChooser = std::function<std::optional<std::string>(
+        const std::string& title, const std::string& initialDirectory, const std::vector<std::string>& filters)>;
     void SetOpenFileChooser(OpenFileChooser chooser) { m_chooseOpenFile = std::move(chooser); }
     // The program's own dialog, used when no chooser was set: a plain Qt file dialog unless the
     // archive windows install theirs, which shows and takes DOS paths.

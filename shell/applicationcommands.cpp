@@ -22,68 +22,80 @@ bool KelmarApplication::UpdateCommand(int id, CommandState& state)
 {
     const bool archives = HasFactory(DocumentKind::Archive);
     switch (id) {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_REPAIR_ARCHIVE:
-        state.enabled = archives;
-        return true;
-    case ID_NEW_FILE_MANAGER:
-        state.enabled = HasFactory(DocumentKind::FileManager);
-        return true;
-    case ID_APP_EXIT:
-    case ID_APP_ABOUT:
-    case ID_PREFERENCES:
-    case ID_RESET_PREFERENCES:
-    case ID_GETTING_STARTED:
-    case ID_HELP_INDEX:
-    case ID_HELP_USING:
-    case ID_CONTEXT_HELP:
-    case ID_HELP:
-    case ID_DEFAULT_HELP:
-        return true;
-    default:
-        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4) {
-            state.enabled = archives && !m_recent.Entries()[id - ID_FILE_MRU_FILE1].empty();
+        case ID_FILE_NEW:
+        case ID_FILE_OPEN:
+        case ID_REPAIR_ARCHIVE:
+            state.enabled = archives;
             return true;
-        }
-        return false;
+        case ID_NEW_FILE_MANAGER:
+            state.enabled = HasFactory(DocumentKind::FileManager);
+            return true;
+        case ID_APP_EXIT:
+        case ID_APP_ABOUT:
+        case ID_PREFERENCES:
+        case ID_RESET_PREFERENCES:
+        case ID_GETTING_STARTED:
+        case ID_HELP_INDEX:
+        case ID_HELP_USING:
+        case ID_CONTEXT_HELP:
+        case ID_HELP:
+        case ID_DEFAULT_HELP:
+            return true;
+        default:
+            if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4) {
+                state.enabled = archives && !m_recent.Entries()[id - ID_FILE_MRU_FILE1].empty();
+                return true;
+            }
+            return false;
     }
 }
 
 bool KelmarApplication::RunCommand(int id)
 {
     switch (id) {
-    case ID_FILE_NEW: NewDocument(DocumentKind::Archive); return true;
-    case ID_FILE_OPEN: FileOpen(); return true;
-    case ID_REPAIR_ARCHIVE: RepairDamagedArchive(); return true;
-    case ID_NEW_FILE_MANAGER:
-        // A drive mounted since gets its letter; the others keep theirs.
-        host::RefreshDrives();
-        NewDocument(DocumentKind::FileManager);
-        return true;
-    case ID_APP_EXIT:
-        if (m_frame != nullptr)
-            m_frame->close();
-        return true;
-    case ID_APP_ABOUT: About(); return true;
-    case ID_PREFERENCES: RunPreferences(); return true;
-    case ID_RESET_PREFERENCES: ResetPreferences(); return true;
-    case ID_GETTING_STARTED: ShowHelpTopic(kHelpContextCommand + ID_GETTING_STARTED); return true;
-    case ID_HELP_INDEX:
-    case ID_HELP_USING:
-    case ID_CONTEXT_HELP:
-    case ID_HELP:
-    case ID_DEFAULT_HELP:
-        ShowHelpTopic(kHelpContextCommand + static_cast<unsigned>(id));
-        return true;
-    default:
-        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4) {
-            const std::string path = m_recent.Entries()[id - ID_FILE_MRU_FILE1];
-            if (!path.empty())
-                OpenDocument(path);
+        case ID_FILE_NEW:
+            NewDocument(DocumentKind::Archive);
             return true;
-        }
-        return false;
+        case ID_FILE_OPEN:
+            FileOpen();
+            return true;
+        case ID_REPAIR_ARCHIVE:
+            RepairDamagedArchive();
+            return true;
+        case ID_NEW_FILE_MANAGER:
+            // A drive mounted since gets its letter; the others keep theirs.
+            host::RefreshDrives();
+            NewDocument(DocumentKind::FileManager);
+            return true;
+        case ID_APP_EXIT:
+            if (m_frame != nullptr) m_frame->close();
+            return true;
+        case ID_APP_ABOUT:
+            About();
+            return true;
+        case ID_PREFERENCES:
+            RunPreferences();
+            return true;
+        case ID_RESET_PREFERENCES:
+            ResetPreferences();
+            return true;
+        case ID_GETTING_STARTED:
+            ShowHelpTopic(kHelpContextCommand + ID_GETTING_STARTED);
+            return true;
+        case ID_HELP_INDEX:
+        case ID_HELP_USING:
+        case ID_CONTEXT_HELP:
+        case ID_HELP:
+        case ID_DEFAULT_HELP:
+            ShowHelpTopic(kHelpContextCommand + static_cast<unsigned>(id));
+            return true;
+        default:
+            if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4) {
+                const std::string path = m_recent.Entries()[id - ID_FILE_MRU_FILE1];
+                if (!path.empty()) OpenDocument(path);
+                return true;
+            }
+            return false;
     }
 }
 
@@ -104,15 +116,13 @@ std::optional<std::string> KelmarApplication::ChooseArchiveFile(int titleId)
     const std::string lastDirectory = host::IniReadString(m_iniPath, "Zip", "LastOpenDirectory", "");
     const OpenFileChooser& choose = m_chooseOpenFile ? m_chooseOpenFile : m_qtOpenFileChooser;
     const auto path = choose(ResourceString(titleId), lastDirectory, OpenFilters());
-    if (path)
-        host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
+    if (path) host::IniWriteString(m_iniPath, "Zip", "LastOpenDirectory", DriveAndDirectoryOf(*path));
     return path;
 }
 
 void KelmarApplication::FileOpen()
 {
-    if (const auto path = ChooseArchiveFile(IDS_OPEN_FILE_TITLE))
-        OpenDocument(*path);
+    if (const auto path = ChooseArchiveFile(IDS_OPEN_FILE_TITLE)) OpenDocument(*path);
 }
 
 // The damaged archive is chosen with the File Open dialog, as it may not open as a document; the
@@ -120,35 +130,30 @@ void KelmarApplication::FileOpen()
 void KelmarApplication::RepairDamagedArchive()
 {
     const auto damaged = ChooseArchiveFile(IDS_REPAIR_SOURCE_TITLE);
-    if (!damaged)
-        return;
+    if (!damaged) return;
     RenameDialogRequest request;
     request.caption = ResourceString(IDS_REPAIR_TARGET_TITLE);
     request.fileName = RepairedArchiveName(NameChoiceOf(*damaged).fileName);
     request.initialDirectory = DriveAndDirectoryOf(*damaged);
     const auto target = CurrentArchiveDialogs().AskRenameArchive(request);
-    if (target && RepairArchive(*damaged, target->path))
-        OpenDocument(target->path);
+    if (target && RepairArchive(*damaged, target->path)) OpenDocument(target->path);
 }
 
 std::optional<std::string> KelmarApplication::AskOpenFileWithQt(const std::string& title,
-                                                                  const std::string& initialDirectory,
-                                                                  const std::vector<std::string>& filters)
+                                                                const std::string& initialDirectory,
+                                                                const std::vector<std::string>& filters)
 {
     QString startDir;
     if (!initialDirectory.empty()) {
-        if (auto hostDir = host::DosToHost(initialDirectory))
-            startDir = QString::fromStdString(*hostDir);
+        if (auto hostDir = host::DosToHost(initialDirectory)) startDir = QString::fromStdString(*hostDir);
     }
     QStringList nameFilters;
-    for (const std::string& filter : filters)
-        nameFilters << QString::fromStdString(filter);
+    for (const std::string& filter : filters) nameFilters << QString::fromStdString(filter);
     QFileDialog dialog(m_frame, QString::fromStdString(title), startDir);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(nameFilters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return host::HostToDos(dialog.selectedFiles().first().toStdString());
 }
 

@@ -23,8 +23,7 @@ namespace {
 std::optional<std::string_view> BuiltInResource(const std::string& type, const std::string& name)
 {
     const QResource resource(QString::fromStdString(":/" + type + "/" + name));
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
-        return std::nullopt;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) return std::nullopt;
     return std::string_view(reinterpret_cast<const char*>(resource.data()), static_cast<std::size_t>(resource.size()));
 }
 
@@ -37,25 +36,21 @@ public:
     std::string PathName() const override { return m_frame ? m_frame->document().PathName() : std::string(); }
     void SetPathName(const std::string& path) override
     {
-        if (m_frame)
-            m_frame->document().SetPathName(path, true);
+        if (m_frame) m_frame->document().SetPathName(path, true);
     }
     void Reread() override
     {
-        if (!m_frame)
-            return;
+        if (!m_frame) return;
         ZIPDOC& doc = m_frame->document();
         RebuildTree(doc, doc.PathName());
         doc.UpdateAllViews(nullptr, 0);
     }
     bool AddFile(const std::string& path, bool storeFullPath) override
     {
-        if (!m_frame)
-            return false;
+        if (!m_frame) return false;
         ZIPDOC& doc = m_frame->document();
         const auto options = MultiVolumeAddOptions(doc);
-        if (!options)
-            return false;
+        if (!options) return false;
         const auto slash = path.find_last_of('\\');
         AddFilesRequest request;
         request.archivePath = doc.PathName();
@@ -68,8 +63,7 @@ public:
     }
     void SettingsChanged() override
     {
-        if (m_frame)
-            m_frame->document().SettingsChanged();
+        if (m_frame) m_frame->document().SettingsChanged();
     }
 
 private:
@@ -85,8 +79,7 @@ public:
     {
         auto open = [&path](ZIPDOC& doc) { return path.empty() ? doc.OnNewDocument() : doc.OnOpenDocument(path); };
         SPLITTER* frame = SPLITTER::OpenArchiveWindow(area, std::make_unique<ZIPDOC>(m_type), open);
-        if (frame == nullptr)
-            return nullptr;
+        if (frame == nullptr) return nullptr;
         return std::make_unique<ArchiveChild>(m_kind, frame);
     }
 
@@ -99,8 +92,8 @@ private:
 
 std::unique_ptr<ChildWindowFactory> MakeArchiveWindowFactory(DocumentKind kind)
 {
-    const ZipDocumentType type = kind == DocumentKind::SelfExtracting ? ZipDocumentType::SelfExtracting
-                                                                      : ZipDocumentType::Archive;
+    const ZipDocumentType type =
+        kind == DocumentKind::SelfExtracting ? ZipDocumentType::SelfExtracting : ZipDocumentType::Archive;
     return std::make_unique<ArchiveFactory>(kind, type);
 }
 
@@ -111,14 +104,11 @@ std::optional<std::string> ChooseFileToOpen(QWidget* parent, const std::string& 
     ArchiveFileDialog dialog(parent, QString::fromStdString(title), initialDosDirectory);
     dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList nameFilters;
-    for (const std::string& filter : filters)
-        nameFilters << QString::fromStdString(filter);
+    for (const std::string& filter : filters) nameFilters << QString::fromStdString(filter);
     dialog.setNameFilters(nameFilters);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     std::string path = dialog.DosSelectedPath();
-    if (path.empty())
-        return std::nullopt;
+    if (path.empty()) return std::nullopt;
     return path;
 }
 
@@ -137,8 +127,7 @@ ArchiveWindowServices::ArchiveWindowServices(QWidget* mainWindow) : m_dialogs(st
     SetShowCommentsPoster([mainWindow](ZIPDOC* document) {
         QTimer::singleShot(0, mainWindow, [document] {
             const auto& open = OpenArchiveDocuments();
-            if (std::find(open.begin(), open.end(), document) != open.end())
-                document->OnComments();
+            if (std::find(open.begin(), open.end(), document) != open.end()) document->OnComments();
         });
     });
 }

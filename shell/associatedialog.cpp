@@ -27,8 +27,7 @@ constexpr int kDialogHelp = 131072 + 137;
 // The MIME types of a name with that extension, by name alone (the file need not exist).
 std::vector<std::string> MimeTypesOfExtension(const std::string& extension)
 {
-    if (extension.empty())
-        return {};
+    if (extension.empty()) return {};
     LaunchServices* services = GetLaunchServices();
     return services ? services->MimeTypesOf("/nonexistent/name." + extension) : std::vector<std::string>{};
 }
@@ -96,8 +95,7 @@ AssociateDialog::AssociateDialog(QWidget* parent, const std::string& presetExten
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
     connect(help, &QPushButton::clicked, this, [] {
-        if (AppServices* services = GetAppServices())
-            services->ShowHelpTopic(kDialogHelp);
+        if (AppServices* services = GetAppServices()) services->ShowHelpTopic(kDialogHelp);
     });
     connect(m_extension, &QLineEdit::textEdited, this, [this](const QString& text) {
         ReadFields();
@@ -107,8 +105,7 @@ AssociateDialog::AssociateDialog(QWidget* parent, const std::string& presetExten
         }
     });
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (m_showing || item == nullptr)
-            return;
+        if (m_showing || item == nullptr) return;
         m_form.RowSelected(m_list->indexOfTopLevelItem(item));
         ShowFields();
     });
@@ -131,8 +128,7 @@ void AssociateDialog::ShowFields()
 
 void AssociateDialog::ShowSelection()
 {
-    if (m_form.SelectedRow() < 0)
-        return;
+    if (m_form.SelectedRow() < 0) return;
     m_showing = true;
     m_list->setCurrentItem(m_list->topLevelItem(m_form.SelectedRow()));
     m_showing = false;
@@ -149,8 +145,7 @@ void AssociateDialog::Browse()
 {
     const QString path = QFileDialog::getOpenFileName(this, QString::fromLatin1(ResourceString(IDS_BROWSE_TITLE)),
                                                       QString(), QStringLiteral("All Files (*);;Executables (*.exe)"));
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     // A path with blanks is quoted so that the command splits back into the same program.
     m_program->setEditText(path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path);
 }
@@ -166,15 +161,15 @@ void AssociateDialog::accept()
     if (!outcome.message.empty())
         host::MessageBox(outcome.message, "Kelmar", host::Buttons::Ok, host::Icon::Exclamation);
     switch (outcome.focus) {
-    case AssociateField::Description:
-        m_description->setFocus();
-        break;
-    case AssociateField::Program:
-        m_program->setFocus();
-        break;
-    default:
-        m_extension->setFocus();
-        m_extension->selectAll();
+        case AssociateField::Description:
+            m_description->setFocus();
+            break;
+        case AssociateField::Program:
+            m_program->setFocus();
+            break;
+        default:
+            m_extension->setFocus();
+            m_extension->selectAll();
     }
 }
 

@@ -27,8 +27,7 @@ public:
         // while the mouse only passes over a button.
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < milliseconds)
-            QThread::msleep(5);
+        while (clock.elapsed() < milliseconds) QThread::msleep(5);
     }
 
     bool StartTimer(int milliseconds) override
@@ -72,8 +71,7 @@ void SetToolTipsEnabled(bool enabled)
     g_toolTipsEnabled = enabled;
 }
 
-CBubble::CBubble()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+CBubble::CBubble() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("CBubble"));
@@ -92,8 +90,7 @@ CBubble::~CBubble() = default;
 
 void CBubble::SetClock(std::unique_ptr<BubbleClock> clock)
 {
-    if (m_clock)
-        m_clock->StopTimer();
+    if (m_clock) m_clock->StopTimer();
     m_timerPending = false;
     m_clock = clock ? std::move(clock) : std::make_unique<RealBubbleClock>(this);
 }
@@ -109,8 +106,7 @@ void CBubble::ShowTip(QPoint position, const QString& text, int command)
     m_clock->Wait(kFixedWaitMs);
 
     int x = position.x();
-    if (x < 0)
-        x = -x - width / 2;
+    if (x < 0) x = -x - width / 2;
     move(x, position.y());
     m_command = command;
 
@@ -118,8 +114,7 @@ void CBubble::ShowTip(QPoint position, const QString& text, int command)
         Appear();
         return;
     }
-    if (m_timerPending || !ToolTipsEnabled())
-        return;
+    if (m_timerPending || !ToolTipsEnabled()) return;
     if (m_clock->StartTimer(TooltipTimerInterval(ToolTipDelayMirror()))) {
         m_timerPending = true;
     } else {
@@ -131,8 +126,7 @@ void CBubble::ShowTip(QPoint position, const QString& text, int command)
 void CBubble::TimerFired()
 {
     m_clock->StopTimer();
-    if (!m_timerPending)
-        return;
+    if (!m_timerPending) return;
     m_timerPending = false;
     Appear();
     m_shownFlag = true;
@@ -163,8 +157,7 @@ void CBubble::Reset()
 
 void CBubble::ReportStatus(int stringId)
 {
-    if (auto* sink = dynamic_cast<StatusPromptSink*>(m_owner))
-        sink->SetStatusMessage(stringId);
+    if (auto* sink = dynamic_cast<StatusPromptSink*>(m_owner)) sink->SetStatusMessage(stringId);
 }
 
 void CBubble::paintEvent(QPaintEvent*)

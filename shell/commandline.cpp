@@ -9,9 +9,9 @@ namespace {
 
 // Options of QGuiApplication and QApplication, without their leading dash.
 constexpr std::array<std::string_view, 17> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "display",
-    "geometry", "style", "stylesheet", "session", "title", "name", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "qwindowopacity", "screen"};
+    "platform",     "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "display",         "geometry",
+    "style",        "stylesheet",         "session",       "title",  "name",          "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "qwindowopacity",     "screen"};
 constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 bool Contains(const auto& list, std::string_view name)
@@ -58,8 +58,7 @@ KelmarCommandLine ParseKelmarCommandLine(const std::vector<std::string>& args,
                 line.fileManagerDirectory = args[++i];
             }
         } else if (bool inlineValue = false; !QtOptionName(arg, inlineValue).empty()) {
-            if (!inlineValue && Contains(kQtOptionsWithValue, QtOptionName(arg, inlineValue)))
-                ++i;
+            if (!inlineValue && Contains(kQtOptionsWithValue, QtOptionName(arg, inlineValue))) ++i;
         } else {
             line.action = KelmarCommandLine::Action::Wrong;
             line.wrongOption = arg;

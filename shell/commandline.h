@@ -13,10 +13,10 @@ namespace kelmar {
 struct KelmarCommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Wrong };
     Action action = Action::Run;
-    std::vector<std::string> files;        // as given, in order
-    bool fileManager = false;              // --file-manager: open an Ostrel Manager window
-    std::string fileManagerDirectory;      // its directory as given; empty: the usual one
-    std::string wrongOption;               // for Action::Wrong
+    std::vector<std::string> files;    // as given, in order
+    bool fileManager = false;          // --file-manager: open an Ostrel Manager window
+    std::string fileManagerDirectory;  // its directory as given; empty: the usual one
+    std::string wrongOption;           // for Action::Wrong
 };
 
 inline constexpr int kExitWrongCommandLine = 2;

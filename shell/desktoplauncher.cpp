@@ -42,24 +42,20 @@ DesktopLauncher::DesktopLauncher(QWidget* dialogParent)
 
 DesktopLauncher::~DesktopLauncher()
 {
-    for (auto& [pid, notifier] : m_watched)
-        ::close(static_cast<int>(notifier->socket()));
+    for (auto& [pid, notifier] : m_watched) ::close(static_cast<int>(notifier->socket()));
 }
 
 std::optional<std::int64_t> DesktopLauncher::Start(const std::vector<std::string>& arguments, bool watch)
 {
     QStringList rest;
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-        rest << QString::fromStdString(arguments[i]);
+    for (std::size_t i = 1; i < arguments.size(); ++i) rest << QString::fromStdString(arguments[i]);
     QProcess process;
     process.setProgram(QString::fromStdString(arguments.front()));
     process.setArguments(rest);
     process.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
-    if (!process.startDetached(&pid) || pid <= 0)
-        return std::nullopt;
-    if (watch)
-        Watch(pid);
+    if (!process.startDetached(&pid) || pid <= 0) return std::nullopt;
+    if (watch) Watch(pid);
     return pid;
 }
 
@@ -94,24 +90,20 @@ void DesktopLauncher::PollUnwatchable()
 {
     std::vector<std::int64_t> ended;
     for (std::int64_t pid : m_polled) {
-        if (!IsRunning(pid))
-            ended.push_back(pid);
+        if (!IsRunning(pid)) ended.push_back(pid);
     }
     m_polled.erase(std::remove_if(m_polled.begin(), m_polled.end(),
                                   [&](std::int64_t pid) { return std::count(ended.begin(), ended.end(), pid) > 0; }),
                    m_polled.end());
-    if (m_polled.empty())
-        m_pollTimer->stop();
-    for (std::int64_t pid : ended)
-        m_table.TaskEnded(pid);
+    if (m_polled.empty()) m_pollTimer->stop();
+    for (std::int64_t pid : ended) m_table.TaskEnded(pid);
 }
 
 std::vector<std::string> DesktopLauncher::MimeTypesOf(const std::string& hostPath)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(hostPath));
     std::vector<std::string> names{type.name().toStdString()};
-    for (const QString& ancestor : type.allAncestors())
-        names.push_back(ancestor.toStdString());
+    for (const QString& ancestor : type.allAncestors()) names.push_back(ancestor.toStdString());
     return names;
 }
 

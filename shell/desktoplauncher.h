@@ -19,10 +19,7 @@ class QWidget;
 
 namespace kelmar {
 
-class DesktopLauncher : public QObject,
-                        public host::ProgramStarter,
-                        public LaunchServices,
-                        public LaunchPlatform {
+class DesktopLauncher : public QObject, public host::ProgramStarter, public LaunchServices, public LaunchPlatform {
 public:
     explicit DesktopLauncher(QWidget* dialogParent);
     ~DesktopLauncher() override;

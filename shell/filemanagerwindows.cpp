@@ -18,19 +18,16 @@ public:
     QMdiSubWindow* Window() const override { return m_frame; }
     void SettingsChanged() override
     {
-        if (m_frame)
-            m_frame->document()->OnSettingsChanged();
+        if (m_frame) m_frame->document()->OnSettingsChanged();
     }
     std::string CurrentPath() const override { return m_frame ? m_frame->document()->CurrentPath() : std::string(); }
     void GoToPath(const std::string& path) override
     {
-        if (m_frame)
-            m_frame->document()->GoToPath(path);
+        if (m_frame) m_frame->document()->GoToPath(path);
     }
     void UpdateAllViews(int hint) override
     {
-        if (!m_frame)
-            return;
+        if (!m_frame) return;
         FMDOC* doc = m_frame->document();
         // A complete refresh reads the current directory's files again: the directory pane
         // re-reads a subdirectory's files when it rebuilds, but not the root's.
@@ -50,8 +47,7 @@ public:
     std::unique_ptr<ChildDocument> Open(QMdiArea* area, const std::string&) override
     {
         FMSPLITTER* frame = OpenFileManagerWindow(area);
-        if (frame == nullptr)
-            return nullptr;
+        if (frame == nullptr) return nullptr;
         return std::make_unique<FileManagerChild>(frame);
     }
 };
@@ -78,8 +74,7 @@ FileManagerWindowServices::FileManagerWindowServices(KelmarApplication& app)
 
 FileManagerWindowServices::~FileManagerWindowServices()
 {
-    if (GetOpenArchives() == m_archives.get())
-        SetOpenArchives(nullptr);
+    if (GetOpenArchives() == m_archives.get()) SetOpenArchives(nullptr);
 }
 
 }  // namespace kelmar

@@ -24,23 +24,19 @@ public:
         dialog.setWindowTitle(QStringLiteral("Font"));
         if (initial != nullptr) {
             QFont font(QString::fromStdString(initial->faceName));
-            if (initial->height < 0)
-                font.setPixelSize(-initial->height);
+            if (initial->height < 0) font.setPixelSize(-initial->height);
             font.setWeight(initial->weight >= 700 ? QFont::Bold : QFont::Normal);
             font.setItalic(initial->italic);
             dialog.setCurrentFont(font);
         }
         // No effects: the colour, underline and strike-out choices are not offered.
         for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-            if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive))
-                group->hide();
+            if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) group->hide();
         }
-        if (dialog.exec() != QDialog::Accepted)
-            return FontDialogResult::Cancel;
+        if (dialog.exec() != QDialog::Accepted) return FontDialogResult::Cancel;
         const QFont font = dialog.selectedFont();
         chosen.faceName = font.family().toStdString();
-        const double points = font.pointSizeF() > 0 ? font.pointSizeF()
-                                                    : font.pixelSize() * 72.0 / ScreenDpi(owner);
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / ScreenDpi(owner);
         chosen.pointSizeTenths = static_cast<int>(points * 10.0 + 0.5);
         chosen.height = FontHeightForPoints(static_cast<int>(points), ScreenDpi(owner));
         chosen.weight = font.bold() ? 700 : 400;
@@ -69,8 +65,7 @@ FontDialogResult RunFontDialog(QWidget* owner, const FontDescription* initial, F
     static QtFontChooser qtChooser;
     FontDialogChooser* chooser = InstalledChooser() != nullptr ? InstalledChooser() : &qtChooser;
     FontDescription chosen = result;
-    if (chooser->Choose(owner, initial, chosen) != FontDialogResult::Ok)
-        return FontDialogResult::Cancel;
+    if (chooser->Choose(owner, initial, chosen) != FontDialogResult::Ok) return FontDialogResult::Cancel;
     result = chosen;
     return FontDialogResult::Ok;
 }

@@ -11,7 +11,7 @@ namespace kelmar {
 
 struct FontDescription {
     std::string faceName;
-    int height = 0;           // negative: character height in pixels, as a logical font has it
+    int height = 0;  // negative: character height in pixels, as a logical font has it
     int weight = 400;
     bool italic = false;
     int pointSizeTenths = 0;  // filled on OK: the chosen size in tenths of a point

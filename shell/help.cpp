@@ -26,8 +26,7 @@ QPointer<HelpWindow>& TheHelpWindow()
 std::string ReadFile(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
 }
 
@@ -35,17 +34,14 @@ std::string ReadFile(const std::string& path)
 // it runs, and a free window again when it ends.
 void KeepUsableBeside(HelpWindow* window, QWidget* modal)
 {
-    if (modal == nullptr || modal == window || window->parentWidget() == modal)
-        return;
+    if (modal == nullptr || modal == window || window->parentWidget() == modal) return;
     const QRect geometry = window->geometry();
     const bool shown = window->isVisible();
     window->setParent(modal, Qt::Window);
-    if (shown)
-        window->setGeometry(geometry);
+    if (shown) window->setGeometry(geometry);
     if (auto* dialog = qobject_cast<QDialog*>(modal)) {
         QObject::connect(dialog, &QDialog::finished, window, [window, dialog] {
-            if (window->parentWidget() != dialog)
-                return;
+            if (window->parentWidget() != dialog) return;
             QObject::disconnect(dialog, nullptr, window, nullptr);
             const QRect place = window->geometry();
             const bool visible = window->isVisible();
@@ -71,9 +67,9 @@ protected:
         bool isCommand = false;
         const int command = action != nullptr ? action->data().toInt(&isCommand) : 0;
         AppServices* app = GetAppServices();
-        if (!isCommand || command <= 0 || app == nullptr)
-            return false;
-        for (QWidget* open = QApplication::activePopupWidget(); open != nullptr; open = QApplication::activePopupWidget())
+        if (!isCommand || command <= 0 || app == nullptr) return false;
+        for (QWidget* open = QApplication::activePopupWidget(); open != nullptr;
+             open = QApplication::activePopupWidget())
             open->close();
         app->ShowHelpTopic(kHelpContextCommand + static_cast<unsigned>(command));
         return true;
@@ -110,8 +106,7 @@ bool ShowHelp(const std::string& programDir, std::uint32_t context)
     }
     const HelpTopics topics = HelpTopics::Parse(ReadFile(directory + "/" + kHelpTopicsFile));
     QPointer<HelpWindow>& window = TheHelpWindow();
-    if (window && window->Directory() != QString::fromStdString(directory))
-        delete window;
+    if (window && window->Directory() != QString::fromStdString(directory)) delete window;
     if (!window) {
         window = new HelpWindow(QString::fromStdString(directory));
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,16 +15,13 @@ HelpTopics HelpTopics::Parse(const std::string& text)
         std::istringstream words(line);
         std::string number;
         std::string target;
-        if (!(words >> number >> target) || number[0] == '#')
-            continue;
+        if (!(words >> number >> target) || number[0] == '#') continue;
         std::uint32_t context = 0;
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), context);
-        if (error != std::errc() || end != number.data() + number.size())
-            continue;
+        if (error != std::errc() || end != number.data() + number.size()) continue;
         const auto hash = target.find('#');
         HelpTarget entry{target.substr(0, hash), hash == std::string::npos ? std::string() : target.substr(hash + 1)};
-        if (!entry.page.empty())
-            topics.m_targets[context] = entry;
+        if (!entry.page.empty()) topics.m_targets[context] = entry;
     }
     return topics;
 }
@@ -32,8 +29,7 @@ HelpTopics HelpTopics::Parse(const std::string& text)
 std::optional<HelpTarget> HelpTopics::Find(std::uint32_t context) const
 {
     const auto it = m_targets.find(context);
-    if (it == m_targets.end())
-        return std::nullopt;
+    if (it == m_targets.end()) return std::nullopt;
     return it->second;
 }
 

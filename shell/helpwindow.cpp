@@ -25,16 +25,15 @@ constexpr int kPageRole = Qt::UserRole;
 QString ReadPage(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
 QString TitleOf(const QString& html, const QString& fallback)
 {
-    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression title(
+        QStringLiteral("<title>(.*?)</title>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = title.match(html);
     return match.hasMatch() ? match.captured(1).trimmed() : fallback;
 }
@@ -104,8 +103,7 @@ HelpWindow::HelpWindow(const QString& helpDirectory, QWidget* parent)
 void HelpWindow::ShowTarget(const HelpTarget& target)
 {
     QUrl url = QUrl::fromLocalFile(QDir(m_directory).filePath(QString::fromStdString(target.page)));
-    if (!target.anchor.empty())
-        url.setFragment(QString::fromStdString(target.anchor));
+    if (!target.anchor.empty()) url.setFragment(QString::fromStdString(target.anchor));
     m_browser->setSource(url);
 }
 
@@ -129,8 +127,7 @@ int HelpWindow::Search(const QString& text)
         const QString plain = PlainTextOf(html);
         const bool all = std::all_of(words.begin(), words.end(),
                                      [&](const QString& word) { return plain.contains(word, Qt::CaseInsensitive); });
-        if (!all)
-            continue;
+        if (!all) continue;
         auto* item = new QListWidgetItem(TitleOf(html, name), m_results);
         item->setData(kPageRole, name);
     }
@@ -144,11 +141,9 @@ int HelpWindow::Search(const QString& text)
 void HelpWindow::OpenResult(QListWidgetItem* item)
 {
     const QString page = item->data(kPageRole).toString();
-    if (page.isEmpty())
-        return;
+    if (page.isEmpty()) return;
     ShowTarget({page.toStdString(), {}});
-    if (!m_words.isEmpty())
-        m_browser->find(m_words.first());
+    if (!m_words.isEmpty()) m_browser->find(m_words.first());
 }
 
 }  // namespace kelmar

@@ -61,8 +61,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(gettingStarted, &QPushButton::clicked, this, [this] {
-        if (AppServices* app = GetAppServices())
-            app->ShowHelpTopic(kHelpContextCommand + ID_GETTING_STARTED);
+        if (AppServices* app = GetAppServices()) app->ShowHelpTopic(kHelpContextCommand + ID_GETTING_STARTED);
         accept();
     });
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -98,13 +97,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 
 void RunWelcome(QWidget* mainWindow, const std::string& iniPath)
 {
-    if (!ShouldShowWelcome(iniPath))
-        return;
+    if (!ShouldShowWelcome(iniPath)) return;
     // Qt centres a dialog on its parent window, frame included, and keeps it on the screen.
     WelcomeDialog dialog(mainWindow);
     dialog.exec();
-    if (dialog.DontShowAgain())
-        host::IniWriteString(iniPath, "General", "ShowWelcome", "FALSE");
+    if (dialog.DontShowAgain()) host::IniWriteString(iniPath, "General", "ShowWelcome", "FALSE");
 }
 
 }  // namespace kelmar

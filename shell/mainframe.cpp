@@ -39,8 +39,8 @@ constexpr int kUpdateIntervalMs = 250;
 // Commands about the active child window: enabled while there is one.
 bool IsWindowCommand(int command)
 {
-    return command == ID_FILE_CLOSE || command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ || command == ID_WINDOW_TILE_VERT ||
-           command == ID_WINDOW_ARRANGE;
+    return command == ID_FILE_CLOSE || command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ ||
+           command == ID_WINDOW_TILE_VERT || command == ID_WINDOW_ARRANGE;
 }
 
 // The available area of the screen under the placement's centre, else of the primary screen.
@@ -48,10 +48,8 @@ ScreenArea AvailableAreaFor(const WindowPlacement& placement)
 {
     const QPoint centre(placement.left + placement.width / 2, placement.top + placement.height / 2);
     QScreen* screen = QGuiApplication::screenAt(centre);
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {placement.left, placement.top, placement.width, placement.height};
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {placement.left, placement.top, placement.width, placement.height};
     const QRect area = screen->availableGeometry();
     return {area.x(), area.y(), area.width(), area.height()};
 }
@@ -62,8 +60,7 @@ QStringList LocalFilesOf(const QMimeData& data)
 {
     QStringList paths;
     for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
     }
     return paths;
 }
@@ -98,8 +95,7 @@ MAINFRAME::~MAINFRAME()
     // The MDI area announces activations, and its windows their states, while they go; nothing
     // is updated from here on.
     disconnect(m_mdi, nullptr, this, nullptr);
-    for (QMdiSubWindow* window : m_mdi->subWindowList())
-        disconnect(window, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : m_mdi->subWindowList()) disconnect(window, nullptr, this, nullptr);
     m_updateTimer->stop();
 }
 
@@ -130,13 +126,10 @@ void MAINFRAME::BuildMenus()
         }
         connect(menu, &QMenu::aboutToShow, this, &MAINFRAME::UpdateCommands);
         GiveMenuHelpKey(menu);
-        if (m_fileMenu == nullptr)
-            m_fileMenu = menu;
-        if (m_windowMenu == nullptr && m_actions.contains(ID_WINDOW_CASCADE))
-            m_windowMenu = menu;
+        if (m_fileMenu == nullptr) m_fileMenu = menu;
+        if (m_windowMenu == nullptr && m_actions.contains(ID_WINDOW_CASCADE)) m_windowMenu = menu;
     }
-    if (m_windowMenu != nullptr)
-        connect(m_windowMenu, &QMenu::aboutToShow, this, &MAINFRAME::ListChildWindows);
+    if (m_windowMenu != nullptr) connect(m_windowMenu, &QMenu::aboutToShow, this, &MAINFRAME::ListChildWindows);
     AddChildWindowKeys();
     m_exitAction = m_actions.value(ID_APP_EXIT);
     for (const MenuItem& item : ExtraAccelerators()) {
@@ -176,8 +169,7 @@ void MAINFRAME::ListChildWindows()
     }
     m_windowListActions.clear();
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
-    if (windows.isEmpty())
-        return;
+    if (windows.isEmpty()) return;
     m_windowListActions.append(m_windowMenu->addSeparator());
     int number = 1;
     for (QMdiSubWindow* window : windows) {
@@ -188,8 +180,7 @@ void MAINFRAME::ListChildWindows()
         action->setChecked(window == m_mdi->activeSubWindow());
         QPointer<QMdiSubWindow> target(window);
         connect(action, &QAction::triggered, this, [this, target] {
-            if (target)
-                m_mdi->setActiveSubWindow(target);
+            if (target) m_mdi->setActiveSubWindow(target);
         });
         m_windowListActions.append(action);
     }
@@ -218,10 +209,8 @@ void MAINFRAME::BuildToolBar()
         QAction* button = m_toolBar->AddCommandButton(command, icon);
         QAction* menuAction = m_actions.value(command);
         connect(button, &QAction::triggered, this, [this, command] { RunCommand(command); });
-        if (menuAction != nullptr)
-            button->setStatusTip(QString());
-        if (QWidget* w = m_toolBar->widgetForAction(button))
-            w->setFixedSize(kButtonSize, kButtonSize);
+        if (menuAction != nullptr) button->setStatusTip(QString());
+        if (QWidget* w = m_toolBar->widgetForAction(button)) w->setFixedSize(kButtonSize, kButtonSize);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
@@ -242,8 +231,7 @@ void MAINFRAME::SetRecentFiles(const std::array<std::string, 4>& entries)
     }
     bool any = false;
     for (int i = 0; i < 4; ++i) {
-        if (entries[i].empty())
-            continue;
+        if (entries[i].empty()) continue;
         const std::string text = "&" + std::to_string(i + 1) + " " + entries[i];
         QAction* action = MakeAction(ID_FILE_MRU_FILE1 + i, text.c_str(), "");
         action->setText(QString::fromStdString(text));
@@ -260,10 +248,8 @@ void MAINFRAME::SetRecentFiles(const std::array<std::string, 4>& entries)
 
 CommandTarget* MAINFRAME::TargetOf(QMdiSubWindow* window)
 {
-    if (window == nullptr)
-        return nullptr;
-    if (auto* target = dynamic_cast<CommandTarget*>(window))
-        return target;
+    if (window == nullptr) return nullptr;
+    if (auto* target = dynamic_cast<CommandTarget*>(window)) return target;
     return dynamic_cast<CommandTarget*>(window->widget());
 }
 
@@ -284,14 +270,13 @@ bool MAINFRAME::FrameUpdate(int command, CommandState& state) const
 CommandState MAINFRAME::StateOf(int command) const
 {
     CommandState state;
-    if (CommandTarget* child = TargetOf(m_mdi->activeSubWindow()); child != nullptr && child->UpdateCommand(command, state))
+    if (CommandTarget* child = TargetOf(m_mdi->activeSubWindow());
+        child != nullptr && child->UpdateCommand(command, state))
         return state;
     state = CommandState{};
-    if (FrameUpdate(command, state))
-        return state;
+    if (FrameUpdate(command, state)) return state;
     state = CommandState{};
-    if (m_app != nullptr && m_app->UpdateCommand(command, state))
-        return state;
+    if (m_app != nullptr && m_app->UpdateCommand(command, state)) return state;
     // Nobody handles it: disabled, and Comments and Set Passwords without their check marks.
     return CommandState{false, false};
 }
@@ -308,8 +293,7 @@ void MAINFRAME::UpdateTitle()
         title += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
                                        : QStringLiteral(" - ") + active->windowTitle();
     }
-    if (windowTitle() != title)
-        setWindowTitle(title);
+    if (windowTitle() != title) setWindowTitle(title);
 }
 
 void MAINFRAME::UpdateCommands()
@@ -322,8 +306,7 @@ void MAINFRAME::UpdateCommands()
         it.value()->setChecked(state.checked);
     }
     for (QAction* button : m_toolBar->actions()) {
-        if (!button->data().isValid())
-            continue;
+        if (!button->data().isValid()) continue;
         const CommandState state = StateOf(button->data().toInt());
         button->setEnabled(state.enabled);
     }
@@ -332,24 +315,34 @@ void MAINFRAME::UpdateCommands()
 bool MAINFRAME::FrameRun(int command)
 {
     switch (command) {
-    case ID_FILE_CLOSE:
-        // The document's own close (each document has one window): the window's close query
-        // and state saving run as for its close box.
-        m_mdi->activeSubWindow()->close();
-        return true;
-    case ID_WINDOW_CASCADE: Cascade(); return true;
-    case ID_WINDOW_TILE_HORZ: TileHorizontally(); return true;
-    case ID_WINDOW_TILE_VERT: TileVertically(); return true;
-    case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
-    case ID_CLOSE_ALL_ARCHIVES: CloseAllArchives(); return true;
-    default: return false;
+        case ID_FILE_CLOSE:
+            // The document's own close (each document has one window): the window's close query
+            // and state saving run as for its close box.
+            m_mdi->activeSubWindow()->close();
+            return true;
+        case ID_WINDOW_CASCADE:
+            Cascade();
+            return true;
+        case ID_WINDOW_TILE_HORZ:
+            TileHorizontally();
+            return true;
+        case ID_WINDOW_TILE_VERT:
+            TileVertically();
+            return true;
+        case ID_WINDOW_ARRANGE:
+            ArrangeIcons();
+            return true;
+        case ID_CLOSE_ALL_ARCHIVES:
+            CloseAllArchives();
+            return true;
+        default:
+            return false;
     }
 }
 
 bool MAINFRAME::RunCommand(int command)
 {
-    if (!StateOf(command).enabled)
-        return false;
+    if (!StateOf(command).enabled) return false;
     bool ran = false;
     if (CommandTarget* child = TargetOf(m_mdi->activeSubWindow()); child != nullptr && child->RunCommand(command))
         ran = true;
@@ -376,29 +369,29 @@ void MAINFRAME::ShowStatusBar(bool show)
 void MAINFRAME::Cascade()
 {
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
-    if (windows.isEmpty())
-        return;
+    if (windows.isEmpty()) return;
     const QStyle* style = windows.front()->style();
     const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
                      style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
     const QRect area = m_mdi->viewport()->rect();
     const QSize minimum(area.width() * 2 / 3, area.height() * 2 / 3);
     ApplyTiling(windows, CascadeRects(area, ArrangeableCount(windows), step, minimum));
-    if (QMdiSubWindow* active = m_mdi->activeSubWindow())
-        active->raise();
+    if (QMdiSubWindow* active = m_mdi->activeSubWindow()) active->raise();
 }
 
 void MAINFRAME::TileHorizontally()
 {
     QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
-    const std::vector<QRect> rects = TileRects(m_mdi->viewport()->rect(), ArrangeableCount(windows), TileDirection::Rows);
+    const std::vector<QRect> rects =
+        TileRects(m_mdi->viewport()->rect(), ArrangeableCount(windows), TileDirection::Rows);
     ApplyTiling(windows, rects);
 }
 
 void MAINFRAME::TileVertically()
 {
     QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
-    const std::vector<QRect> rects = TileRects(m_mdi->viewport()->rect(), ArrangeableCount(windows), TileDirection::Columns);
+    const std::vector<QRect> rects =
+        TileRects(m_mdi->viewport()->rect(), ArrangeableCount(windows), TileDirection::Columns);
     ApplyTiling(windows, rects);
 }
 
@@ -409,14 +402,12 @@ void MAINFRAME::ArrangeIcons()
 
 void MAINFRAME::CloseAllArchives()
 {
-    if (!m_isArchive)
-        return;
+    if (!m_isArchive) return;
     // Every archive window goes, without a close query; file manager windows stay. (Cycling the
     // active child a fixed number of times could miss archives once windows are destroyed.)
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
     for (QMdiSubWindow* window : windows) {
-        if (m_isArchive(window))
-            delete window;
+        if (m_isArchive(window)) delete window;
     }
     if (m_mdi->activeSubWindow() == nullptr && !m_mdi->subWindowList().isEmpty())
         m_mdi->setActiveSubWindow(m_mdi->subWindowList().first());
@@ -452,16 +443,14 @@ void MAINFRAME::RestoreWindowPlacement()
     m_restoredFrame = ClampToArea(placement, AvailableAreaFor(placement));
     m_frameSettled = false;
     PlaceFrame();
-    if (placement.showState == 3)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (placement.showState == 3) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // The frame's margins are known once a window manager has framed the window; until then the
 // client stands in for the frame. Run again after the first show.
 void MAINFRAME::PlaceFrame()
 {
-    if (!m_restoredFrame)
-        return;
+    if (!m_restoredFrame) return;
     const ScreenArea area = AvailableAreaFor(*m_restoredFrame);
     const ScreenArea client = ClientRectForFrame(*m_restoredFrame, CurrentFrameMargins(), area);
     setGeometry(client.left, client.top, client.width, client.height);
@@ -470,14 +459,12 @@ void MAINFRAME::PlaceFrame()
 void MAINFRAME::showEvent(QShowEvent* event)
 {
     CMDIFrameWndEx::showEvent(event);
-    if (m_frameSettled || !m_restoredFrame)
-        return;
+    if (m_frameSettled || !m_restoredFrame) return;
     m_frameSettled = true;
     // A window manager sends the frame's extents a moment after the window is mapped.
     for (int delay : {0, 150, 500}) {
         QTimer::singleShot(delay, this, [this] {
-            if (!isMaximized() && !isMinimized())
-                PlaceFrame();
+            if (!isMaximized() && !isMinimized()) PlaceFrame();
         });
     }
 }
@@ -491,8 +478,7 @@ void MAINFRAME::closeEvent(QCloseEvent* event)
     // The front window closes first and so takes the highest window number of its kind: the
     // windows reopen in their numbers' order, and the one in front comes back in front.
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->close();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
     if (!m_mdi->subWindowList().isEmpty()) {
         event->ignore();
         return;
@@ -505,15 +491,13 @@ void MAINFRAME::dragEnterEvent(QDragEnterEvent* event)
 {
     // Entries dragged inside the program go to the panes only: a pane that refuses one (its own
     // window's drag) must not see it land here as files of another program.
-    if (event->mimeData()->hasUrls() && OwnDragData(event->mimeData()) == nullptr)
-        event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() && OwnDragData(event->mimeData()) == nullptr) event->acceptProposedAction();
 }
 
 void MAINFRAME::dropEvent(QDropEvent* event)
 {
     const QStringList paths = LocalFilesOf(*event->mimeData());
-    if (paths.isEmpty())
-        return;
+    if (paths.isEmpty()) return;
     event->acceptProposedAction();
     emit filesDropped(paths);
 }

@@ -33,8 +33,9 @@ void CMDIFrameWndEx::CreateStatusBar()
         m_indicators[i]->setObjectName(QString::fromStdString(ResourceString(kIndicatorIds[i])));
         m_indicators[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_indicators[i]->setAlignment(Qt::AlignCenter);
-        const int width = m_indicators[i]->fontMetrics().horizontalAdvance(
-                              QString::fromStdString(ResourceString(kIndicatorIds[i]))) + 10;
+        const int width =
+            m_indicators[i]->fontMetrics().horizontalAdvance(QString::fromStdString(ResourceString(kIndicatorIds[i]))) +
+            10;
         m_indicators[i]->setFixedWidth(width);
         bar->addPermanentWidget(m_indicators[i]);
     }
@@ -49,8 +50,7 @@ void CMDIFrameWndEx::SetStatusMessage(int stringId)
 
 void CMDIFrameWndEx::SetStatusText(const QString& text)
 {
-    if (m_message != nullptr)
-        m_message->setText(text);
+    if (m_message != nullptr) m_message->setText(text);
 }
 
 QString CMDIFrameWndEx::StatusText() const

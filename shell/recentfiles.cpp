@@ -22,8 +22,7 @@ std::string RecentFileKey(int index)
 
 void RecentFileList::Load(const std::string& iniPath)
 {
-    for (int i = 0; i < kSize; ++i)
-        m_entries[i] = host::IniReadString(iniPath, kSection, RecentFileKey(i), "");
+    for (int i = 0; i < kSize; ++i) m_entries[i] = host::IniReadString(iniPath, kSection, RecentFileKey(i), "");
 }
 
 void RecentFileList::Save(const std::string& iniPath) const
@@ -43,8 +42,7 @@ void RecentFileList::Save(const std::string& iniPath) const
 
 void RecentFileList::Add(const std::string& path)
 {
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     int found = kSize - 1;
     for (int i = 0; i < kSize; ++i) {
         if (SamePath(m_entries[i], path)) {
@@ -52,8 +50,7 @@ void RecentFileList::Add(const std::string& path)
             break;
         }
     }
-    for (int i = found; i > 0; --i)
-        m_entries[i] = m_entries[i - 1];
+    for (int i = found; i > 0; --i) m_entries[i] = m_entries[i - 1];
     m_entries[0] = path;
 }
 

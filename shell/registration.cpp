@@ -7,8 +7,7 @@
 
 namespace kelmar {
 
-const char* const kArchiveTypeString =
-    "\nArchive\nZIP Document\nZIP Files (*.zip)\n.zip\nZIP.Document\nZIP Document\n";
+const char* const kArchiveTypeString = "\nArchive\nZIP Document\nZIP Files (*.zip)\n.zip\nZIP.Document\nZIP Document\n";
 const char* const kSelfExtractingTypeString =
     "\nSelf-extracting Archive\nSelf-extracting ZIP\nSelf-extract Files (*.exe)\n.exe\nZIP.Self\n"
     "Self-extracing ZIP Document\n";
@@ -51,17 +50,14 @@ DocumentTypeStrings ParseDocumentTypeString(const std::string& text)
 
 bool RegisterDocumentType(const std::string& regDat, const DocumentTypeStrings& type, const std::string& programPath)
 {
-    if (type.registryId.empty())
-        return true;
+    if (type.registryId.empty()) return true;
     const std::string& id = type.registryId;
     const std::string name = type.registryName.empty() ? id : type.registryName;
-    if (!host::IniWriteString(regDat, id, kValueKey, name))
-        return false;
+    if (!host::IniWriteString(regDat, id, kValueKey, name)) return false;
     if (type.windowTitle.empty() &&
         !host::IniWriteString(regDat, ShellOpenKey(id, "ddeexec"), kValueKey, kShellOpenCommand))
         return false;
-    if (!host::IniWriteString(regDat, ShellOpenKey(id, "command"), kValueKey, programPath + " %1"))
-        return false;
+    if (!host::IniWriteString(regDat, ShellOpenKey(id, "command"), kValueKey, programPath + " %1")) return false;
     if (!type.filterExtension.empty() && host::IniReadString(regDat, type.filterExtension, kValueKey, "").empty())
         return host::IniWriteString(regDat, type.filterExtension, kValueKey, id);
     return true;

@@ -61,8 +61,7 @@ void SetLook(QApplication& app)
 // empty when it has no DOS form.
 std::string DosPathOfArgument(const std::string& arg)
 {
-    if (arg.empty() || host::DriveLetterOf(arg) != 0)
-        return arg;
+    if (arg.empty() || host::DriveLetterOf(arg) != 0) return arg;
     const QString absolute = QFileInfo(QString::fromLocal8Bit(arg.c_str())).absoluteFilePath();
     return host::HostToDos(QDir::cleanPath(absolute).toStdString()).value_or(std::string());
 }
@@ -83,11 +82,9 @@ StartRequest RequestOf(const KelmarCommandLine& line)
 {
     StartRequest request;
     for (const std::string& file : line.files) {
-        if (std::string dos = DosPathOfArgument(file); !dos.empty())
-            request.files.push_back(std::move(dos));
+        if (std::string dos = DosPathOfArgument(file); !dos.empty()) request.files.push_back(std::move(dos));
     }
-    if (line.fileManager)
-        request.fileManagerDirectory = DosPathOfArgument(line.fileManagerDirectory);
+    if (line.fileManager) request.fileManagerDirectory = DosPathOfArgument(line.fileManagerDirectory);
     return request;
 }
 
@@ -97,8 +94,7 @@ QString ShellCommandsOf(const StartRequest& request)
     QStringList commands;
     if (request.fileManagerDirectory)
         commands << QString::fromStdString(MakeFileManagerCommand(*request.fileManagerDirectory));
-    for (const std::string& file : request.files)
-        commands << QString::fromStdString(MakeShellOpenCommand(file));
+    for (const std::string& file : request.files) commands << QString::fromStdString(MakeShellOpenCommand(file));
     return commands.join(QLatin1Char('\n'));
 }
 
@@ -106,21 +102,21 @@ QString ShellCommandsOf(const StartRequest& request)
 std::optional<int> AnswerOnTerminal(const KelmarCommandLine& line)
 {
     switch (line.action) {
-    case KelmarCommandLine::Action::ShowHelp:
-        std::printf("%s\n", ResourceString(IDS_COMMAND_LINE_HELP));
-        return 0;
-    case KelmarCommandLine::Action::ShowVersion:
-        std::printf("%s %s\n", ResourceString(IDS_APP_TITLE), ResourceString(IDS_VERSION));
-        return 0;
-    case KelmarCommandLine::Action::Wrong:
-        std::fprintf(stderr, "%s\n",
-                     QString::fromLatin1(ResourceString(IDS_UNKNOWN_OPTION))
-                         .arg(QString::fromLocal8Bit(line.wrongOption.c_str()))
-                         .toLocal8Bit()
-                         .constData());
-        return kExitWrongCommandLine;
-    case KelmarCommandLine::Action::Run:
-        break;
+        case KelmarCommandLine::Action::ShowHelp:
+            std::printf("%s\n", ResourceString(IDS_COMMAND_LINE_HELP));
+            return 0;
+        case KelmarCommandLine::Action::ShowVersion:
+            std::printf("%s %s\n", ResourceString(IDS_APP_TITLE), ResourceString(IDS_VERSION));
+            return 0;
+        case KelmarCommandLine::Action::Wrong:
+            std::fprintf(stderr, "%s\n",
+                         QString::fromLatin1(ResourceString(IDS_UNKNOWN_OPTION))
+                             .arg(QString::fromLocal8Bit(line.wrongOption.c_str()))
+                             .toLocal8Bit()
+                             .constData());
+            return kExitWrongCommandLine;
+        case KelmarCommandLine::Action::Run:
+            break;
     }
     return std::nullopt;
 }
@@ -138,8 +134,7 @@ void TellOnceWhenSettingsCannotBeSaved()
 {
     auto told = std::make_shared<bool>(false);
     host::SetIniWriteFailureHandler([told](const std::string& iniFile) {
-        if (*told)
-            return;
+        if (*told) return;
         *told = true;
         host::MessageBox(QString::fromLatin1(ResourceString(IDS_SETTINGS_NOT_SAVED))
                              .arg(QString::fromStdString(iniFile))
@@ -152,25 +147,22 @@ void RemoveStaleChangeFiles()
 {
     std::set<std::string> directories;
     for (const std::string& dosPath : {CurrentSettings().General.TempFilePath, TempDirectory(true, false)}) {
-        if (auto hostPath = host::DosToHost(dosPath))
-            directories.insert(*hostPath);
+        if (auto hostPath = host::DosToHost(dosPath)) directories.insert(*hostPath);
     }
-    for (const std::string& directory : directories)
-        vantzip::removeStaleChangeFiles(directory);
+    for (const std::string& directory : directories) vantzip::removeStaleChangeFiles(directory);
 }
 
 int RunKelmar(int argc, char** argv)
 {
-    const KelmarCommandLine line = ParseKelmarCommandLine(std::vector<std::string>(argv + 1, argv + argc), NamesDirectory);
-    if (const std::optional<int> answered = AnswerOnTerminal(line))
-        return *answered;
+    const KelmarCommandLine line =
+        ParseKelmarCommandLine(std::vector<std::string>(argv + 1, argv + argc), NamesDirectory);
+    if (const std::optional<int> answered = AnswerOnTerminal(line)) return *answered;
 
     // The instance lock comes first: of two starts at the same moment only one goes on.
     const std::string iniPath = host::IniPath();
     const std::optional<InstanceChannel> channel = CurrentInstanceChannel(iniPath);
     std::optional<InstanceLock> lock;
-    if (channel)
-        lock = InstanceLock::Take(channel->lockPath);
+    if (channel) lock = InstanceLock::Take(channel->lockPath);
 
     KeepQtSettingsBeside(iniPath);
     QApplication app(argc, argv);
@@ -180,12 +172,12 @@ int RunKelmar(int argc, char** argv)
 
     if (channel && !lock) {
         switch (DeliverToRunningInstance(*channel, ShellCommandsOf(request), lock)) {
-        case SecondStart::Delivered:
-            return 0;
-        case SecondStart::NoAnswer:
-            return 1;
-        case SecondStart::TookOver:
-            break;
+            case SecondStart::Delivered:
+                return 0;
+            case SecondStart::NoAnswer:
+                return 1;
+            case SecondStart::TookOver:
+                break;
         }
     }
 
@@ -213,16 +205,15 @@ int RunKelmar(int argc, char** argv)
     InstallDialogControlNaming(&app);
     // The drive letters of this run come back in the next.
     host::RememberCurrentDriveLetters();
-    host::SetWaitCursorHooks({[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
-                              [] { QApplication::restoreOverrideCursor(); }});
+    host::SetWaitCursorHooks(
+        {[] { QApplication::setOverrideCursor(Qt::WaitCursor); }, [] { QApplication::restoreOverrideCursor(); }});
 
     InstanceServer server;
     QObject::connect(&server, &InstanceServer::activateRequested, &kelmar, &KelmarApplication::BringToFront);
     QObject::connect(&server, &InstanceServer::openRequested, &kelmar, &KelmarApplication::OpenFromShell);
     QObject::connect(&server, &InstanceServer::fileManagerRequested, &kelmar,
                      &KelmarApplication::OpenFileManagerFromShell);
-    if (lock)
-        server.Listen(*channel, *lock);
+    if (lock) server.Listen(*channel, *lock);
     kelmar.RegisterDocumentTypes();
     // Shown before the windows of the last run open: an MDI area that was never shown has no size
     // yet, and the new windows take their size from it.

@@ -38,7 +38,7 @@ bool IsPrivateDirectory(const std::string& path)
 // The peer of a connected local socket runs as our user.
 bool PeerIsOurUser(qintptr descriptor)
 {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
            credentials.uid == ::geteuid();
@@ -61,16 +61,14 @@ std::optional<std::string> PrivateRuntimeDirectory(const std::optional<std::stri
         return *xdgRuntimeDir;
     const std::string own = fallbackBase + "/kelmar-" + std::to_string(::geteuid());
     ::mkdir(own.c_str(), 0700);
-    if (IsPrivateDirectory(own))
-        return own;
+    if (IsPrivateDirectory(own)) return own;
     return std::nullopt;
 }
 
 InstanceChannel InstanceChannelIn(const std::string& directory, const std::string& iniPath)
 {
     std::string base = directory;
-    if (base.empty() || base.back() != '/')
-        base += '/';
+    if (base.empty() || base.back() != '/') base += '/';
     base += "Kelmar Main Window-" + IniHash(iniPath);
     return {base, base + ".lock"};
 }
@@ -79,16 +77,14 @@ std::optional<InstanceChannel> CurrentInstanceChannel(const std::string& iniPath
 {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     const auto directory = PrivateRuntimeDirectory(xdg ? std::optional<std::string>(xdg) : std::nullopt);
-    if (!directory)
-        return std::nullopt;
+    if (!directory) return std::nullopt;
     return InstanceChannelIn(*directory, iniPath);
 }
 
 std::optional<InstanceLock> InstanceLock::Take(const std::string& lockPath)
 {
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return std::nullopt;
+    if (fd < 0) return std::nullopt;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return std::nullopt;
@@ -104,8 +100,7 @@ InstanceLock::InstanceLock(InstanceLock&& other) noexcept : m_fd(other.m_fd)
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
 {
     if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd >= 0) ::close(m_fd);
         m_fd = other.m_fd;
         other.m_fd = -1;
     }
@@ -114,29 +109,25 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
 
 InstanceLock::~InstanceLock()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 bool NotifyRunningInstance(const std::string& socketPath, const QString& openCommand)
 {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath));
-    if (!socket.waitForConnected(kTimeoutMs))
-        return false;
+    if (!socket.waitForConnected(kTimeoutMs)) return false;
     if (!PeerIsOurUser(socket.socketDescriptor())) {
         socket.abort();
         return false;
     }
     QByteArray message = kActivate + '\n';
-    if (!openCommand.isEmpty())
-        message += openCommand.toUtf8() + '\n';
+    if (!openCommand.isEmpty()) message += openCommand.toUtf8() + '\n';
     socket.write(message);
     socket.flush();
     socket.waitForBytesWritten(kTimeoutMs);
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kTimeoutMs);
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kTimeoutMs);
     return true;
 }
 
@@ -146,13 +137,10 @@ SecondStart DeliverToRunningInstance(const InstanceChannel& channel, const QStri
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (NotifyRunningInstance(channel.socketPath, openCommand))
-            return SecondStart::Delivered;
+        if (NotifyRunningInstance(channel.socketPath, openCommand)) return SecondStart::Delivered;
         lock = InstanceLock::Take(channel.lockPath);
-        if (lock)
-            return SecondStart::TookOver;
-        if (clock.elapsed() > kStartupWaitMs)
-            return SecondStart::NoAnswer;
+        if (lock) return SecondStart::TookOver;
+        if (clock.elapsed() > kStartupWaitMs) return SecondStart::NoAnswer;
         QThread::msleep(kRetryMs);
     }
 }
@@ -180,11 +168,9 @@ bool InstanceServer::ListenAgain()
 
 void InstanceServer::OnConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection())
-        Serve(socket);
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) Serve(socket);
     // A failed accept closes the server; holding the lock, it may listen again.
-    if (!m_server->isListening())
-        ListenAgain();
+    if (!m_server->isListening()) ListenAgain();
 }
 
 void InstanceServer::Serve(QLocalSocket* socket)
@@ -204,8 +190,7 @@ void InstanceServer::Serve(QLocalSocket* socket)
     QTimer::singleShot(m_limits.idleMs, socket, drop);
     connect(socket, &QLocalSocket::readyRead, this, [socket, request, drop] {
         request->append(socket->readAll());
-        if (request->size() > kMaxRequest)
-            drop();
+        if (request->size() > kMaxRequest) drop();
     });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket, request] {
         request->append(socket->readAll());
@@ -219,8 +204,7 @@ void InstanceServer::Finish(QLocalSocket* socket, const QByteArray& request)
 {
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->deleteLater();
-    if (request.size() > kMaxRequest)
-        return;
+    if (request.size() > kMaxRequest) return;
     for (const QByteArray& raw : request.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line == kActivate) {
@@ -229,14 +213,15 @@ void InstanceServer::Finish(QLocalSocket* socket, const QByteArray& request)
         }
         if (const auto directory = ParseFileManagerCommand(QString::fromUtf8(line).toStdString())) {
             const QString dosDirectory = QString::fromStdString(*directory);
-            QMetaObject::invokeMethod(this, [this, dosDirectory] { emit fileManagerRequested(dosDirectory); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, dosDirectory] { emit fileManagerRequested(dosDirectory); }, Qt::QueuedConnection);
             continue;
         }
         const std::string path = ParseShellOpenCommand(QString::fromUtf8(line).toStdString());
         if (!path.empty()) {
             const QString dosPath = QString::fromStdString(path);
-            QMetaObject::invokeMethod(this, [this, dosPath] { emit openRequested(dosPath); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, dosPath] { emit openRequested(dosPath); }, Qt::QueuedConnection);
         }
     }
 }

@@ -15,8 +15,7 @@ SplashWindow::SplashWindow()
 {
     setObjectName(QStringLiteral("splash"));
     setFixedSize(m_bitmap.size());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void SplashWindow::paintEvent(QPaintEvent*)
@@ -27,8 +26,7 @@ void SplashWindow::paintEvent(QPaintEvent*)
 
 void SplashWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        hide();
+    if (event->button() == Qt::LeftButton) hide();
 }
 
 }  // namespace kelmar

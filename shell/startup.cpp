@@ -11,11 +11,9 @@ namespace kelmar {
 
 std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
 {
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     const std::vector<int32_t> numbers = host::ParseIniNumbers(text);
-    if (numbers.size() < 4)
-        return std::nullopt;
+    if (numbers.size() < 4) return std::nullopt;
     constexpr int64_t kLimit = 32767;
     const auto outside = [](int64_t v) { return v < -kLimit || v > kLimit; };
     if (numbers[2] <= 0 || numbers[3] <= 0 || outside(numbers[0]) || outside(numbers[1]) ||
@@ -26,10 +24,8 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
     p.top = numbers[1];
     p.width = numbers[2];
     p.height = numbers[3];
-    if (numbers.size() > 4)
-        p.showState = numbers[4];
-    if (numbers.size() > 5)
-        p.extra = numbers[5];
+    if (numbers.size() > 4) p.showState = numbers[4];
+    if (numbers.size() > 5) p.extra = numbers[5];
     return p;
 }
 
@@ -37,8 +33,7 @@ std::string FormatWindowPlacement(const WindowPlacement& p)
 {
     std::ostringstream out;
     out << p.left << ',' << p.top << ',' << p.width << ',' << p.height << ',' << p.showState;
-    if (p.extra)
-        out << ',' << *p.extra;
+    if (p.extra) out << ',' << *p.extra;
     return out.str();
 }
 
@@ -75,20 +70,16 @@ bool IsSelfExtractingName(const std::string& path)
     return path.size() >= 4 && host::AsciiLower(path.substr(path.size() - 4)) == ".exe";
 }
 
-std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
-                                          const std::function<bool(char)>& isRemovableDrive,
+std::vector<std::string> ArchivesToReopen(const std::string& iniPath, const std::function<bool(char)>& isRemovableDrive,
                                           const std::function<bool(const std::string&)>& exists)
 {
     std::vector<std::string> archives;
     const int count = std::min(host::IniReadInt(iniPath, "General", "OpenArchives", 0), kMostRestoredWindows);
     for (int i = 1; i <= count; ++i) {
         const std::string path = host::IniReadString(iniPath, "Zip" + std::to_string(i), "ArchiveFile", "");
-        if (path.empty())
-            continue;
-        if (path.size() > 1 && path[1] == ':' && isRemovableDrive(host::AsciiUpper(path[0])))
-            continue;
-        if (!exists(path))
-            continue;
+        if (path.empty()) continue;
+        if (path.size() > 1 && path[1] == ':' && isRemovableDrive(host::AsciiUpper(path[0]))) continue;
+        if (!exists(path)) continue;
         archives.push_back(path);
     }
     return archives;
@@ -97,11 +88,9 @@ std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
 std::string DriveAndDirectoryOf(const std::string& dosPath)
 {
     const auto slash = dosPath.find_last_of('\\');
-    if (slash == std::string::npos)
-        return dosPath.substr(0, 2);
+    if (slash == std::string::npos) return dosPath.substr(0, 2);
     std::string directory = dosPath.substr(0, slash);
-    if (directory.size() == 2 && directory[1] == ':')
-        directory += '\\';
+    if (directory.size() == 2 && directory[1] == ':') directory += '\\';
     return directory;
 }
 

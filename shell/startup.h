@@ -15,7 +15,7 @@ struct WindowPlacement {
     int top = 0;
     int width = 0;
     int height = 0;
-    int showState = 1;  // 3: maximized
+    int showState = 1;         // 3: maximized
     std::optional<int> extra;  // child windows: the width of the left pane
 };
 
@@ -60,8 +60,7 @@ bool IsSelfExtractingName(const std::string& path);
 
 // ArchiveFile of "Zip1" .. "Zip<OpenArchives>" (at most kMostRestoredWindows) to reopen: not empty, not on a removable drive,
 // existing.
-std::vector<std::string> ArchivesToReopen(const std::string& iniPath,
-                                          const std::function<bool(char)>& isRemovableDrive,
+std::vector<std::string> ArchivesToReopen(const std::string& iniPath, const std::function<bool(char)>& isRemovableDrive,
                                           const std::function<bool(const std::string&)>& exists);
 
 // The drive and directory of a chosen file, as LastOpenDirectory [Zip] keeps them: "c:\\data" for

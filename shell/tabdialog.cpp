@@ -16,8 +16,7 @@ QRect TabPageArea(QSize client, int margin, int tabHeight)
 QChar TabMnemonic(const QString& caption)
 {
     const int amp = caption.indexOf(QLatin1Char('&'));
-    if (amp < 0 || amp + 1 >= caption.size())
-        return QChar();
+    if (amp < 0 || amp + 1 >= caption.size()) return QChar();
     return caption.at(amp + 1).toUpper();
 }
 
@@ -35,21 +34,18 @@ CTabDialog::~CTabDialog()
 {
     // The pages belong to the caller: hand them back before the dialog's children are deleted.
     for (Tab& tab : m_tabs) {
-        if (tab.page && tab.page->parent() == this)
-            tab.page->setParent(nullptr);
+        if (tab.page && tab.page->parent() == this) tab.page->setParent(nullptr);
     }
 }
 
 QWidget* CTabDialog::AddTab(QWidget* page, const QString& caption, bool makeCurrent, int width)
 {
-    if (caption.isEmpty() || page == nullptr || dynamic_cast<TabPage*>(page) == nullptr)
-        return nullptr;
+    if (caption.isEmpty() || page == nullptr || dynamic_cast<TabPage*>(page) == nullptr) return nullptr;
     page->setParent(this);
     page->setGeometry(TabPageArea(size(), kMargin, kTabHeight));
     page->hide();
     m_tabs.push_back({page, caption, width, TabMnemonic(caption), true});
-    if (makeCurrent)
-        m_initialTab = TabCount() - 1;
+    if (makeCurrent) m_initialTab = TabCount() - 1;
     return page;
 }
 
@@ -61,8 +57,7 @@ QWidget* CTabDialog::Page(int index) const
 QRect CTabDialog::TabRect(int index) const
 {
     int x = kMargin;
-    for (int i = 0; i < index; ++i)
-        x += m_tabs[i].width;
+    for (int i = 0; i < index; ++i) x += m_tabs[i].width;
     return QRect(x, kMargin, m_tabs[index].width, kTabHeight);
 }
 
@@ -76,12 +71,10 @@ void CTabDialog::SetTabEnabled(int index, bool enabled)
 
 void CTabDialog::SetActiveTab(int index)
 {
-    if (index < 0 || index >= TabCount() || index == m_current)
-        return;
+    if (index < 0 || index >= TabCount() || index == m_current) return;
     if (m_current >= 0) {
         QWidget* shown = m_tabs[m_current].page;
-        if (dynamic_cast<TabPage*>(shown)->SwitchFrom() != 0)
-            return;
+        if (dynamic_cast<TabPage*>(shown)->SwitchFrom() != 0) return;
         shown->hide();
     }
     m_current = index;
@@ -90,8 +83,7 @@ void CTabDialog::SetActiveTab(int index)
     page->show();
     dynamic_cast<TabPage*>(page)->SwitchTo();
     page->setFocus();
-    if (QWidget* first = page->nextInFocusChain(); first != nullptr && page->isAncestorOf(first))
-        first->setFocus();
+    if (QWidget* first = page->nextInFocusChain(); first != nullptr && page->isAncestorOf(first)) first->setFocus();
     update();
 }
 
@@ -105,11 +97,9 @@ void CTabDialog::OnOK()
 {
     for (Tab& tab : m_tabs) {
         auto* page = dynamic_cast<TabPage*>(tab.page.data());
-        if (page == nullptr)
-            continue;
+        if (page == nullptr) continue;
         page->TakeControls();
-        if (page->SwitchFrom() != 0)
-            return;
+        if (page->SwitchFrom() != 0) return;
     }
     done(QDialog::Accepted);
 }
@@ -136,8 +126,7 @@ void CTabDialog::reject()
 
 void CTabDialog::InitDialog()
 {
-    if (!m_tabs.empty())
-        SetActiveTab(m_initialTab);
+    if (!m_tabs.empty()) SetActiveTab(m_initialTab);
 }
 
 void CTabDialog::showEvent(QShowEvent* event)
@@ -151,8 +140,7 @@ void CTabDialog::showEvent(QShowEvent* event)
 
 void CTabDialog::focusInEvent(QFocusEvent* event)
 {
-    if (QWidget* page = Page(m_current))
-        page->setFocus();
+    if (QWidget* page = Page(m_current)) page->setFocus();
     QDialog::focusInEvent(event);
 }
 
@@ -160,8 +148,7 @@ void CTabDialog::LayoutPages()
 {
     const QRect area = TabPageArea(size(), kMargin, kTabHeight);
     for (Tab& tab : m_tabs) {
-        if (tab.page)
-            tab.page->resize(area.size());
+        if (tab.page) tab.page->resize(area.size());
     }
 }
 
@@ -200,8 +187,7 @@ bool CTabDialog::event(QEvent* event)
     // Alt+letter of a tab wins over the pages' own mnemonics of the same letter.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::AltModifier && !key->text().isEmpty() &&
-            ActivateByMnemonic(key->text().at(0))) {
+        if (key->modifiers() == Qt::AltModifier && !key->text().isEmpty() && ActivateByMnemonic(key->text().at(0))) {
             event->accept();
             return true;
         }
@@ -213,8 +199,7 @@ void CTabDialog::keyPressEvent(QKeyEvent* event)
 {
     auto* page = dynamic_cast<TabPage*>(Page(m_current));
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (page == nullptr || page->AcceptsOk())
-            OnOK();
+        if (page == nullptr || page->AcceptsOk()) OnOK();
         return;
     }
     if (event->key() == Qt::Key_F1 && page != nullptr) {
@@ -261,8 +246,7 @@ void CTabDialog::paintEvent(QPaintEvent*)
     painter.drawLine(right - 1, top + 1, right - 1, bottom - 1);
     painter.drawLine(right - 2, top + 2, right - 2, bottom - 2);
 
-    for (int i = 0; i < TabCount(); ++i)
-        DrawTab(painter, i);
+    for (int i = 0; i < TabCount(); ++i) DrawTab(painter, i);
 }
 
 void CTabDialog::DrawTab(QPainter& painter, int index) const
@@ -294,15 +278,13 @@ void CTabDialog::DrawTab(QPainter& painter, int index) const
         painter.drawLine(x0 + cut, y0 + i, x1 - cut, y0 + i);
     }
     painter.setPen(pal.color(QPalette::Dark));
-    for (int i = 1; i <= inner; ++i)
-        painter.drawLine(x1 - i, y0 + cut, x1 - i, y1 - (current ? 0 : 1));
+    for (int i = 1; i <= inner; ++i) painter.drawLine(x1 - i, y0 + cut, x1 - i, y1 - (current ? 0 : 1));
 
     painter.setFont(current ? m_boldFont : m_regularFont);
     painter.setPen(m_tabs[index].enabled ? pal.color(QPalette::ButtonText)
                                          : pal.color(QPalette::Disabled, QPalette::ButtonText));
     const QRect textRect(QPoint(x0, kMargin + 2), QPoint(x1, kMargin + kTabHeight));
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                     m_tabs[index].caption);
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, m_tabs[index].caption);
 }
 
 }  // namespace kelmar

@@ -38,8 +38,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const auto type = event->type();
-        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && State().tracking)
-            CToolBarEx::CancelTracking();
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && State().tracking) CToolBarEx::CancelTracking();
         return false;
     }
 };
@@ -57,15 +56,13 @@ void ClearTracking()
 void StopTrackingWithHiding()
 {
     ClearTracking();
-    if (State().bubble)
-        State().bubble->HideTip();
+    if (State().bubble) State().bubble->HideTip();
 }
 
 CToolBarEx* ToolbarContaining(QWidget* widget)
 {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (auto* bar = qobject_cast<CToolBarEx*>(w))
-            return bar;
+        if (auto* bar = qobject_cast<CToolBarEx*>(w)) return bar;
     }
     return nullptr;
 }
@@ -85,8 +82,7 @@ CToolBarEx::CToolBarEx(const QString& title, QWidget* parent) : QToolBar(title, 
         qApp->installEventFilter(s.keyboardWatch);
     }
     ++s.toolbarCount;
-    if (s.bubble == nullptr)
-        s.bubble = new CBubble();
+    if (s.bubble == nullptr) s.bubble = new CBubble();
     setMouseTracking(true);
     setMovable(false);
     setFloatable(false);
@@ -95,8 +91,7 @@ CToolBarEx::CToolBarEx(const QString& title, QWidget* parent) : QToolBar(title, 
 CToolBarEx::~CToolBarEx()
 {
     auto& s = State();
-    if (s.holder == this)
-        StopTrackingWithHiding();
+    if (s.holder == this) StopTrackingWithHiding();
     if (--s.toolbarCount == 0) {
         delete s.keyboardWatch;
         s.keyboardWatch = nullptr;
@@ -136,10 +131,8 @@ int CToolBarEx::ButtonIndexAt(QPoint local) const
 {
     int index = 0;
     for (QAction* action : actions()) {
-        if (action->isSeparator() || !action->data().isValid())
-            continue;
-        if (actionGeometry(action).contains(local))
-            return index;
+        if (action->isSeparator() || !action->data().isValid()) continue;
+        if (actionGeometry(action).contains(local)) return index;
         ++index;
     }
     return -1;
@@ -149,10 +142,8 @@ int CToolBarEx::CommandOfButton(int index) const
 {
     int i = 0;
     for (QAction* action : actions()) {
-        if (action->isSeparator() || !action->data().isValid())
-            continue;
-        if (i++ == index)
-            return action->data().toInt();
+        if (action->isSeparator() || !action->data().isValid()) continue;
+        if (i++ == index) return action->data().toInt();
     }
     return 0;
 }
@@ -185,8 +176,7 @@ int CToolBarEx::ToolbarCount()
 void CToolBarEx::CancelTracking()
 {
     ClearTracking();
-    if (State().bubble)
-        State().bubble->Reset();
+    if (State().bubble) State().bubble->Reset();
 }
 
 QWidget* CToolBarEx::ParentFrame() const
@@ -197,8 +187,7 @@ QWidget* CToolBarEx::ParentFrame() const
 bool CToolBarEx::MayTrack() const
 {
     QWidget* active = QApplication::activeWindow();
-    if (active != nullptr && active != window())
-        return false;
+    if (active != nullptr && active != window()) return false;
     QWidget* focus = QApplication::focusWidget();
     return focus == nullptr || !isAncestorOf(focus);
 }
@@ -238,8 +227,7 @@ void CToolBarEx::TrackMouse(QPoint global)
         s.holder = this;
         s.bubble->SetOwner(ParentFrame());
         s.currentButton = ButtonIndexAt(mapFromGlobal(global));
-        if (s.currentButton != -1)
-            ShowTooltipForButton(s.currentButton);
+        if (s.currentButton != -1) ShowTooltipForButton(s.currentButton);
     }
 }
 
@@ -258,8 +246,7 @@ void CToolBarEx::TrackControl(QWidget* control, int controlId)
         s.holder = this;
         s.bubble->SetOwner(ParentFrame());
     }
-    if (s.currentControl == controlId)
-        return;
+    if (s.currentControl == controlId) return;
     s.currentControl = controlId;
     s.currentButton = -1;
     const QRect frame = control->frameGeometry();
@@ -271,22 +258,21 @@ void CToolBarEx::TrackControl(QWidget* control, int controlId)
 bool CToolBarEx::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseMove:
-        TrackMouse(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        break;
-    case QEvent::MouseButtonPress:
-        CancelTracking();
-        break;
-    case QEvent::Leave:
-        CancelWhenLeft();
-        break;
-    case QEvent::Hide:
-    case QEvent::WindowDeactivate:
-        if (State().holder == this)
+        case QEvent::MouseMove:
+            TrackMouse(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            break;
+        case QEvent::MouseButtonPress:
             CancelTracking();
-        break;
-    default:
-        break;
+            break;
+        case QEvent::Leave:
+            CancelWhenLeft();
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            if (State().holder == this) CancelTracking();
+            break;
+        default:
+            break;
     }
     return QToolBar::event(event);
 }
@@ -294,37 +280,33 @@ bool CToolBarEx::event(QEvent* event)
 bool CToolBarEx::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr)
-        return false;
-    if (event->type() == QEvent::ToolTip)
-        return true;  // the bubble stands in for Qt's own tooltips
+    if (widget == nullptr) return false;
+    if (event->type() == QEvent::ToolTip) return true;  // the bubble stands in for Qt's own tooltips
     const QVariant controlId = widget->property(kControlIdProperty);
     switch (event->type()) {
-    case QEvent::MouseMove: {
-        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (controlId.isValid() && MayTrack())
-            TrackControl(widget, controlId.toInt());
-        else
-            TrackMouse(global);
-        break;
-    }
-    case QEvent::MouseButtonPress:
-        if (State().tracking)
-            CancelTracking();
-        break;
-    case QEvent::Leave:
-        CancelWhenLeft();
-        break;
-    default:
-        break;
+        case QEvent::MouseMove: {
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (controlId.isValid() && MayTrack())
+                TrackControl(widget, controlId.toInt());
+            else
+                TrackMouse(global);
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (State().tracking) CancelTracking();
+            break;
+        case QEvent::Leave:
+            CancelWhenLeft();
+            break;
+        default:
+            break;
     }
     return false;
 }
 
 void CToolBarEx::CancelWhenLeft()
 {
-    if (State().holder == this && !rect().contains(mapFromGlobal(QCursor::pos())))
-        CancelTracking();
+    if (State().holder == this && !rect().contains(mapFromGlobal(QCursor::pos()))) CancelTracking();
 }
 
 }  // namespace kelmar

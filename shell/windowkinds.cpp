@@ -23,10 +23,10 @@ void WindowKinds::Install(KelmarApplication& app, QWidget* mainWindow)
     m_kinds = std::make_unique<Kinds>(mainWindow);
     app.SetFactory(DocumentKind::Archive, m_kinds->archives.get());
     app.SetFactory(DocumentKind::SelfExtracting, m_kinds->selfExtracting.get());
-    app.SetDialogOpenFileChooser([mainWindow](const std::string& title, const std::string& directory,
-                                              const std::vector<std::string>& filters) {
-        return ChooseFileToOpen(mainWindow, title, directory, filters);
-    });
+    app.SetDialogOpenFileChooser(
+        [mainWindow](const std::string& title, const std::string& directory, const std::vector<std::string>& filters) {
+            return ChooseFileToOpen(mainWindow, title, directory, filters);
+        });
     m_kinds->fileManagerServices = std::make_unique<FileManagerWindowServices>(app);
     app.SetFactory(DocumentKind::FileManager, m_kinds->fileManagers.get());
 }

@@ -32,10 +32,9 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 std::vector<uint32_t> Property32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                  xcb_atom_t type, uint32_t count)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr));
-    if (!reply || reply->format != 32)
-        return {};
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr));
+    if (!reply || reply->format != 32) return {};
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
@@ -43,8 +42,7 @@ std::vector<uint32_t> Property32(xcb_connection_t* connection, xcb_window_t wind
 bool IsProcessOrDescendant(std::int64_t candidate, std::int64_t pid)
 {
     for (int depth = 0; candidate > 1 && depth < 32; ++depth) {
-        if (candidate == pid)
-            return true;
+        if (candidate == pid) return true;
         candidate = host::ParentProcessOf(candidate);
     }
     return false;
@@ -56,16 +54,14 @@ bool ActivateWindowOfProcess(std::int64_t pid)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (connection == nullptr)
-        return false;
+    if (connection == nullptr) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t clientList = Atom(connection, "_NET_CLIENT_LIST");
     const xcb_atom_t windowPid = Atom(connection, "_NET_WM_PID");
     const xcb_atom_t activeWindow = Atom(connection, "_NET_ACTIVE_WINDOW");
     for (const uint32_t window : Property32(connection, root, clientList, XCB_ATOM_WINDOW, 65536)) {
         const std::vector<uint32_t> owner = Property32(connection, window, windowPid, XCB_ATOM_CARDINAL, 1);
-        if (owner.empty() || !IsProcessOrDescendant(owner.front(), pid))
-            continue;
+        if (owner.empty() || !IsProcessOrDescendant(owner.front(), pid)) continue;
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;

@@ -17,8 +17,7 @@ bool Arrangeable(const QMdiSubWindow* window)
 std::vector<QRect> TileRects(QRect area, int count, TileDirection direction)
 {
     std::vector<QRect> rects;
-    if (count <= 0)
-        return rects;
+    if (count <= 0) return rects;
     const int total = direction == TileDirection::Rows ? area.height() : area.width();
     const int step = total / count;
     for (int i = 0; i < count; ++i) {
@@ -35,8 +34,7 @@ std::vector<QRect> TileRects(QRect area, int count, TileDirection direction)
 std::vector<QRect> CascadeRects(QRect area, int count, int step, QSize minimum)
 {
     std::vector<QRect> rects;
-    if (count <= 0 || area.isEmpty())
-        return rects;
+    if (count <= 0 || area.isEmpty()) return rects;
     step = std::max(1, step);
     const QSize smallest = minimum.boundedTo(area.size());
     const int stepsAcross = (area.width() - smallest.width()) / step;
@@ -53,8 +51,7 @@ std::vector<QRect> CascadeRects(QRect area, int count, int step, QSize minimum)
 int ArrangeableCount(const QList<QMdiSubWindow*>& windows)
 {
     int count = 0;
-    for (const QMdiSubWindow* window : windows)
-        count += Arrangeable(window) ? 1 : 0;
+    for (const QMdiSubWindow* window : windows) count += Arrangeable(window) ? 1 : 0;
     return count;
 }
 
@@ -62,10 +59,8 @@ void ApplyTiling(const QList<QMdiSubWindow*>& windows, const std::vector<QRect>&
 {
     std::size_t next = 0;
     for (QMdiSubWindow* window : windows) {
-        if (!Arrangeable(window) || next >= rects.size())
-            continue;
-        if (window->isMaximized())
-            window->showNormal();
+        if (!Arrangeable(window) || next >= rects.size()) continue;
+        if (window->isMaximized()) window->showNormal();
         window->setGeometry(rects[next++]);
     }
 }
@@ -75,8 +70,7 @@ void ArrangeMinimized(const QList<QMdiSubWindow*>& windows, QRect area)
     int x = area.left();
     int y = area.bottom();
     for (QMdiSubWindow* window : windows) {
-        if (!window->isMinimized())
-            continue;
+        if (!window->isMinimized()) continue;
         const QSize size = window->size();
         if (x + size.width() > area.right() && x > area.left()) {
             x = area.left();

@@ -73,12 +73,8 @@ constexpr MenuItem kHelpMenu[] = {
 };
 
 constexpr MenuPopup kMainMenu[] = {
-    {"&File", kFileMenu},
-    {"&Edit", kEditMenu},
-    {"&View", kViewMenu},
-    {"&Options", kOptionsMenu},
-    {"&Window", kWindowMenu},
-    {"&Help", kHelpMenu},
+    {"&File", kFileMenu},       {"&Edit", kEditMenu},     {"&View", kViewMenu},
+    {"&Options", kOptionsMenu}, {"&Window", kWindowMenu}, {"&Help", kHelpMenu},
 };
 
 constexpr MenuItem kExtraAccelerators[] = {
@@ -90,11 +86,9 @@ constexpr MenuItem kExtraAccelerators[] = {
 };
 
 constexpr int kToolbarLayout[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, 0,
-    ID_ADD, ID_EXTRACT, ID_DELETE, ID_COMMENTS, ID_SET_PASSWORDS, ID_VERIFY, ID_LAUNCH, 0,
-    ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE, 0,
-    ID_CONTEXT_HELP, 0,
-    ID_APP_EXIT,
+    ID_FILE_NEW,         ID_FILE_OPEN,      0,         ID_ADD,          ID_EXTRACT, ID_DELETE,
+    ID_COMMENTS,         ID_SET_PASSWORDS,  ID_VERIFY, ID_LAUNCH,       0,          ID_WINDOW_TILE_HORZ,
+    ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE, 0,         ID_CONTEXT_HELP, 0,          ID_APP_EXIT,
 };
 
 }  // namespace

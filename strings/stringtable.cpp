@@ -36,37 +36,47 @@ constexpr StringEntry kStrings[] = {
     {163, "Unable to save the settings in %1.\nChanges made from now on are lost when Kelmar ends."},
     {169, "Skipping encrypted file\nNo password given or password is incorrect."},
     {170, "Unable to create temporary directory!"},
-    {171, "Unable to create temporary directory for copy. The file path may be too long. If you want to "
-          "skip this directory and continue the operation choose 'Yes', otherwise, choose 'No' to abort "
-          "the entire operation."},
+    {171,
+     "Unable to create temporary directory for copy. The file path may be too long. If you want to "
+     "skip this directory and continue the operation choose 'Yes', otherwise, choose 'No' to abort "
+     "the entire operation."},
     {172, "No files to extract!"},
-    {173, "Unable to perform the requested operation because recursion would cause the temporary "
-          "directory being used for Kelmar to be added."},
+    {173,
+     "Unable to perform the requested operation because recursion would cause the temporary "
+     "directory being used for Kelmar to be added."},
     {174, "This operation may cause the overwriting of some files.\nDo you wish to proceed anyway?"},
-    {175, "The directory being added already exists in the archive.\nThis may cause the overwriting of "
-          "some files.\nContinue with this operation?"},
+    {175,
+     "The directory being added already exists in the archive.\nThis may cause the overwriting of "
+     "some files.\nContinue with this operation?"},
     {176, "Not enough space on destination disk to perform operation!"},
-    {177, "Unable to extract to specified drive.\nPlease make sure there is a disk in\n the drive and the "
-          "drive door is closed."},
-    {178, "This operation requires copying to the temporary drive location\nand Kelmar was unable to do "
-          "so.\nPlease make sure there is a disk in\n the drive and the drive door is closed."},
-    {179, "This operation requires copying to the temporary drive location and there is not enough space "
-          "on the disk to do so."},
+    {177,
+     "Unable to extract to specified drive.\nPlease make sure there is a disk in\n the drive and the "
+     "drive door is closed."},
+    {178,
+     "This operation requires copying to the temporary drive location\nand Kelmar was unable to do "
+     "so.\nPlease make sure there is a disk in\n the drive and the drive door is closed."},
+    {179,
+     "This operation requires copying to the temporary drive location and there is not enough space "
+     "on the disk to do so."},
     {180, "New name same as old name."},
     {181, "Unable to delete archive."},
     {183, "ZIP file integrity verified."},
     {184, "ZIP file integrity compromised."},
     {186, "Unable to delete empty archive.."},
     {189, "This archive is already self-extracting."},
-    {190, "Cannot make self-extracting ZIP from empty file.\nAdd some files to the archive first. Then try "
-          "operation again."},
+    {190,
+     "Cannot make self-extracting ZIP from empty file.\nAdd some files to the archive first. Then try "
+     "operation again."},
     {191, "%1 is an open archive and this operation will delete it.\nDelete anyway and close the archive?"},
     {192, "Can only create multi-volume archives on unlocked, writable, removable drives."},
-    {193, "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar "
-          "will close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar "
-          "then restart it.\n\nAre you sure you want to cancel?"},
+    {193,
+     "Canceling this operation will result in a bad set of disks.\nTherefore, if you cancel, Kelmar "
+     "will close the zip file.\n If you have difficulties after canceling this operation\nexit Kelmar "
+     "then restart it.\n\nAre you sure you want to cancel?"},
     {194, "Unable to set up notification procedure for program."},
-    {195, "Kelmar cannot launch an embedded zip file.\nTry extracting the file and launching it from the Kelmar File Manager."},
+    {195,
+     "Kelmar cannot launch an embedded zip file.\nTry extracting the file and launching it from the Kelmar File "
+     "Manager."},
     {196, "Specified directory is read-only."},
     {197, "Unable to modify comment."},
     {198, "Unable to rename/copy file."},
@@ -124,18 +134,19 @@ constexpr StringEntry kStrings[] = {
     {2318, "Repair Archive Into"},
     {2319, "%1 exists. Replace it with the repaired archive?"},
     {4700, "kelmar: unknown option %1\nTry \"kelmar --help\" for more information."},
-    {4701, "Usage: kelmar [FILE]...\n"
-           "       kelmar --file-manager [DIR] [FILE]...\n"
-           "Opens each FILE, a ZIP archive or a self-extracting archive, in a window of its own.\n"
-           "When Kelmar runs already, the running one opens them.\n"
-           "\n"
-           "  --file-manager [DIR]  open an Ostrel Manager window, showing DIR when given\n"
-           "  -h, --help            show this help and exit\n"
-           "      --version         show the version and exit\n"
-           "  --                    every argument after it is a file\n"
-           "\n"
-           "Exit status: 0 when all went well, 1 when a running Kelmar did not answer,\n"
-           "2 for a wrong command line. The manual: man kelmar, and Help Contents in the program."},
+    {4701,
+     "Usage: kelmar [FILE]...\n"
+     "       kelmar --file-manager [DIR] [FILE]...\n"
+     "Opens each FILE, a ZIP archive or a self-extracting archive, in a window of its own.\n"
+     "When Kelmar runs already, the running one opens them.\n"
+     "\n"
+     "  --file-manager [DIR]  open an Ostrel Manager window, showing DIR when given\n"
+     "  -h, --help            show this help and exit\n"
+     "      --version         show the version and exit\n"
+     "  --                    every argument after it is a file\n"
+     "\n"
+     "Exit status: 0 when all went well, 1 when a running Kelmar did not answer,\n"
+     "2 for a wrong command line. The manual: man kelmar, and Help Contents in the program."},
     {4702, "No page of the help holds \"%1\"."},
     {32771, "Delete the selected entries\nDelete"},
     {32772, "Add files to archive\nAdd"},
@@ -189,8 +200,9 @@ constexpr StringEntry kStrings[] = {
     {61700, "Failed to create empty document."},
     {62100, "These entries were not extracted; the rest of the archive was:%1"},
     {62101, "More entries:"},
-    {62102, "These entries are not shown and not extracted: a folder of their path is a file or a "
-            "link of the archive.%1"},
+    {62102,
+     "These entries are not shown and not extracted: a folder of their path is a file or a "
+     "link of the archive.%1"},
     {62103, "Existing file:\t%1 bytes, %2"},
     {62104, "Replace with:\t%1 bytes, %2"},
     {62105, "All Files (*)"},
@@ -199,8 +211,7 @@ constexpr StringEntry kStrings[] = {
 constexpr bool IsSorted()
 {
     for (std::size_t i = 1; i < std::size(kStrings); ++i) {
-        if (kStrings[i - 1].id >= kStrings[i].id)
-            return false;
+        if (kStrings[i - 1].id >= kStrings[i].id) return false;
     }
     return true;
 }
@@ -211,8 +222,8 @@ static_assert(IsSorted(), "the string table must be sorted by number");
 const char* ResourceString(int id)
 {
     const auto* end = std::end(kStrings);
-    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                      [](const StringEntry& e, int key) { return e.id < key; });
+    const auto* it =
+        std::lower_bound(std::begin(kStrings), end, id, [](const StringEntry& e, int key) { return e.id < key; });
     return (it != end && it->id == id) ? it->text : nullptr;
 }
 
@@ -225,16 +236,14 @@ std::string NumberedMessage(int id)
 std::string NumberedMessage(int id, const std::string& argument)
 {
     std::string text = NumberedMessage(id);
-    if (const auto pos = text.find("%1"); pos != std::string::npos)
-        text.replace(pos, 2, argument);
+    if (const auto pos = text.find("%1"); pos != std::string::npos) text.replace(pos, 2, argument);
     return text;
 }
 
 std::string PromptText(int id)
 {
     const char* text = ResourceString(id);
-    if (text == nullptr)
-        return {};
+    if (text == nullptr) return {};
     std::string s(text);
     return s.substr(0, s.find('\n'));
 }
@@ -242,8 +251,7 @@ std::string PromptText(int id)
 std::string TooltipText(int id)
 {
     const char* text = ResourceString(id);
-    if (text == nullptr)
-        return {};
+    if (text == nullptr) return {};
     std::string s(text);
     const auto lf = s.find('\n');
     return lf == std::string::npos ? s : s.substr(lf + 1);

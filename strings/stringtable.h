@@ -22,18 +22,18 @@ std::string TooltipText(int id);
 
 // Numbers of strings the shell uses by name.
 constexpr int IDS_VERSION = 9;
-constexpr int IDS_APP_TITLE = 57344;           // "Kelmar"
-constexpr int IDS_IDLE_MESSAGE = 57345;        // "For Help, press F1"
+constexpr int IDS_APP_TITLE = 57344;     // "Kelmar"
+constexpr int IDS_IDLE_MESSAGE = 57345;  // "For Help, press F1"
 constexpr int IDS_INDICATOR_CAPS = 59137;
 constexpr int IDS_INDICATOR_NUM = 59138;
 constexpr int IDS_INDICATOR_SCRL = 59139;
-constexpr int IDS_OPEN_FILE_TITLE = 61440;     // "File Open"
+constexpr int IDS_OPEN_FILE_TITLE = 61440;  // "File Open"
 constexpr int IDS_FAILED_EMPTY_DOCUMENT = 61700;
 constexpr int IDS_OLE_INIT_FAILED = 100;
 constexpr int IDS_TASK_NOTIFY_FAILED = 194;
 constexpr int IDS_CLIPBOARD_FORMATS_FAILED = 32781;
 constexpr int IDS_BROWSE_TITLE = 146;
-constexpr int IDS_SETTINGS_NOT_SAVED = 163;    // "%1": the host path of KELMAR.INI
+constexpr int IDS_SETTINGS_NOT_SAVED = 163;  // "%1": the host path of KELMAR.INI
 // The password asked for an encrypted entry ("%1": its name).
 constexpr int IDS_PASSWORD_CAPTION = 2170;
 constexpr int IDS_PASSWORD_NEEDED = 2171;
@@ -64,9 +64,9 @@ constexpr int IDS_NAME_CODE_PAGE_FIRST = 2306;
 // The titles of Repair Archive's two file dialogs: the damaged archive, then the new one.
 constexpr int IDS_REPAIR_SOURCE_TITLE = 2317;
 constexpr int IDS_REPAIR_TARGET_TITLE = 2318;
-constexpr int IDS_UNKNOWN_OPTION = 4700;       // "%1": the option
-constexpr int IDS_COMMAND_LINE_HELP = 4701;    // kelmar --help
-constexpr int IDS_HELP_SEARCH_NOTHING = 4702;  // "%1": the words searched for
+constexpr int IDS_UNKNOWN_OPTION = 4700;          // "%1": the option
+constexpr int IDS_COMMAND_LINE_HELP = 4701;       // kelmar --help
+constexpr int IDS_HELP_SEARCH_NOTHING = 4702;     // "%1": the words searched for
 constexpr int IDS_ENTRIES_NOT_EXTRACTED = 62100;  // "%1": the entries, a line each
 constexpr int IDS_MORE_ENTRIES = 62101;           // followed by the count left out of such a list
 constexpr int IDS_ENTRIES_NOT_SHOWN = 62102;      // "%1": the entries, a line each

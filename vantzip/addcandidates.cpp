@@ -15,32 +15,45 @@ namespace vantzip {
 
 namespace {
 
-bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& s)
+{
+    return s.find_first_of("*?") != std::string::npos;
+}
 
-std::string lastComponent(const std::string& dos) {
+std::string lastComponent(const std::string& dos)
+{
     auto slash = dos.find_last_of('\\');
     return slash == std::string::npos ? dos : dos.substr(slash + 1);
 }
 
-std::string parentOf(const std::string& dos) {
+std::string parentOf(const std::string& dos)
+{
     auto slash = dos.find_last_of('\\');
     if (slash == std::string::npos) return dos;
     return slash <= 2 ? dos.substr(0, 3) : dos.substr(0, slash);
 }
 
-std::string joinDos(const std::string& dir, const std::string& name) {
+std::string joinDos(const std::string& dir, const std::string& name)
+{
     return dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
-bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
+bool isHiddenName(const std::string& name)
+{
+    return !name.empty() && name[0] == '.';
+}
 
-uint8_t hiddenBit(const std::string& name) { return isHiddenName(name) ? zip::kDosAttrHidden : 0; }
+uint8_t hiddenBit(const std::string& name)
+{
+    return isHiddenName(name) ? zip::kDosAttrHidden : 0;
+}
 
 class Collector {
 public:
     explicit Collector(const CandidateOptions& options) : m_options(options) {}
 
-    void addItem(const std::string& item) {
+    void addItem(const std::string& item)
+    {
         ItemSpec spec = parseItem(item);
         auto dos = absoluteDosPath(spec.text);
         if (!dos) {
@@ -57,7 +70,7 @@ public:
             return;
         }
         auto hostPath = hostPathOf(*dos);
-        struct stat st{};
+        struct stat st {};
         if (!hostPath || ::lstat(hostPath->c_str(), &st) != 0) {
             m_list.unmatched.push_back(spec.text);
             return;
@@ -75,13 +88,14 @@ public:
     CandidateList take() { return std::move(m_list); }
 
 private:
-    std::string storedName(const std::string& dos) const {
+    std::string storedName(const std::string& dos) const
+    {
         std::string full = storedNameOfDos(dos);
         if (m_options.noPaths) {
             auto slash = full.find_last_of('/');
             return slash == std::string::npos ? full : full.substr(slash + 1);
         }
-        std::string base = m_options.baseDirectory ? storedNameOfDos(*m_options.baseDirectory)
+        std::string base = m_options.baseDirectory   ? storedNameOfDos(*m_options.baseDirectory)
                            : m_options.relativePaths ? m_relativeBase
                                                      : std::string();
         std::string prefix = base + "/";
@@ -90,7 +104,8 @@ private:
         return full;
     }
 
-    void addPatternItem(const std::string& dos, const std::string& pattern, const std::string& item) {
+    void addPatternItem(const std::string& dos, const std::string& pattern, const std::string& item)
+    {
         std::string dir = parentOf(dos);
         m_relativeBase = storedNameOfDos(dir);
         std::size_t before = m_list.sources.size();
@@ -99,7 +114,8 @@ private:
         if (m_list.sources.size() == before && m_list.excludedAny == excludedBefore) m_list.unmatched.push_back(item);
     }
 
-    bool matchesList(const std::vector<std::string>& list, const std::string& name, const std::string& stored) const {
+    bool matchesList(const std::vector<std::string>& list, const std::string& name, const std::string& stored) const
+    {
         for (const auto& p : list) {
             bool withDir = p.find_first_of("/\\") != std::string::npos;
             bool hit = withDir ? zip::NamePattern(p, m_options.ignoreCase).matches(stored, true)
@@ -109,22 +125,27 @@ private:
         return false;
     }
 
-    bool isExcludedName(const std::string& name, const std::string& stored) const {
+    bool isExcludedName(const std::string& name, const std::string& stored) const
+    {
         if (!m_options.include.empty() && !matchesList(m_options.include, name, stored)) return true;
         return matchesList(m_options.exclude, name, stored);
     }
 
-    bool isArchiveItself(const struct stat& st) const {
-        return m_options.archiveInode != 0 && st.st_dev == m_options.archiveDevice && st.st_ino == m_options.archiveInode;
+    bool isArchiveItself(const struct stat& st) const
+    {
+        return m_options.archiveInode != 0 && st.st_dev == m_options.archiveDevice &&
+               st.st_ino == m_options.archiveInode;
     }
 
-    void push(zip::EntrySource src) {
+    void push(zip::EntrySource src)
+    {
         if (src.storedName.empty() || src.storedName == "/") return;
         if (!m_names.insert(src.storedName).second) return;
         m_list.sources.push_back(std::move(src));
     }
 
-    void addDirectoryEntry(const std::string& dos, const std::string& hostPath, const struct stat& st) {
+    void addDirectoryEntry(const std::string& dos, const std::string& hostPath, const struct stat& st)
+    {
         if (m_options.noDirEntries || m_options.noPaths) return;
         zip::EntrySource src;
         src.hostPath = hostPath;
@@ -138,7 +159,8 @@ private:
         push(std::move(src));
     }
 
-    void addFile(const std::string& dos, const std::string& hostPath, const struct stat& st) {
+    void addFile(const std::string& dos, const std::string& hostPath, const struct stat& st)
+    {
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return;
         if (isArchiveItself(st)) return;
         std::string stored = storedName(dos);
@@ -159,7 +181,8 @@ private:
     }
 
     // Adds the entries of a directory matching pattern; walks sub-directories when recursing.
-    void addListing(const std::string& dirDos, const std::string& pattern, bool recurse) {
+    void addListing(const std::string& dirDos, const std::string& pattern, bool recurse)
+    {
         auto hostDir = hostPathOf(dirDos);
         if (!hostDir) return;
         DIR* d = ::opendir(hostDir->c_str());
@@ -177,7 +200,7 @@ private:
             if (isHiddenName(n) && !m_options.includeHidden) continue;
             std::string childDos = joinDos(dirDos, n);
             std::string childHost = *hostDir == "/" ? "/" + n : *hostDir + "/" + n;
-            struct stat st{};
+            struct stat st {};
             if (::lstat(childHost.c_str(), &st) != 0) continue;
             if (S_ISDIR(st.st_mode)) {
                 if (!recurse) continue;
@@ -197,7 +220,8 @@ private:
 
 }  // namespace
 
-CandidateList collectCandidates(const std::vector<std::string>& items, const CandidateOptions& options) {
+CandidateList collectCandidates(const std::vector<std::string>& items, const CandidateOptions& options)
+{
     Collector c(options);
     for (const auto& item : items) c.addItem(item);
     return c.take();

@@ -26,7 +26,7 @@ namespace vantzip {
 struct CandidateOptions {
     bool recurse = false;
     bool noPaths = false;
-    bool relativePaths = false;               // relative to the directory being added
+    bool relativePaths = false;                // relative to the directory being added
     std::optional<std::string> baseDirectory;  // absolute DOS path: names relative to it
     bool noDirEntries = false;
     bool includeHidden = false;

@@ -14,7 +14,8 @@ namespace {
 constexpr std::chrono::milliseconds kRetryInterval{20};
 
 // Opens the archive for locking, creating it empty when it does not exist; -1 when it cannot.
-int openForLocking(const std::string& path, WhenMissing missing, bool& created) {
+int openForLocking(const std::string& path, WhenMissing missing, bool& created)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0 || errno != ENOENT || missing == WhenMissing::LockNothing) {
@@ -31,14 +32,17 @@ int openForLocking(const std::string& path, WhenMissing missing, bool& created) 
 }
 
 // Whether the path still names the file that fd has open (a change replaces the file by a new one).
-bool stillNamesFile(const std::string& path, int fd) {
-    struct stat byPath{}, byFd{};
+bool stillNamesFile(const std::string& path, int fd)
+{
+    struct stat byPath {
+    }, byFd{};
     return ::stat(path.c_str(), &byPath) == 0 && ::fstat(fd, &byFd) == 0 && byPath.st_dev == byFd.st_dev &&
            byPath.st_ino == byFd.st_ino;
 }
 
-bool isRegularFile(int fd) {
-    struct stat st{};
+bool isRegularFile(int fd)
+{
+    struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -46,7 +50,8 @@ bool isRegularFile(int fd) {
 
 std::unique_ptr<ArchiveLock> ArchiveLock::acquire(const std::string& hostPath, WhenMissing missing,
                                                   std::chrono::milliseconds wait,
-                                                  const std::function<bool()>& keepWaiting, LockFailure& failure) {
+                                                  const std::function<bool()>& keepWaiting, LockFailure& failure)
+{
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
         bool created = false;
@@ -79,8 +84,9 @@ std::unique_ptr<ArchiveLock> ArchiveLock::acquire(const std::string& hostPath, W
     }
 }
 
-ArchiveLock::~ArchiveLock() {
-    struct stat st{};
+ArchiveLock::~ArchiveLock()
+{
+    struct stat st {};
     if (m_created && stillNamesFile(m_path, m_fd) && ::fstat(m_fd, &st) == 0 && st.st_size == 0)
         ::unlink(m_path.c_str());
     ::close(m_fd);

@@ -8,7 +8,8 @@
 
 namespace vantzip {
 
-bool resolveArchivePath(const std::optional<std::string>& recordPath, std::string& dosPath, std::string& hostPath) {
+bool resolveArchivePath(const std::optional<std::string>& recordPath, std::string& dosPath, std::string& hostPath)
+{
     if (!recordPath || recordPath->empty()) return false;
     auto dos = absoluteDosPath(*recordPath);
     auto host = dos ? hostPathOf(*dos) : std::nullopt;
@@ -18,7 +19,8 @@ bool resolveArchivePath(const std::optional<std::string>& recordPath, std::strin
     return true;
 }
 
-OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchive& out) {
+OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchive& out)
+{
     if (!resolveArchivePath(recordPath, out.dosPath, out.hostPath)) return OpenFailure::NoPath;
     int err = 0;
     bool volumes = false;
@@ -35,7 +37,8 @@ OpenFailure openArchive(const std::optional<std::string>& recordPath, OpenArchiv
 namespace {
 
 // Split sets (and single-disk archives written as one) begin with a 4-byte marker, not a stub.
-bool startsWithSpanMarker(const OpenArchive& archive) {
+bool startsWithSpanMarker(const OpenArchive& archive)
+{
     uint8_t sig[4];
     if (archive.cd.prefixLength != 4 || !archive.input->readAt(0, sig, 4)) return false;
     uint32_t v = zip::get32(sig);
@@ -44,7 +47,8 @@ bool startsWithSpanMarker(const OpenArchive& archive) {
 
 }  // namespace
 
-void reportArchiveWarnings(const OpenArchive& archive, Reporter& reporter) {
+void reportArchiveWarnings(const OpenArchive& archive, Reporter& reporter)
+{
     const auto& cd = archive.cd;
     if (cd.prefixLength > 0 && !startsWithSpanMarker(archive))
         reporter.warning("VantZip warning: " + archive.dosPath + " has a preamble of " +

@@ -20,11 +20,11 @@ struct OpenArchive {
 
 enum class OpenFailure {
     None,
-    NoPath,      // the record names no archive, or its drive is not mapped
+    NoPath,  // the record names no archive, or its drive is not mapped
     NotFound,
     Unreadable,
-    NotZip,      // no end record at all
-    Damaged,     // an end record, but the structure does not hold
+    NotZip,   // no end record at all
+    Damaged,  // an end record, but the structure does not hold
     Truncated,
 };
 

@@ -19,7 +19,8 @@ namespace vantzip {
 
 namespace {
 
-uint64_t newBytesOf(const ArchiveUpdate& update) {
+uint64_t newBytesOf(const ArchiveUpdate& update)
+{
     uint64_t total = 0;
     for (const auto& e : update.entries)
         if (e.source) total += e.source->size;
@@ -29,7 +30,8 @@ uint64_t newBytesOf(const ArchiveUpdate& update) {
 class UpdateWriter {
 public:
     UpdateWriter(const ArchiveUpdate& update, Reporter& reporter, zip::ZipWriter& writer)
-        : m_update(update), m_reporter(reporter), m_writer(writer), m_total(newBytesOf(update)) {
+        : m_update(update), m_reporter(reporter), m_writer(writer), m_total(newBytesOf(update))
+    {
         for (std::size_t i = 0; i < update.entries.size(); ++i) {
             if (!update.entries[i].source) continue;
             m_sources.push_back(*update.entries[i].source);
@@ -37,7 +39,8 @@ public:
         }
     }
 
-    zip::ZipError writeAll() {
+    zip::ZipError writeAll()
+    {
         if (m_update.existing && m_update.existing->cd.prefixLength > 0) {
             zip::ZipError e = m_writer.copyPrefix(*m_update.existing->input, m_update.existing->cd.prefixLength);
             if (e != zip::ZipError::None) return e;
@@ -56,7 +59,8 @@ public:
     }
 
 private:
-    zip::CompressOptions compressOptions() {
+    zip::CompressOptions compressOptions()
+    {
         zip::CompressOptions options;
         options.level = m_update.level;
         options.method = m_update.method;
@@ -66,7 +70,8 @@ private:
         return options;
     }
 
-    zip::ZipError copyKeptUntil(std::size_t end) {
+    zip::ZipError copyKeptUntil(std::size_t end)
+    {
         for (; m_nextPlanned < end; ++m_nextPlanned) {
             const PlannedEntry& planned = m_update.entries[m_nextPlanned];
             if (!planned.kept) continue;
@@ -77,13 +82,15 @@ private:
         return zip::ZipError::None;
     }
 
-    int cumulativePercent(std::size_t index) const {
+    int cumulativePercent(std::size_t index) const
+    {
         if (m_total == 0) return int((index + 1) * 100 / m_sources.size());
         return int(m_done * 100 / m_total);
     }
 
     // Writes new entry i (and the kept entries before it); false stops the add.
-    bool writeNew(std::size_t i, zip::PreparedEntry* prepared) {
+    bool writeNew(std::size_t i, zip::PreparedEntry* prepared)
+    {
         const zip::EntrySource& source = m_sources[i];
         m_error = copyKeptUntil(m_positions[i]);
         if (m_error != zip::ZipError::None) return false;
@@ -105,7 +112,8 @@ private:
         return m_error == zip::ZipError::None;
     }
 
-    void noteStored(const zip::EntrySource& source) {
+    void noteStored(const zip::EntrySource& source)
+    {
         zip::ZipWriter::WrittenData data = m_writer.lastWritten();
         m_stored.push_back({source.hostPath, source.storedName, data.size, data.crc32});
     }
@@ -129,7 +137,8 @@ private:
 };
 
 // A drive with a simulated capacity (a test floppy) holds no more than it says is free.
-std::optional<uint64_t> simulatedFreeSpace(const std::string& hostPath) {
+std::optional<uint64_t> simulatedFreeSpace(const std::string& hostPath)
+{
     std::string dos = dosPathOfHost(hostPath);
     char letter = host::DriveLetterOf(dos);
     const host::Drive* drive = letter ? host::CurrentDrives()->Find(letter) : nullptr;
@@ -142,14 +151,16 @@ std::optional<uint64_t> simulatedFreeSpace(const std::string& hostPath) {
 
 namespace {
 
-int reportStored(const ArchiveUpdate& update, UpdateWriter& updater, int code) {
+int reportStored(const ArchiveUpdate& update, UpdateWriter& updater, int code)
+{
     if (code != kZipOk || !update.storedFiles) return code;
     std::vector<StoredFile> stored = updater.takeStored();
     update.storedFiles->insert(update.storedFiles->end(), stored.begin(), stored.end());
     return code;
 }
 
-int writeSpannedUpdate(const ArchiveUpdate& update, Reporter& reporter) {
+int writeSpannedUpdate(const ArchiveUpdate& update, Reporter& reporter)
+{
     std::optional<UpdateWriter> updater;
     int code = writeSpannedArchive(*update.spanning, reporter, [&](zip::ZipWriter& writer) {
         updater.emplace(update, reporter, writer);
@@ -160,7 +171,8 @@ int writeSpannedUpdate(const ArchiveUpdate& update, Reporter& reporter) {
 
 }  // namespace
 
-int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter) {
+int writeArchiveUpdate(const ArchiveUpdate& update, Reporter& reporter)
+{
     if (update.comment.size() > zip::kMaxCommentLen) {
         reporter.warning("the comment has " + std::to_string(update.comment.size()) +
                          " bytes; an archive comment holds at most 65535");

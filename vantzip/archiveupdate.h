@@ -14,8 +14,8 @@
 namespace vantzip {
 
 struct PlannedEntry {
-    const zip::ZipEntry* kept = nullptr;          // copy this entry of the old archive, or
-    const zip::EntrySource* source = nullptr;     // store this file
+    const zip::ZipEntry* kept = nullptr;       // copy this entry of the old archive, or
+    const zip::EntrySource* source = nullptr;  // store this file
 };
 
 struct ArchiveUpdate {
@@ -27,7 +27,7 @@ struct ArchiveUpdate {
     int level = 5;
     uint16_t method = 8;  // of new entries (Deflate)
     std::optional<std::string> password;
-    uint8_t aesStrength = 0;  // WinZip AES for new encrypted entries; 0 traditional
+    uint8_t aesStrength = 0;             // WinZip AES for new encrypted entries; 0 traditional
     std::optional<SpanTarget> spanning;  // written across removable disks instead of a new file
     // When given: each disk file (not directory) stored, once the new archive is in place.
     std::vector<StoredFile>* storedFiles = nullptr;

@@ -9,14 +9,16 @@ namespace vantzip {
 
 namespace {
 
-std::string currentDosDirectory() {
+std::string currentDosDirectory()
+{
     char buf[PATH_MAX];
     if (!::getcwd(buf, sizeof buf)) return "";
     auto dos = host::HostToDos(buf);
     return dos ? *dos : "";
 }
 
-std::string withBackslashes(std::string s) {
+std::string withBackslashes(std::string s)
+{
     for (char& c : s)
         if (c == '/') c = '\\';
     return s;
@@ -24,7 +26,8 @@ std::string withBackslashes(std::string s) {
 
 }  // namespace
 
-std::optional<std::string> absoluteDosPath(const std::string& path) {
+std::optional<std::string> absoluteDosPath(const std::string& path)
+{
     std::string p = withBackslashes(path);
     if (host::DriveLetterOf(p) != 0) {
         if (p.size() == 2 || p[2] != '\\') p = p.substr(0, 2) + "\\" + p.substr(2);
@@ -37,13 +40,15 @@ std::optional<std::string> absoluteDosPath(const std::string& path) {
     return cwd + p;
 }
 
-std::optional<std::string> hostPathOf(const std::string& path) {
+std::optional<std::string> hostPathOf(const std::string& path)
+{
     auto dos = absoluteDosPath(path);
     if (!dos) return std::nullopt;
     return host::DosToHost(*dos);
 }
 
-std::string storedNameOfDos(const std::string& absoluteDos) {
+std::string storedNameOfDos(const std::string& absoluteDos)
+{
     std::string s = absoluteDos;
     if (host::DriveLetterOf(s) != 0) s.erase(0, 2);
     std::string out;
@@ -74,7 +79,8 @@ std::string storedNameOfDos(const std::string& absoluteDos) {
     return cleaned;
 }
 
-std::string dosPathOfHost(const std::string& hostPath) {
+std::string dosPathOfHost(const std::string& hostPath)
+{
     auto dos = host::HostToDos(hostPath);
     return dos ? *dos : hostPath;
 }

@@ -20,7 +20,8 @@ namespace {
 // The kept listing when the record names its archive and the file is unchanged: quickly when
 // the record spells the path as it was kept (one listing call after another), else by resolving
 // the path on the disk. A listing that is continuing looks at the file only now and then.
-Listing* keptListing(const UNZIPCMD& cmd, bool continuing = false) {
+Listing* keptListing(const UNZIPCMD& cmd, bool continuing = false)
+{
     Listing* listing = currentListingOfRecord(cmd.archive, continuing);
     std::string dosPath, hostPath;
     if (!listing && resolveArchivePath(cmd.archive, dosPath, hostPath)) listing = currentListing(hostPath);
@@ -31,7 +32,8 @@ Listing* keptListing(const UNZIPCMD& cmd, bool continuing = false) {
 // Opens the archive, or tells why not; returns 0 or the result code. The directory kept for
 // listing is used when it is still current, so that calls for one entry after another (as the
 // program extracts a selection) do not read it again each time.
-int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<OpenArchive>& out) {
+int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<OpenArchive>& out)
+{
     if (Listing* listing = keptListing(cmd)) {
         out = listing->archive;
         return kUnzipOk;
@@ -39,29 +41,35 @@ int openForReading(const UNZIPCMD& cmd, Reporter& reporter, std::shared_ptr<Open
     auto archive = std::make_shared<OpenArchive>();
     OpenFailure f = openArchive(cmd.archive, *archive);
     switch (f) {
-    case OpenFailure::None:
-        if (!cmd.nameCodePage.empty() && !zip::decodeNamesInCodePage(archive->cd, cmd.nameCodePage)) return kUnzipSyntax;
-        archive->nameCodePage = cmd.nameCodePage;
-        out = std::move(archive);
-        return kUnzipOk;
-    case OpenFailure::NoPath:
-    case OpenFailure::NotFound: return kUnzipFileNotFound;
-    case OpenFailure::Unreadable: return kUnzipOpenFailure;
-    case OpenFailure::NotZip:
-        // Detail -1 marks the message that a listing of a file not named .zip may suppress.
-        if (reporter.general("VantZip: End-of-central-directory signature not found in " + archive->dosPath +
-                                 "; this is not a zipfile, or it is one disk of a multi-part archive.",
-                             -1) == 2)
-            return -kUnzipStructure;
-        return kUnzipStructure;
-    case OpenFailure::Truncated: return kUnzipUnexpectedEnd;
-    case OpenFailure::Damaged: return kUnzipStructure;
+        case OpenFailure::None:
+            if (!cmd.nameCodePage.empty() && !zip::decodeNamesInCodePage(archive->cd, cmd.nameCodePage))
+                return kUnzipSyntax;
+            archive->nameCodePage = cmd.nameCodePage;
+            out = std::move(archive);
+            return kUnzipOk;
+        case OpenFailure::NoPath:
+        case OpenFailure::NotFound:
+            return kUnzipFileNotFound;
+        case OpenFailure::Unreadable:
+            return kUnzipOpenFailure;
+        case OpenFailure::NotZip:
+            // Detail -1 marks the message that a listing of a file not named .zip may suppress.
+            if (reporter.general("VantZip: End-of-central-directory signature not found in " + archive->dosPath +
+                                     "; this is not a zipfile, or it is one disk of a multi-part archive.",
+                                 -1) == 2)
+                return -kUnzipStructure;
+            return kUnzipStructure;
+        case OpenFailure::Truncated:
+            return kUnzipUnexpectedEnd;
+        case OpenFailure::Damaged:
+            return kUnzipStructure;
     }
     return kUnzipStructure;
 }
 
 // The archive for a listing call: the kept listing when it is current, else read afresh.
-int listingArchive(const UNZIPCMD& cmd, Reporter& reporter, bool restart, Listing*& listing) {
+int listingArchive(const UNZIPCMD& cmd, Reporter& reporter, bool restart, Listing*& listing)
+{
     if (!restart) {
         listing = keptListing(cmd, cmd.function == kUnzipNextEntry && cmd.entryIndex < 0);
         if (listing) return kUnzipOk;
@@ -73,11 +81,12 @@ int listingArchive(const UNZIPCMD& cmd, Reporter& reporter, bool restart, Listin
     return kUnzipOk;
 }
 
-void fillEntryInfo(const zip::ZipEntry& e, ZIPENTRYINFO& info) {
+void fillEntryInfo(const zip::ZipEntry& e, ZIPENTRYINFO& info)
+{
     info.uncompressedSize = e.uncompressedSize;
     info.compressedSize = e.compressedSize;
-    info.dateText = e.modificationTime ? zip::formatDateText(*e.modificationTime)
-                                       : zip::formatDosDateText(e.dosDate, e.dosTime);
+    info.dateText =
+        e.modificationTime ? zip::formatDateText(*e.modificationTime) : zip::formatDosDateText(e.dosDate, e.dosTime);
     info.name = e.name;
     uint16_t attrs = e.dosAttributes() & 0x3F;
     if (e.isDirectory()) attrs |= 0x10;
@@ -85,7 +94,8 @@ void fillEntryInfo(const zip::ZipEntry& e, ZIPENTRYINFO& info) {
     info.attributes = attrs;
 }
 
-int countEntries(UNZIPCMD& cmd, Reporter& reporter) {
+int countEntries(UNZIPCMD& cmd, Reporter& reporter)
+{
     Listing* listing = nullptr;
     int code = listingArchive(cmd, reporter, true, listing);
     if (code != kUnzipOk) return code;
@@ -94,7 +104,8 @@ int countEntries(UNZIPCMD& cmd, Reporter& reporter) {
     return kUnzipOk;
 }
 
-int nextEntry(UNZIPCMD& cmd, Reporter& reporter) {
+int nextEntry(UNZIPCMD& cmd, Reporter& reporter)
+{
     if (!cmd.info) return kUnzipSyntax;
     Listing* listing = nullptr;
     int code = listingArchive(cmd, reporter, false, listing);
@@ -107,7 +118,8 @@ int nextEntry(UNZIPCMD& cmd, Reporter& reporter) {
     return kUnzipOk;
 }
 
-int countMatching(UNZIPCMD& cmd, Reporter& reporter) {
+int countMatching(UNZIPCMD& cmd, Reporter& reporter)
+{
     std::shared_ptr<OpenArchive> archive;
     int code = openForReading(cmd, reporter, archive);
     if (code != kUnzipOk) return code;
@@ -121,7 +133,8 @@ int countMatching(UNZIPCMD& cmd, Reporter& reporter) {
     return kUnzipOk;
 }
 
-int comment(UNZIPCMD& cmd, Reporter& reporter, bool copy) {
+int comment(UNZIPCMD& cmd, Reporter& reporter, bool copy)
+{
     std::shared_ptr<OpenArchive> archive;
     int code = openForReading(cmd, reporter, archive);
     if (code != kUnzipOk) return code;
@@ -137,7 +150,8 @@ int comment(UNZIPCMD& cmd, Reporter& reporter, bool copy) {
     return kUnzipOk;
 }
 
-int extract(UNZIPCMD& cmd, Reporter& reporter) {
+int extract(UNZIPCMD& cmd, Reporter& reporter)
+{
     std::shared_ptr<OpenArchive> archive;
     int code = openForReading(cmd, reporter, archive);
     if (code != kUnzipOk) return code;
@@ -145,26 +159,36 @@ int extract(UNZIPCMD& cmd, Reporter& reporter) {
     return unzipExtract(cmd, reporter, *archive);
 }
 
-int runUnzip(UNZIPCMD& cmd, Reporter& reporter) {
+int runUnzip(UNZIPCMD& cmd, Reporter& reporter)
+{
     switch (cmd.function) {
-    case kUnzipCount: return countEntries(cmd, reporter);
-    case kUnzipNextEntry: return nextEntry(cmd, reporter);
-    case kUnzipCountMatching: return countMatching(cmd, reporter);
-    case kUnzipCommentLength: return comment(cmd, reporter, false);
-    case kUnzipComment: return comment(cmd, reporter, true);
-    case kUnzipExtract: return extract(cmd, reporter);
-    default: return kUnzipSyntax;
+        case kUnzipCount:
+            return countEntries(cmd, reporter);
+        case kUnzipNextEntry:
+            return nextEntry(cmd, reporter);
+        case kUnzipCountMatching:
+            return countMatching(cmd, reporter);
+        case kUnzipCommentLength:
+            return comment(cmd, reporter, false);
+        case kUnzipComment:
+            return comment(cmd, reporter, true);
+        case kUnzipExtract:
+            return extract(cmd, reporter);
+        default:
+            return kUnzipSyntax;
     }
 }
 
 // Codes whose meaning the program shows itself, or that only end the call.
-bool noticeWanted(int code) {
+bool noticeWanted(int code)
+{
     return code != kUnzipOk && code != kUnzipSkippedEncrypted && code != kUnzipBadPassword;
 }
 
 }  // namespace
 
-int DUNZIP(UNZIPCMD& cmd) {
+int DUNZIP(UNZIPCMD& cmd)
+{
     EngineCallGuard guard;
     if (!guard.entered()) return kUnzipBusy;
     Reporter reporter = Reporter::forCommand(cmd);

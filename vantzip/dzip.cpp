@@ -20,53 +20,66 @@ namespace vantzip {
 
 namespace {
 
-bool isEmptyFile(const std::string& hostPath) {
-    struct stat st{};
+bool isEmptyFile(const std::string& hostPath)
+{
+    struct stat st {};
     return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 // Opens the archive a change is asked of; returns 0 or the result code to give up with.
-int openForChange(const ZIPCMD& cmd, OpenArchive& archive, bool& exists) {
+int openForChange(const ZIPCMD& cmd, OpenArchive& archive, bool& exists)
+{
     OpenFailure f = openArchive(cmd.archive, archive);
     exists = f == OpenFailure::None;
     switch (f) {
-    case OpenFailure::None: return archive.cd.multiVolume ? kZipMultiVolumeMisuse : kZipOk;
-    case OpenFailure::NoPath: return kZipCreateFailure;
-    case OpenFailure::NotFound: return kZipOk;
-    case OpenFailure::Unreadable: return kZipNotFound;
-    case OpenFailure::NotZip:
-        // An empty file is a new archive (the program creates one before its first add).
-        return isEmptyFile(archive.hostPath) ? kZipOk : kZipStructure;
-    case OpenFailure::Truncated: return kZipUnexpectedEnd;
-    case OpenFailure::Damaged: return kZipStructure;
+        case OpenFailure::None:
+            return archive.cd.multiVolume ? kZipMultiVolumeMisuse : kZipOk;
+        case OpenFailure::NoPath:
+            return kZipCreateFailure;
+        case OpenFailure::NotFound:
+            return kZipOk;
+        case OpenFailure::Unreadable:
+            return kZipNotFound;
+        case OpenFailure::NotZip:
+            // An empty file is a new archive (the program creates one before its first add).
+            return isEmptyFile(archive.hostPath) ? kZipOk : kZipStructure;
+        case OpenFailure::Truncated:
+            return kZipUnexpectedEnd;
+        case OpenFailure::Damaged:
+            return kZipStructure;
     }
     return kZipLogic;
 }
 
 // Takes the archive's change lock, waiting a while for another change to finish; returns 0 or
 // the result code to give up with. Without a lock (no such path) opening the archive tells why.
-int lockForChange(const ZIPCMD& cmd, Reporter& reporter, std::unique_ptr<ArchiveLock>& lock) {
+int lockForChange(const ZIPCMD& cmd, Reporter& reporter, std::unique_ptr<ArchiveLock>& lock)
+{
     std::string dosPath, hostPath;
     if (!resolveArchivePath(cmd.archive, dosPath, hostPath)) return kZipOk;
     // A missing archive is created empty to be locked, unless the name stands for numbered pieces.
     const bool plainFile = zip::volumeFiles(hostPath) == std::vector<std::string>{hostPath};
     LockFailure failure = LockFailure::None;
-    lock = ArchiveLock::acquire(hostPath, plainFile ? WhenMissing::Create : WhenMissing::LockNothing,
-                                kArchiveLockWait, [&] { return !reporter.poll(); }, failure);
+    lock = ArchiveLock::acquire(
+        hostPath, plainFile ? WhenMissing::Create : WhenMissing::LockNothing, kArchiveLockWait,
+        [&] { return !reporter.poll(); }, failure);
     switch (failure) {
-    case LockFailure::Busy:
-        reporter.warning("VantZip: " + dosPath + " is being changed by another program");
-        return kZipBusy;
-    case LockFailure::Cancelled: return kZipCancelled;
-    case LockFailure::None:
-    case LockFailure::NotLocked: return kZipOk;
+        case LockFailure::Busy:
+            reporter.warning("VantZip: " + dosPath + " is being changed by another program");
+            return kZipBusy;
+        case LockFailure::Cancelled:
+            return kZipCancelled;
+        case LockFailure::None:
+        case LockFailure::NotLocked:
+            return kZipOk;
     }
     return kZipLogic;
 }
 
 // A change leaves an archive alone that the user may not write, or nobody may.
-int refuseReadOnly(const OpenArchive& archive, Reporter& reporter) {
-    struct stat st{};
+int refuseReadOnly(const OpenArchive& archive, Reporter& reporter)
+{
+    struct stat st {};
     if (::stat(archive.hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kZipOk;
     if (!(host::AttributesFromStat(st, host::LastComponent(archive.hostPath), archive.hostPath) & host::kAttrReadOnly))
         return kZipOk;
@@ -74,17 +87,19 @@ int refuseReadOnly(const OpenArchive& archive, Reporter& reporter) {
     return kZipCreateFailure;
 }
 
-int workDirectoryOf(const ZIPCMD& cmd, std::string& hostDir) {
+int workDirectoryOf(const ZIPCMD& cmd, std::string& hostDir)
+{
     hostDir.clear();
     if (!cmd.useTempDirectory || cmd.changeInPlace || !cmd.tempDirectory || cmd.tempDirectory->empty()) return kZipOk;
     auto host = hostPathOf(*cmd.tempDirectory);
-    struct stat st{};
+    struct stat st {};
     if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kZipTempFile;
     hostDir = *host;
     return kZipOk;
 }
 
-int runZip(ZIPCMD& cmd, Reporter& reporter) {
+int runZip(ZIPCMD& cmd, Reporter& reporter)
+{
     if (cmd.function != kZipDelete && cmd.function != kZipAdd && cmd.function != kZipAddIfNewer)
         return kZipBadParameters;
     bool badSpanOptions = false;
@@ -110,7 +125,8 @@ int runZip(ZIPCMD& cmd, Reporter& reporter) {
 
 }  // namespace
 
-int DZIP(ZIPCMD& cmd) {
+int DZIP(ZIPCMD& cmd)
+{
     EngineCallGuard guard;
     if (!guard.entered()) return kZipBusy;
     Reporter reporter = Reporter::forCommand(cmd);
@@ -119,6 +135,9 @@ int DZIP(ZIPCMD& cmd) {
     return code;
 }
 
-int removeStaleChangeFiles(const std::string& hostDirectory) { return zip::removeStaleChangeFiles(hostDirectory); }
+int removeStaleChangeFiles(const std::string& hostDirectory)
+{
+    return zip::removeStaleChangeFiles(hostDirectory);
+}
 
 }  // namespace vantzip

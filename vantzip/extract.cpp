@@ -30,26 +30,35 @@ namespace {
 
 constexpr std::size_t kMaxLinkTarget = 4096;
 
-const ZIPENTRYINFO*& AskedAbout() {
+const ZIPENTRYINFO*& AskedAbout()
+{
     static thread_local const ZIPENTRYINFO* entry = nullptr;
     return entry;
 }
 
 // The stored mode, or the default less the creation mask when the archive has none (DOS's
 // read-only attribute counts for files only).
-uint32_t modeOf(const zip::ZipEntry& entry, uint32_t defaultMode, bool isFile, uint32_t umask) {
+uint32_t modeOf(const zip::ZipEntry& entry, uint32_t defaultMode, bool isFile, uint32_t umask)
+{
     if (entry.hasUnixMode() && (entry.unixMode() & 0777) != 0) return entry.unixMode() & 0777;
     uint32_t mode = defaultMode & ~umask;
     if (isFile && (entry.dosAttributes() & 0x01)) mode &= ~0222u;
     return mode;
 }
 
-uint32_t fileModeOf(const zip::ZipEntry& entry, uint32_t umask) { return modeOf(entry, 0666, true, umask); }
-uint32_t directoryModeOf(const zip::ZipEntry& entry, uint32_t umask) { return modeOf(entry, 0777, false, umask); }
+uint32_t fileModeOf(const zip::ZipEntry& entry, uint32_t umask)
+{
+    return modeOf(entry, 0666, true, umask);
+}
+uint32_t directoryModeOf(const zip::ZipEntry& entry, uint32_t umask)
+{
+    return modeOf(entry, 0777, false, umask);
+}
 
 // Decodes the entry into the file made for it and commits it (a failed file goes again).
 zip::ZipError fillFile(zip::ArchiveInput& input, const zip::ZipEntry& entry, const zip::ReadOptions& options,
-                       uint32_t mode, zip::ExtractTarget::File& file) {
+                       uint32_t mode, zip::ExtractTarget::File& file)
+{
     zip::ZipError e =
         zip::readEntry(input, entry, options, [&file](const uint8_t* d, std::size_t n) { return file.write(d, n); });
     if (e == zip::ZipError::Write && (file.error() == ENOSPC || file.error() == EFBIG)) e = zip::ZipError::DiskFull;
@@ -57,7 +66,8 @@ zip::ZipError fillFile(zip::ArchiveInput& input, const zip::ZipEntry& entry, con
     return e;
 }
 
-std::string currentDirectory() {
+std::string currentDirectory()
+{
     char buf[PATH_MAX];
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
@@ -65,19 +75,22 @@ std::string currentDirectory() {
 class Extraction {
 public:
     Extraction(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive)
-        : m_cmd(cmd), m_reporter(reporter), m_archive(archive) {
+        : m_cmd(cmd), m_reporter(reporter), m_archive(archive)
+    {
         // Disks that are asked for are read only where an entry is, never ahead.
         if (zip::readsConcurrently(*archive.input)) m_blocks.emplace(*archive.input);
     }
 
-    int run() {
+    int run()
+    {
         int code = extractSelected();
         reportUnsupported();
         return code;
     }
 
 private:
-    int extractSelected() {
+    int extractSelected()
+    {
         const auto& entries = m_archive.cd.entries;
         if (entries.empty()) return kUnzipOk;  // an empty archive tests and extracts to nothing
         ItemSelection sel = selectEntries(entries, m_cmd.items, {m_cmd.recurse != 0, m_cmd.patternsIgnoreCase != 0});
@@ -110,7 +123,8 @@ private:
     }
 
 private:
-    int makeLinks() {
+    int makeLinks()
+    {
         if (m_target) {
             for (const auto& refused : m_target->makeLinks()) refuse(refused, "link pointing outside the destination");
             m_target->finishDirectories();
@@ -121,13 +135,15 @@ private:
 
     // The path below the destination an entry extracts to: an absolute name or one with a drive
     // letter loses its root; nullopt when the name would leave the destination.
-    std::optional<std::string> relativePathOf(const zip::ZipEntry& entry) const {
+    std::optional<std::string> relativePathOf(const zip::ZipEntry& entry) const
+    {
         bool noPaths = m_cmd.noPaths != 0;
         return zip::hasRoot(entry.name) ? zip::safeRelativePath(zip::withoutRoot(entry.name), noPaths)
                                         : zip::safeRelativePath(entry.name, noPaths);
     }
 
-    std::vector<const zip::ZipEntry*> chosenEntries(const ItemSelection& sel) const {
+    std::vector<const zip::ZipEntry*> chosenEntries(const ItemSelection& sel) const
+    {
         const auto& entries = m_archive.cd.entries;
         std::vector<const zip::ZipEntry*> chosen;
         chosen.reserve(sel.count);
@@ -138,7 +154,8 @@ private:
 
     // Whether two entries would write one path, or one a path below the other's file: their order
     // then matters, and the entries are extracted one after the other.
-    bool namesCollide(const std::vector<const zip::ZipEntry*>& chosen) const {
+    bool namesCollide(const std::vector<const zip::ZipEntry*>& chosen) const
+    {
         std::unordered_set<std::string_view> files, directories;
         std::deque<std::string> rewritten;
         files.reserve(chosen.size());
@@ -147,10 +164,12 @@ private:
             auto rel = relativePathOf(*entry);
             if (!rel) continue;
             std::string_view path = *rel == entry->name ? entry->name : std::string_view(rewritten.emplace_back(*rel));
-            if (entry->isDirectory() ? files.count(path) != 0 : !files.insert(path).second || directories.count(path) != 0)
+            if (entry->isDirectory() ? files.count(path) != 0
+                                     : !files.insert(path).second || directories.count(path) != 0)
                 return true;
             if (entry->isDirectory()) directories.insert(path);
-            for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+            for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+                 slash = path.find('/', slash + 1)) {
                 if (files.count(path.substr(0, slash)) != 0) return true;
                 directories.insert(path.substr(0, slash));
             }
@@ -170,14 +189,16 @@ private:
     class TargetPool {
     public:
         explicit TargetPool(std::string destination) : m_destination(std::move(destination)) {}
-        std::unique_ptr<zip::ExtractTarget> take() {
+        std::unique_ptr<zip::ExtractTarget> take()
+        {
             std::lock_guard lock(m_mutex);
             if (m_free.empty()) return std::make_unique<zip::ExtractTarget>(m_destination);
             auto target = std::move(m_free.back());
             m_free.pop_back();
             return target;
         }
-        void give(std::unique_ptr<zip::ExtractTarget> target) {
+        void give(std::unique_ptr<zip::ExtractTarget> target)
+        {
             std::lock_guard lock(m_mutex);
             m_free.push_back(std::move(target));
         }
@@ -191,7 +212,8 @@ private:
     // A new file written by a worker; anything else (an existing name, a directory, a link, an
     // unsafe name, the destination itself) is left to the calling thread.
     Outcome writeNewFile(zip::ExtractTarget& target, zip::ArchiveInput& input, const zip::ZipEntry& entry,
-                         const std::atomic<bool>& stopping) const {
+                         const std::atomic<bool>& stopping) const
+    {
         if (entry.isDirectory() || entry.isSymlink() || zip::namesTheDestination(entry.name)) return {};
         auto rel = relativePathOf(entry);
         if (!rel) return {};
@@ -210,7 +232,8 @@ private:
     // New files are decompressed and written on worker threads, in runs of entries; the calling
     // thread makes the directories before it hands out the runs that follow them, and reports every
     // entry, asks every question and does whatever a worker left, in entry order.
-    int extractInParallel(const std::vector<const zip::ZipEntry*>& chosen) {
+    int extractInParallel(const std::vector<const zip::ZipEntry*>& chosen)
+    {
         const std::vector<zip::EntryRun> runs = zip::entryRuns(chosen);
         TargetPool targets(m_destination);
         auto writeRun = [&](std::size_t index, const std::atomic<bool>& stopping) {
@@ -269,13 +292,15 @@ private:
         pool.stop();
         for (; next < submitted; ++next) {
             std::vector<Outcome> outcomes;
-            if (pool.take(next, outcomes, std::chrono::milliseconds(0))) removeWritten(chosen, runs[next], outcomes, runs[next].first);
+            if (pool.take(next, outcomes, std::chrono::milliseconds(0)))
+                removeWritten(chosen, runs[next], outcomes, runs[next].first);
         }
         return stop;
     }
 
     // The serial extraction of chosen from the index first on.
-    int extractInTurn(const std::vector<const zip::ZipEntry*>& chosen, std::size_t first) {
+    int extractInTurn(const std::vector<const zip::ZipEntry*>& chosen, std::size_t first)
+    {
         for (std::size_t i = first; i < chosen.size(); ++i) {
             if (startEntry(*chosen[i], i + 1, chosen.size()) != kUnzipOk) return kUnzipCancelled;
             int stop = extractEntry(*chosen[i]);
@@ -288,31 +313,37 @@ private:
     // run makes them (their modes and times are given at the end); the calling thread still
     // reports each in turn, with the outcome kept in made.
     void makeDirectoriesOf(const std::vector<const zip::ZipEntry*>& chosen, const zip::EntryRun& run,
-                           std::vector<Outcome>& made) {
+                           std::vector<Outcome>& made)
+    {
         if (m_cmd.noPaths) return;
         for (std::size_t i = run.first; i < run.end; ++i) {
             const zip::ZipEntry& entry = *chosen[i];
             if (!entry.isDirectory() || zip::namesTheDestination(entry.name)) continue;
             auto rel = relativePathOf(entry);
             if (!rel) continue;
-            zip::ZipError e =
-                m_target->makeDirectory(*rel, directoryModeOf(entry, m_target->umask()), entry.mtime(), entry.modificationNanos);
+            zip::ZipError e = m_target->makeDirectory(*rel, directoryModeOf(entry, m_target->umask()), entry.mtime(),
+                                                      entry.modificationNanos);
             made[i] = {e == zip::ZipError::None ? Done::Written : Done::Failed, e};
         }
     }
 
-    int finishEntry(const zip::ZipEntry& entry, const Outcome& outcome) {
+    int finishEntry(const zip::ZipEntry& entry, const Outcome& outcome)
+    {
         if (outcome.done != Done::No && zip::hasRoot(entry.name)) noteRootStripped(entry.name);
         switch (outcome.done) {
-        case Done::No: return extractEntry(entry);
-        case Done::Failed: return entryFailed(entry, outcome.error);
-        case Done::Written: break;
+            case Done::No:
+                return extractEntry(entry);
+            case Done::Failed:
+                return entryFailed(entry, outcome.error);
+            case Done::Written:
+                break;
         }
         return m_reporter.itemProgress(0) || m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
     }
 
     void removeWritten(const std::vector<const zip::ZipEntry*>& chosen, const zip::EntryRun& run,
-                       const std::vector<Outcome>& outcomes, std::size_t from) {
+                       const std::vector<Outcome>& outcomes, std::size_t from)
+    {
         for (std::size_t i = from; i < run.end && i - run.first < outcomes.size(); ++i) {
             if (outcomes[i - run.first].done != Done::Written) continue;
             if (auto rel = relativePathOf(*chosen[i])) m_target->removeFile(*rel);
@@ -320,14 +351,16 @@ private:
     }
 
     // Counts the entry in and reports its name with the share of the call done once it is.
-    int startEntry(const zip::ZipEntry& entry, std::size_t index, std::size_t count) {
+    int startEntry(const zip::ZipEntry& entry, std::size_t index, std::size_t count)
+    {
         m_done += entry.uncompressedSize;
         int percent = m_total ? int(m_done * 100 / m_total) : int(index * 100 / count);
         return m_reporter.status(entry.name, percent) ? kUnzipCancelled : kUnzipOk;
     }
 
     // Testing reads the entries on worker threads; their outcomes are reported here, in order.
-    int testInParallel(const ItemSelection& sel) {
+    int testInParallel(const ItemSelection& sel)
+    {
         const auto& entries = m_archive.cd.entries;
         std::vector<const zip::ZipEntry*> chosen;
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -346,7 +379,8 @@ private:
         return stop != kUnzipOk ? stop : m_result;
     }
 
-    int openDestination() {
+    int openDestination()
+    {
         std::string dest;
         if (m_cmd.destination && !m_cmd.destination->empty()) {
             auto host = hostPathOf(*m_cmd.destination);
@@ -360,13 +394,15 @@ private:
         return kUnzipOk;
     }
 
-    void note(int code) {
+    void note(int code)
+    {
         if (m_result == kUnzipOk || m_result == kUnzipSkipped) m_result = code;
     }
 
     // Entries skipped for their method are told once per method at the end, naming the first
     // few, not one message each.
-    void reportUnsupported() {
+    void reportUnsupported()
+    {
         constexpr std::size_t kNamed = 10;
         for (const auto& [text, names] : m_unsupported) {
             std::string list;
@@ -377,28 +413,33 @@ private:
     }
 
     // One warning for the call names the first such entry and counts the others.
-    void noteRootStripped(std::string_view name) {
+    void noteRootStripped(std::string_view name)
+    {
         if (m_rootStripped++ == 0) m_firstRootStripped = std::string(name);
     }
 
-    void warnRootStripped() {
+    void warnRootStripped()
+    {
         if (m_rootStripped == 0) return;
         std::string more = m_rootStripped > 1 ? " and " + std::to_string(m_rootStripped - 1) + " more" : "";
         m_reporter.warning("stripped absolute path spec from " + m_firstRootStripped + more);
     }
 
-    void refuse(std::string_view name, const std::string& why) {
+    void refuse(std::string_view name, const std::string& why)
+    {
         m_reporter.general("VantZip: skipped " + std::string(name) + ": " + why);
         note(kUnzipSkipped);
     }
 
     // Reports a failed entry; returns the code that ends the whole call, or 0 to go on.
-    int entryFailed(const zip::ZipEntry& entry, zip::ZipError error) {
+    int entryFailed(const zip::ZipEntry& entry, zip::ZipError error)
+    {
         int code = unzipCodeOf(error);
         if (error == zip::ZipError::Cancelled) return kUnzipCancelled;
         if (error == zip::ZipError::BadPassword) {
             bool noPassword = !password();
-            std::string text = "Skipping encrypted file " + std::string(entry.name) + (noPassword ? "" : ": wrong password");
+            std::string text =
+                "Skipping encrypted file " + std::string(entry.name) + (noPassword ? "" : ": wrong password");
             int answer = m_reporter.resultNotice(kUnzipSkippedEncrypted, text);
             note(noPassword ? kUnzipSkippedEncrypted : kUnzipBadPassword);
             return answer == host::kIdCancel ? kUnzipOperationCancelled : kUnzipOk;
@@ -412,7 +453,8 @@ private:
     }
 
     // The result's text; damaged data of a method other than Deflate names the method too.
-    static std::string failureText(const zip::ZipEntry& entry, zip::ZipError error) {
+    static std::string failureText(const zip::ZipEntry& entry, zip::ZipError error)
+    {
         uint16_t method = entry.dataMethod();
         if (error == zip::ZipError::UnsupportedMethod) {
             if (entry.flags & zip::kFlagStrongEncryption) return "File skipped, PKWARE strong encryption not supported";
@@ -425,26 +467,31 @@ private:
         return text;
     }
 
-    std::optional<std::string> password() const {
+    std::optional<std::string> password() const
+    {
         if (!m_cmd.decryption || !m_cmd.password || m_cmd.password->empty()) return std::nullopt;
         return m_cmd.password;
     }
 
-    zip::ReadOptions readOptions() {
+    zip::ReadOptions readOptions()
+    {
         zip::ReadOptions o;
         o.password = password();
         o.progress = [this](int percent) { return !m_reporter.itemProgress(percent); };
         return o;
     }
 
-    int testEntry(const zip::ZipEntry& entry) {
+    int testEntry(const zip::ZipEntry& entry)
+    {
         if (entry.isDirectory()) return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
-        zip::ZipError e = zip::readEntry(reads(), entry, readOptions(), [](const uint8_t*, std::size_t) { return true; });
+        zip::ZipError e =
+            zip::readEntry(reads(), entry, readOptions(), [](const uint8_t*, std::size_t) { return true; });
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }
 
     // Asks about an existing file; returns 1 to write, 0 to skip, or a code that ends the call.
-    int mayWrite(const zip::ZipEntry& entry, const std::string& rel) {
+    int mayWrite(const zip::ZipEntry& entry, const std::string& rel)
+    {
         std::time_t existingTime = 0;
         zip::ExtractTarget::Exists ex = m_target->existing(rel, &existingTime);
         if (ex == zip::ExtractTarget::Exists::No) return 1;
@@ -468,7 +515,8 @@ private:
         return answer == host::kIdYes || answer == host::kIdYesToAll ? 1 : 0;
     }
 
-    int extractEntry(const zip::ZipEntry& entry) {
+    int extractEntry(const zip::ZipEntry& entry)
+    {
         bool noPaths = m_cmd.noPaths != 0;
         if (entry.isDirectory() && noPaths) return kUnzipOk;
         if (zip::namesTheDestination(entry.name)) return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
@@ -479,7 +527,8 @@ private:
             return kUnzipOk;
         }
         if (entry.isDirectory()) {
-            zip::ZipError e = m_target->makeDirectory(*rel, directoryModeOf(entry, m_target->umask()), entry.mtime(), entry.modificationNanos);
+            zip::ZipError e = m_target->makeDirectory(*rel, directoryModeOf(entry, m_target->umask()), entry.mtime(),
+                                                      entry.modificationNanos);
             if (e != zip::ZipError::None) return entryFailed(entry, e);
             return m_reporter.itemProgress(100) ? kUnzipCancelled : kUnzipOk;
         }
@@ -503,7 +552,8 @@ private:
         return e == zip::ZipError::None ? kUnzipOk : entryFailed(entry, e);
     }
 
-    int extractLink(const zip::ZipEntry& entry, const std::string& rel) {
+    int extractLink(const zip::ZipEntry& entry, const std::string& rel)
+    {
         if (entry.uncompressedSize > kMaxLinkTarget) {
             refuse(entry.name, "link target too long");
             return kUnzipOk;
@@ -541,9 +591,13 @@ private:
 
 }  // namespace
 
-const ZIPENTRYINFO* EntryAskedAbout() { return AskedAbout(); }
+const ZIPENTRYINFO* EntryAskedAbout()
+{
+    return AskedAbout();
+}
 
-int unzipExtract(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive) {
+int unzipExtract(UNZIPCMD& cmd, Reporter& reporter, const OpenArchive& archive)
+{
     Extraction extraction(cmd, reporter, archive);
     return extraction.run();
 }

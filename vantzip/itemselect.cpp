@@ -9,22 +9,25 @@ namespace vantzip {
 
 namespace {
 
-std::function<bool(std::string_view)> matcherOf(const ItemSpec& spec, const SelectOptions& options) {
+std::function<bool(std::string_view)> matcherOf(const ItemSpec& spec, const SelectOptions& options)
+{
     switch (spec.kind) {
-    case ItemKind::Exact:
-        return [name = spec.text](std::string_view stored) { return zip::isExactName(name, stored); };
-    case ItemKind::ExactTree:
-        return [dir = spec.text](std::string_view stored) { return zip::isInExactTree(dir, stored); };
-    case ItemKind::Pattern: break;
+        case ItemKind::Exact:
+            return [name = spec.text](std::string_view stored) { return zip::isExactName(name, stored); };
+        case ItemKind::ExactTree:
+            return [dir = spec.text](std::string_view stored) { return zip::isInExactTree(dir, stored); };
+        case ItemKind::Pattern:
+            break;
     }
-    return [pattern = zip::NamePattern(spec.text, options.ignoreCase), recurse = options.recurse](
-               std::string_view stored) { return pattern.matches(stored, recurse); };
+    return [pattern = zip::NamePattern(spec.text, options.ignoreCase),
+            recurse = options.recurse](std::string_view stored) { return pattern.matches(stored, recurse); };
 }
 
 }  // namespace
 
 ItemSelection selectEntries(const std::vector<zip::ZipEntry>& entries, const std::vector<std::string>& items,
-                            const SelectOptions& options) {
+                            const SelectOptions& options)
+{
     ItemSelection sel;
     sel.selected.assign(entries.size(), items.empty());
     for (const auto& item : items) {

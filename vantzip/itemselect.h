@@ -15,7 +15,7 @@ struct SelectOptions {
 };
 
 struct ItemSelection {
-    std::vector<bool> selected;          // per entry, in archive order
+    std::vector<bool> selected;  // per entry, in archive order
     std::size_t count = 0;
     std::vector<std::string> unmatched;  // items that matched no entry, without their marker
 };

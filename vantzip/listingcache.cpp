@@ -13,15 +13,17 @@ namespace vantzip {
 namespace {
 
 // One engine call at a time (EngineCallGuard), so the single slot needs no lock of its own.
-Listing& slot() {
+Listing& slot()
+{
     static Listing listing;
     return listing;
 }
 
 // Numbered pieces named without their number are watched through the last piece, which holds
 // the directory (the last disk of a split set is the named file itself).
-bool statOf(const std::string& path, uint64_t& size, int64_t& mtimeNs, uint64_t& inode) {
-    struct stat st{};
+bool statOf(const std::string& path, uint64_t& size, int64_t& mtimeNs, uint64_t& inode)
+{
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && ::stat(zip::volumeFiles(path).back().c_str(), &st) != 0) return false;
     size = uint64_t(st.st_size);
     mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -31,7 +33,8 @@ bool statOf(const std::string& path, uint64_t& size, int64_t& mtimeNs, uint64_t&
 
 }  // namespace
 
-Listing* currentListing(const std::string& hostPath) {
+Listing* currentListing(const std::string& hostPath)
+{
     Listing& l = slot();
     if (!l.archive || l.hostPath != hostPath) return nullptr;
     uint64_t size = 0, inode = 0;
@@ -44,7 +47,8 @@ Listing* currentListing(const std::string& hostPath) {
     return &l;
 }
 
-Listing* currentListingOfRecord(const std::optional<std::string>& recordPath, bool continuing) {
+Listing* currentListingOfRecord(const std::optional<std::string>& recordPath, bool continuing)
+{
     Listing& l = slot();
     if (!l.archive || !recordPath || recordPath->empty()) return nullptr;
     const auto dos = absoluteDosPath(*recordPath);
@@ -53,7 +57,8 @@ Listing* currentListingOfRecord(const std::optional<std::string>& recordPath, bo
     return currentListing(l.hostPath);
 }
 
-Listing& keepListing(std::shared_ptr<OpenArchive> archive) {
+Listing& keepListing(std::shared_ptr<OpenArchive> archive)
+{
     Listing& l = slot();
     l = Listing{};
     l.hostPath = archive->hostPath;
@@ -63,7 +68,8 @@ Listing& keepListing(std::shared_ptr<OpenArchive> archive) {
     return l;
 }
 
-void forgetListing(const std::string& hostPath) {
+void forgetListing(const std::string& hostPath)
+{
     (void)hostPath;
     slot() = Listing{};
 }

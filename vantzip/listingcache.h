@@ -19,7 +19,7 @@ struct Listing {
     int64_t mtimeNs = 0;
     uint64_t inode = 0;
     std::shared_ptr<OpenArchive> archive;
-    std::size_t next = 0;  // position of the next "next entry" call
+    std::size_t next = 0;                             // position of the next "next entry" call
     std::chrono::steady_clock::time_point checkedAt;  // when the file was last seen unchanged
 };
 

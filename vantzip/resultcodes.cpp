@@ -4,7 +4,8 @@
 
 namespace vantzip {
 
-std::string ZipResultText(int code) {
+std::string ZipResultText(int code)
+{
     static const std::map<int, std::string> texts = {
         {1, "Busy, can't enter now"},
         {2, "Unexpected end of zip file"},
@@ -32,7 +33,8 @@ std::string ZipResultText(int code) {
     return it == texts.end() ? std::string() : it->second;
 }
 
-std::string UnzipResultText(int code) {
+std::string UnzipResultText(int code)
+{
     static const std::map<int, std::string> texts = {
         {2, "Unexpected end of zip file"},
         {3, "Zip file structure invalid"},

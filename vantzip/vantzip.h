@@ -52,8 +52,8 @@ constexpr std::size_t kCaptionSize = 256;
 
 using ItemProgressProc = int16_t (*)(int32_t first, int32_t percent, void* userData);
 using StatusProc = int16_t (*)(const char* text, int32_t value, void* userData);
-using MessageProc = int16_t (*)(int16_t kind, int16_t style, int16_t code, int16_t detail,
-                                const char* text, char* captionOut, void* userData);
+using MessageProc = int16_t (*)(int16_t kind, int16_t style, int16_t code, int16_t detail, const char* text,
+                                char* captionOut, void* userData);
 
 // DZIP function codes.
 enum : uint16_t { kZipDelete = 2, kZipAddIfNewer = 3, kZipAdd = 4 };
@@ -122,8 +122,8 @@ struct ZIPCMD {
 struct ZIPENTRYINFO {
     uint64_t uncompressedSize = 0;
     uint64_t compressedSize = 0;
-    std::string dateText;  // "mm/dd/yyyy hh:mm"
-    std::string name;      // as stored, "/" between levels; a trailing "/" marks a directory
+    std::string dateText;     // "mm/dd/yyyy hh:mm"
+    std::string name;         // as stored, "/" between levels; a trailing "/" marks a directory
     uint16_t attributes = 0;  // bit 15: the entry is encrypted
 };
 

@@ -15,14 +15,16 @@ namespace {
 
 constexpr int kZipEntryTooBigToSplit = 6;
 
-std::string diskPrompt(uint32_t number, const std::string& dosArchive, const std::string& dosDrive) {
+std::string diskPrompt(uint32_t number, const std::string& dosArchive, const std::string& dosDrive)
+{
     return "Insert disk " + std::to_string(number) + " of the multi-volume archive " + dosArchive + " in drive " +
            dosDrive + " and press OK.";
 }
 
 }  // namespace
 
-std::optional<SpanTarget> spanTargetOf(const ZIPCMD& cmd, bool& invalid) {
+std::optional<SpanTarget> spanTargetOf(const ZIPCMD& cmd, bool& invalid)
+{
     invalid = false;
     if (cmd.multiVolumeOptions == 0) return std::nullopt;
     invalid = true;
@@ -45,14 +47,16 @@ std::optional<SpanTarget> spanTargetOf(const ZIPCMD& cmd, bool& invalid) {
     return target;
 }
 
-bool namesSpannedVolume(const ZIPCMD& cmd) {
+bool namesSpannedVolume(const ZIPCMD& cmd)
+{
     if (!cmd.archive) return false;
     auto hostPath = hostPathOf(*cmd.archive);
     return hostPath && isSpannedVolume(*hostPath);
 }
 
 int writeSpannedArchive(const SpanTarget& target, Reporter& reporter,
-                        const std::function<zip::ZipError(zip::ZipWriter&)>& body) {
+                        const std::function<zip::ZipError(zip::ZipWriter&)>& body)
+{
     SpanCallbacks callbacks;
     callbacks.askForDisk = [&](uint32_t number) {
         return reporter.askOkCancel(diskPrompt(number, target.dosArchive, target.dosDrive));

@@ -24,7 +24,8 @@ struct Identity {
     uint32_t lastDisk = 0;  // for the last disk
 };
 
-Identity identify(zip::FileInput& file) {
+Identity identify(zip::FileInput& file)
+{
     using namespace zip;
     const uint64_t size = file.size();
     const uint64_t window = std::min<uint64_t>(size, kEndOfCentralDirLen + kMaxCommentLen + kZip64LocatorLen);
@@ -50,22 +51,31 @@ Identity identify(zip::FileInput& file) {
     return {VolumeKind::Middle, 0};
 }
 
-uint64_t inodeOf(const std::string& path) {
+uint64_t inodeOf(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? uint64_t(st.st_ino) : 0;
 }
 
-bool ask(const std::string& text) { return g_question && *g_question && (*g_question)(text); }
+bool ask(const std::string& text)
+{
+    return g_question && *g_question && (*g_question)(text);
+}
 
 }  // namespace
 
-DiskQuestionScope::DiskQuestionScope(DiskQuestion ask) : m_ask(std::move(ask)), m_previous(g_question) {
+DiskQuestionScope::DiskQuestionScope(DiskQuestion ask) : m_ask(std::move(ask)), m_previous(g_question)
+{
     g_question = &m_ask;
 }
 
-DiskQuestionScope::~DiskQuestionScope() { g_question = m_previous; }
+DiskQuestionScope::~DiskQuestionScope()
+{
+    g_question = m_previous;
+}
 
-bool isSpannedVolume(const std::string& hostPath) {
+bool isSpannedVolume(const std::string& hostPath)
+{
     auto dos = host::HostToDos(hostPath);
     if (!dos || !host::IsRemovableDrive(host::DriveLetterOf(*dos))) return false;
     auto file = zip::FileInput::open(hostPath);
@@ -74,7 +84,8 @@ bool isSpannedVolume(const std::string& hostPath) {
     return kind == VolumeKind::First || kind == VolumeKind::Last;
 }
 
-std::unique_ptr<SpannedDiskInput> SpannedDiskInput::open(const std::string& hostPath, bool* cancelled) {
+std::unique_ptr<SpannedDiskInput> SpannedDiskInput::open(const std::string& hostPath, bool* cancelled)
+{
     if (cancelled) *cancelled = false;
     auto dos = host::HostToDos(hostPath);
     if (!dos || !host::IsRemovableDrive(host::DriveLetterOf(*dos))) return nullptr;
@@ -102,14 +113,16 @@ std::unique_ptr<SpannedDiskInput> SpannedDiskInput::open(const std::string& host
     return input;
 }
 
-std::string SpannedDiskInput::promptFor(uint32_t disk) const {
+std::string SpannedDiskInput::promptFor(uint32_t disk) const
+{
     const std::string drive = m_dosPath.substr(0, 2);
     const std::string which = disk == UINT32_MAX ? "the last disk" : "disk " + std::to_string(disk + 1);
     return "Insert " + which + " of the multi-volume archive " + m_dosPath + " in drive " + drive + " and press OK.";
 }
 
 // Makes disk the one being read: the file in the drive when it is that disk, else after asking.
-bool SpannedDiskInput::haveDisk(uint32_t disk) {
+bool SpannedDiskInput::haveDisk(uint32_t disk)
+{
     if (m_currentDisk == disk && m_current && inodeOf(m_hostPath) == m_seen[disk].inode) return true;
     for (int asked = 0; asked <= kMaxAsks; ++asked) {
         if (asked > 0 && !ask(promptFor(disk))) return false;
@@ -119,7 +132,7 @@ bool SpannedDiskInput::haveDisk(uint32_t disk) {
         if (!file) continue;
         Identity id = identify(*file);
         const uint64_t inode = inodeOf(m_hostPath);
-        bool matches = disk == 0 ? id.kind == VolumeKind::First
+        bool matches = disk == 0            ? id.kind == VolumeKind::First
                        : disk == m_lastDisk ? id.kind == VolumeKind::Last && id.lastDisk == m_lastDisk
                                             : id.kind == VolumeKind::Middle;
         auto seen = m_seen.find(disk);
@@ -134,7 +147,8 @@ bool SpannedDiskInput::haveDisk(uint32_t disk) {
     return false;
 }
 
-bool SpannedDiskInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
+bool SpannedDiskInput::readAt(uint64_t offset, void* buffer, std::size_t n)
+{
     auto* out = static_cast<uint8_t*>(buffer);
     while (n > 0) {
         const uint32_t disk = uint32_t(offset / kDiskWindow);
@@ -174,13 +188,14 @@ bool SpannedDiskInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
     return true;
 }
 
-std::optional<uint64_t> SpannedDiskInput::diskStart(uint32_t disk) {
+std::optional<uint64_t> SpannedDiskInput::diskStart(uint32_t disk)
+{
     if (disk > m_lastDisk) return std::nullopt;
     return uint64_t(disk) * kDiskWindow;
 }
 
-std::unique_ptr<zip::ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut,
-                                                    bool* multiVolumeOut) {
+std::unique_ptr<zip::ArchiveInput> openArchiveInput(const std::string& hostPath, int* errorOut, bool* multiVolumeOut)
+{
     bool cancelled = false;
     if (auto spanned = SpannedDiskInput::open(hostPath, &cancelled)) {
         if (multiVolumeOut) *multiVolumeOut = true;

@@ -54,7 +54,10 @@ public:
     uint32_t lastDisk() const override { return m_lastDisk; }
 
 private:
-    SpannedDiskInput(std::string hostPath, std::string dosPath) : m_hostPath(std::move(hostPath)), m_dosPath(std::move(dosPath)) {}
+    SpannedDiskInput(std::string hostPath, std::string dosPath)
+        : m_hostPath(std::move(hostPath)), m_dosPath(std::move(dosPath))
+    {
+    }
     bool haveDisk(uint32_t disk);
     std::string promptFor(uint32_t disk) const;
 

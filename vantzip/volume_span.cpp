@@ -22,19 +22,22 @@ constexpr uint64_t kRealDiskReserve = 64 * 1024;
 constexpr uint64_t kMinimumRoom = 1024;
 constexpr int kMaxAsks = 1000;
 
-bool hasSimulatedCapacity(const std::string& dosDrive) {
+bool hasSimulatedCapacity(const std::string& dosDrive)
+{
     const host::Drive* drive = host::CurrentDrives()->Find(host::DriveLetterOf(dosDrive));
     return drive && drive->capacity.has_value();
 }
 
-bool isDirectory(const std::string& path) {
+bool isDirectory(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-std::unique_ptr<SpanningOutput> SpanningOutput::begin(SpanTarget target, SpanCallbacks callbacks, int& error) {
+std::unique_ptr<SpanningOutput> SpanningOutput::begin(SpanTarget target, SpanCallbacks callbacks, int& error)
+{
     std::unique_ptr<SpanningOutput> out(new SpanningOutput(std::move(target), std::move(callbacks)));
     if (!out->openVolume()) {
         error = out->m_error;
@@ -52,23 +55,32 @@ std::unique_ptr<SpanningOutput> SpanningOutput::begin(SpanTarget target, SpanCal
     return out;
 }
 
-SpanningOutput::~SpanningOutput() {
+SpanningOutput::~SpanningOutput()
+{
     if (m_fd >= 0) {
         ::close(m_fd);
         ::unlink(temporaryName().c_str());
     }
 }
 
-std::string SpanningOutput::temporaryName() const { return m_target.archiveHostPath + ".kvspan"; }
+std::string SpanningOutput::temporaryName() const
+{
+    return m_target.archiveHostPath + ".kvspan";
+}
 
-bool SpanningOutput::fail(int error) {
+bool SpanningOutput::fail(int error)
+{
     if (m_error == 0) m_error = error;
     return false;
 }
 
-bool SpanningOutput::cancelled() const { return m_error == ECANCELED; }
+bool SpanningOutput::cancelled() const
+{
+    return m_error == ECANCELED;
+}
 
-bool SpanningOutput::wipeDisk() {
+bool SpanningOutput::wipeDisk()
+{
     if (!host::IsRemovableDrive(host::DriveLetterOf(m_target.dosDrive))) return fail(EPERM);
     if (m_callbacks.wiping && m_callbacks.wiping()) return fail(ECANCELED);
     std::error_code ec;
@@ -80,7 +92,8 @@ bool SpanningOutput::wipeDisk() {
     return !ec || fail(ec.value());
 }
 
-bool SpanningOutput::openVolume() {
+bool SpanningOutput::openVolume()
+{
     if (m_target.wipe && !wipeDisk()) return false;
     int64_t free = host::FreeSpace(m_target.dosDrive);
     if (free < 0) return fail(EIO);
@@ -93,7 +106,8 @@ bool SpanningOutput::openVolume() {
     return true;
 }
 
-bool SpanningOutput::flush() {
+bool SpanningOutput::flush()
+{
     const char* p = m_buffer.data();
     std::size_t n = m_buffer.size();
     while (n > 0) {
@@ -107,7 +121,8 @@ bool SpanningOutput::flush() {
     return true;
 }
 
-bool SpanningOutput::closeVolume() {
+bool SpanningOutput::closeVolume()
+{
     if (!flush()) return false;
     if (::fsync(m_fd) != 0) return fail(errno);
     int fd = m_fd;
@@ -121,7 +136,8 @@ bool SpanningOutput::closeVolume() {
     return true;
 }
 
-bool SpanningOutput::nextDisk() {
+bool SpanningOutput::nextDisk()
+{
     if (!closeVolume()) return false;
     ++m_disk;
     for (int asked = 0; asked < kMaxAsks; ++asked) {
@@ -139,7 +155,8 @@ bool SpanningOutput::nextDisk() {
     return fail(EIO);
 }
 
-bool SpanningOutput::write(const void* data, std::size_t n) {
+bool SpanningOutput::write(const void* data, std::size_t n)
+{
     if (m_error != 0 || m_finished) return false;
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
@@ -155,14 +172,16 @@ bool SpanningOutput::write(const void* data, std::size_t n) {
     return true;
 }
 
-bool SpanningOutput::keepTogether(std::size_t n) {
+bool SpanningOutput::keepTogether(std::size_t n)
+{
     if (m_error != 0) return false;
     if (n <= m_room) return true;
     if (!nextDisk()) return false;
     return n <= m_room || fail(EFBIG);
 }
 
-bool SpanningOutput::finish() {
+bool SpanningOutput::finish()
+{
     if (m_finished || m_error != 0) return m_finished && m_error == 0;
     if (!flush()) return false;
     if (m_disk == 0) {

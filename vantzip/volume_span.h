@@ -53,7 +53,9 @@ public:
 
 private:
     SpanningOutput(SpanTarget target, SpanCallbacks callbacks)
-        : m_target(std::move(target)), m_callbacks(std::move(callbacks)) {}
+        : m_target(std::move(target)), m_callbacks(std::move(callbacks))
+    {
+    }
     bool openVolume();
     bool closeVolume();
     bool nextDisk();

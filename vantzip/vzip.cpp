@@ -37,7 +37,8 @@
 
 namespace {
 
-void printUsage(std::FILE* to) {
+void printUsage(std::FILE* to)
+{
     std::fprintf(to,
                  "usage: vzip a [-r] [-0..-9] [-j] [-Z method] [-e encryption] [-P pw] [-x pattern] [-i pattern]\n"
                  "              archive paths...\n"
@@ -59,7 +60,8 @@ void printUsage(std::FILE* to) {
 }
 
 // A wrong command line: the usage on standard error and the engine's code for bad parameters.
-int usage() {
+int usage()
+{
     printUsage(stderr);
     return 16;
 }
@@ -82,14 +84,16 @@ struct Options {
     std::vector<std::string> args;
 };
 
-std::string absoluteHost(const std::string& path) {
+std::string absoluteHost(const std::string& path)
+{
     if (!path.empty() && path[0] == '/') return host::NormaliseHostPath(path);
     char buf[PATH_MAX];
     std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
     return host::NormaliseHostPath(cwd + "/" + path);
 }
 
-bool toDos(const std::string& hostPath, std::string& dos) {
+bool toDos(const std::string& hostPath, std::string& dos)
+{
     auto d = host::HostToDos(absoluteHost(hostPath));
     if (!d) {
         std::fprintf(stderr, "vzip: %s has no DOS form (no drive maps it, or a name holds a backslash)\n",
@@ -101,10 +105,11 @@ bool toDos(const std::string& hostPath, std::string& dos) {
 }
 
 // One line from standard input; from a terminal after a prompt and without echo.
-bool readPassword(std::string& out) {
+bool readPassword(std::string& out)
+{
     if (!isatty(0)) return static_cast<bool>(std::getline(std::cin, out));
     std::fprintf(stderr, "Password: ");
-    struct termios old{};
+    struct termios old {};
     bool restore = ::tcgetattr(0, &old) == 0;
     if (restore) {
         struct termios quiet = old;
@@ -117,7 +122,8 @@ bool readPassword(std::string& out) {
     return ok;
 }
 
-bool passwordOption(const std::string& value, Options& o) {
+bool passwordOption(const std::string& value, Options& o)
+{
     if (value != "-") {
         o.password = value;
         return true;
@@ -125,7 +131,8 @@ bool passwordOption(const std::string& value, Options& o) {
     return readPassword(o.password);
 }
 
-bool methodOption(const std::string& name, Options& o) {
+bool methodOption(const std::string& name, Options& o)
+{
     auto method = vantzip::zip::methodNamed(name);
     if (!method) return false;
     o.method = *method;
@@ -133,7 +140,8 @@ bool methodOption(const std::string& name, Options& o) {
     return true;
 }
 
-bool encryptionOption(const std::string& name, Options& o) {
+bool encryptionOption(const std::string& name, Options& o)
+{
     static const char* const kNames[] = {"zipcrypto", "aes128", "aes192", "aes256"};
     for (uint16_t strength = 0; strength < 4; ++strength)
         if (name == kNames[strength]) {
@@ -143,7 +151,8 @@ bool encryptionOption(const std::string& name, Options& o) {
     return false;
 }
 
-int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* user) {
+int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* user)
+{
     auto mode = *static_cast<OverwriteMode*>(user);
     if (kind == 8) {
         if (mode == OverwriteMode::Never) return 7;
@@ -159,7 +168,8 @@ int16_t printMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* t
     return 1;
 }
 
-bool parseOptions(int argc, char** argv, Options& o) {
+bool parseOptions(int argc, char** argv, Options& o)
+{
     if (const char* fromEnvironment = std::getenv("VZIP_PASSWORD")) o.password = fromEnvironment;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -168,46 +178,75 @@ bool parseOptions(int argc, char** argv, Options& o) {
             out = argv[++i];
             return true;
         };
-        if (a == "-r") o.recurse = true;
-        else if (a == "--literal") o.literal = true;
-        else if (a == "--ignore-case") o.ignoreCase = true;
-        else if (a == "-j") o.noPaths = true;
-        else if (a.size() == 2 && a[0] == '-' && a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';
-        else if (a == "-P") { std::string p = "-"; if ((i + 1 < argc && !value(p)) || !passwordOption(p, o)) return false; }
-        else if (a == "-x") { std::string p; if (!value(p)) return false; o.exclude += (o.exclude.empty() ? "" : " ") + p; }
-        else if (a == "-i") { std::string p; if (!value(p)) return false; o.include += (o.include.empty() ? "" : " ") + p; }
-        else if (a == "-Z") { std::string m; if (!value(m) || !methodOption(m, o)) return false; }
-        else if (a == "-e") { std::string e; if (!value(e) || !encryptionOption(e, o)) return false; }
-        else if (a == "-d") { if (!value(o.destination)) return false; }
-        else if (a == "-o") o.overwrite = OverwriteMode::Always;
-        else if (a == "-n") o.overwrite = OverwriteMode::Never;
-        else if (a == "-u") o.overwrite = OverwriteMode::Newer;
-        else if (a == "-O") { if (!value(o.codePage)) return false; }
-        else if (a == "--") { for (++i; i < argc; ++i) o.args.push_back(argv[i]); }
-        else if (a.size() > 1 && a[0] == '-') return false;
-        else o.args.push_back(a);
+        if (a == "-r")
+            o.recurse = true;
+        else if (a == "--literal")
+            o.literal = true;
+        else if (a == "--ignore-case")
+            o.ignoreCase = true;
+        else if (a == "-j")
+            o.noPaths = true;
+        else if (a.size() == 2 && a[0] == '-' && a[1] >= '0' && a[1] <= '9')
+            o.level = a[1] - '0';
+        else if (a == "-P") {
+            std::string p = "-";
+            if ((i + 1 < argc && !value(p)) || !passwordOption(p, o)) return false;
+        } else if (a == "-x") {
+            std::string p;
+            if (!value(p)) return false;
+            o.exclude += (o.exclude.empty() ? "" : " ") + p;
+        } else if (a == "-i") {
+            std::string p;
+            if (!value(p)) return false;
+            o.include += (o.include.empty() ? "" : " ") + p;
+        } else if (a == "-Z") {
+            std::string m;
+            if (!value(m) || !methodOption(m, o)) return false;
+        } else if (a == "-e") {
+            std::string e;
+            if (!value(e) || !encryptionOption(e, o)) return false;
+        } else if (a == "-d") {
+            if (!value(o.destination)) return false;
+        } else if (a == "-o")
+            o.overwrite = OverwriteMode::Always;
+        else if (a == "-n")
+            o.overwrite = OverwriteMode::Never;
+        else if (a == "-u")
+            o.overwrite = OverwriteMode::Newer;
+        else if (a == "-O") {
+            if (!value(o.codePage)) return false;
+        } else if (a == "--") {
+            for (++i; i < argc; ++i) o.args.push_back(argv[i]);
+        } else if (a.size() > 1 && a[0] == '-')
+            return false;
+        else
+            o.args.push_back(a);
     }
     return true;
 }
 
-std::string itemOf(const Options& o, const std::string& name) {
+std::string itemOf(const Options& o, const std::string& name)
+{
     return o.literal ? vantzip::exactItem(name) : name;
 }
 
-std::vector<std::string> entryItems(const Options& o) {
+std::vector<std::string> entryItems(const Options& o)
+{
     std::vector<std::string> items;
     for (std::size_t i = 1; i < o.args.size(); ++i) items.push_back(itemOf(o, o.args[i]));
     return items;
 }
 
 template <typename Cmd>
-void setProcedures(Cmd& cmd, Options& o) {
+void setProcedures(Cmd& cmd, Options& o)
+{
     cmd.messageProc = printMessage;
     cmd.messageUserData = &o.overwrite;
     cmd.patternsIgnoreCase = o.ignoreCase ? 1 : 0;
 }
 
-int add(Options& o) {
+int add(Options& o)
+{
     if (o.args.size() < 2) return usage();
     vantzip::ZIPCMD cmd;
     cmd.function = vantzip::kZipAdd;
@@ -237,7 +276,8 @@ int add(Options& o) {
     return vantzip::DZIP(cmd);
 }
 
-int removeEntries(Options& o) {
+int removeEntries(Options& o)
+{
     if (o.args.size() < 2) return usage();
     vantzip::ZIPCMD cmd;
     cmd.function = vantzip::kZipDelete;
@@ -249,7 +289,8 @@ int removeEntries(Options& o) {
     return vantzip::DZIP(cmd);
 }
 
-int setComment(Options& o) {
+int setComment(Options& o)
+{
     if (o.args.empty() || o.args.size() > 2) return usage();
     vantzip::ZIPCMD cmd;
     cmd.function = vantzip::kZipAdd;
@@ -266,7 +307,8 @@ int setComment(Options& o) {
     return vantzip::DZIP(cmd);
 }
 
-int list(Options& o) {
+int list(Options& o)
+{
     if (o.args.size() != 1) return usage();
     vantzip::UNZIPCMD cmd;
     std::string dos;
@@ -294,7 +336,8 @@ int list(Options& o) {
     return 0;
 }
 
-int extract(Options& o, bool testOnly) {
+int extract(Options& o, bool testOnly)
+{
     if (o.args.empty()) return usage();
     vantzip::UNZIPCMD cmd;
     cmd.function = vantzip::kUnzipExtract;
@@ -324,12 +367,14 @@ int extract(Options& o, bool testOnly) {
 
 // Rebuilds a damaged archive into a new one: 0 when every entry found was intact, 3 when some
 // were lost, 13 when none was recovered, 18 when the archive cannot be read or the output is it.
-int repair(Options& o) {
+int repair(Options& o)
+{
     if (o.args.size() != 2) return usage();
     vantzip::zip::RepairOptions options;
     if (!o.password.empty()) options.password = o.password;
     vantzip::zip::RepairReport report;
-    vantzip::zip::ZipError e = vantzip::zip::repairArchive(absoluteHost(o.args[0]), absoluteHost(o.args[1]), options, report);
+    vantzip::zip::ZipError e =
+        vantzip::zip::repairArchive(absoluteHost(o.args[0]), absoluteHost(o.args[1]), options, report);
     if (e != vantzip::zip::ZipError::None) {
         std::fprintf(stderr, "vzip: %s cannot be repaired into %s\n", o.args[0].c_str(), o.args[1].c_str());
         return vantzip::zipCodeOf(e);
@@ -343,7 +388,8 @@ int repair(Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         printUsage(stdout);

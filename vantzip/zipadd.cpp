@@ -16,12 +16,14 @@ namespace vantzip {
 
 namespace {
 
-std::vector<std::string> patternList(uint16_t given, const std::optional<std::string>& list) {
+std::vector<std::string> patternList(uint16_t given, const std::optional<std::string>& list)
+{
     if (!given || !list) return {};
     return zip::splitPatternList(*list);
 }
 
-CandidateOptions candidateOptionsOf(const ZIPCMD& cmd, const std::string& archiveHostPath) {
+CandidateOptions candidateOptionsOf(const ZIPCMD& cmd, const std::string& archiveHostPath)
+{
     CandidateOptions o;
     o.recurse = cmd.recurse != 0;
     o.noPaths = cmd.noPaths != 0;
@@ -32,7 +34,7 @@ CandidateOptions candidateOptionsOf(const ZIPCMD& cmd, const std::string& archiv
     o.ignoreCase = cmd.patternsIgnoreCase != 0;
     o.include = patternList(cmd.includeGiven, cmd.includeList);
     o.exclude = patternList(cmd.excludeGiven, cmd.excludeList);
-    struct stat st{};
+    struct stat st {};
     if (::stat(archiveHostPath.c_str(), &st) == 0) {
         o.archiveDevice = st.st_dev;
         o.archiveInode = st.st_ino;
@@ -41,14 +43,16 @@ CandidateOptions candidateOptionsOf(const ZIPCMD& cmd, const std::string& archiv
 }
 
 // Function 3 keeps an entry unless the file is newer (DOS times step by two seconds).
-bool fileIsNewer(const zip::EntrySource& source, const zip::ZipEntry& entry) {
+bool fileIsNewer(const zip::EntrySource& source, const zip::ZipEntry& entry)
+{
     return source.mtime > entry.mtime() + 1;
 }
 
 }  // namespace
 
 int zipAdd(ZIPCMD& cmd, Reporter& reporter, const OpenArchive* existing, const std::string& archiveHostPath,
-           const std::string& workDirectory) {
+           const std::string& workDirectory)
+{
     if ((cmd.compressionMethod != 0 && !zip::methodWritable(cmd.compressionMethod)) || cmd.aesStrength > 3)
         return kZipBadParameters;
     CandidateList candidates = collectCandidates(cmd.items, candidateOptionsOf(cmd, archiveHostPath));

@@ -6,7 +6,8 @@
 
 namespace vantzip {
 
-int zipDelete(ZIPCMD& cmd, Reporter& reporter, const OpenArchive& existing, const std::string& workDirectory) {
+int zipDelete(ZIPCMD& cmd, Reporter& reporter, const OpenArchive& existing, const std::string& workDirectory)
+{
     // Deleting "dir\*.*" removes the directory with everything below it, whatever the record's
     // recursion flag says: the program deletes directories that way.
     ItemSelection selection = selectEntries(existing.cd.entries, cmd.items, {true, cmd.patternsIgnoreCase != 0});

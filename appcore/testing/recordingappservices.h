@@ -12,21 +12,25 @@ namespace kelmar::testing {
 class RecordingAppServices : public AppServices {
 public:
     std::string IniPath() const override { return iniPath; }
-    bool OpenDocument(const std::string& path) override {
+    bool OpenDocument(const std::string& path) override
+    {
         opened.push_back(path);
         return true;
     }
-    void AddToRecentFiles(const std::string& path) override {
+    void AddToRecentFiles(const std::string& path) override
+    {
         RemoveFromRecentFiles(path);
         recent.insert(recent.begin(), path);
     }
-    void RemoveFromRecentFiles(const std::string& path) override {
+    void RemoveFromRecentFiles(const std::string& path) override
+    {
         removedFromRecent.push_back(path);
         recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
     }
     void ShowDirectoryInFileManagers(const std::string& path) override { shownDirectories.push_back(path); }
     void OpenFileManagerAt(const std::string& directory) override { openedFileManagers.push_back(directory); }
-    void RefreshFileManagers(const std::string& directory, bool reread) override {
+    void RefreshFileManagers(const std::string& directory, bool reread) override
+    {
         refreshed.push_back(directory);
         rereads.push_back(reread);
     }

@@ -7,7 +7,8 @@ namespace kelmar::testing {
 namespace {
 
 template <typename T>
-std::optional<T> Next(std::deque<std::optional<T>>& script, const char* dialog) {
+std::optional<T> Next(std::deque<std::optional<T>>& script, const char* dialog)
+{
     if (script.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << dialog;
         return std::nullopt;
@@ -18,7 +19,8 @@ std::optional<T> Next(std::deque<std::optional<T>>& script, const char* dialog) 
 }
 
 template <typename T>
-void CheckUsed(const std::deque<std::optional<T>>& script, const char* dialog) {
+void CheckUsed(const std::deque<std::optional<T>>& script, const char* dialog)
+{
     if (!script.empty()) ADD_FAILURE() << script.size() << " answer(s) for " << dialog << " never used";
 }
 
@@ -27,12 +29,14 @@ ArchiveDialogs* g_installed = nullptr;
 
 }  // namespace
 
-ScriptedArchiveDialogs::ScriptedArchiveDialogs() : m_previous(g_installed) {
+ScriptedArchiveDialogs::ScriptedArchiveDialogs() : m_previous(g_installed)
+{
     g_installed = this;
     SetArchiveDialogs(this);
 }
 
-ScriptedArchiveDialogs::~ScriptedArchiveDialogs() {
+ScriptedArchiveDialogs::~ScriptedArchiveDialogs()
+{
     g_installed = m_previous;
     SetArchiveDialogs(m_previous);
     CheckUsed(newArchive, "New Archive");
@@ -46,55 +50,64 @@ ScriptedArchiveDialogs::~ScriptedArchiveDialogs() {
     CheckUsed(fonts, "Font");
 }
 
-std::optional<ArchiveNameChoice> ScriptedArchiveDialogs::AskNewArchive(const std::string& initialDirectory) {
+std::optional<ArchiveNameChoice> ScriptedArchiveDialogs::AskNewArchive(const std::string& initialDirectory)
+{
     newArchiveDirectories.push_back(initialDirectory);
     return Next(newArchive, "New Archive");
 }
 
-std::optional<ArchiveNameChoice> ScriptedArchiveDialogs::AskRenameArchive(const RenameDialogRequest& request) {
+std::optional<ArchiveNameChoice> ScriptedArchiveDialogs::AskRenameArchive(const RenameDialogRequest& request)
+{
     renameRequests.push_back(request);
     return Next(renameArchive, "Rename/Save Copy");
 }
 
-std::optional<std::string> ScriptedArchiveDialogs::AskSelfExtractingTarget(
-    const SelfExtractingTargetRequest& request) {
+std::optional<std::string> ScriptedArchiveDialogs::AskSelfExtractingTarget(const SelfExtractingTargetRequest& request)
+{
     selfExtractingRequests.push_back(request);
     return Next(selfExtractingTargets, "Make Self-extracting Zip");
 }
 
-std::optional<AddDialogChoice> ScriptedArchiveDialogs::AskFilesToAdd(const AddDialogRequest& request) {
+std::optional<AddDialogChoice> ScriptedArchiveDialogs::AskFilesToAdd(const AddDialogRequest& request)
+{
     addRequests.push_back(request);
     return Next(filesToAdd, "Select Files to Add");
 }
 
-void ScriptedArchiveDialogs::ShowArchiveInformation(const ArchiveInformationTexts& texts) {
+void ScriptedArchiveDialogs::ShowArchiveInformation(const ArchiveInformationTexts& texts)
+{
     informationShown.push_back(texts);
 }
 
-std::optional<std::string> ScriptedArchiveDialogs::EditComment(const std::string& text) {
+std::optional<std::string> ScriptedArchiveDialogs::EditComment(const std::string& text)
+{
     commentsShown.push_back(text);
     return Next(comments, "Comment");
 }
 
-std::optional<PasswordFields> ScriptedArchiveDialogs::AskPasswords(const PasswordFields& fields) {
+std::optional<PasswordFields> ScriptedArchiveDialogs::AskPasswords(const PasswordFields& fields)
+{
     passwordsShown.push_back(fields);
     return Next(passwords, "Set Archive Passwords");
 }
 
 std::optional<ExtractDirectoryChoice> ScriptedArchiveDialogs::ChooseExtractDirectory(
-    const std::string& caption, const std::string& initialDirectory, const ExtractFolderOptions& presets) {
+    const std::string& caption, const std::string& initialDirectory, const ExtractFolderOptions& presets)
+{
     extractPresets.push_back(presets);
     extractCaptions.push_back(caption);
     extractInitialDirectories.push_back(initialDirectory);
     return Next(extractDirectories, "Select Destination Directory");
 }
 
-std::optional<std::string> ScriptedArchiveDialogs::AskNewDirectoryName(const std::string& currentText) {
+std::optional<std::string> ScriptedArchiveDialogs::AskNewDirectoryName(const std::string& currentText)
+{
     directoryCurrentTexts.push_back(currentText);
     return Next(directoryNames, "Create Directory");
 }
 
-std::optional<ListFont> ScriptedArchiveDialogs::ChooseFont(const ListFont& font) {
+std::optional<ListFont> ScriptedArchiveDialogs::ChooseFont(const ListFont& font)
+{
     fontsShown.push_back(font);
     return Next(fonts, "Font");
 }

@@ -20,7 +20,8 @@ namespace kelmar {
 
 namespace {
 
-std::string Parent(const std::string& dos) {
+std::string Parent(const std::string& dos)
+{
     std::size_t sep = dos.find_last_of('\\');
     if (sep == std::string::npos) return dos;
     if (sep <= 2) return dos.substr(0, 3);
@@ -31,7 +32,8 @@ std::string Parent(const std::string& dos) {
 
 ExtractDirectoryDialog::ExtractDirectoryDialog(const std::string& caption, const std::string& initialDirectory,
                                                QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setWindowTitle(QString::fromStdString(caption));
     auto* grid = new QGridLayout(this);
     auto* pathLabel = new QLabel("Extract &Path:", this);
@@ -72,7 +74,8 @@ ExtractDirectoryDialog::ExtractDirectoryDialog(const std::string& caption, const
     Browse(initialDirectory.empty() ? "c:\\" : initialDirectory);
 }
 
-void ExtractDirectoryDialog::Browse(const std::string& dosDirectory) {
+void ExtractDirectoryDialog::Browse(const std::string& dosDirectory)
+{
     m_browsed = dosDirectory;
     m_path->setText(QString::fromStdString(dosDirectory));
     m_directories->clear();
@@ -89,26 +92,32 @@ void ExtractDirectoryDialog::Browse(const std::string& dosDirectory) {
     if (index >= 0) m_drives->setCurrentIndex(index);
 }
 
-void ExtractDirectoryDialog::EnterDirectory(QListWidgetItem* item) {
+void ExtractDirectoryDialog::EnterDirectory(QListWidgetItem* item)
+{
     const std::string name = item->text().toStdString();
     Browse(name == ".." ? Parent(m_browsed) : host::JoinDos(m_browsed, name));
 }
 
-void ExtractDirectoryDialog::ChooseDrive(int index) {
+void ExtractDirectoryDialog::ChooseDrive(int index)
+{
     Browse(m_drives->itemText(index).toStdString() + "\\");
 }
 
-ExtractDirectoryChoice ExtractDirectoryDialog::Choice() const {
-    return {m_path->text().toStdString(), m_deleteOriginals->isChecked(),
+ExtractDirectoryChoice ExtractDirectoryDialog::Choice() const
+{
+    return {m_path->text().toStdString(),
+            m_deleteOriginals->isChecked(),
             {m_intoNewFolder->isChecked(), m_openWhenDone->isChecked()}};
 }
 
-void ExtractDirectoryDialog::SetFolderOptions(const ExtractFolderOptions& options) {
+void ExtractDirectoryDialog::SetFolderOptions(const ExtractFolderOptions& options)
+{
     m_intoNewFolder->setChecked(options.intoNewFolder);
     m_openWhenDone->setChecked(options.openWhenDone);
 }
 
-void ExtractDirectoryDialog::accept() {
+void ExtractDirectoryDialog::accept()
+{
     std::string path = m_path->text().toStdString();
     const bool ok = CheckExtractPath(path, m_drives->currentText().toStdString());
     m_path->setText(QString::fromStdString(path));

@@ -31,14 +31,16 @@ namespace kelmar {
 
 namespace {
 
-QString HostDirectoryOf(const std::string& dosDirectory) {
+QString HostDirectoryOf(const std::string& dosDirectory)
+{
     auto host = host::DosToHost(dosDirectory);
     if (host && QDir(QString::fromStdString(*host)).exists()) return QString::fromStdString(*host);
     auto root = host::DosToHost("c:\\");
     return root ? QString::fromStdString(*root) : QDir::rootPath();
 }
 
-std::string DosOf(const QString& hostPath) {
+std::string DosOf(const QString& hostPath)
+{
     auto dos = host::HostToDos(QDir::cleanPath(hostPath).toStdString());
     return dos.value_or(hostPath.toStdString());
 }
@@ -46,7 +48,8 @@ std::string DosOf(const QString& hostPath) {
 }  // namespace
 
 ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, const std::string& initialDosDirectory)
-    : QFileDialog(parent, caption, HostDirectoryOf(initialDosDirectory)) {
+    : QFileDialog(parent, caption, HostDirectoryOf(initialDosDirectory))
+{
     setOption(QFileDialog::DontUseNativeDialog, true);
     m_directoryLabel = new QLabel(this);
     m_directoryLabel->setObjectName("directoryLabel");
@@ -58,7 +61,8 @@ ArchiveFileDialog::ArchiveFileDialog(QWidget* parent, const QString& caption, co
 
 // The detail view's columns as wide as their widest texts: a whole date with its time, a size
 // of gigabytes. Set after Qt has restored its own remembered widths.
-void ArchiveFileDialog::WidenDetailColumns() {
+void ArchiveFileDialog::WidenDetailColumns()
+{
     auto* view = findChild<QTreeView*>("treeView");
     if (view == nullptr) return;
     QHeaderView* header = view->header();
@@ -67,8 +71,9 @@ void ArchiveFileDialog::WidenDetailColumns() {
     const QString widest[] = {QString(), QStringLiteral("999.99 GiB"), QStringLiteral("Directory"),
                               QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
     for (int column = 1; column < header->count() && column < 4; ++column) {
-        const int text = std::max(metrics.horizontalAdvance(widest[column]),
-                                  metrics.horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString()));
+        const int text =
+            std::max(metrics.horizontalAdvance(widest[column]),
+                     metrics.horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString()));
         if (header->sectionSize(column) < text + padding) header->resizeSection(column, text + padding);
     }
     // Wide enough to show every column beside the side bar, within the screen.
@@ -81,7 +86,8 @@ void ArchiveFileDialog::WidenDetailColumns() {
 
 // The DOS form of the directory takes the place of Qt's host-path "Look in" box, which sits in a
 // row layout of the dialog's grid.
-void ArchiveFileDialog::PlaceDirectoryLabel() {
+void ArchiveFileDialog::PlaceDirectoryLabel()
+{
     auto* lookIn = findChild<QComboBox*>("lookInCombo");
     auto* grid = qobject_cast<QGridLayout*>(layout());
     if (lookIn != nullptr && grid != nullptr)
@@ -96,18 +102,21 @@ void ArchiveFileDialog::PlaceDirectoryLabel() {
     AddExtraWidget(m_directoryLabel);
 }
 
-void ArchiveFileDialog::AddExtraWidget(QWidget* widget) {
+void ArchiveFileDialog::AddExtraWidget(QWidget* widget)
+{
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(widget, grid->rowCount(), 0, 1, -1);
     else if (layout() != nullptr)
         layout()->addWidget(widget);
 }
 
-void ArchiveFileDialog::ShowDirectory(const QString& hostDirectory) {
+void ArchiveFileDialog::ShowDirectory(const QString& hostDirectory)
+{
     m_directoryLabel->setText(QString::fromStdString(DosOf(hostDirectory)));
 }
 
-std::optional<std::string> HostPathOfTypedDosName(const std::string& typed, const std::string& dosDirectory) {
+std::optional<std::string> HostPathOfTypedDosName(const std::string& typed, const std::string& dosDirectory)
+{
     if (typed.empty() || typed.find('"') != std::string::npos) return std::nullopt;
     const bool hasDrive = typed.size() >= 2 && typed[1] == ':' && std::isalpha(static_cast<unsigned char>(typed[0]));
     if (!hasDrive && typed.find('\\') == std::string::npos) return std::nullopt;
@@ -121,16 +130,21 @@ std::optional<std::string> HostPathOfTypedDosName(const std::string& typed, cons
     return host::DosToHost(dos);
 }
 
-void ArchiveFileDialog::accept() {
+void ArchiveFileDialog::accept()
+{
     if (EnterTypedDosName()) return;
     const QStringList files = selectedFiles();
     const std::string typed = files.isEmpty() ? std::string() : DosOf(files.front());
     if (AcceptableName(typed)) QFileDialog::accept();
 }
 
-bool ArchiveFileDialog::AcceptableName(const std::string&) const { return true; }
+bool ArchiveFileDialog::AcceptableName(const std::string&) const
+{
+    return true;
+}
 
-bool ArchiveFileDialog::EnterTypedDosName() {
+bool ArchiveFileDialog::EnterTypedDosName()
+{
     auto* edit = findChild<QLineEdit*>("fileNameEdit");
     if (edit == nullptr) return false;
     auto host = HostPathOfTypedDosName(edit->text().trimmed().toStdString(), DosDirectory());
@@ -152,15 +166,20 @@ bool ArchiveFileDialog::EnterTypedDosName() {
     return false;
 }
 
-std::string ArchiveFileDialog::DosDirectory() const { return DosOf(directory().absolutePath()); }
+std::string ArchiveFileDialog::DosDirectory() const
+{
+    return DosOf(directory().absolutePath());
+}
 
-std::string ArchiveFileDialog::DosSelectedPath() const {
+std::string ArchiveFileDialog::DosSelectedPath() const
+{
     const QStringList files = selectedFiles();
     return files.isEmpty() ? std::string() : DosOf(files.front());
 }
 
 NewArchiveDialog::NewArchiveDialog(QWidget* parent, const std::string& initialDosDirectory)
-    : ArchiveFileDialog(parent, "New Archive", initialDosDirectory) {
+    : ArchiveFileDialog(parent, "New Archive", initialDosDirectory)
+{
     setAcceptMode(QFileDialog::AcceptSave);
     setNameFilter("Zip Files (*.zip)");
     setDefaultSuffix("zip");
@@ -175,11 +194,13 @@ NewArchiveDialog::NewArchiveDialog(QWidget* parent, const std::string& initialDo
     AddExtraWidget(m_wipeDisks);
 }
 
-bool NewArchiveDialog::AcceptableName(const std::string& typedName) const {
+bool NewArchiveDialog::AcceptableName(const std::string& typedName) const
+{
     return !m_multiVolume->isChecked() || CheckNewArchiveDrive(typedName, DirectoryLabel()->text().toStdString());
 }
 
-ArchiveNameChoice NewArchiveDialog::Choice() const {
+ArchiveNameChoice NewArchiveDialog::Choice() const
+{
     ArchiveNameChoice c = NameChoiceOf(DosSelectedPath());
     c.multiVolume = m_multiVolume->isChecked();
     c.wipeDisks = c.multiVolume && m_wipeDisks->isChecked();
@@ -187,7 +208,8 @@ ArchiveNameChoice NewArchiveDialog::Choice() const {
 }
 
 RenameArchiveDialog::RenameArchiveDialog(QWidget* parent, const RenameDialogRequest& request)
-    : ArchiveFileDialog(parent, QString::fromStdString(request.caption), request.initialDirectory) {
+    : ArchiveFileDialog(parent, QString::fromStdString(request.caption), request.initialDirectory)
+{
     setAcceptMode(QFileDialog::AcceptSave);
     const QString zip = "Zip Files (*.zip)", exe = "Self-Extracting (*.exe)";
     setNameFilters(request.selfExtracting ? QStringList{exe, zip} : QStringList{zip, exe});
@@ -195,10 +217,14 @@ RenameArchiveDialog::RenameArchiveDialog(QWidget* parent, const RenameDialogRequ
     selectFile(QString::fromStdString(request.fileName));
 }
 
-ArchiveNameChoice RenameArchiveDialog::Choice() const { return NameChoiceOf(DosSelectedPath()); }
+ArchiveNameChoice RenameArchiveDialog::Choice() const
+{
+    return NameChoiceOf(DosSelectedPath());
+}
 
 SelfExtractingTargetDialog::SelfExtractingTargetDialog(QWidget* parent, const SelfExtractingTargetRequest& request)
-    : ArchiveFileDialog(parent, kSfxDialogTitle, request.initialDirectory) {
+    : ArchiveFileDialog(parent, kSfxDialogTitle, request.initialDirectory)
+{
     setAcceptMode(QFileDialog::AcceptSave);
     setNameFilter(QString::fromStdString(request.filterName));
     QString suffix = QString::fromStdString(request.extension);
@@ -208,7 +234,8 @@ SelfExtractingTargetDialog::SelfExtractingTargetDialog(QWidget* parent, const Se
 }
 
 AddFilesDialog::AddFilesDialog(QWidget* parent, const AddDialogRequest& request)
-    : ArchiveFileDialog(parent, "Select Files to Add", request.initialDirectory) {
+    : ArchiveFileDialog(parent, "Select Files to Add", request.initialDirectory)
+{
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
     setNameFilter("All Files (*)");
@@ -229,7 +256,8 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const AddDialogRequest& request)
     AddExtraWidget(m_addFolder);
 }
 
-void AddFilesDialog::AcceptFolders() {
+void AddFilesDialog::AcceptFolders()
+{
     m_folders.clear();
     if (auto* view = findChild<QAbstractItemView*>("listView"); view != nullptr && view->selectionModel() != nullptr)
         for (const QModelIndex& index : view->selectionModel()->selectedRows()) {
@@ -240,7 +268,8 @@ void AddFilesDialog::AcceptFolders() {
     QDialog::accept();
 }
 
-AddDialogChoice AddFilesDialog::Choice() const {
+AddDialogChoice AddFilesDialog::Choice() const
+{
     AddDialogChoice c;
     // A typed path may name a file outside the directory shown: the names are taken relative to
     // the directory that holds every selected file.
@@ -248,11 +277,9 @@ AddDialogChoice AddFilesDialog::Choice() const {
     QDir common(files.isEmpty() ? directory().absolutePath() : QFileInfo(files.front()).absolutePath());
     const auto outside = [&common](const QString& file) { return common.relativeFilePath(file).startsWith("../"); };
     for (const QString& file : files)
-        while (outside(file) && common.cdUp()) {
-        }
+        while (outside(file) && common.cdUp()) {}
     c.directory = DosOf(common.absolutePath());
-    for (const QString& file : files)
-        c.names.push_back(common.relativeFilePath(file).replace('/', '\\').toStdString());
+    for (const QString& file : files) c.names.push_back(common.relativeFilePath(file).replace('/', '\\').toStdString());
     c.saveFullPath = m_saveFullPath->isChecked();
     c.deleteAfterAdding = m_deleteAfter->isChecked();
     c.intoViewedFolder = m_intoViewed->isChecked();

@@ -24,9 +24,13 @@ namespace {
 
 constexpr unsigned kHelpDialogBase = 0x20000;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
-QDialogButtonBox* MakeButtons(QDialog* dialog, QDialogButtonBox::StandardButtons buttons) {
+QDialogButtonBox* MakeButtons(QDialog* dialog, QDialogButtonBox::StandardButtons buttons)
+{
     auto* box = new QDialogButtonBox(buttons, dialog);
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -35,16 +39,19 @@ QDialogButtonBox* MakeButtons(QDialog* dialog, QDialogButtonBox::StandardButtons
 
 }  // namespace
 
-void ResizeToTemplate(QDialog* dialog, int widthUnits, int heightUnits) {
-    dialog->resize(DialogUnitsToPixels(BaseUnitsOf(dialog->font()), widthUnits, heightUnits)
-                       .expandedTo(dialog->sizeHint()));
+void ResizeToTemplate(QDialog* dialog, int widthUnits, int heightUnits)
+{
+    dialog->resize(
+        DialogUnitsToPixels(BaseUnitsOf(dialog->font()), widthUnits, heightUnits).expandedTo(dialog->sizeHint()));
 }
 
-QPushButton* MakeHelpButton(QWidget* parent, int dialogNumber) {
+QPushButton* MakeHelpButton(QWidget* parent, int dialogNumber)
+{
     auto* help = new QPushButton(QObject::tr("&Help"), parent);
     help->setAutoDefault(false);
     QObject::connect(help, &QPushButton::clicked, parent, [dialogNumber] {
-        if (AppServices* app = GetAppServices()) app->ShowHelpTopic(kHelpDialogBase + static_cast<unsigned>(dialogNumber));
+        if (AppServices* app = GetAppServices())
+            app->ShowHelpTopic(kHelpDialogBase + static_cast<unsigned>(dialogNumber));
     });
     // F1 anywhere in the dialog does what the button does.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), parent);
@@ -53,7 +60,8 @@ QPushButton* MakeHelpButton(QWidget* parent, int dialogNumber) {
 }
 
 ArchiveInformationDialog::ArchiveInformationDialog(const ArchiveInformationTexts& texts, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setWindowTitle("Archive Information");
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -69,7 +77,8 @@ ArchiveInformationDialog::ArchiveInformationDialog(const ArchiveInformationTexts
 }
 
 QLabel* ArchiveInformationDialog::AddRow(QGridLayout* grid, int row, const char* label, const std::string& value,
-                                         int controlId) {
+                                         int controlId)
+{
     grid->addWidget(new QLabel(label, this), row, 0);
     auto* field = new QLabel(Q(value), this);
     field->setObjectName(QString("field%1").arg(controlId));
@@ -78,12 +87,14 @@ QLabel* ArchiveInformationDialog::AddRow(QGridLayout* grid, int row, const char*
     return field;
 }
 
-QString ArchiveInformationDialog::FieldText(int controlId) const {
+QString ArchiveInformationDialog::FieldText(int controlId) const
+{
     auto* field = findChild<QLabel*>(QString("field%1").arg(controlId));
     return field != nullptr ? field->text() : QString();
 }
 
-CommentDialog::CommentDialog(const std::string& text, QWidget* parent) : QDialog(parent) {
+CommentDialog::CommentDialog(const std::string& text, QWidget* parent) : QDialog(parent)
+{
     setWindowTitle("Comment");
     auto* layout = new QVBoxLayout(this);
     m_edit = new QPlainTextEdit(Q(text).left(kMaxLength), this);
@@ -101,18 +112,26 @@ CommentDialog::CommentDialog(const std::string& text, QWidget* parent) : QDialog
     m_edit->setFocus();
 }
 
-void CommentDialog::LimitLength() {
+void CommentDialog::LimitLength()
+{
     const QString text = m_edit->toPlainText();
     if (text.size() <= kMaxLength) return;
     m_edit->setPlainText(text.left(kMaxLength));
     m_edit->moveCursor(QTextCursor::End);
 }
 
-void CommentDialog::Clear() { m_edit->clear(); }
+void CommentDialog::Clear()
+{
+    m_edit->clear();
+}
 
-std::string CommentDialog::Text() const { return m_edit->toPlainText().left(kMaxLength).toStdString(); }
+std::string CommentDialog::Text() const
+{
+    return m_edit->toPlainText().left(kMaxLength).toStdString();
+}
 
-PasswordsDialog::PasswordsDialog(const PasswordFields& fields, QWidget* parent) : QDialog(parent) {
+PasswordsDialog::PasswordsDialog(const PasswordFields& fields, QWidget* parent) : QDialog(parent)
+{
     setWindowTitle("Set Archive Passwords");
     auto* layout = new QVBoxLayout(this);
     auto addField = [&](const char* group, QLineEdit*& edit) {
@@ -146,26 +165,33 @@ PasswordsDialog::PasswordsDialog(const PasswordFields& fields, QWidget* parent) 
     ResizeToTemplate(this, 186, 130);
 }
 
-PasswordFields PasswordsDialog::Fields() const {
+PasswordFields PasswordsDialog::Fields() const
+{
     return {m_encryption->text().toStdString(), m_confirmation->text().toStdString(),
             m_decryption->text().toStdString(), static_cast<uint8_t>(m_encryptionKind->currentIndex())};
 }
 
-void PasswordsDialog::SetFields(const PasswordFields& fields) {
+void PasswordsDialog::SetFields(const PasswordFields& fields)
+{
     m_encryption->setText(Q(fields.encryption));
     m_confirmation->setText(Q(fields.confirmation));
     m_decryption->setText(Q(fields.decryption));
     m_encryptionKind->setCurrentIndex(std::min<int>(fields.aesStrength, kMaxAesStrength));
 }
 
-void PasswordsDialog::Clear() { SetFields({}); }
+void PasswordsDialog::Clear()
+{
+    SetFields({});
+}
 
-void PasswordsDialog::accept() {
+void PasswordsDialog::accept()
+{
     if (CheckPasswordConfirmation(Fields())) QDialog::accept();
 }
 
 CreateDirectoryDialog::CreateDirectoryDialog(const std::string& currentText, QWidget* parent)
-    : CreateDirectoryForm(Q(currentText), CheckNewDirectoryName, parent) {
+    : CreateDirectoryForm(Q(currentText), CheckNewDirectoryName, parent)
+{
     CurrentLabel()->setObjectName("field1091");
 }
 

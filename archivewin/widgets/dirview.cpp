@@ -17,14 +17,16 @@ namespace kelmar {
 
 namespace {
 
-std::unique_ptr<HIERITEM> DirectoryRow(ZIPNODE* node, int level, bool open) {
+std::unique_ptr<HIERITEM> DirectoryRow(ZIPNODE* node, int level, bool open)
+{
     return std::make_unique<HIERITEM>(DisplayCase(node->spelling), level, node, true, CountDirectories(node) > 0, open);
 }
 
 }  // namespace
 
 DIRVIEW::DIRVIEW(ZIPDOC& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_list(new HIERLISTBOX(IconSetFor(document), false, this)) {
+    : QWidget(parent), m_document(document), m_list(new HIERLISTBOX(IconSetFor(document), false, this))
+{
     m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_DIRECTORY_PANE_NAME)));
     m_document.AddView(this);
     connect(m_list, &HIERLISTBOX::doubleClicked, this, &DIRVIEW::OpenFolder);
@@ -37,7 +39,8 @@ DIRVIEW::DIRVIEW(ZIPDOC& document, QWidget* parent)
 
 // The current row's directory (or the whole archive) is dragged; a move deletes it afterwards
 // as the Delete command does, when everything in it arrived.
-bool DIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers) {
+bool DIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
+{
     ZIPNODE* node = SelectedNode();
     if (node == nullptr) return false;
     return OfferArchiveDrag(m_document, *m_list, pos, modifiers, {node}, [this, node](const DragResult& result) {
@@ -49,13 +52,15 @@ bool DIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers) {
 
 DIRVIEW::~DIRVIEW() = default;
 
-void DIRVIEW::OnInitialUpdate() {
+void DIRVIEW::OnInitialUpdate()
+{
     ApplyDocumentLook(m_document, *m_list);
     RebuildTree();
     m_list->SetFocusFlag(true);
 }
 
-void DIRVIEW::OnUpdate(host::View*, int hint, void*) {
+void DIRVIEW::OnUpdate(host::View*, int hint, void*)
+{
     switch (hint) {
         case 1:
         case kHintSortChanged:
@@ -71,7 +76,8 @@ void DIRVIEW::OnUpdate(host::View*, int hint, void*) {
     }
 }
 
-void DIRVIEW::RebuildTree() {
+void DIRVIEW::RebuildTree()
+{
     m_list->SetRedraw(false);
     m_list->ResetContent();
     ZIPNODE* root = m_document.Root();
@@ -81,7 +87,8 @@ void DIRVIEW::RebuildTree() {
     }
     m_list->SetIconSet(IconSetFor(m_document));
     m_list->AddItemSorted(DirectoryRow(root, 0, true));
-    for (ZIPNODE* dir = FirstDirectory(root); dir; dir = NextDirectory(root)) m_list->InsertChildSorted(DirectoryRow(dir, 1, false), 0);
+    for (ZIPNODE* dir = FirstDirectory(root); dir; dir = NextDirectory(root))
+        m_list->InsertChildSorted(DirectoryRow(dir, 1, false), 0);
 
     const std::string path = m_document.CurrentDirectoryPath();
     m_document.SetCurrentDirectory(root);
@@ -95,13 +102,15 @@ void DIRVIEW::RebuildTree() {
     m_list->SetRedraw(true);
 }
 
-void DIRVIEW::RefreshTitle() {
+void DIRVIEW::RefreshTitle()
+{
     m_document.SetPathName(m_document.PathName(), true);
     if (titleChanged) titleChanged();
 }
 
 // The list has just marked the current folder open: put its sub-directories below it.
-void DIRVIEW::OpenFolder() {
+void DIRVIEW::OpenFolder()
+{
     const int row = m_list->currentRow();
     HIERITEM* item = m_list->GetItem(row);
     auto* node = item ? static_cast<ZIPNODE*>(item->data) : nullptr;
@@ -112,7 +121,8 @@ void DIRVIEW::OpenFolder() {
     m_list->ScrollChildrenIntoView();
 }
 
-void DIRVIEW::SelectionChanged() {
+void DIRVIEW::SelectionChanged()
+{
     ZIPNODE* node = SelectedNode();
     if (!node || node == m_document.CurrentDirectory()) return;
     if (node == m_document.Root() && m_document.CurrentDirectory() == nullptr) return;
@@ -121,13 +131,15 @@ void DIRVIEW::SelectionChanged() {
     m_document.UpdateAllViews(this, 0);
 }
 
-ZIPNODE* DIRVIEW::SelectedNode() const {
+ZIPNODE* DIRVIEW::SelectedNode() const
+{
     HIERITEM* item = m_list->GetSelectedItem();
     return item ? static_cast<ZIPNODE*>(item->data) : nullptr;
 }
 
 // Add, Delete and Create Directory take their enabling from the document.
-bool DIRVIEW::UpdateCommand(int id, CommandState& state) {
+bool DIRVIEW::UpdateCommand(int id, CommandState& state)
+{
     switch (id) {
         case ID_EXTRACT:
             state.enabled = SelectedNode() != nullptr;
@@ -142,7 +154,8 @@ bool DIRVIEW::UpdateCommand(int id, CommandState& state) {
     }
 }
 
-bool DIRVIEW::RunCommand(int id) {
+bool DIRVIEW::RunCommand(int id)
+{
     const PaneTarget target{m_document, m_document, this};
     ListBoxRows rows(*m_list);
     switch (id) {
@@ -174,12 +187,14 @@ bool DIRVIEW::RunCommand(int id) {
     }
 }
 
-void DIRVIEW::resizeEvent(QResizeEvent* event) {
+void DIRVIEW::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     m_list->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
 }
 
-void DIRVIEW::closeEvent(QCloseEvent* event) {
+void DIRVIEW::closeEvent(QCloseEvent* event)
+{
     event->ignore();
     if (m_document.closeWindows) m_document.closeWindows();
 }

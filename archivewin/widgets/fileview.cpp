@@ -28,7 +28,8 @@ constexpr int kButtonHeightUnits = 12;
 }  // namespace
 
 FILEVIEW::FILEVIEW(ZIPDOC& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_list(new HIERLISTBOX(IconSetFor(document), true, this)) {
+    : QWidget(parent), m_document(document), m_list(new HIERLISTBOX(IconSetFor(document), true, this))
+{
     m_list->setAccessibleName(QString::fromUtf8(ResourceString(IDS_FILE_PANE_NAME)));
     for (int i = 0; i < kHeaderButtons; ++i) {
         m_buttons[i] = new QPushButton(QString::fromUtf8(kHeaderButtonTexts[i]), this);
@@ -48,7 +49,8 @@ FILEVIEW::FILEVIEW(ZIPDOC& document, QWidget* parent)
 
 FILEVIEW::~FILEVIEW() = default;
 
-void FILEVIEW::OnInitialUpdate() {
+void FILEVIEW::OnInitialUpdate()
+{
     m_initialised = true;
     MeasureButtons();
     BuildColumns();
@@ -60,7 +62,8 @@ void FILEVIEW::OnInitialUpdate() {
 
 // Hints that come before the initial update (the directory pane's first rebuild) find nothing to
 // refresh: the initial update builds everything.
-void FILEVIEW::OnUpdate(host::View*, int hint, void*) {
+void FILEVIEW::OnUpdate(host::View*, int hint, void*)
+{
     if (!m_initialised) return;
     switch (hint) {
         case kHintContentsChanged:
@@ -86,7 +89,8 @@ void FILEVIEW::OnUpdate(host::View*, int hint, void*) {
     }
 }
 
-void FILEVIEW::MeasureButtons() {
+void FILEVIEW::MeasureButtons()
+{
     if (m_buttonWidths) return;
     const QFontMetrics metrics = fontMetrics();
     std::array<int, kHeaderButtons> widths{};
@@ -97,19 +101,22 @@ void FILEVIEW::MeasureButtons() {
     m_buttonWidths = widths;
 }
 
-void FILEVIEW::BuildColumns() {
+void FILEVIEW::BuildColumns()
+{
     MeasureButtons();
     m_columns = BuildFileColumns(m_document.displayColumns, *m_buttonWidths);
     m_list->SetColumns(m_columns.columns, &m_columns.headerText);
 }
 
-void FILEVIEW::LayOut() {
+void FILEVIEW::LayOut()
+{
     MeasureButtons();
     const int top = m_buttons[kButtonFilename]->height() + 1;
     m_list->setGeometry(0, top, std::max(0, width() - 3), std::max(0, height() - 3 - top));
 }
 
-void FILEVIEW::PlaceHeader() {
+void FILEVIEW::PlaceHeader()
+{
     const auto places = PlaceHeaderButtons(m_list->GetHeaderLayout(), m_columns.displayFlags);
     for (int i = 0; i < kHeaderButtons; ++i) {
         QPushButton* button = m_buttons[i];
@@ -123,7 +130,8 @@ void FILEVIEW::PlaceHeader() {
     }
 }
 
-void FILEVIEW::RebuildRows(bool rebuildColumns) {
+void FILEVIEW::RebuildRows(bool rebuildColumns)
+{
     host::WaitCursor wait;
     m_list->SetRedraw(false);
     m_list->ResetContent();
@@ -148,30 +156,35 @@ void FILEVIEW::RebuildRows(bool rebuildColumns) {
     RefreshTitle();
 }
 
-void FILEVIEW::RefreshTitle() {
+void FILEVIEW::RefreshTitle()
+{
     m_document.SetPathName(m_document.PathName(), true);
     if (titleChanged) titleChanged();
 }
 
-void FILEVIEW::SetStatus(int pane, const std::string& text) {
+void FILEVIEW::SetStatus(int pane, const std::string& text)
+{
     if (m_statusBar) m_statusBar->SetPaneText(pane, text);
 }
 
-void FILEVIEW::RefreshSelectionStatus() {
+void FILEVIEW::RefreshSelectionStatus()
+{
     std::vector<const ZIPNODE*> files;
     for (HIERITEM* item : m_list->GetSelectedItems()) files.push_back(static_cast<const ZIPNODE*>(item->data));
     const auto texts = SelectionStatusTexts(files);
     for (int i = 0; i < 4; ++i) SetStatus(i, texts[i]);
 }
 
-void FILEVIEW::RefreshDirectoryTotals() {
+void FILEVIEW::RefreshDirectoryTotals()
+{
     ZIPNODE* directory = CurrentDirectoryOf(m_document);
     if (!directory) return;
     const auto texts = DirectoryStatusTexts(*directory);
     for (int i = 0; i < 4; ++i) SetStatus(5 + i, texts[i]);
 }
 
-FileSelection FILEVIEW::Selection() const {
+FileSelection FILEVIEW::Selection() const
+{
     FileSelection selection;
     for (int row : m_list->SelectedRows()) {
         selection.rows.push_back(row);
@@ -182,23 +195,27 @@ FileSelection FILEVIEW::Selection() const {
 
 // The selected entries are dragged; a move deletes those that arrived, with the Delete command's
 // prompts.
-bool FILEVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers) {
+bool FILEVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
+{
     const FileSelection selection = Selection();
     if (selection.Count() == 0) return false;
-    return OfferArchiveDrag(m_document, *m_list, pos, modifiers, selection.nodes, [this, selection](const DragResult& result) {
-        if (result.effect != DropEffect::Move) return;
-        FileSelection arrived;
-        const auto& moved = result.outcome.arrivedNodes;
-        for (int i = 0; i < selection.Count(); ++i) {
-            if (std::find(moved.begin(), moved.end(), selection.nodes[i]) == moved.end()) continue;
-            arrived.rows.push_back(selection.rows[i]);
-            arrived.nodes.push_back(selection.nodes[i]);
-        }
-        if (arrived.Count() > 0) DeleteSelection(arrived);
-    });
+    return OfferArchiveDrag(m_document, *m_list, pos, modifiers, selection.nodes,
+                            [this, selection](const DragResult& result) {
+                                if (result.effect != DropEffect::Move) return;
+                                FileSelection arrived;
+                                const auto& moved = result.outcome.arrivedNodes;
+                                for (int i = 0; i < selection.Count(); ++i) {
+                                    if (std::find(moved.begin(), moved.end(), selection.nodes[i]) == moved.end())
+                                        continue;
+                                    arrived.rows.push_back(selection.rows[i]);
+                                    arrived.nodes.push_back(selection.nodes[i]);
+                                }
+                                if (arrived.Count() > 0) DeleteSelection(arrived);
+                            });
 }
 
-void FILEVIEW::DeleteSelection(const FileSelection& selection) {
+void FILEVIEW::DeleteSelection(const FileSelection& selection)
+{
     ListBoxRows rows(*m_list);
     if (DeleteSelectedFiles({m_document, m_document, this}, rows, selection) != DeleteOutcome::Done) return;
     RefreshDirectoryTotals();
@@ -207,17 +224,20 @@ void FILEVIEW::DeleteSelection(const FileSelection& selection) {
 }
 
 // Double-click or Enter on an entry launches it with LaunchDblClk set, otherwise extracts it.
-void FILEVIEW::Activate() {
+void FILEVIEW::Activate()
+{
     RunCommand(CurrentSettings().Zip.LaunchDblClk ? ID_LAUNCH : ID_EXTRACT);
 }
 
-ZIPNODE* FILEVIEW::CaretNode() const {
+ZIPNODE* FILEVIEW::CaretNode() const
+{
     const int caret = m_list->caretRow();
     HIERITEM* item = caret >= 0 && caret < m_list->count() ? m_list->GetItem(caret) : nullptr;
     return item ? static_cast<ZIPNODE*>(item->data) : nullptr;
 }
 
-bool FILEVIEW::UpdateCommand(int id, CommandState& state) {
+bool FILEVIEW::UpdateCommand(int id, CommandState& state)
+{
     switch (id) {
         case ID_EXTRACT:
             state.enabled = m_list->SelectedCount() > 0;
@@ -236,7 +256,8 @@ bool FILEVIEW::UpdateCommand(int id, CommandState& state) {
     }
 }
 
-bool FILEVIEW::RunCommand(int id) {
+bool FILEVIEW::RunCommand(int id)
+{
     const PaneTarget target{m_document, m_document, this};
     switch (id) {
         case ID_ADD:
@@ -268,7 +289,8 @@ bool FILEVIEW::RunCommand(int id) {
             return true;
         case ID_ASSOCIATE: {
             ZIPNODE* caret = CaretNode();
-            OpenAssociateDialog(m_list->SelectedCount() == 1 && caret ? ExtensionOfName(caret->spelling) : std::string());
+            OpenAssociateDialog(m_list->SelectedCount() == 1 && caret ? ExtensionOfName(caret->spelling)
+                                                                      : std::string());
             return true;
         }
         default:
@@ -276,12 +298,14 @@ bool FILEVIEW::RunCommand(int id) {
     }
 }
 
-void FILEVIEW::resizeEvent(QResizeEvent* event) {
+void FILEVIEW::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     LayOut();
 }
 
-void FILEVIEW::closeEvent(QCloseEvent* event) {
+void FILEVIEW::closeEvent(QCloseEvent* event)
+{
     event->ignore();
     if (m_document.closeWindows) m_document.closeWindows();
 }

@@ -7,12 +7,14 @@ namespace kelmar {
 
 namespace {
 
-ZIPNODE* NodeOfRow(const HIERLISTBOX& list, int row) {
+ZIPNODE* NodeOfRow(const HIERLISTBOX& list, int row)
+{
     HIERITEM* item = list.GetItem(row);
     return item != nullptr ? static_cast<ZIPNODE*>(item->data) : nullptr;
 }
 
-ArchiveDropTarget TargetAt(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list, ArchivePane kind) {
+ArchiveDropTarget TargetAt(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list, ArchivePane kind)
+{
     ZIPNODE* marked = kind == ArchivePane::Directories ? NodeOfRow(list, list.dropTarget()) : nullptr;
     return {document, document, pane, kind, marked};
 }
@@ -20,7 +22,8 @@ ArchiveDropTarget TargetAt(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list, A
 }  // namespace
 
 bool OfferArchiveDrag(ZIPDOC& document, HIERLISTBOX& list, QPoint position, Qt::KeyboardModifiers modifiers,
-                      std::vector<ZIPNODE*> nodes, std::function<void(const DragResult&)> after) {
+                      std::vector<ZIPNODE*> nodes, std::function<void(const DragResult&)> after)
+{
     const int row = list.ItemFromPoint(position);
     if (row < 0 || nodes.empty()) return false;
     const std::string archivePath = document.PathName();
@@ -36,7 +39,8 @@ bool OfferArchiveDrag(ZIPDOC& document, HIERLISTBOX& list, QPoint position, Qt::
     return true;
 }
 
-void InstallArchiveDropTarget(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list, ArchivePane kind) {
+void InstallArchiveDropTarget(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list, ArchivePane kind)
+{
     const bool directories = kind == ArchivePane::Directories;
     PaneDropHooks hooks;
     hooks.effect = [&document, &list, directories](DragContent content, DragKeys keys, QPoint at) {
@@ -58,8 +62,7 @@ void InstallArchiveDropTarget(ZIPDOC& document, QWidget* pane, HIERLISTBOX& list
         const FmDragData data = ForeignPayload(paths, entries);
         if (!data.entries.empty()) DropFileManagerEntries(TargetAt(document, pane, list, kind), data);
     };
-    if (directories)
-        hooks.scrollList = &list;
+    if (directories) hooks.scrollList = &list;
     new PaneDropTarget(list.viewport(), std::move(hooks));
 }
 

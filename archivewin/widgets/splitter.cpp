@@ -27,12 +27,14 @@ constexpr int kDefaultWidth = 480;
 constexpr int kDefaultHeight = 300;
 
 // Without the application object (tools, tests) the frames count themselves.
-int& OwnWindowCount() {
+int& OwnWindowCount()
+{
     static int count = 0;
     return count;
 }
 
-int CurrentWindowCount() {
+int CurrentWindowCount()
+{
     if (AppServices* services = GetAppServices()) return services->ArchiveWindowCount();
     return OwnWindowCount();
 }
@@ -42,11 +44,13 @@ constexpr int kStatusFontPoints = 8;
 // A new drawing context carries the bold system font, not the bar's own (the small "MS Sans
 // Serif"); its average character is what the pane widths are measured in.
 // The widest texts the size and ratio panes show, measured in the panes' own font.
-StatusTextWidths WidestStatusTexts(const QFont& font) {
+StatusTextWidths WidestStatusTexts(const QFont& font)
+{
     const QFontMetrics metrics(font);
     auto widest = [&metrics](std::initializer_list<const char*> samples) {
         int width = 0;
-        for (const char* sample : samples) width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(sample)));
+        for (const char* sample : samples)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(sample)));
         return width;
     };
     return {widest({"1000.0K", "9999.9M"}), widest({"100%", "-99%"})};
@@ -54,16 +58,21 @@ StatusTextWidths WidestStatusTexts(const QFont& font) {
 
 // A pane's width is that of its text; its border and indent come on top, as the status bar's own
 // panes had them.
-int PaneBorder(const QLabel& pane) { return 2 * pane.frameWidth() + 2 * std::max(0, pane.indent()); }
+int PaneBorder(const QLabel& pane)
+{
+    return 2 * pane.frameWidth() + 2 * std::max(0, pane.indent());
+}
 
 }  // namespace
 
-int SPLITTER::ReserveWindowNumber() {
+int SPLITTER::ReserveWindowNumber()
+{
     if (AppServices* services = GetAppServices()) return services->IncrementArchiveWindows();
     return ++OwnWindowCount();
 }
 
-void SPLITTER::ReleaseWindowNumber() {
+void SPLITTER::ReleaseWindowNumber()
+{
     if (AppServices* services = GetAppServices())
         services->DecrementArchiveWindows();
     else if (OwnWindowCount() > 0)
@@ -71,7 +80,8 @@ void SPLITTER::ReleaseWindowNumber() {
 }
 
 SPLITTER* SPLITTER::OpenArchiveWindow(QMdiArea* area, std::unique_ptr<ZIPDOC> document,
-                                      const std::function<bool(ZIPDOC&)>& open) {
+                                      const std::function<bool(ZIPDOC&)>& open)
+{
     if (!document) return nullptr;
     const int n = ReserveWindowNumber();
     document->SetWindowNumber(n);
@@ -85,7 +95,8 @@ SPLITTER* SPLITTER::OpenArchiveWindow(QMdiArea* area, std::unique_ptr<ZIPDOC> do
 }
 
 SPLITTER::SPLITTER(std::unique_ptr<ZIPDOC> document, int windowNumber, QWidget* parent)
-    : QMdiSubWindow(parent), m_document(std::move(document)), m_windowNumber(windowNumber) {
+    : QMdiSubWindow(parent), m_document(std::move(document)), m_windowNumber(windowNumber)
+{
     setAttribute(Qt::WA_DeleteOnClose);
     m_client = new QWidget;
     auto* layout = new QVBoxLayout(m_client);
@@ -138,7 +149,8 @@ SPLITTER::SPLITTER(std::unique_ptr<ZIPDOC> document, int windowNumber, QWidget* 
     RefreshTitle();
 }
 
-SPLITTER::~SPLITTER() {
+SPLITTER::~SPLITTER()
+{
     SaveState();
     m_fileView->SetStatusBar(nullptr);
     // The panes leave the document before it goes.
@@ -149,7 +161,8 @@ SPLITTER::~SPLITTER() {
     m_document.reset();
 }
 
-void SPLITTER::Place(QMdiArea* area) {
+void SPLITTER::Place(QMdiArea* area)
+{
     const std::optional<WindowPos> saved = ReadLastWindowPos(host::IniPath(), m_windowNumber);
     const int divider = m_initialDivider;
     if (area) {
@@ -188,26 +201,36 @@ void SPLITTER::Place(QMdiArea* area) {
     LayOutStatusPanes();
 }
 
-QString SPLITTER::paneText(int pane) const { return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->text() : QString(); }
+QString SPLITTER::paneText(int pane) const
+{
+    return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->text() : QString();
+}
 
-int SPLITTER::paneWidth(int pane) const {
+int SPLITTER::paneWidth(int pane) const
+{
     return pane >= 0 && pane < kStatusPanes ? m_panes[pane]->width() - PaneBorder(*m_panes[pane]) : 0;
 }
 
-void SPLITTER::SetPaneText(int pane, const std::string& text) {
+void SPLITTER::SetPaneText(int pane, const std::string& text)
+{
     if (pane >= 0 && pane < kStatusPanes) m_panes[pane]->setText(QString::fromStdString(text));
 }
 
-void SPLITTER::ShowStatusBar(bool show) {
+void SPLITTER::ShowStatusBar(bool show)
+{
     m_statusBar->setVisible(show);
     m_client->layout()->activate();
 }
 
-void SPLITTER::RefreshTitle() { setWindowTitle(QString::fromStdString(m_document->Title())); }
+void SPLITTER::RefreshTitle()
+{
+    setWindowTitle(QString::fromStdString(m_document->Title()));
+}
 
 // Panes 0 and 1 are first set 10 wide to read the bar's gap and margin; then the widths follow
 // from the frame's width.
-void SPLITTER::LayOutStatusPanes() {
+void SPLITTER::LayOutStatusPanes()
+{
     m_panes[0]->setFixedWidth(10 + PaneBorder(*m_panes[0]));
     m_panes[1]->setFixedWidth(10 + PaneBorder(*m_panes[1]));
     if (QLayout* layout = m_statusBar->layout()) layout->activate();
@@ -221,18 +244,21 @@ void SPLITTER::LayOutStatusPanes() {
     m_panes[0]->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
-void SPLITTER::resizeEvent(QResizeEvent* event) {
+void SPLITTER::resizeEvent(QResizeEvent* event)
+{
     QMdiSubWindow::resizeEvent(event);
     if (!isMaximized() && !isMinimized() && isVisible()) m_normalRect = geometry();
     if (m_statusBar) LayOutStatusPanes();
 }
 
-void SPLITTER::moveEvent(QMoveEvent* event) {
+void SPLITTER::moveEvent(QMoveEvent* event)
+{
     QMdiSubWindow::moveEvent(event);
     if (!isMaximized() && !isMinimized() && isVisible()) m_normalRect = geometry();
 }
 
-int SPLITTER::ShowState() const {
+int SPLITTER::ShowState() const
+{
     if (isMaximized()) return kShowMaximized;
     if (isMinimized()) return 2;
     return 1;
@@ -240,7 +266,8 @@ int SPLITTER::ShowState() const {
 
 // The section is the one of the archive window count at this moment, so that the windows open
 // when the program ends fill Zip1 to Zip<count> whatever order they close in.
-void SPLITTER::SaveState() {
+void SPLITTER::SaveState()
+{
     if (m_saved || !m_document) return;
     m_saved = true;
     const int n = CurrentWindowCount();
@@ -252,28 +279,33 @@ void SPLITTER::SaveState() {
     ReleaseWindowNumber();
 }
 
-void SPLITTER::closeEvent(QCloseEvent* event) {
+void SPLITTER::closeEvent(QCloseEvent* event)
+{
     SaveState();
     QMdiSubWindow::closeEvent(event);
 }
 
-void SPLITTER::SetActivePane(QWidget* pane) {
+void SPLITTER::SetActivePane(QWidget* pane)
+{
     if (pane == m_fileView || pane == m_dirView) m_activePane = pane;
 }
 
-CommandTarget* SPLITTER::ActivePane() const {
+CommandTarget* SPLITTER::ActivePane() const
+{
     if (m_activePane == m_fileView) return m_fileView;
     return m_dirView;
 }
 
-bool SPLITTER::UpdateCommand(int id, CommandState& state) {
+bool SPLITTER::UpdateCommand(int id, CommandState& state)
+{
     if (id == ID_NEXT_PANE || id == ID_PREV_PANE) return true;
     if (ActivePane()->UpdateCommand(id, state)) return true;
     return m_document->UpdateCommand(id, state);
 }
 
 // With two panes the next and the previous pane are the same: the other one.
-void SPLITTER::SwitchPane() {
+void SPLITTER::SwitchPane()
+{
     QWidget* next = m_activePane == m_fileView ? static_cast<QWidget*>(m_dirView) : m_fileView;
     m_activePane = next;
     if (next == m_fileView)
@@ -282,7 +314,8 @@ void SPLITTER::SwitchPane() {
         m_dirView->list()->setFocus(Qt::OtherFocusReason);
 }
 
-bool SPLITTER::RunCommand(int id) {
+bool SPLITTER::RunCommand(int id)
+{
     if (id == ID_NEXT_PANE || id == ID_PREV_PANE) {
         SwitchPane();
         return true;

@@ -45,8 +45,7 @@ SPLITTER* NewestArchiveWindow(MAINFRAME* frame)
 {
     const auto windows = frame->MdiArea()->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* splitter = qobject_cast<SPLITTER*>(*it))
-            return splitter;
+        if (auto* splitter = qobject_cast<SPLITTER*>(*it)) return splitter;
     return nullptr;
 }
 
@@ -73,8 +72,7 @@ int64_t TimeInWindow(bench::Program& program, const std::string& what, std::size
     const int64_t ms = timer.elapsed();
     const auto questions = program.Prompter().TakeQuestions();
     if (questions.size() > allowedQuestions)
-        for (const auto& q : questions)
-            std::fprintf(stderr, "%s: asked \"%s\"\n", what.c_str(), q.c_str());
+        for (const auto& q : questions) std::fprintf(stderr, "%s: asked \"%s\"\n", what.c_str(), q.c_str());
     if (!ok || questions.size() > allowedQuestions) {
         std::fprintf(stderr, "%s: failed\n", what.c_str());
         return -1;
@@ -92,8 +90,8 @@ int64_t TimeProcess(const std::string& what, const std::string& program, const Q
     QElapsedTimer timer;
     timer.start();
     process.start(QString::fromStdString(program), arguments);
-    const bool ok = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit &&
-                    process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     const int64_t ms = timer.elapsed();
     if (!ok) {
         std::fprintf(stderr, "%s: failed\n", what.c_str());
@@ -142,18 +140,19 @@ int main(int argc, char** argv)
         return ms;
     });
     ok = ok && bench::TimeRepeatedly(program, "vzip x, " + count, [&] {
-        const auto [dosOut, hostOut] = freshOut();
-        const int64_t ms = TimeProcess("vzip x", vzip, {"x", "-o", "-d", QString::fromStdString(hostOut),
-                                                        QString::fromStdString(archive)});
-        removeOut(hostOut);
-        return ms;
-    });
+             const auto [dosOut, hostOut] = freshOut();
+             const int64_t ms = TimeProcess(
+                 "vzip x", vzip, {"x", "-o", "-d", QString::fromStdString(hostOut), QString::fromStdString(archive)});
+             removeOut(hostOut);
+             return ms;
+         });
     ok = ok && bench::TimeRepeatedly(program, "verify in the window, " + count, [&] {
-        return TimeInWindow(program, "window verify", 1,
-                            [&](PaneTarget target) { return VerifyDirectoryCommand(target, target.archive.Root()); });
-    });
+             return TimeInWindow(program, "window verify", 1, [&](PaneTarget target) {
+                 return VerifyDirectoryCommand(target, target.archive.Root());
+             });
+         });
     ok = ok && bench::TimeRepeatedly(program, "vzip t, " + count, [&] {
-        return TimeProcess("vzip t", vzip, {"t", QString::fromStdString(archive)});
-    });
+             return TimeProcess("vzip t", vzip, {"t", QString::fromStdString(archive)});
+         });
     return ok ? 0 : 1;
 }

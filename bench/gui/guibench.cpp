@@ -28,26 +28,22 @@ namespace kelmar::bench {
 
 Workplace::Workplace()
 {
-    if (!m_dir.isValid())
-        return;
+    if (!m_dir.isValid()) return;
     const QDir root(m_dir.path());
     for (const char* sub : {"c", "home", "home/config", "home/run"})
-        if (!root.mkpath(QString::fromLatin1(sub)))
-            return;
+        if (!root.mkpath(QString::fromLatin1(sub))) return;
     QFile ini(QString::fromStdString(IniPath()));
-    if (!ini.open(QIODevice::WriteOnly))
-        return;
+    if (!ini.open(QIODevice::WriteOnly)) return;
     ini.write("[General]\nShowWelcome=FALSE\nLastWindowPos=0,0,1024,768,1\n");
     ini.close();
-    QFile::setPermissions(root.filePath("home/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner);
+    QFile::setPermissions(root.filePath("home/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("KELMAR_INI", QByteArray::fromStdString(IniPath()));
     qputenv("KELMAR_DRIVES", QByteArray::fromStdString("*=none;C=" + DriveC()));
     qputenv("HOME", root.filePath("home").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", root.filePath("home/config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", root.filePath("home/run").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     host::ReloadDrives();
     m_valid = true;
 }
@@ -80,8 +76,7 @@ bool PaintRecorder::WasPainted(const QWidget* widget) const
 
 bool PaintRecorder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint)
-        m_painted.insert(watched);
+    if (event->type() == QEvent::Paint) m_painted.insert(watched);
     return false;
 }
 
@@ -122,8 +117,7 @@ bool Program::WaitUntilPainted(const std::vector<const QWidget*>& widgets, int t
         return std::all_of(widgets.begin(), widgets.end(), [&](const QWidget* w) { return m_paints.WasPainted(w); });
     };
     while (!allPainted()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
+        if (timer.elapsed() > timeoutMs) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -131,8 +125,7 @@ bool Program::WaitUntilPainted(const std::vector<const QWidget*>& widgets, int t
 
 void Program::CloseAllWindows()
 {
-    if (m_frame == nullptr)
-        return;
+    if (m_frame == nullptr) return;
     m_frame->MdiArea()->closeAllSubWindows();
     for (int i = 0; i < 5; ++i) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -158,8 +151,7 @@ int64_t FinishOpening(Program& program, const QElapsedTimer& timer, int64_t open
     }
     const int64_t painted = timer.elapsed();
     const auto questions = program.Prompter().TakeQuestions();
-    for (const auto& q : questions)
-        std::fprintf(stderr, "%s: asked \"%s\"\n", what.c_str(), q.c_str());
+    for (const auto& q : questions) std::fprintf(stderr, "%s: asked \"%s\"\n", what.c_str(), q.c_str());
     if (!questions.empty() || !RowsAsExpected(tree->count(), expected.tree) ||
         !RowsAsExpected(list->count(), expected.list)) {
         std::fprintf(stderr, "%s: %d tree rows (expected %d), %d list rows (expected %d)\n", what.c_str(),
@@ -174,8 +166,7 @@ int64_t FinishOpening(Program& program, const QElapsedTimer& timer, int64_t open
 bool RunPython(const std::string& script, const std::vector<std::string>& arguments)
 {
     QStringList args{QStringLiteral("-c"), QString::fromStdString(script)};
-    for (const auto& a : arguments)
-        args << QString::fromStdString(a);
+    for (const auto& a : arguments) args << QString::fromStdString(a);
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedChannels);
     python.start(QStringLiteral("python3"), args);
@@ -195,11 +186,10 @@ void PrintFigures(const std::string& label, const std::vector<int64_t>& millis)
     std::vector<int64_t> sorted = millis;
     std::sort(sorted.begin(), sorted.end());
     std::string runs;
-    for (int64_t m : millis)
-        runs += (runs.empty() ? "" : " ") + std::to_string(m);
+    for (int64_t m : millis) runs += (runs.empty() ? "" : " ") + std::to_string(m);
     std::printf("%s: best %lld ms, median %lld ms (runs %s), nproc %d\n", label.c_str(),
-                static_cast<long long>(sorted.front()), static_cast<long long>(sorted[sorted.size() / 2]),
-                runs.c_str(), QThread::idealThreadCount());
+                static_cast<long long>(sorted.front()), static_cast<long long>(sorted[sorted.size() / 2]), runs.c_str(),
+                QThread::idealThreadCount());
     std::fflush(stdout);
 }
 
@@ -211,8 +201,7 @@ bool TimeRepeatedly(Program& program, const std::string& label, const std::funct
     for (int run = 0; run < Repetitions(); ++run) {
         const int64_t ms = once();
         program.CloseAllWindows();
-        if (ms < 0)
-            return false;
+        if (ms < 0) return false;
         millis.push_back(ms);
     }
     PrintFigures(label, millis);

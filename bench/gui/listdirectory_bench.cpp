@@ -40,15 +40,13 @@ bool MakeDirectory(const std::filesystem::path& dir, int files)
     static const char* const kExtensions[] = {"txt", "dat", "c", "h", "zip", "doc", ""};
     std::error_code ec;
     for (int i = 0; i < kSubdirectories; ++i)
-        if (!std::filesystem::create_directory(dir / ("subdir" + std::to_string(i)), ec) && ec)
-            return false;
+        if (!std::filesystem::create_directory(dir / ("subdir" + std::to_string(i)), ec) && ec) return false;
     for (int i = 0; i < files; ++i) {
         const std::string ext = kExtensions[i % 7];
         const std::filesystem::path file = dir / ("file" + std::to_string(i) + (ext.empty() ? "" : "." + ext));
         std::ofstream(file).put('x');
         std::filesystem::resize_file(file, static_cast<std::uintmax_t>(i % 5000) * 37, ec);
-        if (ec)
-            return false;
+        if (ec) return false;
     }
     return true;
 }
@@ -57,8 +55,7 @@ FMSPLITTER* NewestFileManagerWindow(MAINFRAME* frame)
 {
     const auto windows = frame->MdiArea()->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* splitter = qobject_cast<FMSPLITTER*>(*it))
-            return splitter;
+        if (auto* splitter = qobject_cast<FMSPLITTER*>(*it)) return splitter;
     return nullptr;
 }
 
@@ -98,7 +95,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     bench::Program program(workplace.IniPath());
-    const bool ok = bench::TimeRepeatedly(program, "list directory in a file manager window, " + std::to_string(files) + " files",
-                                          [&] { return TimeOneListing(program, files); });
+    const bool ok =
+        bench::TimeRepeatedly(program, "list directory in a file manager window, " + std::to_string(files) + " files",
+                              [&] { return TimeOneListing(program, files); });
     return ok ? 0 : 1;
 }

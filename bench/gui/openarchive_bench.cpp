@@ -55,8 +55,7 @@ SPLITTER* NewestArchiveWindow(MAINFRAME* frame)
 {
     const auto windows = frame->MdiArea()->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* splitter = qobject_cast<SPLITTER*>(*it))
-            return splitter;
+        if (auto* splitter = qobject_cast<SPLITTER*>(*it)) return splitter;
     return nullptr;
 }
 
@@ -108,7 +107,9 @@ int main(int argc, char** argv)
     bench::Program program(workplace.IniPath());
     bool ok = true;
     for (const Shape& shape : shapes)
-        ok = bench::TimeRepeatedly(program, "open archive window, " + std::to_string(entries) + " entries, " + shape.name,
-                                   [&] { return TimeOneOpening(program, shape); }) && ok;
+        ok = bench::TimeRepeatedly(program,
+                                   "open archive window, " + std::to_string(entries) + " entries, " + shape.name,
+                                   [&] { return TimeOneOpening(program, shape); }) &&
+             ok;
     return ok ? 0 : 1;
 }

@@ -16,7 +16,8 @@
 
 namespace {
 
-std::vector<kelmar::FakeEntry> Entries(int count) {
+std::vector<kelmar::FakeEntry> Entries(int count)
+{
     std::vector<kelmar::FakeEntry> entries;
     entries.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -28,7 +29,8 @@ std::vector<kelmar::FakeEntry> Entries(int count) {
 }
 
 template <typename Fn>
-double Seconds(Fn&& fn) {
+double Seconds(Fn&& fn)
+{
     auto start = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -36,7 +38,8 @@ double Seconds(Fn&& fn) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::vector<kelmar::FakeEntry> entries = Entries(count);
 
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double fromEngine = Seconds([&] { root = kelmar::BuildFromArchive("c:\\big.zip"); });
-    std::printf("tree through the engine from a real archive of %d entries: %.3f s (complete %d)\n", count,
-                fromEngine, root->complete);
+    std::printf("tree through the engine from a real archive of %d entries: %.3f s (complete %d)\n", count, fromEngine,
+                root->complete);
     return 0;
 }

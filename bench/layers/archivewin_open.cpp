@@ -18,20 +18,22 @@
 
 namespace {
 
-bool WriteArchive(const QString& path, int entries, bool atRoot) {
+bool WriteArchive(const QString& path, int entries, bool atRoot)
+{
     const std::string script =
         "import sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:\n"
         "    for i in range(int(sys.argv[2])):\n"
         "        z.writestr(sys.argv[3] + 'file%06d.txt' % i, b'x' * (i % 97))\n";
-    const std::string command = "python3 -c \"" + script + "\" '" + path.toStdString() + "' " + std::to_string(entries) +
-                                (atRoot ? " ''" : " files/");
+    const std::string command = "python3 -c \"" + script + "\" '" + path.toStdString() + "' " +
+                                std::to_string(entries) + (atRoot ? " ''" : " files/");
     return std::system(command.c_str()) == 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -49,8 +51,9 @@ int main(int argc, char** argv) {
     area.show();
     QElapsedTimer timer;
     timer.start();
-    kelmar::SPLITTER* frame = kelmar::SPLITTER::OpenArchiveWindow(
-        &area, std::make_unique<kelmar::ZIPDOC>(), [](kelmar::ZIPDOC& doc) { return doc.OnOpenDocument("c:\\big.zip"); });
+    kelmar::SPLITTER* frame =
+        kelmar::SPLITTER::OpenArchiveWindow(&area, std::make_unique<kelmar::ZIPDOC>(),
+                                            [](kelmar::ZIPDOC& doc) { return doc.OnOpenDocument("c:\\big.zip"); });
     if (!frame) {
         std::fprintf(stderr, "cannot open the archive\n");
         return 1;

@@ -22,8 +22,7 @@ int main(int argc, char** argv)
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelmar-bench-listing";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "c" / "many");
-    for (int i = 0; i < files; ++i)
-        std::ofstream(root / "c" / "many" / ("file" + std::to_string(i) + ".dat")) << i;
+    for (int i = 0; i < files; ++i) std::ofstream(root / "c" / "many" / ("file" + std::to_string(i) + ".dat")) << i;
     setenv("KELMAR_DRIVES", ("*=none;C=" + (root / "c").string()).c_str(), 1);
     host::ReloadDrives();
 
@@ -37,8 +36,8 @@ int main(int argc, char** argv)
     }
     const auto read = Clock::now();
     uint64_t total = 0;
-    const auto lines = kelmar::BuildFileLines(*many, kelmar::kFmColumnDate | kelmar::kFmColumnSize, host::LetterCase::Lower,
-                                              kelmar::kFmSortDate, false, total);
+    const auto lines = kelmar::BuildFileLines(*many, kelmar::kFmColumnDate | kelmar::kFmColumnSize,
+                                              host::LetterCase::Lower, kelmar::kFmSortDate, false, total);
     const auto listed = Clock::now();
     const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::printf("%zu files: read %.1f ms, lines sorted by date %.1f ms, total %.1f ms\n", lines.size(),

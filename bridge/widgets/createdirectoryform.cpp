@@ -39,8 +39,7 @@ CreateDirectoryForm::CreateDirectoryForm(const QString& currentText, std::functi
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
-        if (AppServices* services = GetAppServices())
-            services->ShowHelpTopic(kHelpTopic);
+        if (AppServices* services = GetAppServices()) services->ShowHelpTopic(kHelpTopic);
     });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, help, &QPushButton::click);
     layout->addWidget(buttons);
@@ -55,8 +54,7 @@ std::string CreateDirectoryForm::NewName() const
 
 void CreateDirectoryForm::accept()
 {
-    if (!m_check || m_check(NewName()))
-        QDialog::accept();
+    if (!m_check || m_check(NewName())) QDialog::accept();
 }
 
 }  // namespace kelmar

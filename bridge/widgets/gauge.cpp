@@ -22,17 +22,20 @@ QRect ToQRect(const GaugeRect& r)
 // right ones in another, each edge a trapezoid with mitred corners.
 void PaintBezel(QPainter& painter, const QRect& rect, int width, const QColor& topLeft, const QColor& bottomRight)
 {
-    if (width <= 0 || rect.isEmpty())
-        return;
+    if (width <= 0 || rect.isEmpty()) return;
     const int l = rect.left(), t = rect.top();
     const int r = rect.left() + rect.width(), b = rect.top() + rect.height();
     painter.setPen(Qt::NoPen);
     painter.setBrush(topLeft);
-    painter.drawPolygon(QPolygon({QPoint(l, t), QPoint(r, t), QPoint(r - width, t + width), QPoint(l + width, t + width)}));
-    painter.drawPolygon(QPolygon({QPoint(l, t), QPoint(l + width, t + width), QPoint(l + width, b - width), QPoint(l, b)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(l, t), QPoint(r, t), QPoint(r - width, t + width), QPoint(l + width, t + width)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(l, t), QPoint(l + width, t + width), QPoint(l + width, b - width), QPoint(l, b)}));
     painter.setBrush(bottomRight);
-    painter.drawPolygon(QPolygon({QPoint(r, t), QPoint(r, b), QPoint(r - width, b - width), QPoint(r - width, t + width)}));
-    painter.drawPolygon(QPolygon({QPoint(l, b), QPoint(l + width, b - width), QPoint(r - width, b - width), QPoint(r, b)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(r, t), QPoint(r, b), QPoint(r - width, b - width), QPoint(r - width, t + width)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(l, b), QPoint(l + width, b - width), QPoint(r - width, b - width), QPoint(r, b)}));
 }
 
 void FrameRect(QPainter& painter, const QRect& rect)
@@ -76,16 +79,15 @@ void GaugeWidget::SetRange(uint16_t range)
 
 void GaugeWidget::SetPosition(uint16_t position)
 {
-    if (position == m_state.position)
-        return;
+    if (position == m_state.position) return;
     m_state.position = position;
     RepaintInterior();
 }
 
 void GaugeWidget::AddToPosition(uint16_t delta)
 {
-    m_state.position = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{m_state.position} + delta,
-                                                                  std::numeric_limits<uint16_t>::max()));
+    m_state.position = static_cast<uint16_t>(
+        std::min<uint32_t>(uint32_t{m_state.position} + delta, std::numeric_limits<uint16_t>::max()));
     RepaintInterior();
 }
 
@@ -110,14 +112,12 @@ void GaugeWidget::SetFaceWidth(uint16_t width)
 void GaugeWidget::SetGaugeFont(const std::optional<QFont>& font, bool redraw)
 {
     m_font = font.value_or(QApplication::font());
-    if (redraw)
-        update();
+    if (redraw) update();
 }
 
 void GaugeWidget::RepaintInterior()
 {
-    if (isVisible())
-        repaint(ToQRect(Layout().inner));
+    if (isVisible()) repaint(ToQRect(Layout().inner));
 }
 
 void GaugeWidget::paintEvent(QPaintEvent*)
@@ -131,8 +131,7 @@ void GaugeWidget::paintEvent(QPaintEvent*)
 void GaugeWidget::PaintFrame(QPainter& painter, const GaugeLayout& layout)
 {
     FrameRect(painter, ToQRect(layout.outerFrame));
-    if (layout.textInset == 1)
-        return;
+    if (layout.textInset == 1) return;
     const QColor grey(128, 128, 128);
     PaintBezel(painter, ToQRect(layout.raisedBezel), m_state.bezelWidth, Qt::white, grey);
     const QRect face = ToQRect(layout.face);
@@ -140,8 +139,7 @@ void GaugeWidget::PaintFrame(QPainter& painter, const GaugeLayout& layout)
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Button));
     QRegion band = QRegion(face).subtracted(QRegion(sunken));
-    for (const QRect& part : band)
-        painter.drawRect(part);
+    for (const QRect& part : band) painter.drawRect(part);
     PaintBezel(painter, sunken, m_state.bezelWidth, grey, Qt::white);
     FrameRect(painter, ToQRect(layout.innerFrame));
 }
@@ -163,8 +161,7 @@ void GaugeWidget::PaintBarAndText(QPainter& painter, const GaugeLayout& layout)
     const Part parts[] = {{ToQRect(layout.notDone), m_foreground, m_background},
                           {ToQRect(layout.done), m_background, m_foreground}};
     for (const Part& part : parts) {
-        if (part.rect.isEmpty())
-            continue;
+        if (part.rect.isEmpty()) continue;
         painter.save();
         painter.setClipRect(part.rect);
         painter.fillRect(part.rect, part.fill);

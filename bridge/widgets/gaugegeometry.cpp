@@ -11,8 +11,7 @@ namespace {
 // 655 pixels at 100 would wrap around.
 int DoneLength(int size, uint32_t position, uint32_t range)
 {
-    if (size <= 0)
-        return 0;
+    if (size <= 0) return 0;
     return static_cast<int>(static_cast<uint32_t>(size) * position / range);
 }
 
@@ -20,22 +19,22 @@ void SplitInner(GaugeLayout& layout, GaugeOrientation orientation, int length)
 {
     const GaugeRect& in = layout.inner;
     switch (orientation) {
-    case GaugeOrientation::leftToRight:
-        layout.done = {in.x, in.y, length, in.height};
-        layout.notDone = {in.x + length, in.y, in.width - length, in.height};
-        break;
-    case GaugeOrientation::rightToLeft:
-        layout.done = {in.x + in.width - length, in.y, length, in.height};
-        layout.notDone = {in.x, in.y, in.width - length, in.height};
-        break;
-    case GaugeOrientation::bottomToTop:
-        layout.done = {in.x, in.y + in.height - length, in.width, length};
-        layout.notDone = {in.x, in.y, in.width, in.height - length};
-        break;
-    case GaugeOrientation::topToBottom:
-        layout.done = {in.x, in.y, in.width, length};
-        layout.notDone = {in.x, in.y + length, in.width, in.height - length};
-        break;
+        case GaugeOrientation::leftToRight:
+            layout.done = {in.x, in.y, length, in.height};
+            layout.notDone = {in.x + length, in.y, in.width - length, in.height};
+            break;
+        case GaugeOrientation::rightToLeft:
+            layout.done = {in.x + in.width - length, in.y, length, in.height};
+            layout.notDone = {in.x, in.y, in.width - length, in.height};
+            break;
+        case GaugeOrientation::bottomToTop:
+            layout.done = {in.x, in.y + in.height - length, in.width, length};
+            layout.notDone = {in.x, in.y, in.width, in.height - length};
+            break;
+        case GaugeOrientation::topToBottom:
+            layout.done = {in.x, in.y, in.width, length};
+            layout.notDone = {in.x, in.y + length, in.width, in.height - length};
+            break;
     }
 }
 
@@ -63,8 +62,8 @@ GaugeLayout LayoutGauge(int clientWidth, int clientHeight, const GaugeState& sta
 
     const uint32_t range = state.range == 0 ? 1 : state.range;
     const uint32_t position = std::min<uint32_t>(state.position, range);
-    const bool vertical = state.orientation == GaugeOrientation::bottomToTop ||
-                          state.orientation == GaugeOrientation::topToBottom;
+    const bool vertical =
+        state.orientation == GaugeOrientation::bottomToTop || state.orientation == GaugeOrientation::topToBottom;
     SplitInner(layout, state.orientation, DoneLength(vertical ? rect.height : rect.width, position, range));
     layout.percent = static_cast<int>(position * 100 / range);
     return layout;

@@ -58,11 +58,16 @@ QPushButton* OVERWRITEDLG::AddButton(int id, const char* text, int x)
 QPushButton* OVERWRITEDLG::Button(int id) const
 {
     switch (id) {
-    case kAnswerYes: return m_yes;
-    case kAnswerYesToAll: return m_yesToAll;
-    case kAnswerNo: return m_no;
-    case kAnswerCancel: return m_cancel;
-    default: return nullptr;
+        case kAnswerYes:
+            return m_yes;
+        case kAnswerYesToAll:
+            return m_yesToAll;
+        case kAnswerNo:
+            return m_no;
+        case kAnswerCancel:
+            return m_cancel;
+        default:
+            return nullptr;
     }
 }
 
@@ -93,7 +98,8 @@ void OVERWRITEDLG::FitText()
         extra += needed.height() + units.height / 2;
     }
     const QSize base = DialogUnitsToPixels(units, 255, 68);
-    const int width = std::max(base.width(), m_details->isVisibleTo(this) ? m_details->geometry().right() + textRect.x() : 0);
+    const int width =
+        std::max(base.width(), m_details->isVisibleTo(this) ? m_details->geometry().right() + textRect.x() : 0);
     for (QPushButton* button : {m_yes, m_yesToAll, m_no, m_cancel}) {
         QRect rect = button->geometry();
         rect.moveTop(DialogUnitsToPixels(units, 0, 48, 0, 0).y() + extra);

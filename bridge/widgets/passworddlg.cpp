@@ -60,8 +60,7 @@ std::optional<PasswordAnswer> QtPasswordAsker::Ask(const PasswordQuestion& quest
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int result = dialog.exec();
     QApplication::restoreOverrideCursor();
-    if (result != QDialog::Accepted)
-        return std::nullopt;
+    if (result != QDialog::Accepted) return std::nullopt;
     return dialog.Answer();
 }
 

@@ -39,11 +39,9 @@ QLabel* CentredStatic(QWidget* parent, const char* name, const QString& text)
 void EnableKeepingFocus(QWidget& window, bool enabled)
 {
     static QPointer<QWidget> focusBefore;
-    if (!enabled && window.isEnabled())
-        focusBefore = window.focusWidget();
+    if (!enabled && window.isEnabled()) focusBefore = window.focusWidget();
     window.setEnabled(enabled);
-    if (!enabled)
-        return;
+    if (!enabled) return;
     QWidget* focus = focusBefore;
     focusBefore = nullptr;
     if (focus != nullptr && focus->window() == &window && focus->isEnabled() && focus->isVisible())
@@ -56,8 +54,7 @@ void SetStatusDialogMainWindow(QWidget* mainWindow)
 {
     MainWindowPointer() = mainWindow;
     InstallMainWindowEnabler([](bool enabled) {
-        if (QWidget* window = MainWindowPointer())
-            EnableKeepingFocus(*window, enabled);
+        if (QWidget* window = MainWindowPointer()) EnableKeepingFocus(*window, enabled);
     });
 }
 
@@ -79,8 +76,7 @@ STATUSDLG::STATUSDLG(QWidget* parentWindow, const std::string& caption, const st
     ShowTexts();
     if (parentWindow != nullptr) {
         winId();
-        if (QWindow* owner = parentWindow->window()->windowHandle())
-            windowHandle()->setTransientParent(owner);
+        if (QWindow* owner = parentWindow->window()->windowHandle()) windowHandle()->setTransientParent(owner);
     }
     CentreOverMainWindow();
     show();
@@ -128,23 +124,22 @@ void STATUSDLG::CentreOverMainWindow()
         area = mainWindow->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 // Changes that come sooner than kTextInterval after the last shown are coalesced: the timer shows
 // the latest once the interval is over. The labels paint with the next dispatch of messages.
 void STATUSDLG::ShowTexts()
 {
-    if (m_operationLabel == nullptr)
-        return;
+    if (m_operationLabel == nullptr) return;
     const auto now = std::chrono::steady_clock::now();
     if (IsCancelled() || !m_textsShownAt || now - *m_textsShownAt >= kTextInterval) {
         PutTexts();
         return;
     }
     if (!m_textTimer->isActive())
-        m_textTimer->start(std::chrono::duration_cast<std::chrono::milliseconds>(kTextInterval - (now - *m_textsShownAt)));
+        m_textTimer->start(
+            std::chrono::duration_cast<std::chrono::milliseconds>(kTextInterval - (now - *m_textsShownAt)));
 }
 
 void STATUSDLG::PutTexts()
@@ -157,8 +152,7 @@ void STATUSDLG::PutTexts()
 
 void STATUSDLG::ShowGauge()
 {
-    if (m_gauge != nullptr)
-        m_gauge->SetPosition(static_cast<uint16_t>(std::clamp(Gauge(), 0, 0xFFFF)));
+    if (m_gauge != nullptr) m_gauge->SetPosition(static_cast<uint16_t>(std::clamp(Gauge(), 0, 0xFFFF)));
 }
 
 void STATUSDLG::reject()

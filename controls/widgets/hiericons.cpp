@@ -19,98 +19,38 @@ constexpr int kBitmapHeight = 66;
 using Art = std::array<const char*, kCell>;
 
 constexpr Art kFolderPlus = {
-    "................",
-    "................",
-    "..kkkk..........",
-    ".kwFFFk.........",
-    ".kFFFFFkkkkkkk..",
-    ".kFwwwwwwwwwwFk.",
-    ".kFwFFFFkFFFFfk.",
-    ".kFwFFFFkFFFFfk.",
-    ".kFwFFkkkkkFFfk.",
-    ".kFwFFFFkFFFFfk.",
-    ".kFwFFFFkFFFFfk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFffffffffffk..",
-    "..kkkkkkkkkkkk..",
-    "................",
-    "................",
+    "................", "................", "..kkkk..........", ".kwFFFk.........",
+    ".kFFFFFkkkkkkk..", ".kFwwwwwwwwwwFk.", ".kFwFFFFkFFFFfk.", ".kFwFFFFkFFFFfk.",
+    ".kFwFFkkkkkFFfk.", ".kFwFFFFkFFFFfk.", ".kFwFFFFkFFFFfk.", ".kFwFFFFFFFFFfk.",
+    ".kFffffffffffk..", "..kkkkkkkkkkkk..", "................", "................",
 };
 
 constexpr Art kFolder = {
-    "................",
-    "................",
-    "..kkkk..........",
-    ".kwFFFk.........",
-    ".kFFFFFkkkkkkk..",
-    ".kFwwwwwwwwwwFk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFwFFFFFFFFFfk.",
-    ".kFffffffffffk..",
-    "..kkkkkkkkkkkk..",
-    "................",
-    "................",
+    "................", "................", "..kkkk..........", ".kwFFFk.........",
+    ".kFFFFFkkkkkkk..", ".kFwwwwwwwwwwFk.", ".kFwFFFFFFFFFfk.", ".kFwFFFFFFFFFfk.",
+    ".kFwFFFFFFFFFfk.", ".kFwFFFFFFFFFfk.", ".kFwFFFFFFFFFfk.", ".kFwFFFFFFFFFfk.",
+    ".kFffffffffffk..", "..kkkkkkkkkkkk..", "................", "................",
 };
 
 constexpr Art kFolderOpen = {
-    "................",
-    "................",
-    "..kkkk..........",
-    ".kwFFFk.........",
-    ".kFFFFFkkkkkk...",
-    ".kFfffffffffFk..",
-    ".kFfkkkkkkkkkkkk",
-    ".kFkwwwwwwwwwwFk",
-    ".kfkwFFFFFFFFFk.",
-    ".kkwFFFFFFFFFfk.",
-    ".kkwFFFFFFFFFk..",
-    ".kwFFFFFFFFFfk..",
-    ".kffffffffffk...",
-    "..kkkkkkkkkkk...",
-    "................",
-    "................",
+    "................", "................", "..kkkk..........", ".kwFFFk.........",
+    ".kFFFFFkkkkkk...", ".kFfffffffffFk..", ".kFfkkkkkkkkkkkk", ".kFkwwwwwwwwwwFk",
+    ".kfkwFFFFFFFFFk.", ".kkwFFFFFFFFFfk.", ".kkwFFFFFFFFFk..", ".kwFFFFFFFFFfk..",
+    ".kffffffffffk...", "..kkkkkkkkkkk...", "................", "................",
 };
 
 constexpr Art kDocument = {
-    "................",
-    "...kkkkkkkk.....",
-    "...kwwwwwwkk....",
-    "...kwwwwwwkwk...",
-    "...kwFFFFwkkkk..",
-    "...kwwwwwwwwwk..",
-    "...kwFFFFFFwwk..",
-    "...kwwwwwwwwwk..",
-    "...kwFFFFFFwwk..",
-    "...kwwwwwwwwwk..",
-    "...kwFFFFFFwwk..",
-    "...kwwwwwwwwwk..",
-    "...kwffffffwwk..",
-    "...kwwwwwwwwwk..",
-    "...kkkkkkkkkkk..",
-    "................",
+    "................", "...kkkkkkkk.....", "...kwwwwwwkk....", "...kwwwwwwkwk...",
+    "...kwFFFFwkkkk..", "...kwwwwwwwwwk..", "...kwFFFFFFwwk..", "...kwwwwwwwwwk..",
+    "...kwFFFFFFwwk..", "...kwwwwwwwwwk..", "...kwFFFFFFwwk..", "...kwwwwwwwwwk..",
+    "...kwffffffwwk..", "...kwwwwwwwwwk..", "...kkkkkkkkkkk..", "................",
 };
 
 constexpr Art kLocked = {
-    "................",
-    "...kkkkkkkk.....",
-    "...kwwwwwwkk....",
-    "...kwwwwwwkwk...",
-    "...kwFFFFwkkkk..",
-    "...kwwwwwwwwwk..",
-    "...kwFFkkkkwwk..",
-    "...kwwkwwwwkwk..",
-    "...kwFkwFFFkwk..",
-    "...kwkkkkkkkkk..",
-    "...kwkyyyyyyyk..",
-    "...kwkyykkyyyk..",
-    "...kwkyykkyyyk..",
-    "...kwkyyyyyyyk..",
-    "...kkkkkkkkkkk..",
-    "................",
+    "................", "...kkkkkkkk.....", "...kwwwwwwkk....", "...kwwwwwwkwk...",
+    "...kwFFFFwkkkk..", "...kwwwwwwwwwk..", "...kwFFkkkkwwk..", "...kwwkwwwwkwk..",
+    "...kwFkwFFFkwk..", "...kwkkkkkkkkk..", "...kwkyyyyyyyk..", "...kwkyykkyyyk..",
+    "...kwkyykkyyyk..", "...kwkyyyyyyyk..", "...kkkkkkkkkkk..", "................",
 };
 
 constexpr std::array<const Art*, kKinds> kArt = {&kFolderPlus, &kFolder, &kFolderOpen, &kDocument, &kLocked};
@@ -126,20 +66,30 @@ constexpr std::array<std::array<QRgb, 2>, kSets> kSetColours = {{
     {qRgb(0, 255, 255), qRgb(0, 128, 128)},
 }};
 
-uint8_t IndexOf(char c, int set) {
+uint8_t IndexOf(char c, int set)
+{
     switch (c) {
-        case 'k': return kBlack;
-        case 'w': return kWhite;
-        case 'g': return kLightGrey;
-        case 'd': return kDarkGrey;
-        case 'y': return kYellow;
-        case 'F': return static_cast<uint8_t>(kBright0 + 2 * set);
-        case 'f': return static_cast<uint8_t>(kBright0 + 2 * set + 1);
-        default: return kBack;
+        case 'k':
+            return kBlack;
+        case 'w':
+            return kWhite;
+        case 'g':
+            return kLightGrey;
+        case 'd':
+            return kDarkGrey;
+        case 'y':
+            return kYellow;
+        case 'F':
+            return static_cast<uint8_t>(kBright0 + 2 * set);
+        case 'f':
+            return static_cast<uint8_t>(kBright0 + 2 * set + 1);
+        default:
+            return kBack;
     }
 }
 
-QImage DrawBitmap() {
+QImage DrawBitmap()
+{
     QImage image(kBitmapWidth, kBitmapHeight, QImage::Format_Indexed8);
     QList<QRgb> table(16, qRgb(255, 255, 255));
     table[kBlack] = qRgb(0, 0, 0);
@@ -165,7 +115,8 @@ QImage DrawBitmap() {
 
 // The bitmap is stored bottom-up, so its first stored pixel is the bottom-left one; the colour
 // there is the background that the list's own window colour replaces.
-QImage HIERLISTBOX::IconBitmap(QColor background) {
+QImage HIERLISTBOX::IconBitmap(QColor background)
+{
     static const QImage drawn = DrawBitmap();
     QImage image = drawn.copy();
     image.setColor(image.pixelIndex(0, image.height() - 1), background.rgb());

@@ -39,16 +39,14 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid())
-            return {};
+        if (t != QAccessible::Name || !isValid()) return {};
         const HIERITEM* item = m_list->GetItem(m_row);
         return item ? AccessibleRowText(item->text) : QString();
     }
 
     QRect rect() const override
     {
-        if (!isValid())
-            return {};
+        if (!isValid()) return {};
         const int y = (m_row - m_list->topIndex()) * m_list->rowHeight();
         const QRect local(0, y, m_list->viewport()->width(), m_list->rowHeight());
         return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
@@ -91,8 +89,7 @@ private:
 QAccessibleInterface* HierListFactory(const QString& key, QObject* object)
 {
     if (key == QLatin1String("kelmar::HIERLISTBOX"))
-        if (auto* list = qobject_cast<HIERLISTBOX*>(object))
-            return new HierListAccessible(list);
+        if (auto* list = qobject_cast<HIERLISTBOX*>(object)) return new HierListAccessible(list);
     return nullptr;
 }
 
@@ -102,8 +99,7 @@ QString AccessibleRowText(const std::string& rowText)
 {
     QStringList parts;
     for (const QString& part : QString::fromStdString(rowText).split(QLatin1Char('|')))
-        if (!part.trimmed().isEmpty())
-            parts << part.trimmed();
+        if (!part.trimmed().isEmpty()) parts << part.trimmed();
     return parts.join(QLatin1String(", "));
 }
 
@@ -114,8 +110,7 @@ HierListAccessible::HierListAccessible(HIERLISTBOX* list)
 
 HierListAccessible::~HierListAccessible()
 {
-    for (const auto& [row, id] : m_rows)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [row, id] : m_rows) QAccessible::deleteAccessibleInterface(id);
 }
 
 HIERLISTBOX* HierListAccessible::List() const
@@ -130,11 +125,9 @@ int HierListAccessible::childCount() const
 
 QAccessibleInterface* HierListAccessible::child(int index) const
 {
-    if (index < 0 || index >= childCount())
-        return nullptr;
+    if (index < 0 || index >= childCount()) return nullptr;
     const auto it = m_rows.find(index);
-    if (it != m_rows.end())
-        return QAccessible::accessibleInterface(it->second);
+    if (it != m_rows.end()) return QAccessible::accessibleInterface(it->second);
     auto* row = new HierRowAccessible(List(), index);
     m_rows[index] = QAccessible::registerAccessibleInterface(row);
     return row;
@@ -155,8 +148,7 @@ QAccessibleInterface* HierListAccessible::focusChild() const
 QAccessibleInterface* HierListAccessible::childAt(int x, int y) const
 {
     const QPoint local = List()->viewport()->mapFromGlobal(QPoint(x, y));
-    if (!List()->viewport()->rect().contains(local))
-        return nullptr;
+    if (!List()->viewport()->rect().contains(local)) return nullptr;
     const int row = List()->topIndex() + local.y() / std::max(1, List()->rowHeight());
     return child(row);
 }
@@ -172,8 +164,7 @@ void InstallHierListAccessibility()
 
 void NotifyHierListFocus(HIERLISTBOX* list)
 {
-    if (!QAccessible::isActive())
-        return;
+    if (!QAccessible::isActive()) return;
     const int caret = list->caretRow();
     QAccessibleEvent selection(list, QAccessible::Selection);
     selection.setChild(caret);
@@ -212,8 +203,7 @@ bool NeedsName(const QWidget* widget)
 bool HasBuddyLabel(const QWidget* widget, const QWidget* dialog)
 {
     for (const QLabel* label : dialog->findChildren<QLabel*>())
-        if (label->buddy() == widget)
-            return true;
+        if (label->buddy() == widget) return true;
     return false;
 }
 
@@ -226,23 +216,21 @@ QString Stripped(QString text)
 // The title of the group box the control sits in alone, or the nearest label above or left of it.
 QString LabelFor(const QWidget* widget, const QWidget* dialog)
 {
-    if (const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget()); group && !group->title().isEmpty()) {
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget());
+        group && !group->title().isEmpty()) {
         int inputs = 0;
         for (const QWidget* sibling : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             inputs += NeedsName(sibling) || sibling == widget ? 1 : 0;
-        if (inputs == 1)
-            return Stripped(group->title());
+        if (inputs == 1) return Stripped(group->title());
     }
     const QPoint at = widget->mapTo(dialog->window(), QPoint(0, 0));
     const QLabel* best = nullptr;
     int bestDistance = 0;
     for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || label->buddy() != nullptr || !label->isVisibleTo(dialog))
-            continue;
+        if (label->text().isEmpty() || label->buddy() != nullptr || !label->isVisibleTo(dialog)) continue;
         const QPoint labelAt = label->mapTo(dialog->window(), QPoint(0, 0));
         const bool above = labelAt.y() <= at.y() && labelAt.y() + label->height() <= at.y() + widget->height();
-        if (!above || labelAt.x() > at.x() + widget->width())
-            continue;
+        if (!above || labelAt.x() > at.x() + widget->width()) continue;
         const int distance = (at.y() - labelAt.y()) + std::abs(at.x() - labelAt.x());
         if (best == nullptr || distance < bestDistance) {
             best = label;
@@ -260,8 +248,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(watched))
-                NameControlsFromLabels(dialog);
+            if (auto* dialog = qobject_cast<QDialog*>(watched)) NameControlsFromLabels(dialog);
         return false;
     }
 };
@@ -271,11 +258,9 @@ protected:
 void NameControlsFromLabels(QWidget* dialog)
 {
     for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-        if (!NeedsName(widget) || IsInnerPart(widget, dialog) || HasBuddyLabel(widget, dialog))
-            continue;
+        if (!NeedsName(widget) || IsInnerPart(widget, dialog) || HasBuddyLabel(widget, dialog)) continue;
         const QString name = LabelFor(widget, dialog);
-        if (!name.isEmpty())
-            widget->setAccessibleName(name);
+        if (!name.isEmpty()) widget->setAccessibleName(name);
     }
 }
 

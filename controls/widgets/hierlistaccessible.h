@@ -41,7 +41,6 @@ void InstallHierListAccessibility();
 // Tells assistive technology that the caret row has the focus and the selection changed.
 void NotifyHierListFocus(HIERLISTBOX* list);
 
-
 // Gives every input control of a dialog that has no accessible name one from what labels it for
 // the eye: its group box's title when it sits alone in one, else the text of the label just before
 // it. Controls with a buddy label are named by Qt already.

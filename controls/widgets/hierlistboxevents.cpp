@@ -18,11 +18,15 @@ namespace {
 
 const QColor kDropTargetText(255, 0, 0);
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
-void HIERLISTBOX::paintEvent(QPaintEvent* event) {
+void HIERLISTBOX::paintEvent(QPaintEvent* event)
+{
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
     const int height = rowHeight();
@@ -34,7 +38,8 @@ void HIERLISTBOX::paintEvent(QPaintEvent* event) {
     for (int row = first; row <= last; ++row) DrawRow(painter, row, QRect(0, (row - top) * height, width, height));
 }
 
-void HIERLISTBOX::DrawRow(QPainter& painter, int row, const QRect& rect) {
+void HIERLISTBOX::DrawRow(QPainter& painter, int row, const QRect& rect)
+{
     const HIERITEM* item = m_model.GetItem(row);
     if (!item) return;
     const int w = IconWidth();
@@ -42,14 +47,15 @@ void HIERLISTBOX::DrawRow(QPainter& painter, int row, const QRect& rect) {
     const int height = rowHeight();
     const int level = item->level;
     const int bottom = rect.top() + height;
-    const QRect textRect(rect.left() + (level + 1) * w + 2, rect.top(), std::max(0, rect.right() - ((level + 1) * w + 2) + 1),
-                         height);
+    const QRect textRect(rect.left() + (level + 1) * w + 2, rect.top(),
+                         std::max(0, rect.right() - ((level + 1) * w + 2) + 1), height);
     const QPalette& pal = palette();
 
     if (level >= 1) {
         const QColor lineColour = pal.color(QPalette::Text);
         for (int i = 0; i <= level - 2 && i < 32; ++i)
-            if (item->lineMask & (1u << i)) painter.fillRect(rect.left() + w / 2 + 2 + i * w, rect.top(), 1, height, lineColour);
+            if (item->lineMask & (1u << i))
+                painter.fillRect(rect.left() + w / 2 + 2 + i * w, rect.top(), 1, height, lineColour);
         const int x = rect.left() + w / 2 + (level - 1) * w + 2;
         const int midY = bottom - height / 2;
         const int lineEnd = item->hasNextSibling ? bottom : midY;
@@ -101,12 +107,14 @@ void HIERLISTBOX::DrawRow(QPainter& painter, int row, const QRect& rect) {
     }
 }
 
-void HIERLISTBOX::resizeEvent(QResizeEvent* event) {
+void HIERLISTBOX::resizeEvent(QResizeEvent* event)
+{
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRange();
 }
 
-void HIERLISTBOX::mousePressEvent(QMouseEvent* event) {
+void HIERLISTBOX::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -136,14 +144,16 @@ void HIERLISTBOX::mousePressEvent(QMouseEvent* event) {
     emit selChanged();
 }
 
-void HIERLISTBOX::FinishClick(int row, Qt::KeyboardModifiers modifiers) {
+void HIERLISTBOX::FinishClick(int row, Qt::KeyboardModifiers modifiers)
+{
     const std::vector<int> before = m_model.SelectedRows();
     m_model.FinishClick(row, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier);
     viewport()->update();
     if (m_model.SelectedRows() != before) emit selectionChanged();
 }
 
-void HIERLISTBOX::mouseMoveEvent(QMouseEvent* event) {
+void HIERLISTBOX::mouseMoveEvent(QMouseEvent* event)
+{
     if (!m_tracking || !(event->buttons() & Qt::LeftButton) || count() == 0) return;
     const int height = std::max(1, rowHeight());
     const int y = static_cast<int>(event->position().y());
@@ -155,19 +165,22 @@ void HIERLISTBOX::mouseMoveEvent(QMouseEvent* event) {
     if (m_model.SelectedRows() != before) emit selectionChanged();
 }
 
-void HIERLISTBOX::mouseReleaseEvent(QMouseEvent* event) {
+void HIERLISTBOX::mouseReleaseEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::LeftButton) m_tracking = false;
     event->setAccepted(event->button() == Qt::LeftButton);
 }
 
-void HIERLISTBOX::mouseDoubleClickEvent(QMouseEvent* event) {
+void HIERLISTBOX::mouseDoubleClickEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) return;
     const QPoint pos = event->position().toPoint();
     if (ItemFromPoint(pos) < 0) return;
     RunDoubleClick(event->modifiers(), pos);
 }
 
-void HIERLISTBOX::keyPressEvent(QKeyEvent* event) {
+void HIERLISTBOX::keyPressEvent(QKeyEvent* event)
+{
     m_lastKey = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const int caret = m_model.caret();
@@ -180,19 +193,31 @@ void HIERLISTBOX::keyPressEvent(QKeyEvent* event) {
             viewport()->update();
             emit selChanged();
             return;
-        case Qt::Key_PageUp: target = m_model.PageUpTarget(visible); break;
-        case Qt::Key_Up: target = std::max(0, caret - 1); break;
-        case Qt::Key_Down: target = caret + 1; break;
+        case Qt::Key_PageUp:
+            target = m_model.PageUpTarget(visible);
+            break;
+        case Qt::Key_Up:
+            target = std::max(0, caret - 1);
+            break;
+        case Qt::Key_Down:
+            target = caret + 1;
+            break;
         case Qt::Key_Left:
         case Qt::Key_Right:
             target = ArrowTarget(event->key() == Qt::Key_Right);
             if (target < 0) return;
             break;
-        case Qt::Key_Home: target = 0; break;
-        case Qt::Key_End: target = count() - 1; break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count() - 1;
+            break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return;
-        default: break;
+        case Qt::Key_Enter:
+            return;
+        default:
+            break;
     }
     if (target >= 0) {
         if (count() == 0) return;
@@ -211,7 +236,8 @@ void HIERLISTBOX::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void HIERLISTBOX::keyReleaseEvent(QKeyEvent* event) {
+void HIERLISTBOX::keyReleaseEvent(QKeyEvent* event)
+{
     if (event->isAutoRepeat()) return;
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -221,27 +247,31 @@ void HIERLISTBOX::keyReleaseEvent(QKeyEvent* event) {
     if (!swallow) QAbstractScrollArea::keyReleaseEvent(event);
 }
 
-void HIERLISTBOX::focusInEvent(QFocusEvent* event) {
+void HIERLISTBOX::focusInEvent(QFocusEvent* event)
+{
     QAbstractScrollArea::focusInEvent(event);
     m_hasFocus = true;
     emit selChanged();
     RedrawSelection();
 }
 
-void HIERLISTBOX::focusOutEvent(QFocusEvent* event) {
+void HIERLISTBOX::focusOutEvent(QFocusEvent* event)
+{
     QAbstractScrollArea::focusOutEvent(event);
     m_hasFocus = false;
     RedrawSelection();
 }
 
-void HIERLISTBOX::changeEvent(QEvent* event) {
+void HIERLISTBOX::changeEvent(QEvent* event)
+{
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) ReloadIcons();
     if (event->type() == QEvent::FontChange) viewport()->update();
 }
 
 // Making the window draws the icons again on the current window colour.
-bool HIERLISTBOX::event(QEvent* event) {
+bool HIERLISTBOX::event(QEvent* event)
+{
     if (event->type() == QEvent::Polish) ReloadIcons();
     return QAbstractScrollArea::event(event);
 }

@@ -23,7 +23,8 @@ namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
 
-QList<QUrl> UrlsOf(const std::vector<std::string>& hostPaths) {
+QList<QUrl> UrlsOf(const std::vector<std::string>& hostPaths)
+{
     QList<QUrl> urls;
     for (const std::string& path : hostPaths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
     return urls;
@@ -36,7 +37,8 @@ public:
         : QObject(owner),
           m_tracker(startRect.left(), startRect.top(), startRect.right(), startRect.bottom()),
           m_startDrag(std::move(startDrag)),
-          m_click(std::move(click)) {
+          m_click(std::move(click))
+    {
         m_clock.start();
         m_hold.setSingleShot(true);
         connect(&m_hold, &QTimer::timeout, this, [this] {
@@ -48,7 +50,8 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (m_settled) return false;
         switch (event->type()) {
             case QEvent::MouseMove: {
@@ -60,11 +63,14 @@ protected:
             case QEvent::MouseButtonRelease:
                 if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_tracker.ButtonReleased();
                 break;
-            case QEvent::MouseButtonPress: m_tracker.OtherButtonPressed(); break;
+            case QEvent::MouseButtonPress:
+                m_tracker.OtherButtonPressed();
+                break;
             case QEvent::KeyPress:
                 if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) m_tracker.EscapePressed();
                 break;
-            default: break;
+            default:
+                break;
         }
         const bool started = m_tracker.state() == DragStartTracker::State::Started;
         Settle();
@@ -72,13 +78,16 @@ protected:
     }
 
 private:
-    void Settle() {
+    void Settle()
+    {
         if (m_settled || m_tracker.state() == DragStartTracker::State::Waiting) return;
         m_settled = true;
         m_hold.stop();
         qApp->removeEventFilter(this);
-        if (m_tracker.state() == DragStartTracker::State::Started) m_startDrag();
-        else m_click();
+        if (m_tracker.state() == DragStartTracker::State::Started)
+            m_startDrag();
+        else
+            m_click();
         deleteLater();
     }
 
@@ -95,21 +104,27 @@ private:
 DragMimeData::DragMimeData(ZipDragData data) : m_zip(std::move(data)) {}
 DragMimeData::DragMimeData(FmDragData data) : m_fm(std::move(data)) {}
 
-void DragMimeData::DetachFromSource(bool droppedInOtherProgram) {
+void DragMimeData::DetachFromSource(bool droppedInOtherProgram)
+{
     m_detached = true;
     if (droppedInOtherProgram) return;
     m_zip.reset();
     m_fm.reset();
 }
 
-QStringList DragMimeData::formats() const {
+QStringList DragMimeData::formats() const
+{
     if (m_detached) return {kUriList};
     return {QString::fromLatin1(m_zip ? kZipFileFormat : kFileManagerFormat), kUriList};
 }
 
-bool DragMimeData::hasFormat(const QString& mimeType) const { return formats().contains(mimeType); }
+bool DragMimeData::hasFormat(const QString& mimeType) const
+{
+    return formats().contains(mimeType);
+}
 
-QVariant DragMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
+QVariant DragMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
     if (mimeType != kUriList) return QMimeData::retrieveData(mimeType, type);
     if (!m_urls && !m_zip && !m_fm) return QVariant();
     if (!m_urls) m_urls = UrlsOf(m_zip ? ExportArchiveEntries(*m_zip) : HostPathsOfEntries(*m_fm));
@@ -118,9 +133,13 @@ QVariant DragMimeData::retrieveData(const QString& mimeType, QMetaType type) con
     return list;
 }
 
-const DragMimeData* OwnDragData(const QMimeData* data) { return qobject_cast<const DragMimeData*>(data); }
+const DragMimeData* OwnDragData(const QMimeData* data)
+{
+    return qobject_cast<const DragMimeData*>(data);
+}
 
-DragContent ContentOf(const QMimeData* data) {
+DragContent ContentOf(const QMimeData* data)
+{
     if (const DragMimeData* own = OwnDragData(data))
         return own->zipData() != nullptr ? DragContent::ArchiveEntries : DragContent::FileManagerEntries;
     if (data != nullptr && data->hasUrls())
@@ -129,27 +148,34 @@ DragContent ContentOf(const QMimeData* data) {
     return DragContent::Nothing;
 }
 
-std::vector<std::string> LocalFilesOf(const QMimeData* data) {
+std::vector<std::string> LocalFilesOf(const QMimeData* data)
+{
     std::vector<std::string> paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
     return paths;
 }
 
-DragKeys KeysOf(Qt::KeyboardModifiers modifiers) {
+DragKeys KeysOf(Qt::KeyboardModifiers modifiers)
+{
     return {(modifiers & Qt::AltModifier) != 0, (modifiers & Qt::ShiftModifier) != 0};
 }
 
-Qt::DropAction ActionFor(DropEffect effect) {
+Qt::DropAction ActionFor(DropEffect effect)
+{
     switch (effect) {
-        case DropEffect::Copy: return Qt::CopyAction;
-        case DropEffect::Move: return Qt::MoveAction;
-        case DropEffect::None: break;
+        case DropEffect::Copy:
+            return Qt::CopyAction;
+        case DropEffect::Move:
+            return Qt::MoveAction;
+        case DropEffect::None:
+            break;
     }
     return Qt::IgnoreAction;
 }
 
-void AnswerDrag(QDropEvent* event, DropEffect effect) {
+void AnswerDrag(QDropEvent* event, DropEffect effect)
+{
     if (effect == DropEffect::None) {
         event->ignore();
         return;
@@ -158,11 +184,13 @@ void AnswerDrag(QDropEvent* event, DropEffect effect) {
     event->accept();
 }
 
-void WatchPress(QWidget* owner, QRect startRect, std::function<void()> startDrag, std::function<void()> click) {
+void WatchPress(QWidget* owner, QRect startRect, std::function<void()> startDrag, std::function<void()> click)
+{
     new PressWatcher(owner, startRect, std::move(startDrag), std::move(click));
 }
 
-DragResult ExecDrag(QWidget* source, DragMimeData* data) {
+DragResult ExecDrag(QWidget* source, DragMimeData* data)
+{
     DragResult result;
     result.started = true;
     QPointer<QDrag> drag = new QDrag(source);
@@ -171,41 +199,49 @@ DragResult ExecDrag(QWidget* source, DragMimeData* data) {
     if (drag.isNull()) return result;
     // A drop in another process has no target widget here.
     data->DetachFromSource(action != Qt::IgnoreAction && drag->target() == nullptr);
-    result.effect = action == Qt::MoveAction ? DropEffect::Move
+    result.effect = action == Qt::MoveAction   ? DropEffect::Move
                     : action == Qt::CopyAction ? DropEffect::Copy
                                                : DropEffect::None;
     result.outcome = data->outcome();
     return result;
 }
 
-DragAutoScroller::DragAutoScroller(QAbstractScrollArea& list) : QObject(&list), m_list(list) {
+DragAutoScroller::DragAutoScroller(QAbstractScrollArea& list) : QObject(&list), m_list(list)
+{
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &DragAutoScroller::Tick);
 }
 
-void DragAutoScroller::Hover(QPoint position) {
+void DragAutoScroller::Hover(QPoint position)
+{
     m_position = position;
     if (!m_timer.isActive()) m_timer.start();
 }
 
-void DragAutoScroller::Stop() { m_timer.stop(); }
+void DragAutoScroller::Stop()
+{
+    m_timer.stop();
+}
 
-void DragAutoScroller::Tick() {
+void DragAutoScroller::Tick()
+{
     QScrollBar* bar = m_list.verticalScrollBar();
     const int height = m_list.viewport()->height();
-    const int step = AutoScrollStep(m_position.y(), height, std::max(8, height / 10), bar->value(), bar->minimum(),
-                                    bar->maximum());
+    const int step =
+        AutoScrollStep(m_position.y(), height, std::max(8, height / 10), bar->value(), bar->minimum(), bar->maximum());
     if (step != 0) bar->setValue(bar->value() + step);
 }
 
 PaneDropTarget::PaneDropTarget(QWidget* viewport, PaneDropHooks hooks)
-    : QObject(viewport), m_viewport(viewport), m_hooks(std::move(hooks)) {
+    : QObject(viewport), m_viewport(viewport), m_hooks(std::move(hooks))
+{
     viewport->setAcceptDrops(true);
     viewport->installEventFilter(this);
     if (m_hooks.scrollList != nullptr) m_scroller = new DragAutoScroller(*m_hooks.scrollList);
 }
 
-bool PaneDropTarget::eventFilter(QObject* watched, QEvent* event) {
+bool PaneDropTarget::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched != m_viewport) return false;
     switch (event->type()) {
         case QEvent::DragEnter:
@@ -250,12 +286,14 @@ bool PaneDropTarget::eventFilter(QObject* watched, QEvent* event) {
             });
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 void WatchRowPress(QAbstractScrollArea& list, QPoint position, int rowTop, int rowHeight,
-                   std::function<void()> startDrag, std::function<void()> click) {
+                   std::function<void()> startDrag, std::function<void()> click)
+{
     QWidget* viewport = list.viewport();
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(position), viewport->mapToGlobal(QPointF(position)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -264,7 +302,8 @@ void WatchRowPress(QAbstractScrollArea& list, QPoint position, int rowTop, int r
     WatchPress(&list, start, std::move(startDrag), std::move(click));
 }
 
-FmDragData ForeignPayload(const std::vector<std::string>& hostPaths, std::vector<std::unique_ptr<FMENTRY>>& keep) {
+FmDragData ForeignPayload(const std::vector<std::string>& hostPaths, std::vector<std::unique_ptr<FMENTRY>>& keep)
+{
     keep = EntriesForHostPaths(hostPaths);
     FmDragData data;
     for (const auto& entry : keep) data.entries.push_back(entry.get());

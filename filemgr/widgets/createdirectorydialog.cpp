@@ -25,16 +25,14 @@ QString NewDirectoryDialog::newName() const
 std::optional<std::string> QtCreateDirectoryAsker::Ask(const std::string& currentText)
 {
     NewDirectoryDialog dialog(QString::fromStdString(currentText), QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.newName().toStdString();
 }
 
 void InstallFileManagerDialogs()
 {
     static QtCreateDirectoryAsker asker;
-    if (GetCreateDirectoryAsker() == nullptr)
-        SetCreateDirectoryAsker(&asker);
+    if (GetCreateDirectoryAsker() == nullptr) SetCreateDirectoryAsker(&asker);
 }
 
 }  // namespace kelmar

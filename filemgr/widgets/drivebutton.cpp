@@ -21,8 +21,7 @@ DRIVEBUTTON::DRIVEBUTTON(char letter, host::DriveKind kind, int commandId, QWidg
 
 void DRIVEBUTTON::setCurrent(bool current)
 {
-    if (current == m_isCurrent)
-        return;
+    if (current == m_isCurrent) return;
     m_isCurrent = current;
     update();
 }
@@ -34,12 +33,9 @@ const QPixmap& DRIVEBUTTON::picture(DriveButtonState state) const
 
 DriveButtonState DRIVEBUTTON::shownState() const
 {
-    if (m_isCurrent || isDown())
-        return DriveButtonState::Down;
-    if (!isEnabled())
-        return DriveButtonState::Disabled;
-    if (hasFocus())
-        return DriveButtonState::Focus;
+    if (m_isCurrent || isDown()) return DriveButtonState::Down;
+    if (!isEnabled()) return DriveButtonState::Disabled;
+    if (hasFocus()) return DriveButtonState::Focus;
     return DriveButtonState::Up;
 }
 

@@ -45,47 +45,46 @@ void DrawDriveIcon(QPainter& p, host::DriveKind kind, int dx, int dy)
 {
     p.translate(dx, dy);
     switch (kind) {
-    case host::DriveKind::Removable:
-        p.fillRect(4, 5, 24, 8, kDarkGrey);
-        p.setPen(kBlack);
-        p.drawRect(4, 5, 23, 7);
-        p.fillRect(8, 8, 16, 2, kBlack);      // the slot
-        p.fillRect(13, 6, 6, 1, kWhite);      // the latch
-        break;
-    case host::DriveKind::RamDrive:
-        p.fillRect(5, 6, 22, 6, kDarkBlue);   // a memory module
-        p.setPen(kYellow);
-        for (int x = 6; x < 27; x += 3)
-            p.drawLine(x, 12, x, 13);
-        p.fillRect(8, 7, 4, 4, kBlack);
-        p.fillRect(14, 7, 4, 4, kBlack);
-        p.fillRect(20, 7, 4, 4, kBlack);
-        break;
-    case host::DriveKind::CdRom:
-        p.setPen(kBlack);
-        p.setBrush(kWhite);
-        p.drawEllipse(9, 2, 13, 13);
-        p.setBrush(kDarkCyan);
-        p.drawEllipse(13, 6, 5, 5);
-        p.setBrush(Qt::NoBrush);
-        break;
-    case host::DriveKind::Network:
-        p.fillRect(6, 3, 20, 8, kDarkGrey);
-        p.setPen(kBlack);
-        p.drawRect(6, 3, 19, 7);
-        p.fillRect(20, 8, 3, 1, kGreen);
-        p.drawLine(16, 11, 16, 14);           // the cable
-        p.drawLine(4, 14, 28, 14);
-        break;
-    case host::DriveKind::Fixed:
-    case host::DriveKind::None:
-        p.fillRect(4, 5, 24, 8, kDarkGrey);
-        p.setPen(kBlack);
-        p.drawRect(4, 5, 23, 7);
-        p.fillRect(7, 9, 3, 2, kRed);         // the busy light
-        p.setPen(kWhite);
-        p.drawLine(12, 7, 25, 7);
-        break;
+        case host::DriveKind::Removable:
+            p.fillRect(4, 5, 24, 8, kDarkGrey);
+            p.setPen(kBlack);
+            p.drawRect(4, 5, 23, 7);
+            p.fillRect(8, 8, 16, 2, kBlack);  // the slot
+            p.fillRect(13, 6, 6, 1, kWhite);  // the latch
+            break;
+        case host::DriveKind::RamDrive:
+            p.fillRect(5, 6, 22, 6, kDarkBlue);  // a memory module
+            p.setPen(kYellow);
+            for (int x = 6; x < 27; x += 3) p.drawLine(x, 12, x, 13);
+            p.fillRect(8, 7, 4, 4, kBlack);
+            p.fillRect(14, 7, 4, 4, kBlack);
+            p.fillRect(20, 7, 4, 4, kBlack);
+            break;
+        case host::DriveKind::CdRom:
+            p.setPen(kBlack);
+            p.setBrush(kWhite);
+            p.drawEllipse(9, 2, 13, 13);
+            p.setBrush(kDarkCyan);
+            p.drawEllipse(13, 6, 5, 5);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case host::DriveKind::Network:
+            p.fillRect(6, 3, 20, 8, kDarkGrey);
+            p.setPen(kBlack);
+            p.drawRect(6, 3, 19, 7);
+            p.fillRect(20, 8, 3, 1, kGreen);
+            p.drawLine(16, 11, 16, 14);  // the cable
+            p.drawLine(4, 14, 28, 14);
+            break;
+        case host::DriveKind::Fixed:
+        case host::DriveKind::None:
+            p.fillRect(4, 5, 24, 8, kDarkGrey);
+            p.setPen(kBlack);
+            p.drawRect(4, 5, 23, 7);
+            p.fillRect(7, 9, 3, 2, kRed);  // the busy light
+            p.setPen(kWhite);
+            p.drawLine(12, 7, 25, 7);
+            break;
     }
     p.translate(-dx, -dy);
 }
@@ -111,8 +110,7 @@ QImage DrawDrivePicture(host::DriveKind kind, DriveButtonState state)
         for (int y = 2; y < image.height() - 2; ++y) {
             for (int x = 2; x < image.width() - 2; ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c != kGrey && c != kWhite)
-                    image.setPixelColor(x, y, kDarkGrey);
+                if (c != kGrey && c != kWhite) image.setPixelColor(x, y, kDarkGrey);
             }
         }
     }

@@ -17,8 +17,7 @@
 namespace kelmar {
 namespace {
 
-std::unique_ptr<HIERITEM> DirectoryItem(const FMDOC& document, FMENTRY* entry, int level, bool hasChildren,
-                                        bool open)
+std::unique_ptr<HIERITEM> DirectoryItem(const FMDOC& document, FMENTRY* entry, int level, bool hasChildren, bool open)
 {
     return std::make_unique<HIERITEM>(document.InDisplayCase(entry->name), level, entry, true, hasChildren, open);
 }
@@ -49,19 +48,15 @@ FMDIRVIEW::FMDIRVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
 bool FMDIRVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
 {
     FMENTRY* entry = EntryOf(m_list->GetSelectedItem());
-    if (entry == nullptr || entry->kind != FMENTRY::Directory)
-        return false;
+    if (entry == nullptr || entry->kind != FMENTRY::Directory) return false;
     return OfferDiskDrag(*m_document, *m_list, pos, modifiers, {entry}, [this, entry](const DragResult& result) {
         if (result.effect != DropEffect::Move || result.outcome.arrivedFiles.empty() ||
             host::PathExists(entry->FullPath(false)))
             return;
-        if (entry->parent != nullptr && m_document->Current() == entry)
-            m_document->SetCurrent(entry->parent);
+        if (entry->parent != nullptr && m_document->Current() == entry) m_document->SetCurrent(entry->parent);
         const int row = RowOfEntry(entry);
-        if (FMENTRY* parent = entry->parent)
-            parent->RemoveChild(std::string(entry->name));
-        if (row >= 0)
-            RemoveRowSelectAbove(row);
+        if (FMENTRY* parent = entry->parent) parent->RemoveChild(std::string(entry->name));
+        if (row >= 0) RemoveRowSelectAbove(row);
         RunDirectorySelection();
         m_document->UpdateAllViews(nullptr, hintFiles);
     });
@@ -77,45 +72,42 @@ void FMDIRVIEW::ApplyFont()
 
 void FMDIRVIEW::RememberDirectory(const std::string& path)
 {
-    if (AppServices* services = GetAppServices())
-        services->SetNextFileManagerDirectory(path);
+    if (AppServices* services = GetAppServices()) services->SetNextFileManagerDirectory(path);
 }
 
 void FMDIRVIEW::FirstDisplay()
 {
     ApplyFont();
     OnUpdate(nullptr, hintReload, nullptr);
-    if (m_document->Root() == nullptr)
-        return;
+    if (m_document->Root() == nullptr) return;
     RememberDirectory(SelectDirectoryPath(m_document->InitialPath()));
     const FMENTRY* selected = EntryOf(m_list->GetSelectedItem());
-    if (selected != nullptr && selected != m_document->Current())
-        SelectRowDirectory(true);
+    if (selected != nullptr && selected != m_document->Current()) SelectRowDirectory(true);
     m_list->SetFocusFlag(true);
 }
 
 void FMDIRVIEW::OnUpdate(host::View*, int hint, void*)
 {
     switch (hint) {
-    case hintFiles:
-    case hintSort:
-    case hintColumns:
-        return;
-    case hintFont:
-        ApplyFont();
-        m_list->Relayout(m_list->count(), nullptr);
-        return;
-    default:
-        Rebuild();
-        return;
+        case hintFiles:
+        case hintSort:
+        case hintColumns:
+            return;
+        case hintFont:
+            ApplyFont();
+            m_list->Relayout(m_list->count(), nullptr);
+            return;
+        default:
+            Rebuild();
+            return;
     }
 }
 
 void FMDIRVIEW::InsertSubdirectoryRows(const FMENTRY& directory, int parentRow, int level)
 {
     for (FMENTRY* sub : directory.Subdirectories())
-        m_list->InsertChildSorted(DirectoryItem(*m_document, sub, level, sub->HasSubdirectories(kReadDirectories), false),
-                                  parentRow);
+        m_list->InsertChildSorted(
+            DirectoryItem(*m_document, sub, level, sub->HasSubdirectories(kReadDirectories), false), parentRow);
 }
 
 void FMDIRVIEW::Rebuild()
@@ -149,8 +141,7 @@ void FMDIRVIEW::Rebuild()
 bool FMDIRVIEW::SelectRowDirectory(bool sendReload)
 {
     FMENTRY* entry = EntryOf(m_list->GetSelectedItem());
-    if (entry == nullptr || entry == m_document->Current())
-        return false;
+    if (entry == nullptr || entry == m_document->Current()) return false;
     m_document->SetCurrent(entry);
     RememberDirectory(entry->FullPath(false));
     host::WaitCursor waitCursor;
@@ -167,12 +158,10 @@ void FMDIRVIEW::OpenDirectory()
     const int row = m_list->currentRow();
     HIERITEM* item = m_list->GetItem(row);
     FMENTRY* entry = EntryOf(item);
-    if (entry == nullptr)
-        return;
+    if (entry == nullptr) return;
     host::WaitCursor waitCursor;
     entry->RemoveChildren(kReadDirectories);
-    if (!entry->ReadChildren(kReadDirectories, false))
-        return;
+    if (!entry->ReadChildren(kReadDirectories, false)) return;
     InsertSubdirectoryRows(*entry, row, item->level + 1);
     m_list->ScrollChildrenIntoView();
 }
@@ -180,8 +169,7 @@ void FMDIRVIEW::OpenDirectory()
 std::string FMDIRVIEW::SelectDirectoryPath(const std::string& path)
 {
     FMENTRY* at = m_document->Root();
-    if (at == nullptr || m_list->count() == 0)
-        return {};
+    if (at == nullptr || m_list->count() == 0) return {};
     int row = 0;
     m_list->SetCurrentRow(row);
     std::string_view rest = path.size() > 3 ? std::string_view(path).substr(3) : std::string_view();
@@ -189,19 +177,16 @@ std::string FMDIRVIEW::SelectDirectoryPath(const std::string& path)
         const size_t end = rest.find('\\');
         const std::string component(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (component.empty())
-            continue;
+        if (component.empty()) continue;
         HIERITEM* item = m_list->GetItem(row);
-        if (item == nullptr)
-            break;
+        if (item == nullptr) break;
         if (!item->isOpen && item->hasChildren) {
             item->isOpen = true;
             OpenDirectory();  // reads the directories: look the entry up afterwards
         }
         FMENTRY* next = at->FindSubdirectory(component);
         const int nextRow = next ? RowOfEntry(next) : -1;
-        if (nextRow < 0)
-            break;
+        if (nextRow < 0) break;
         row = nextRow;
         m_list->SetCurrentRow(row);
         at = next;
@@ -213,8 +198,7 @@ int FMDIRVIEW::RemoveRowSelectAbove(int row)
 {
     m_list->DeleteItem(row);
     const int above = row > 0 ? row - 1 : -1;
-    if (above >= 0)
-        m_list->SetCurrentRow(above);
+    if (above >= 0) m_list->SetCurrentRow(above);
     return above;
 }
 
@@ -234,8 +218,7 @@ FMENTRY* FMDIRVIEW::EntryOfRow(int row) const
 int FMDIRVIEW::RowOfEntry(const FMENTRY* entry) const
 {
     for (int row = 0; row < m_list->count(); ++row) {
-        if (EntryOfRow(row) == entry)
-            return row;
+        if (EntryOfRow(row) == entry) return row;
     }
     return -1;
 }
@@ -243,35 +226,35 @@ int FMDIRVIEW::RowOfEntry(const FMENTRY* entry) const
 bool FMDIRVIEW::UpdateCommand(int id, CommandState& state)
 {
     switch (id) {
-    case ID_DELETE:
-        state.enabled = m_list->GetSelectedItem() != nullptr;
-        return true;
-    case ID_CREATE_DIRECTORY:
-        state.enabled = m_document->Root() != nullptr;
-        return true;
-    case ID_ASSOCIATE:
-        return true;
-    default:
-        return false;
+        case ID_DELETE:
+            state.enabled = m_list->GetSelectedItem() != nullptr;
+            return true;
+        case ID_CREATE_DIRECTORY:
+            state.enabled = m_document->Root() != nullptr;
+            return true;
+        case ID_ASSOCIATE:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool FMDIRVIEW::RunCommand(int id)
 {
     switch (id) {
-    case ID_DELETE: {
-        const int row = m_list->currentRow();
-        DeleteDirectory(*m_document, *this, row, EntryOfRow(row));
-        return true;
-    }
-    case ID_CREATE_DIRECTORY:
-        CreateDirectoryCommand(*m_document);
-        return true;
-    case ID_ASSOCIATE:
-        OpenAssociateDialog({});
-        return true;
-    default:
-        return false;
+        case ID_DELETE: {
+            const int row = m_list->currentRow();
+            DeleteDirectory(*m_document, *this, row, EntryOfRow(row));
+            return true;
+        }
+        case ID_CREATE_DIRECTORY:
+            CreateDirectoryCommand(*m_document);
+            return true;
+        case ID_ASSOCIATE:
+            OpenAssociateDialog({});
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -8,12 +8,14 @@ namespace kelmar {
 
 namespace {
 
-FMENTRY* EntryOfRow(const HIERLISTBOX& list, int row) {
+FMENTRY* EntryOfRow(const HIERLISTBOX& list, int row)
+{
     HIERITEM* item = list.GetItem(row);
     return item != nullptr ? static_cast<FMENTRY*>(item->data) : nullptr;
 }
 
-ManagerDropTarget TargetAt(FMDOC& document, QWidget* pane, HIERLISTBOX& list, ManagerPane kind) {
+ManagerDropTarget TargetAt(FMDOC& document, QWidget* pane, HIERLISTBOX& list, ManagerPane kind)
+{
     FMENTRY* marked = kind == ManagerPane::Directories ? EntryOfRow(list, list.dropTarget()) : nullptr;
     return {document, pane, kind, marked};
 }
@@ -21,7 +23,8 @@ ManagerDropTarget TargetAt(FMDOC& document, QWidget* pane, HIERLISTBOX& list, Ma
 }  // namespace
 
 bool OfferDiskDrag(FMDOC& document, HIERLISTBOX& list, QPoint position, Qt::KeyboardModifiers modifiers,
-                   std::vector<FMENTRY*> entries, std::function<void(const DragResult&)> after) {
+                   std::vector<FMENTRY*> entries, std::function<void(const DragResult&)> after)
+{
     const int row = list.ItemFromPoint(position);
     if (row < 0 || entries.empty()) return false;
     WatchRowPress(
@@ -40,7 +43,8 @@ bool OfferDiskDrag(FMDOC& document, HIERLISTBOX& list, QPoint position, Qt::Keyb
     return true;
 }
 
-void InstallManagerDropTarget(FMDOC& document, QWidget* pane, HIERLISTBOX& list, ManagerPane kind) {
+void InstallManagerDropTarget(FMDOC& document, QWidget* pane, HIERLISTBOX& list, ManagerPane kind)
+{
     const bool directories = kind == ManagerPane::Directories;
     PaneDropHooks hooks;
     hooks.effect = [&document, &list, directories](DragContent content, DragKeys keys, QPoint at) {
@@ -65,8 +69,7 @@ void InstallManagerDropTarget(FMDOC& document, QWidget* pane, HIERLISTBOX& list,
         const DropOutcome outcome = DropDiskEntries(TargetAt(document, pane, list, kind), data);
         if (effect == DropEffect::Move && outcome.done) DeleteArrivedFiles(dragged, outcome.arrivedFiles, pane);
     };
-    if (directories)
-        hooks.scrollList = &list;
+    if (directories) hooks.scrollList = &list;
     new PaneDropTarget(list.viewport(), std::move(hooks));
 }
 

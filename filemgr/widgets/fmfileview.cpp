@@ -32,7 +32,7 @@ struct HeaderButtonSpec {
     int width;
 };
 constexpr HeaderButtonSpec kHeaderButtons[] = {
-    {ID_SORT_NAME, "Filename", 14, 44}, {ID_SORT_EXTENSION, "Ext", 58, 17}, {ID_SORT_SIZE, "Size", 75, 24},
+    {ID_SORT_NAME, "Filename", 14, 44},      {ID_SORT_EXTENSION, "Ext", 58, 17},      {ID_SORT_SIZE, "Size", 75, 24},
     {ID_SORT_DATE, "Date and Time", 99, 51}, {ID_SORT_ATTRIBUTES, "Attrib", 150, 24},
 };
 
@@ -55,7 +55,8 @@ FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
         auto* button = new QPushButton(QString::fromLatin1(header.text), this);
         // The host's fonts are wider than the one the template was laid out for: never
         // narrower than the caption.
-        const int width = std::max(header.width * unitX / 4, button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        const int width =
+            std::max(header.width * unitX / 4, button->fontMetrics().horizontalAdvance(button->text()) + 8);
         button->setGeometry(header.x * unitX / 4, 0, width, buttonHeight);
         button->setFocusPolicy(Qt::NoFocus);
         const int id = header.id;
@@ -80,12 +81,10 @@ FMFILEVIEW::FMFILEVIEW(FMDOC* document, FMSPLITTER* frame, QWidget* parent)
 bool FMFILEVIEW::StartDrag(QPoint pos, Qt::KeyboardModifiers modifiers)
 {
     std::vector<FMENTRY*> entries;
-    for (int row : m_list->SelectedRows())
-        entries.push_back(EntryOf(m_list->GetItem(row)));
+    for (int row : m_list->SelectedRows()) entries.push_back(EntryOf(m_list->GetItem(row)));
     return OfferDiskDrag(*m_document, *m_list, pos, modifiers, entries, [this](const DragResult& result) {
         if (result.effect == DropEffect::Move && !result.outcome.arrivedFiles.empty())
-            if (FMENTRY* current = m_document->Current())
-                m_document->RereadFiles(*current, false, nullptr, hintReload);
+            if (FMENTRY* current = m_document->Current()) m_document->RereadFiles(*current, false, nullptr, hintReload);
     });
 }
 
@@ -94,8 +93,7 @@ FMFILEVIEW::~FMFILEVIEW() = default;
 QPushButton* FMFILEVIEW::headerButton(int commandId) const
 {
     for (int i = 0; i < 5; ++i) {
-        if (kHeaderButtons[i].id == commandId)
-            return m_buttons[i];
+        if (kHeaderButtons[i].id == commandId) return m_buttons[i];
     }
     return nullptr;
 }
@@ -136,8 +134,7 @@ void FMFILEVIEW::OnUpdate(host::View*, int hint, void*)
         ApplyFont();
         LayoutList();
     } else {
-        if (hint == hintColumns || !m_headerBuilt)
-            BuildHeader();
+        if (hint == hintColumns || !m_headerBuilt) BuildHeader();
         Refill();
     }
     m_list->Relayout(m_list->count(), &m_header.text);
@@ -157,8 +154,7 @@ void FMFILEVIEW::Refill()
     uint64_t total = 0;
     const std::vector<DisplayLine> lines = BuildFileLines(*current, m_displayColumns, m_document->NameCase(),
                                                           m_document->SortKey(), m_document->ReverseSort(), total);
-    for (const DisplayLine& line : lines)
-        m_list->AddItem(std::make_unique<HIERITEM>(line.text, 0, line.item));
+    for (const DisplayLine& line : lines) m_list->AddItem(std::make_unique<HIERITEM>(line.text, 0, line.item));
     m_frame->SetStatusText(1, TotalText(static_cast<int>(lines.size()), total));
     RefreshSelectionSummary();
     m_list->SetRedraw(true);
@@ -183,8 +179,7 @@ void FMFILEVIEW::RefreshSelectionSummary()
     uint64_t bytes = 0;
     const std::vector<HIERITEM*> selected = m_list->GetSelectedItems();
     for (const HIERITEM* item : selected) {
-        if (const FMENTRY* entry = EntryOf(item))
-            bytes += entry->size;
+        if (const FMENTRY* entry = EntryOf(item)) bytes += entry->size;
     }
     m_frame->SetStatusText(0, SelectedText(static_cast<int>(selected.size()), bytes));
 }
@@ -209,24 +204,19 @@ FMFILEVIEW::Selection FMFILEVIEW::SelectedNames() const
 {
     Selection selection;
     for (const HIERITEM* item : m_list->GetSelectedItems())
-        if (const FMENTRY* entry = EntryOf(item))
-            selection.names.push_back(entry->name);
-    if (const FMENTRY* caret = EntryOf(m_list->GetItem(m_list->caretRow())))
-        selection.caret = caret->name;
+        if (const FMENTRY* entry = EntryOf(item)) selection.names.push_back(entry->name);
+    if (const FMENTRY* caret = EntryOf(m_list->GetItem(m_list->caretRow()))) selection.caret = caret->name;
     return selection;
 }
 
 void FMFILEVIEW::SelectNames(const Selection& selection)
 {
-    if (selection.names.empty() && selection.caret.empty())
-        return;
+    if (selection.names.empty() && selection.caret.empty()) return;
     m_list->DeselectAll();
     for (int row = 0; row < m_list->count(); ++row) {
         const FMENTRY* entry = EntryOf(m_list->GetItem(row));
-        if (entry == nullptr)
-            continue;
-        if (entry->name == selection.caret)
-            m_list->SetCurrentRow(row);
+        if (entry == nullptr) continue;
+        if (entry->name == selection.caret) m_list->SetCurrentRow(row);
         if (std::find(selection.names.begin(), selection.names.end(), entry->name) != selection.names.end())
             m_list->SetSelected(row, true);
     }
@@ -258,45 +248,44 @@ void FMFILEVIEW::Associate()
 bool FMFILEVIEW::UpdateCommand(int id, CommandState& state)
 {
     switch (id) {
-    case ID_DELETE:
-        state.enabled = m_list->SelectedCount() > 0;
-        return true;
-    case ID_EDIT_SELECT_ALL:
-        state.enabled = m_list->count() > 0;
-        return true;
-    case ID_LAUNCH:
-        state.enabled = CanLaunchFile(m_list->SelectedCount(), EntryOf(m_list->GetItem(m_list->caretRow())));
-        return true;
-    case ID_ASSOCIATE:
-        return true;
-    default:
-        return false;
+        case ID_DELETE:
+            state.enabled = m_list->SelectedCount() > 0;
+            return true;
+        case ID_EDIT_SELECT_ALL:
+            state.enabled = m_list->count() > 0;
+            return true;
+        case ID_LAUNCH:
+            state.enabled = CanLaunchFile(m_list->SelectedCount(), EntryOf(m_list->GetItem(m_list->caretRow())));
+            return true;
+        case ID_ASSOCIATE:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool FMFILEVIEW::RunCommand(int id)
 {
     switch (id) {
-    case ID_DELETE: {
-        const std::vector<int> rows = m_list->SelectedRows();
-        std::vector<FMENTRY*> entries;
-        for (int row : rows)
-            entries.push_back(EntryOf(m_list->GetItem(row)));
-        DeleteFiles(*m_document, *this, rows, entries);
-        return true;
-    }
-    case ID_EDIT_SELECT_ALL:
-        m_list->SelectAll();
-        RefreshSelectionSummary();
-        return true;
-    case ID_LAUNCH:
-        Launch();
-        return true;
-    case ID_ASSOCIATE:
-        Associate();
-        return true;
-    default:
-        return false;
+        case ID_DELETE: {
+            const std::vector<int> rows = m_list->SelectedRows();
+            std::vector<FMENTRY*> entries;
+            for (int row : rows) entries.push_back(EntryOf(m_list->GetItem(row)));
+            DeleteFiles(*m_document, *this, rows, entries);
+            return true;
+        }
+        case ID_EDIT_SELECT_ALL:
+            m_list->SelectAll();
+            RefreshSelectionSummary();
+            return true;
+        case ID_LAUNCH:
+            Launch();
+            return true;
+        case ID_ASSOCIATE:
+            Associate();
+            return true;
+        default:
+            return false;
     }
 }
 

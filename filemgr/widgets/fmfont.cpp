@@ -12,12 +12,9 @@ namespace kelmar {
 QFont FontFromLogFont(const LogFont& logFont, const QFont& base)
 {
     QFont font = base;
-    if (!logFont.faceName.empty())
-        font.setFamily(QString::fromStdString(logFont.faceName));
-    if (logFont.height != 0)
-        font.setPixelSize(std::abs(logFont.height));
-    if (logFont.weight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp(logFont.weight, 100, 900)));
+    if (!logFont.faceName.empty()) font.setFamily(QString::fromStdString(logFont.faceName));
+    if (logFont.height != 0) font.setPixelSize(std::abs(logFont.height));
+    if (logFont.weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(logFont.weight, 100, 900)));
     font.setItalic(logFont.italic);
     font.setUnderline(logFont.underline);
     font.setStrikeOut(logFont.strikeOut);
@@ -49,8 +46,7 @@ bool ChooseFontWithDialog(LogFont& font, QWidget* owner)
     bool ok = false;
     const QFont initial = FontFromLogFont(font, owner ? owner->font() : QFont());
     const QFont chosen = QFontDialog::getFont(&ok, initial, owner, QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     font = LogFontFromFont(chosen, font);
     return true;
 }

@@ -107,10 +107,8 @@ FMSPLITTER::FMSPLITTER(std::unique_ptr<FMDOC> document, QMdiArea* area)
     setWindowTitle(QString::fromStdString(m_document->Title()));
     m_activePane = m_dirView;
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { TrackActivePane(now); });
-    if (area != nullptr)
-        area->addSubWindow(this);
-    if (AppServices* services = GetAppServices())
-        services->IncrementFileManagerWindows();
+    if (area != nullptr) area->addSubWindow(this);
+    if (AppServices* services = GetAppServices()) services->IncrementFileManagerWindows();
 }
 
 FMSPLITTER::~FMSPLITTER()
@@ -124,8 +122,7 @@ FMSPLITTER::~FMSPLITTER()
 void FMSPLITTER::WatchDirectory(const std::string& dosPath)
 {
     const QStringList watched = m_watcher->directories();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
+    if (!watched.isEmpty()) m_watcher->removePaths(watched);
     if (const std::optional<std::string> hostPath = host::DosToHost(dosPath))
         m_watcher->addPath(QString::fromStdString(*hostPath));
 }
@@ -182,8 +179,7 @@ void FMSPLITTER::RestorePosition()
         // Where the area has not been laid out yet its children come out tiny: a usable size.
         resize(std::max(width(), kDefaultWidth), std::max(height(), kDefaultHeight));
     }
-    if (pos || splitWidth != 0)
-        m_splitter->setSizes({splitWidth, std::max(total - splitWidth, 1)});
+    if (pos || splitWidth != 0) m_splitter->setSizes({splitWidth, std::max(total - splitWidth, 1)});
 }
 
 void FMSPLITTER::FirstDisplay()
@@ -196,8 +192,7 @@ void FMSPLITTER::FirstDisplay()
 
 void FMSPLITTER::SaveWindowState()
 {
-    if (m_saved)
-        return;
+    if (m_saved) return;
     m_saved = true;
     m_document->SaveLastDirectory();
     const QRect normal = m_normalGeometry.isValid() ? m_normalGeometry : geometry();
@@ -206,8 +201,7 @@ void FMSPLITTER::SaveWindowState()
     const WindowPos pos{normal.x(), normal.y(), normal.width(), normal.height(), showState, splitWidth};
     host::IniWriteString(host::IniPath(), WindowSection(), "LastWindowPos", FormatWindowPos(pos));
     host::IniWriteString(host::IniPath(), "FileManager", "DefaultSplitWidth", std::to_string(splitWidth));
-    if (AppServices* services = GetAppServices())
-        services->DecrementFileManagerWindows();
+    if (AppServices* services = GetAppServices()) services->DecrementFileManagerWindows();
 }
 
 void FMSPLITTER::closeEvent(QCloseEvent* event)
@@ -219,29 +213,25 @@ void FMSPLITTER::closeEvent(QCloseEvent* event)
 void FMSPLITTER::moveEvent(QMoveEvent* event)
 {
     QMdiSubWindow::moveEvent(event);
-    if (!isMaximized() && !isMinimized())
-        m_normalGeometry = geometry();
+    if (!isMaximized() && !isMinimized()) m_normalGeometry = geometry();
 }
 
 void FMSPLITTER::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
-    if (!isMaximized() && !isMinimized())
-        m_normalGeometry = geometry();
+    if (!isMaximized() && !isMinimized()) m_normalGeometry = geometry();
     SizeStatusPanes();
 }
 
 bool FMSPLITTER::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_statusBar && event->type() == QEvent::Resize)
-        SizeStatusPanes();
+    if (watched == m_statusBar && event->type() == QEvent::Resize) SizeStatusPanes();
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void FMSPLITTER::SizeStatusPanes()
 {
-    if (m_statusPanes[0] == nullptr)
-        return;
+    if (m_statusPanes[0] == nullptr) return;
     // Pane 0 takes half of what is left after its left edge and the gap; pane 1 the rest.
     const int cx = m_statusBar->width();
     const int left = m_statusPanes[0]->x();
@@ -257,8 +247,7 @@ void FMSPLITTER::ShowDriveOf(char rootLetter)
 
 void FMSPLITTER::SetStatusText(int pane, const std::string& text)
 {
-    if (pane >= 0 && pane < 2)
-        m_statusPanes[pane]->setText(QString::fromStdString(text));
+    if (pane >= 0 && pane < 2) m_statusPanes[pane]->setText(QString::fromStdString(text));
 }
 
 std::string FMSPLITTER::StatusText(int pane) const
@@ -273,14 +262,12 @@ void FMSPLITTER::ShowStatusBar(bool show)
 
 void FMSPLITTER::RunDriveCommand(int id)
 {
-    if (m_driveBar->model().ChooseDrive(*m_document, id - ID_DRIVE_FIRST))
-        m_driveBar->SyncMarks();
+    if (m_driveBar->model().ChooseDrive(*m_document, id - ID_DRIVE_FIRST)) m_driveBar->SyncMarks();
 }
 
 CommandTarget* FMSPLITTER::ActivePane() const
 {
-    if (m_activePane == m_fileView)
-        return m_fileView;
+    if (m_activePane == m_fileView) return m_fileView;
     return m_dirView;
 }
 
@@ -295,12 +282,9 @@ void FMSPLITTER::TrackActivePane(QWidget* focused)
 
 bool FMSPLITTER::UpdateCommand(int id, CommandState& state)
 {
-    if (id == ID_NEXT_PANE || id == ID_PREV_PANE)
-        return true;
-    if (m_driveBar->model().UpdateCommand(id, state))
-        return true;
-    if (ActivePane()->UpdateCommand(id, state))
-        return true;
+    if (id == ID_NEXT_PANE || id == ID_PREV_PANE) return true;
+    if (m_driveBar->model().UpdateCommand(id, state)) return true;
+    if (ActivePane()->UpdateCommand(id, state)) return true;
     return m_document->UpdateCommand(id, state);
 }
 
@@ -317,8 +301,7 @@ bool FMSPLITTER::RunCommand(int id)
         TrackActivePane(other);
         return true;
     }
-    if (ActivePane()->RunCommand(id))
-        return true;
+    if (ActivePane()->RunCommand(id)) return true;
     return m_document->RunCommand(id);
 }
 
@@ -331,8 +314,7 @@ FMSPLITTER* OpenFileManagerWindow(QMdiArea* area)
     frame->document()->OnNewDocument();
     frame->FirstDisplay();
     frame->show();
-    if (area != nullptr)
-        KeepInsideArea(*frame, *area);
+    if (area != nullptr) KeepInsideArea(*frame, *area);
     return frame;
 }
 

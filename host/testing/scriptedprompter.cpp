@@ -11,12 +11,18 @@ namespace {
 const char* ButtonsName(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok: return "Ok";
-    case Buttons::OkCancel: return "OkCancel";
-    case Buttons::YesNo: return "YesNo";
-    case Buttons::YesNoCancel: return "YesNoCancel";
-    case Buttons::RetryCancel: return "RetryCancel";
-    case Buttons::AbortRetryIgnore: return "AbortRetryIgnore";
+        case Buttons::Ok:
+            return "Ok";
+        case Buttons::OkCancel:
+            return "OkCancel";
+        case Buttons::YesNo:
+            return "YesNo";
+        case Buttons::YesNoCancel:
+            return "YesNoCancel";
+        case Buttons::RetryCancel:
+            return "RetryCancel";
+        case Buttons::AbortRetryIgnore:
+            return "AbortRetryIgnore";
     }
     return "?";
 }
@@ -24,11 +30,16 @@ const char* ButtonsName(Buttons buttons)
 const char* IconName(Icon icon)
 {
     switch (icon) {
-    case Icon::None: return "None";
-    case Icon::Stop: return "Stop";
-    case Icon::Exclamation: return "Exclamation";
-    case Icon::Question: return "Question";
-    case Icon::Information: return "Information";
+        case Icon::None:
+            return "None";
+        case Icon::Stop:
+            return "Stop";
+        case Icon::Exclamation:
+            return "Exclamation";
+        case Icon::Question:
+            return "Question";
+        case Icon::Information:
+            return "Information";
     }
     return "?";
 }
@@ -39,8 +50,7 @@ std::string Describe(const std::string& text, const std::string& caption, Button
     std::ostringstream out;
     out << "text \"" << text << "\", caption \"" << caption << "\", buttons " << ButtonsName(buttons) << ", icon "
         << IconName(icon);
-    if (defaultButton)
-        out << ", default button " << *defaultButton;
+    if (defaultButton) out << ", default button " << *defaultButton;
     return out.str();
 }
 
@@ -74,8 +84,8 @@ ScriptedPrompter& ScriptedPrompter::Expect(ExpectedQuestion question, int answer
 int ScriptedPrompter::MessageBox(const MessageBoxRequest& request)
 {
     m_asked.push_back(request);
-    const std::string asked = Describe(request.text, request.caption, request.buttons, request.icon,
-                                       DefaultButtonOf(request));
+    const std::string asked =
+        Describe(request.text, request.caption, request.buttons, request.icon, DefaultButtonOf(request));
     if (m_script.empty()) {
         ADD_FAILURE() << "Unexpected question: " << asked;
         return DefaultButtonOf(request);

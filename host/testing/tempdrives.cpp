@@ -16,16 +16,14 @@ std::string MakeRoot()
 {
     const char* tmpdir = std::getenv("TMPDIR");
     std::string pattern = std::string(tmpdir != nullptr && *tmpdir == '/' ? tmpdir : "/tmp") + "/kelmar-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "Cannot create a temporary directory from " << pattern;
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "Cannot create a temporary directory from " << pattern;
     return pattern;
 }
 
 bool SaveVariable(const char* name, std::string& value)
 {
     const char* current = std::getenv(name);
-    if (current == nullptr)
-        return false;
+    if (current == nullptr) return false;
     value = current;
     return true;
 }
@@ -41,14 +39,11 @@ void RestoreVariable(const char* name, bool had, const std::string& value)
 // "A=removable,1457664" -> letter 'A', options ",removable,1457664".
 bool ParseSpecEntry(std::string_view entry, char& letter, std::string& options)
 {
-    while (!entry.empty() && entry.front() == ' ')
-        entry.remove_prefix(1);
-    if (entry.empty())
-        return false;
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    if (entry.empty()) return false;
     letter = entry.front();
     entry.remove_prefix(1);
-    if (!entry.empty() && entry.front() == '=')
-        entry.remove_prefix(1);
+    if (!entry.empty() && entry.front() == '=') entry.remove_prefix(1);
     options = entry.empty() ? std::string{} : "," + std::string(entry);
     return true;
 }
@@ -112,8 +107,7 @@ std::string TempDrives::HostDir(char letter, std::string_view relative) const
 {
     const char lower = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
     std::string dir = m_root + "/" + std::string(1, lower);
-    if (!relative.empty())
-        dir += "/" + std::string(relative);
+    if (!relative.empty()) dir += "/" + std::string(relative);
     return dir;
 }
 
@@ -126,8 +120,7 @@ bool TempDrives::WriteFile(std::string_view dosPath, std::string_view contents) 
 bool TempDrives::MakeDirs(std::string_view dosPath) const
 {
     std::optional<std::string> hostPath = DosToHost(dosPath);
-    if (!hostPath)
-        return false;
+    if (!hostPath) return false;
     std::error_code ec;
     fs::create_directories(*hostPath, ec);
     return fs::is_directory(*hostPath, ec);
@@ -136,8 +129,7 @@ bool TempDrives::MakeDirs(std::string_view dosPath) const
 std::string TempDrives::ReadFile(std::string_view dosPath) const
 {
     std::optional<std::string> hostPath = DosToHost(dosPath);
-    if (!hostPath)
-        return {};
+    if (!hostPath) return {};
     std::optional<FileText> text = ReadWholeFile(*hostPath);
     return text ? text->contents : std::string{};
 }

@@ -17,8 +17,7 @@ void Backdrop::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const int band = BandHeight(height());
-    for (int i = 0; i < 63; ++i)
-        painter.fillRect(0, i * band, width(), band, BandColour(i));
+    for (int i = 0; i < 63; ++i) painter.fillRect(0, i * band, width(), band, BandColour(i));
     // Times New Roman, or the host's nearest serif, 54 pixels high, bold italic.
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif, QFont::PreferQuality);

@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
     backdrop.showFullScreen();
     setup::QtInstallerUi ui(product, &backdrop);
     const setup::ProgmanService progman(setup::CurrentMenuDirectories());
-    setup::Installer installer(paths, std::move(script), ui,
-                               {[&](const std::string& block) { return progman.Execute(block); },
-                                setup::OpenInTextViewer});
+    setup::Installer installer(
+        paths, std::move(script), ui,
+        {[&](const std::string& block) { return progman.Execute(block); }, setup::OpenInTextViewer});
     return installer.Run();
 }

@@ -69,8 +69,7 @@ QIcon SetupIcon()
     return QApplication::style()->standardIcon(QStyle::SP_DriveFDIcon);
 }
 
-WelcomeDialog::WelcomeDialog(const QString& productName, QWidget* parent)
-    : QDialog(parent), m_productName(productName)
+WelcomeDialog::WelcomeDialog(const QString& productName, QWidget* parent) : QDialog(parent), m_productName(productName)
 {
     setWindowTitle(Filled(text::kWelcomeCaption, productName));
     auto* layout = new QGridLayout(this);
@@ -85,8 +84,7 @@ WelcomeDialog::WelcomeDialog(const QString& productName, QWidget* parent)
 
 void WelcomeDialog::reject()
 {
-    if (AskExitQuestion(m_productName.toStdString()))
-        QDialog::reject();
+    if (AskExitQuestion(m_productName.toStdString())) QDialog::reject();
 }
 
 DestinationDialog::DestinationDialog(const QString& productName, const QString& proposed, Accept accept,
@@ -118,8 +116,7 @@ void DestinationDialog::Continue()
 
 void DestinationDialog::reject()
 {
-    if (AskExitQuestion(m_productName.toStdString()))
-        QDialog::reject();
+    if (AskExitQuestion(m_productName.toStdString())) QDialog::reject();
 }
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent)
@@ -136,8 +133,7 @@ int ProgressBar::BlueWidth(int percentage)
 
 void ProgressBar::SetPercentage(int percentage)
 {
-    if (percentage == m_percentage)
-        return;
+    if (percentage == m_percentage) return;
     m_percentage = percentage;
     repaint();
 }
@@ -165,8 +161,12 @@ void ProgressBar::paintEvent(QPaintEvent*)
 }
 
 InstallingDialog::InstallingDialog(const QString& productName, QWidget* parent)
-    : QDialog(parent), m_productName(productName), m_description(TextLabel({}, "102", this)),
-      m_from(TextLabel({}, "1001", this)), m_to(TextLabel({}, "1002", this)), m_bar(new ProgressBar(this))
+    : QDialog(parent),
+      m_productName(productName),
+      m_description(TextLabel({}, "102", this)),
+      m_from(TextLabel({}, "1001", this)),
+      m_to(TextLabel({}, "1002", this)),
+      m_bar(new ProgressBar(this))
 {
     setWindowTitle(QString::fromLatin1(text::kInstallingCaption));
     auto* layout = new QGridLayout(this);
@@ -211,14 +211,12 @@ bool QtInstallerUi::RunWelcome()
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<std::string>
-QtInstallerUi::RunDestination(const std::string& proposed,
-                              const std::function<std::optional<std::string>(const std::string&)>& accept)
+std::optional<std::string> QtInstallerUi::RunDestination(
+    const std::string& proposed, const std::function<std::optional<std::string>(const std::string&)>& accept)
 {
     DestinationDialog dialog(m_productName, QString::fromStdString(proposed), accept, m_backdrop);
     CentreOn(dialog, m_backdrop);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Destination();
 }
 

@@ -94,9 +94,9 @@ public:
     ~QtInstallerUi() override;
 
     bool RunWelcome() override;
-    std::optional<std::string>
-    RunDestination(const std::string& proposed,
-                   const std::function<std::optional<std::string>(const std::string&)>& accept) override;
+    std::optional<std::string> RunDestination(
+        const std::string& proposed,
+        const std::function<std::optional<std::string>(const std::string&)>& accept) override;
     void OpenInstalling() override;
     void CloseInstalling() override;
     void ShowFile(const std::string& description, const std::string& from, const std::string& to) override;

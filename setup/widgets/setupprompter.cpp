@@ -11,11 +11,16 @@ namespace {
 QMessageBox::Icon BoxIcon(host::Icon icon)
 {
     switch (icon) {
-    case host::Icon::Stop: return QMessageBox::Critical;
-    case host::Icon::Exclamation: return QMessageBox::Warning;
-    case host::Icon::Question: return QMessageBox::Question;
-    case host::Icon::Information: return QMessageBox::Information;
-    case host::Icon::None: break;
+        case host::Icon::Stop:
+            return QMessageBox::Critical;
+        case host::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case host::Icon::Question:
+            return QMessageBox::Question;
+        case host::Icon::Information:
+            return QMessageBox::Information;
+        case host::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -36,8 +41,7 @@ int SetupPrompter::MessageBox(const host::MessageBoxRequest& request)
         second = box.addButton(QMessageBox::Cancel);
     box.setEscapeButton(second ? second : first);
     box.exec();
-    if (box.clickedButton() == first)
-        return yesNo ? host::kIdYes : host::kIdOk;
+    if (box.clickedButton() == first) return yesNo ? host::kIdYes : host::kIdOk;
     return yesNo ? host::kIdNo : withCancel ? host::kIdCancel : host::kIdOk;
 }
 

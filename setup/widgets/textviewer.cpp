@@ -13,8 +13,7 @@ void OpenInTextViewer(const std::string& hostPath)
     const host::XdgDirectories dirs = host::CurrentXdgDirectories();
     const std::vector<std::string> command = TextViewerCommand(host::DefaultApplication(dirs, "text/plain"), hostPath);
     QStringList arguments;
-    for (std::size_t i = 1; i < command.size(); ++i)
-        arguments << QString::fromStdString(command[i]);
+    for (std::size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
     QProcess::startDetached(QString::fromStdString(command.front()), arguments);
 }
 

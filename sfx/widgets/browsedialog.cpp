@@ -48,8 +48,7 @@ BrowseDialog::BrowseDialog(const std::string& start, QWidget* parent)
     auto* help = Place(new QPushButton(kHelpButton, this), "help", TemplateRect(this, 116, 46, 50, 14));
     connect(ok, &QPushButton::clicked, this, &BrowseDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [this] { QMessageBox::information(this, kBrowseTitle, kBrowseHelp); });
+    connect(help, &QPushButton::clicked, this, [this] { QMessageBox::information(this, kBrowseTitle, kBrowseHelp); });
     connect(m_directories, &QListWidget::itemActivated, this, &BrowseDialog::OnActivated);
     connect(m_drives, &QComboBox::activated, this, &BrowseDialog::OnDrive);
     Show();

@@ -54,10 +54,14 @@ QPushButton* ConfirmOverwriteDialog::Button(int id) const
 OverwriteAnswer ConfirmOverwriteDialog::AnswerOf(int result)
 {
     switch (result) {
-    case kYes: return OverwriteAnswer::Yes;
-    case kYesToAll: return OverwriteAnswer::YesToAll;
-    case kNoSkip: return OverwriteAnswer::No;
-    default: return OverwriteAnswer::Cancel;
+        case kYes:
+            return OverwriteAnswer::Yes;
+        case kYesToAll:
+            return OverwriteAnswer::YesToAll;
+        case kNoSkip:
+            return OverwriteAnswer::No;
+        default:
+            return OverwriteAnswer::Cancel;
     }
 }
 

@@ -11,7 +11,8 @@ namespace kelmar::sfx {
 inline QRect TemplateRect(const QWidget* widget, int x, int y, int width, int height)
 {
     const QFontMetrics metrics(widget->font());
-    const int across = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int across =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
     const int down = metrics.height();
     return QRect(x * across / 4, y * down / 8, width * across / 4, height * down / 8);
 }

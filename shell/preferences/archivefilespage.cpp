@@ -20,20 +20,23 @@
 namespace kelmar {
 namespace {
 
-constexpr RadioText kAddOverwrite[] = {
-    {1007, "&Always overwrite"}, {1008, "&Prompt before overwrite"}, {1009, "&Never overwrite"}, {1011, "&Overwrite if newer"}};
-constexpr RadioText kExtractOverwrite[] = {
-    {1003, "A&lways overwrite"}, {1004, "P&rompt before overwrite"}, {1005, "N&ever overwrite"}, {1006, "O&verwrite if newer"}};
+constexpr RadioText kAddOverwrite[] = {{1007, "&Always overwrite"},
+                                       {1008, "&Prompt before overwrite"},
+                                       {1009, "&Never overwrite"},
+                                       {1011, "&Overwrite if newer"}};
+constexpr RadioText kExtractOverwrite[] = {{1003, "A&lways overwrite"},
+                                           {1004, "P&rompt before overwrite"},
+                                           {1005, "N&ever overwrite"},
+                                           {1006, "O&verwrite if newer"}};
 
 }  // namespace
 
 QButtonGroup* ArchiveFilesPage::AddOverwriteGroup(QGridLayout* grid, int column, const char* title,
-                                                   const RadioText (&radios)[4])
+                                                  const RadioText (&radios)[4])
 {
     auto* layout = new QVBoxLayout;
     auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i)
-        AddRadio(layout, group, radios[i].id, radios[i].text, i);
+    for (int i = 0; i < 4; ++i) AddRadio(layout, group, radios[i].id, radios[i].text, i);
     grid->addWidget(AddGroup(title, layout), 0, column);
     return group;
 }
@@ -147,8 +150,8 @@ bool ArchiveFilesPage::ValidateControls()
 {
     for (QLineEdit* edit : {m_include, m_exclude}) {
         if (edit->text().size() > kMaxPattern) {
-            host::MessageBox("Please enter no more than " + std::to_string(kMaxPattern) + " characters.",
-                             "Kelmar", host::Buttons::Ok, host::Icon::Exclamation);
+            host::MessageBox("Please enter no more than " + std::to_string(kMaxPattern) + " characters.", "Kelmar",
+                             host::Buttons::Ok, host::Icon::Exclamation);
             edit->setFocus();
             edit->selectAll();
             return false;

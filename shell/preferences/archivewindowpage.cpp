@@ -17,7 +17,7 @@ constexpr ColumnBox kColumns[] = {
 };
 
 constexpr SortButton kSortButtons[] = {
-    {1018, "&Name"}, {1019, "&Extension"}, {1020, "Da&te"},
+    {1018, "&Name"},      {1019, "&Extension"},       {1020, "Da&te"},
     {1021, "File &Size"}, {1026, "Compressed Si&ze"}, {1027, "Compression Rati&o"},
 };
 
@@ -43,8 +43,8 @@ ArchiveWindowPage::ArchiveWindowPage(QWidget* parent)
 void ArchiveWindowPage::Load(const SETTINGS& settings)
 {
     const ZipSettings& z = settings.Zip;
-    LoadList(z.Display, ArchiveWindowSortButton(z.Sort, z.Display), (z.Sort & kReverseSortBit) != 0,
-             z.FontName, z.FontSize);
+    LoadList(z.Display, ArchiveWindowSortButton(z.Sort, z.Display), (z.Sort & kReverseSortBit) != 0, z.FontName,
+             z.FontSize);
     Control<QCheckBox>(1033)->setChecked(z.ShowFullPath);
     Control<QCheckBox>(1038)->setChecked(z.ShowExtractSize);
     Control<QCheckBox>(1037)->setChecked(z.ShowCompSize);

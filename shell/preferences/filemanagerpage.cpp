@@ -18,7 +18,10 @@ constexpr ColumnBox kColumns[] = {
 constexpr int kMoveToTrashBox = 2180;
 
 constexpr SortButton kSortButtons[] = {
-    {1018, "&Name"}, {1019, "&Extension"}, {1020, "Da&te"}, {1021, "File &Size"},
+    {1018, "&Name"},
+    {1019, "&Extension"},
+    {1020, "Da&te"},
+    {1021, "File &Size"},
 };
 
 }  // namespace
@@ -42,8 +45,8 @@ FileManagerPage::FileManagerPage(QWidget* parent)
 void FileManagerPage::Load(const SETTINGS& settings)
 {
     const FileManagerSettings& f = settings.FileManager;
-    LoadList(f.Display, FileManagerSortButton(f.Sort, f.Display), (f.Sort & kReverseSortBit) != 0,
-             f.FontName, f.FontSize);
+    LoadList(f.Display, FileManagerSortButton(f.Sort, f.Display), (f.Sort & kReverseSortBit) != 0, f.FontName,
+             f.FontSize);
     CheckGroupIndex(m_deletion, static_cast<int>(f.Deletion) == 1 ? 1 : 0);
     Control<QCheckBox>(1033)->setChecked(f.ShowPath);
     Control<QCheckBox>(1036)->setChecked(f.ShowHiddenFiles);
@@ -58,8 +61,7 @@ void FileManagerPage::Store(SETTINGS& settings)
     f.FontName = FontName();
     f.FontSize = static_cast<int16_t>(FontSize());
     const int deletion = m_deletion->checkedId();
-    if (deletion == 0 || deletion == 1)
-        f.Deletion = static_cast<DeletePrompt>(deletion);
+    if (deletion == 0 || deletion == 1) f.Deletion = static_cast<DeletePrompt>(deletion);
     f.ShowPath = Control<QCheckBox>(1033)->isChecked();
     f.SetShowHiddenFiles(Control<QCheckBox>(1036)->isChecked());
     f.MoveToTrash = Control<QCheckBox>(kMoveToTrashBox)->isChecked();

@@ -75,8 +75,7 @@ void GeneralPage::AddNameCaseChoice(QBoxLayout* options)
     auto* label = new QLabel(tr("Show &Names:"), this);
     auto* choice = new QComboBox(this);
     choice->setObjectName(ControlName(1047));
-    for (const char* text : kNameCaseChoices)
-        choice->addItem(tr(text));
+    for (const char* text : kNameCaseChoices) choice->addItem(tr(text));
     label->setBuddy(choice);
     row->addWidget(label);
     row->addWidget(choice, 1);
@@ -87,8 +86,7 @@ void GeneralPage::EnableDelayControls()
 {
     const bool enable = Control<QCheckBox>(1035)->isChecked();
     for (int id : kDelayControls) {
-        if (QWidget* w = Control<QWidget>(id))
-            w->setEnabled(enable);
+        if (QWidget* w = Control<QWidget>(id)) w->setEnabled(enable);
     }
 }
 
@@ -110,8 +108,7 @@ void GeneralPage::Load(const SETTINGS& settings)
 void GeneralPage::Store(SETTINGS& settings)
 {
     const std::string tempPath = TypedTempPath();
-    if (!CheckTemporaryDirectory(tempPath, TempCheck::Quiet))
-        return;
+    if (!CheckTemporaryDirectory(tempPath, TempCheck::Quiet)) return;
     GeneralSettings& g = settings.General;
     g.OpenArchs = Control<QCheckBox>(1048)->isChecked();
     g.ToolBar = Control<QCheckBox>(1043)->isChecked();

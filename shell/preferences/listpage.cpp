@@ -31,8 +31,7 @@ ListPage::ListPage(int resource, const SortColumns& columns, std::span<const Col
     auto* sort = new QVBoxLayout;
     m_sort = new QButtonGroup(this);
     int index = 0;
-    for (const SortButton& b : buttons)
-        AddRadio(sort, m_sort, b.id, b.text, index++);
+    for (const SortButton& b : buttons) AddRadio(sort, m_sort, b.id, b.text, index++);
     AddCheck(sort, 1024, reverseText);
     grid->addWidget(AddGroup("Sort", sort), 0, 1, 2, 1);
 
@@ -50,8 +49,7 @@ ListPage::ListPage(int resource, const SortColumns& columns, std::span<const Col
 
 void ListPage::LoadList(int display, int sortButton, bool reverse, const std::string& fontName, int fontSize)
 {
-    for (const ColumnBox& box : m_boxes)
-        Control<QCheckBox>(box.id)->setChecked((display & box.bit) != 0);
+    for (const ColumnBox& box : m_boxes) Control<QCheckBox>(box.id)->setChecked((display & box.bit) != 0);
     ApplyRadios(SortRadiosFor(m_columns, display, sortButton));
     Control<QCheckBox>(1024)->setChecked(reverse);
     SetFont(fontName, fontSize);
@@ -61,8 +59,7 @@ int ListPage::DisplayFromBoxes() const
 {
     int display = 0;
     for (const ColumnBox& box : m_boxes) {
-        if (Control<QCheckBox>(box.id)->isChecked())
-            display |= box.bit;
+        if (Control<QCheckBox>(box.id)->isChecked()) display |= box.bit;
     }
     return display;
 }
@@ -81,16 +78,14 @@ SortRadios ListPage::CurrentRadios() const
 {
     SortRadios choice;
     choice.selected = m_sort->checkedId();
-    for (int i = 0; i < m_columns.buttons; ++i)
-        choice.enabled[i] = m_sort->button(i)->isEnabled();
+    for (int i = 0; i < m_columns.buttons; ++i) choice.enabled[i] = m_sort->button(i)->isEnabled();
     return choice;
 }
 
 void ListPage::ApplyRadios(const SortRadios& choice)
 {
     CheckGroupIndex(m_sort, choice.selected);
-    for (int i = 0; i < m_columns.buttons; ++i)
-        m_sort->button(i)->setEnabled(choice.enabled[i]);
+    for (int i = 0; i < m_columns.buttons; ++i) m_sort->button(i)->setEnabled(choice.enabled[i]);
 }
 
 void ListPage::OnColumnClicked(const ColumnBox& box)

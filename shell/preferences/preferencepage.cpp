@@ -42,22 +42,19 @@ PreferencePage::PreferencePage(int resource, QWidget* parent) : QWidget(parent),
 
     connect(ok, &QPushButton::clicked, this, [this] { OnPageOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
-        if (m_dialog)
-            m_dialog->PostCancel();
+        if (m_dialog) m_dialog->PostCancel();
     });
     connect(help, &QPushButton::clicked, this, &PreferencePage::Help);
 }
 
 void PreferencePage::Help()
 {
-    if (AppServices* app = GetAppServices())
-        app->ShowHelpTopic(kHelpContextDialog + static_cast<unsigned>(m_resource));
+    if (AppServices* app = GetAppServices()) app->ShowHelpTopic(kHelpContextDialog + static_cast<unsigned>(m_resource));
 }
 
 void PreferencePage::OnPageOK()
 {
-    if (m_dialog && AcceptsOk())
-        m_dialog->PostOK();
+    if (m_dialog && AcceptsOk()) m_dialog->PostOK();
 }
 
 QRadioButton* PreferencePage::AddRadio(QLayout* layout, QButtonGroup* group, int id, const char* text, int index)
@@ -88,8 +85,7 @@ void CheckGroupIndex(QButtonGroup* group, int index)
 {
     if (index < 0 || group->button(index) == nullptr) {
         group->setExclusive(false);
-        for (QAbstractButton* b : group->buttons())
-            b->setChecked(false);
+        for (QAbstractButton* b : group->buttons()) b->setChecked(false);
         group->setExclusive(true);
         return;
     }

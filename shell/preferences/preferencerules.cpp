@@ -9,8 +9,8 @@
 namespace kelmar {
 namespace {
 
-constexpr OverwriteMode kOverwriteByIndex[] = {OverwriteMode::Always, OverwriteMode::Prompt,
-                                               OverwriteMode::Never, OverwriteMode::IfNewer};
+constexpr OverwriteMode kOverwriteByIndex[] = {OverwriteMode::Always, OverwriteMode::Prompt, OverwriteMode::Never,
+                                               OverwriteMode::IfNewer};
 
 const SortColumns kArchiveWindowSort{{1, 2, 4, 8, 16, 64}, {0, 0, 1, 2, 8, 16}, 6};
 const SortColumns kFileManagerSort{{1, 2, 4, 8, 0, 0}, {0, 0, 1, 2, 0, 0}, 4};
@@ -20,8 +20,7 @@ const SortColumns kFileManagerSort{{1, 2, 4, 8, 0, 0}, {0, 0, 1, 2, 0, 0}, 4};
 int OverwriteIndex(OverwriteMode mode)
 {
     for (int i = 0; i < 4; ++i) {
-        if (kOverwriteByIndex[i] == mode)
-            return i;
+        if (kOverwriteByIndex[i] == mode) return i;
     }
     return 1;
 }
@@ -34,13 +33,24 @@ OverwriteMode OverwriteFromIndex(int index)
 int ScrollValue(int value, ScrollRequest request, int thumb, const ScrollRange& range)
 {
     switch (request) {
-    case ScrollRequest::LineUp: value += range.line; break;
-    case ScrollRequest::LineDown: value -= range.line; break;
-    case ScrollRequest::PageUp: value += range.page; break;
-    case ScrollRequest::PageDown: value -= range.page; break;
-    case ScrollRequest::ThumbTrack:
-    case ScrollRequest::ThumbPosition: value = thumb; break;
-    case ScrollRequest::Other: break;
+        case ScrollRequest::LineUp:
+            value += range.line;
+            break;
+        case ScrollRequest::LineDown:
+            value -= range.line;
+            break;
+        case ScrollRequest::PageUp:
+            value += range.page;
+            break;
+        case ScrollRequest::PageDown:
+            value -= range.page;
+            break;
+        case ScrollRequest::ThumbTrack:
+        case ScrollRequest::ThumbPosition:
+            value = thumb;
+            break;
+        case ScrollRequest::Other:
+            break;
     }
     return std::clamp(value, range.minimum, range.maximum);
 }
@@ -62,8 +72,7 @@ int FirstSortButton(const SortColumns& columns, std::initializer_list<int> order
 {
     for (int button : order) {
         const int bit = columns.columnBits[button];
-        if ((sort & columns.codes[button]) != 0 && (bit == 0 || (display & bit) != 0))
-            return button;
+        if ((sort & columns.codes[button]) != 0 && (bit == 0 || (display & bit) != 0)) return button;
     }
     return fallback;
 }
@@ -83,8 +92,7 @@ int FileManagerSortButton(int sort, int display)
 int SortFromButton(const SortColumns& columns, int button, int oldSort, bool reverse)
 {
     int sort = button >= 0 && button < columns.buttons ? columns.codes[button] : (oldSort & ~kReverseSortBit);
-    if (reverse)
-        sort += kReverseSortBit;
+    if (reverse) sort += kReverseSortBit;
     return sort;
 }
 
@@ -100,13 +108,11 @@ SortRadios SortRadiosFor(const SortColumns& columns, int display, int selected)
 void ColumnToggled(const SortColumns& columns, int columnBit, bool shown, SortRadios& choice)
 {
     for (int i = 0; i < columns.buttons; ++i) {
-        if (columns.columnBits[i] != columnBit)
-            continue;
+        if (columns.columnBits[i] != columnBit) continue;
         if (shown) {
             choice.enabled[i] = true;
         } else {
-            if (choice.selected == i)
-                choice.selected = 0;
+            if (choice.selected == i) choice.selected = 0;
             choice.enabled[i] = false;
         }
     }
@@ -134,12 +140,9 @@ bool CheckTemporaryDirectory(const std::string& path, TempCheck form)
                          host::Icon::Exclamation);
         return false;
     }
-    if (host::PathExists(path))
-        return true;
-    if (form == TempCheck::Quiet)
-        return false;
-    const std::string question =
-        "The temporary file path \"" + path + "\", does not exist.\n\nCreate this directory?";
+    if (host::PathExists(path)) return true;
+    if (form == TempCheck::Quiet) return false;
+    const std::string question = "The temporary file path \"" + path + "\", does not exist.\n\nCreate this directory?";
     if (host::MessageBox(question, "Kelmar", host::Buttons::YesNo, host::Icon::Exclamation) != host::kIdYes)
         return false;
     return CreatePath(path);

@@ -50,8 +50,8 @@ int SortFromButton(const SortColumns& columns, int button, int oldSort, bool rev
 
 // A sort page's radio state.
 struct SortRadios {
-    int selected = 0;                 // -1: none
-    std::array<bool, 6> enabled{};    // per button
+    int selected = 0;               // -1: none
+    std::array<bool, 6> enabled{};  // per button
 };
 
 // The buttons enabled for a Display value (columns shown), with selected as given.

@@ -29,10 +29,12 @@ PreferencesDialog::PreferencesDialog(SETTINGS& settings, std::string iniPath, QW
     setWindowTitle(QStringLiteral("Preferences"));
     setObjectName(QStringLiteral("dialog115"));
     m_lastTabUsed = host::IniReadInt(m_iniPath, "Preference", "LastTabUsed", 0);
-    for (PreferencePage* page : std::initializer_list<PreferencePage*>{m_archiveFiles, m_archiveWindow, m_fileManager, m_general})
+    for (PreferencePage* page :
+         std::initializer_list<PreferencePage*>{m_archiveFiles, m_archiveWindow, m_fileManager, m_general})
         page->SetTabDialog(this);
     QSize page(4 * kTabWidth, 0);
-    for (PreferencePage* p : std::initializer_list<PreferencePage*>{m_archiveFiles, m_archiveWindow, m_fileManager, m_general})
+    for (PreferencePage* p :
+         std::initializer_list<PreferencePage*>{m_archiveFiles, m_archiveWindow, m_fileManager, m_general})
         page = page.expandedTo(p->sizeHint());
     resize(page.width() + 2 * kMargin + 10, page.height() + 2 * kMargin + 10 + kTabHeight);
 }
@@ -63,8 +65,7 @@ void PreferencesDialog::InitDialog()
         move(screen->availableGeometry().center() - rect().center());
     }
     const int page = InitialPreferencesPage(m_lastTabUsed);
-    if (page != CurrentTab())
-        SetActiveTab(page);
+    if (page != CurrentTab()) SetActiveTab(page);
 }
 
 void PreferencesDialog::OnOK()

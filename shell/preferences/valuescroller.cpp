@@ -32,12 +32,23 @@ void ValueScroller::OnAction(int action)
     // The up arrow raises the value although the thumb then moves down: position equals value.
     ScrollRequest request = ScrollRequest::Other;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: request = ScrollRequest::LineUp; break;
-    case QAbstractSlider::SliderSingleStepAdd: request = ScrollRequest::LineDown; break;
-    case QAbstractSlider::SliderPageStepSub: request = ScrollRequest::PageUp; break;
-    case QAbstractSlider::SliderPageStepAdd: request = ScrollRequest::PageDown; break;
-    case QAbstractSlider::SliderMove: request = ScrollRequest::ThumbTrack; break;
-    default: return;
+        case QAbstractSlider::SliderSingleStepSub:
+            request = ScrollRequest::LineUp;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            request = ScrollRequest::LineDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            request = ScrollRequest::PageUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            request = ScrollRequest::PageDown;
+            break;
+        case QAbstractSlider::SliderMove:
+            request = ScrollRequest::ThumbTrack;
+            break;
+        default:
+            return;
     }
     Request(request, m_bar->sliderPosition());
 }

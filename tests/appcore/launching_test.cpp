@@ -340,7 +340,8 @@ class DesktopChoicesTest : public LaunchingTest {};
 
 TEST_F(DesktopChoicesTest, TheDefaultComesFirstAsAProgramText)
 {
-    Desktop("usr/applications/a.desktop", "[Desktop Entry]\nName=A\nExec=\"/opt/a app/a\" --open %U\nMimeType=text/plain;\n");
+    Desktop("usr/applications/a.desktop",
+            "[Desktop Entry]\nName=A\nExec=\"/opt/a app/a\" --open %U\nMimeType=text/plain;\n");
     Desktop("usr/applications/b.desktop", "[Desktop Entry]\nName=B\nExec=b\nMimeType=text/plain;\n");
     Desktop("usr/applications/t.desktop", "[Desktop Entry]\nName=T\nExec=vi %f\nTerminal=true\nMimeType=text/plain;\n");
     Desktop("config/mimeapps.list", "[Default Applications]\ntext/plain=b.desktop\n");

@@ -120,9 +120,10 @@ TEST_F(SettingsTest, TheDisplayCaseKeepsTrueAndFalseAndAddsStored)
 TEST_F(SettingsTest, EmptyValuesOfNumbers)
 {
     // Numbers marked to take their default also when empty, and the others, which read 0.
-    WriteIni("[Archive]\nAddOverwrite=\nExtractOverwrite=\nDeletion=\nCompression=\n"
-             "[FileManager]\nDisplay=\nSort=\nFontSize=\nFontColor=\nDeletion=\n"
-             "[Zip]\nDisplay=\nSort=\nFontSize=\n[General]\nToolTipDelay=\n");
+    WriteIni(
+        "[Archive]\nAddOverwrite=\nExtractOverwrite=\nDeletion=\nCompression=\n"
+        "[FileManager]\nDisplay=\nSort=\nFontSize=\nFontColor=\nDeletion=\n"
+        "[Zip]\nDisplay=\nSort=\nFontSize=\n[General]\nToolTipDelay=\n");
     const SETTINGS s = LoadSettings(m_ini);
     EXPECT_EQ(s.Archive.AddOverwrite, OverwriteMode::Prompt);
     EXPECT_EQ(s.Archive.ExtractOverwrite, OverwriteMode::Prompt);
@@ -244,8 +245,9 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryField)
 
 TEST_F(SettingsTest, ResetSetsResetColumnAndKeepsFontColorAndPath)
 {
-    WriteIni("[Archive]\nStoreFullPath=FALSE\nCompression=1\n[FileManager]\nFontColor=12345\nShowHiddenFiles=TRUE\n"
-             "[General]\nToolTipDelay=3\nTempFilePath=d:\\elsewhere\n");
+    WriteIni(
+        "[Archive]\nStoreFullPath=FALSE\nCompression=1\n[FileManager]\nFontColor=12345\nShowHiddenFiles=TRUE\n"
+        "[General]\nToolTipDelay=3\nTempFilePath=d:\\elsewhere\n");
     SETTINGS s = LoadSettings(m_ini);
     EXPECT_FALSE(s.Archive.StoreFullPath);
     EXPECT_EQ(s.FileManager.HiddenFileMask, 6);
@@ -280,8 +282,8 @@ TEST_F(SettingsTest, NameCodePageIsReadAsOneOfTheOfferedCodePages)
     const struct {
         const char* setting;
         int index;
-    } cases[] = {{"CP437", 0}, {"iso-8859-1", 1}, {"CP850", 2}, {"cp866", 3}, {"Shift_JIS", 4}, {"GBK", 5},
-                 {"KOI8-R", 0}, {"", 0}, {"CP8500", 0}};
+    } cases[] = {{"CP437", 0}, {"iso-8859-1", 1}, {"CP850", 2}, {"cp866", 3}, {"Shift_JIS", 4},
+                 {"GBK", 5},   {"KOI8-R", 0},     {"", 0},      {"CP8500", 0}};
     for (const auto& c : cases) EXPECT_EQ(NameCodePageIndex(c.setting), c.index) << c.setting;
 }
 
@@ -339,15 +341,19 @@ TEST(SettingsChanges, EachChangeReachesItsWindows)
         {"nothing", [](SETTINGS&) {}, {"toolTips on"}},
         {"FileManager Display", [](SETTINGS& s) { s.FileManager.Display = 7; }, {"fileManagers", "toolTips on"}},
         {"FileManager Sort", [](SETTINGS& s) { s.FileManager.Sort = 2; }, {"fileManagers", "toolTips on"}},
-        {"FileManager FontName case", [](SETTINGS& s) { s.FileManager.FontName = "ms sans serif"; },
+        {"FileManager FontName case",
+         [](SETTINGS& s) { s.FileManager.FontName = "ms sans serif"; },
          {"fileManagers", "toolTips on"}},
         {"FileManager FontSize", [](SETTINGS& s) { s.FileManager.FontSize = 10; }, {"fileManagers", "toolTips on"}},
         {"ShowPath", [](SETTINGS& s) { s.FileManager.ShowPath = false; }, {"fileManagers", "toolTips on"}},
-        {"ShowHiddenFiles", [](SETTINGS& s) { s.FileManager.SetShowHiddenFiles(true); },
+        {"ShowHiddenFiles",
+         [](SETTINGS& s) { s.FileManager.SetShowHiddenFiles(true); },
          {"fileManagers", "toolTips on"}},
-        {"ChildStatusBar", [](SETTINGS& s) { s.General.ChildStatusBar = false; },
+        {"ChildStatusBar",
+         [](SETTINGS& s) { s.General.ChildStatusBar = false; },
          {"fileManagers", "archiveViews", "toolTips on"}},
-        {"Lowercase", [](SETTINGS& s) { s.General.NameCase = host::LetterCase::Upper; },
+        {"Lowercase",
+         [](SETTINGS& s) { s.General.NameCase = host::LetterCase::Upper; },
          {"fileManagers", "archiveViews", "toolTips on"}},
         {"ShowCompSize", [](SETTINGS& s) { s.Zip.ShowCompSize = false; }, {"archiveTitles", "toolTips on"}},
         {"ShowExtractSize", [](SETTINGS& s) { s.Zip.ShowExtractSize = false; }, {"archiveTitles", "toolTips on"}},
@@ -359,9 +365,11 @@ TEST(SettingsChanges, EachChangeReachesItsWindows)
         {"ShowFullPath", [](SETTINGS& s) { s.Zip.ShowFullPath = false; }, {"archiveViews", "toolTips on"}},
         {"ToolTips", [](SETTINGS& s) { s.General.ToolTips = false; }, {"toolTips off"}},
         {"ToolBar", [](SETTINGS& s) { s.General.ToolBar = false; }, {"toolTips on", "toolBar hidden"}},
-        {"ParentStatusBar", [](SETTINGS& s) { s.General.ParentStatusBar = false; },
+        {"ParentStatusBar",
+         [](SETTINGS& s) { s.General.ParentStatusBar = false; },
          {"toolTips on", "statusBar hidden"}},
-        {"settings no window shows", [](SETTINGS& s) {
+        {"settings no window shows",
+         [](SETTINGS& s) {
              s.Archive.Compression = 1;
              s.Archive.AddOverwrite = OverwriteMode::Always;
              s.FileManager.FontColor = 5;
@@ -369,14 +377,17 @@ TEST(SettingsChanges, EachChangeReachesItsWindows)
              s.General.OpenArchs = false;
              s.General.ToolTipDelay = 1;
              s.General.TempFilePath = "c:\\x";
-         }, {"toolTips on"}},
-        {"everything at once", [](SETTINGS& s) {
+         },
+         {"toolTips on"}},
+        {"everything at once",
+         [](SETTINGS& s) {
              s.FileManager.Sort = 4;
              s.Zip.ShowCompRatio = true;
              s.Zip.Sort = 8;
              s.General.ToolBar = false;
              s.General.ParentStatusBar = false;
-         }, {"fileManagers", "archiveTitles", "archiveViews", "toolTips on", "toolBar hidden", "statusBar hidden"}},
+         },
+         {"fileManagers", "archiveTitles", "archiveViews", "toolTips on", "toolBar hidden", "statusBar hidden"}},
     };
     for (const auto& c : cases) {
         const SETTINGS before;

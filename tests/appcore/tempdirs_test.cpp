@@ -27,7 +27,10 @@ ExpectedQuestion DoesNotExist(const std::string& path)
                 "You can change this path in the General Preferences dialog.\n"
                 "You will not be warned about this path again.\n\n"
                 "Create this directory?",
-            "Kelmar", host::Buttons::YesNo, host::Icon::Exclamation, {}};
+            "Kelmar",
+            host::Buttons::YesNo,
+            host::Icon::Exclamation,
+            {}};
 }
 
 ExpectedQuestion CannotCreate(const std::string& level)
@@ -156,8 +159,7 @@ TEST_F(TempDirsTest, CreatePathOfBareDriveTouchesNothing)
     // D's directory is gone, as if there were no disk: a bare drive still succeeds, and nothing
     // is made; q: is not mapped at all.
     fs::remove_all(Drives().HostDir('D'));
-    for (const char* path : {"d:", "d:\\", "q:", "Q:\\"})
-        EXPECT_TRUE(CreatePath(path)) << path;
+    for (const char* path : {"d:", "d:\\", "q:", "Q:\\"}) EXPECT_TRUE(CreatePath(path)) << path;
     EXPECT_FALSE(fs::exists(Drives().HostDir('D')));
     EXPECT_TRUE(prompter.Asked().empty());
 }

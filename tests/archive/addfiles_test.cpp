@@ -20,11 +20,13 @@ namespace {
 
 class AddFilesTest : public ArchiveOpsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(std::string("c:\\in\\") + name, name);
         drives.MakeDirs("c:\\zips");
     }
-    AddFilesRequest Request(std::vector<std::string> names) const {
+    AddFilesRequest Request(std::vector<std::string> names) const
+    {
         AddFilesRequest r;
         r.archivePath = archive;
         r.sourceDirectory = "c:\\in";
@@ -32,7 +34,8 @@ protected:
         r.noDirEntries = true;
         return r;
     }
-    std::vector<std::string> StoredNames() const {
+    std::vector<std::string> StoredNames() const
+    {
         std::vector<std::string> out;
         auto root = BuildFromArchive(archive);
         std::vector<ZIPNODE*> stack = {root.get()};
@@ -40,8 +43,10 @@ protected:
             ZIPNODE* n = stack.back();
             stack.pop_back();
             n->children.ForEach([&](ZIPNODE* c) {
-                if (c->kind == NodeKind::File) out.push_back(FullPath(c));
-                else stack.push_back(c);
+                if (c->kind == NodeKind::File)
+                    out.push_back(FullPath(c));
+                else
+                    stack.push_back(c);
             });
         }
         std::sort(out.begin(), out.end());
@@ -49,7 +54,8 @@ protected:
     }
 
     // The entry names in archive order, as stored (case twins are two entries).
-    std::vector<std::string> EntryNames() const {
+    std::vector<std::string> EntryNames() const
+    {
         std::vector<std::string> out;
         const int64_t count = CountEntries(archive, false);
         for (int64_t i = 0; i < count; ++i) {
@@ -66,7 +72,8 @@ protected:
     ScopedAppServices installApp{&app};
 };
 
-TEST_F(AddFilesTest, AddsEachNameWithItsTexts) {
+TEST_F(AddFilesTest, AddsEachNameWithItsTexts)
+{
     EXPECT_EQ(AddFiles(Request({"a.txt", "b.txt"})), kOperationDone);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"in\\a.txt", "in\\b.txt"}));
     EXPECT_EQ(status.created, 1);
@@ -78,7 +85,8 @@ TEST_F(AddFilesTest, AddsEachNameWithItsTexts) {
 
 // The overwrite question of an add names the file as it is on disk and shows the sizes and dates
 // of the stored entry and of the file that would replace it.
-TEST_F(AddFilesTest, OverwriteQuestionShowsBothFiles) {
+TEST_F(AddFilesTest, OverwriteQuestionShowsBothFiles)
+{
     WriteFile("c:\\in\\Notes.TXT", "first");
     ASSERT_EQ(AddFiles(Request({"Notes.TXT"})), kOperationDone);
     WriteFile("c:\\in\\Notes.TXT", "a longer text");
@@ -88,8 +96,11 @@ TEST_F(AddFilesTest, OverwriteQuestionShowsBothFiles) {
     const auto disk = host::GetFileStatus("c:\\in\\Notes.TXT");
     ASSERT_TRUE(disk);
     CurrentSettings().Archive.AddOverwrite = OverwriteMode::Prompt;
-    asker.Expect({.text = "Overwrite file:\tNotes.TXT?", .caption = "Confirm File Overwrite", .yesToAllEnabled = false,
-                  .defaultYes = false, .answer = kAnswerNo},
+    asker.Expect({.text = "Overwrite file:\tNotes.TXT?",
+                  .caption = "Confirm File Overwrite",
+                  .yesToAllEnabled = false,
+                  .defaultYes = false,
+                  .answer = kAnswerNo},
                  "Existing file:\t5 bytes, " + stored.dateText + "\nReplace with:\t13 bytes, " +
                      vantzip::zip::formatDateText(static_cast<std::time_t>(disk->mtime)));
     std::vector<std::string> names{"Notes.TXT"};
@@ -97,7 +108,8 @@ TEST_F(AddFilesTest, OverwriteQuestionShowsBothFiles) {
     EXPECT_EQ(asker.AskedCount(), 1);
 }
 
-TEST_F(AddFilesTest, NoPathsStoresBareNames) {
+TEST_F(AddFilesTest, NoPathsStoresBareNames)
+{
     AddFilesRequest r = Request({"a.txt"});
     r.noPaths = true;
     CurrentSettings().Archive.VerifyFiles = true;
@@ -105,14 +117,16 @@ TEST_F(AddFilesTest, NoPathsStoresBareNames) {
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"a.txt"}));
 }
 
-TEST_F(AddFilesTest, NothingToAddIsDone) {
+TEST_F(AddFilesTest, NothingToAddIsDone)
+{
     const int before = EngineCalls();
     EXPECT_EQ(AddFiles(Request({})), kOperationDone);
     EXPECT_EQ(EngineCalls(), before);
     EXPECT_EQ(status.created, 0);
 }
 
-TEST_F(AddFilesTest, MissingSourceOrTreeSizeFailsBeforeTheEngine) {
+TEST_F(AddFilesTest, MissingSourceOrTreeSizeFailsBeforeTheEngine)
+{
     const int before = EngineCalls();
     prompter.Expect(Box("Cannot find file 'c:\\in\\missing.txt'", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(AddFiles(Request({"a.txt", "missing.txt"})), kOperationFailed);
@@ -129,32 +143,37 @@ TEST_F(AddFilesTest, MissingSourceOrTreeSizeFailsBeforeTheEngine) {
     EXPECT_FALSE(Exists(archive));
 }
 
-TEST_F(AddFilesTest, FailedVerificationAsksToContinueExceptForTheLastName) {
+TEST_F(AddFilesTest, FailedVerificationAsksToContinueExceptForTheLastName)
+{
     CurrentSettings().Archive.VerifyFiles = true;
     FailTestsWhere([](const std::vector<std::string>& items) {
         return items.size() == 1 &&
                (items[0] == vantzip::exactItem("in\\b.txt") || items[0] == vantzip::exactItem("in\\c.txt"));
     });
-    prompter.Expect(Box("Integrity of in\\b.txt compromised.\nContinue operation?", host::Icon::Stop, host::Buttons::YesNo),
-                    host::kIdYes);
+    prompter.Expect(
+        Box("Integrity of in\\b.txt compromised.\nContinue operation?", host::Icon::Stop, host::Buttons::YesNo),
+        host::kIdYes);
     prompter.Expect(Box("Integrity of in\\c.txt compromised.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(AddFiles(Request({"a.txt", "b.txt", "c.txt"})), kOperationFailed);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"in\\a.txt", "in\\b.txt", "in\\c.txt"}));
     EXPECT_EQ(status.alive, 0);
 }
 
-TEST_F(AddFilesTest, NoToContinueStopsBeforeTheNextName) {
+TEST_F(AddFilesTest, NoToContinueStopsBeforeTheNextName)
+{
     CurrentSettings().Archive.VerifyFiles = true;
     FailTestsWhere([](const std::vector<std::string>& items) {
         return items == std::vector<std::string>{vantzip::exactItem("in\\a.txt")};
     });
-    prompter.Expect(Box("Integrity of in\\a.txt compromised.\nContinue operation?", host::Icon::Stop, host::Buttons::YesNo),
-                    host::kIdNo);
+    prompter.Expect(
+        Box("Integrity of in\\a.txt compromised.\nContinue operation?", host::Icon::Stop, host::Buttons::YesNo),
+        host::kIdNo);
     EXPECT_EQ(AddFiles(Request({"a.txt", "b.txt"})), kOperationFailed);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"in\\a.txt"}));
 }
 
-TEST_F(AddFilesTest, ExcludedOnlyFileEndsDoneAndClosesTheDialog) {
+TEST_F(AddFilesTest, ExcludedOnlyFileEndsDoneAndClosesTheDialog)
+{
     CurrentSettings().Archive.VerifyFiles = true;
     CurrentSettings().Archive.AddExclude = "*.txt";
     EXPECT_EQ(AddFiles(Request({"a.txt"})), kOperationDone);
@@ -163,12 +182,16 @@ TEST_F(AddFilesTest, ExcludedOnlyFileEndsDoneAndClosesTheDialog) {
     EXPECT_FALSE(Exists(archive) && !StoredNames().empty());
 }
 
-TEST_F(AddFilesTest, YesToAllOnTheFirstDeleteQuestionDeletesEverySource) {
+TEST_F(AddFilesTest, YesToAllOnTheFirstDeleteQuestionDeletesEverySource)
+{
     CurrentSettings().Archive.Deletion = DeletePrompt::Ask;
     AddFilesRequest r = Request({"a.txt", "b.txt", "c.txt"});
     r.deleteSources = true;
-    asker.Expect({.text = "Delete file:\tc:\\in\\a.txt?", .caption = "Confirm File Delete", .yesToAllEnabled = true,
-                  .defaultYes = false, .answer = kAnswerYesToAll});
+    asker.Expect({.text = "Delete file:\tc:\\in\\a.txt?",
+                  .caption = "Confirm File Delete",
+                  .yesToAllEnabled = true,
+                  .defaultYes = false,
+                  .answer = kAnswerYesToAll});
     EXPECT_EQ(AddFiles(r), kOperationDone);
     EXPECT_EQ(asker.AskedCount(), 1);
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) EXPECT_FALSE(Exists(std::string("c:\\in\\") + name)) << name;
@@ -176,7 +199,8 @@ TEST_F(AddFilesTest, YesToAllOnTheFirstDeleteQuestionDeletesEverySource) {
     EXPECT_EQ(app.refreshed, (std::vector<std::string>{"c:\\in"}));
 }
 
-TEST_F(AddFilesTest, DeleteQuestionAnswers) {
+TEST_F(AddFilesTest, DeleteQuestionAnswers)
+{
     struct Case {
         const char* label;
         int firstAnswer;
@@ -193,18 +217,25 @@ TEST_F(AddFilesTest, DeleteQuestionAnswers) {
         WriteFile("c:\\in\\b.txt", "b");
         AddFilesRequest r = Request({"a.txt", "b.txt"});
         r.deleteSources = true;
-        asker.Expect({.text = "Delete file:\tc:\\in\\a.txt?", .caption = "Confirm File Delete",
-                      .yesToAllEnabled = true, .defaultYes = false, .answer = c.firstAnswer});
+        asker.Expect({.text = "Delete file:\tc:\\in\\a.txt?",
+                      .caption = "Confirm File Delete",
+                      .yesToAllEnabled = true,
+                      .defaultYes = false,
+                      .answer = c.firstAnswer});
         if (c.firstAnswer == kAnswerNo)
-            asker.Expect({.text = "Delete file:\tc:\\in\\b.txt?", .caption = "Confirm File Delete",
-                          .yesToAllEnabled = true, .defaultYes = false, .answer = kAnswerYes});
+            asker.Expect({.text = "Delete file:\tc:\\in\\b.txt?",
+                          .caption = "Confirm File Delete",
+                          .yesToAllEnabled = true,
+                          .defaultYes = false,
+                          .answer = kAnswerYes});
         EXPECT_EQ(AddFiles(r), kOperationDone);
         EXPECT_EQ(Exists("c:\\in\\a.txt"), c.aKept);
         EXPECT_EQ(Exists("c:\\in\\b.txt"), c.bKept);
     }
 }
 
-TEST_F(AddFilesTest, NeverAskDeletesWithoutQuestionsButKeepsExcludedSources) {
+TEST_F(AddFilesTest, NeverAskDeletesWithoutQuestionsButKeepsExcludedSources)
+{
     CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
     CurrentSettings().Archive.AddExclude = "b.*";
     AddFilesRequest r = Request({"a.txt", "b.txt"});
@@ -215,7 +246,8 @@ TEST_F(AddFilesTest, NeverAskDeletesWithoutQuestionsButKeepsExcludedSources) {
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"in\\a.txt"}));
 }
 
-TEST_F(AddFilesTest, OnlySourcesTheEngineStoredAreOfferedAndDeleted) {
+TEST_F(AddFilesTest, OnlySourcesTheEngineStoredAreOfferedAndDeleted)
+{
     // The archive holds in\\a.txt and its case twin in\\A.txt; an add "if newer" then stores only
     // the sources whose disk date is later than their entry's.
     struct Case {
@@ -248,8 +280,11 @@ TEST_F(AddFilesTest, OnlySourcesTheEngineStoredAreOfferedAndDeleted) {
         AddFilesRequest r = Request({"a.txt", "A.txt"});
         r.deleteSources = true;
         for (const std::string& name : c.deleted)
-            asker.Expect({.text = "Delete file:\t" + DisplayCase("c:\\in\\" + name) + "?", .caption = "Confirm File Delete",
-                          .yesToAllEnabled = true, .defaultYes = false, .answer = kAnswerYes});
+            asker.Expect({.text = "Delete file:\t" + DisplayCase("c:\\in\\" + name) + "?",
+                          .caption = "Confirm File Delete",
+                          .yesToAllEnabled = true,
+                          .defaultYes = false,
+                          .answer = kAnswerYes});
         EXPECT_EQ(AddFiles(r), kOperationDone);
         for (const char* name : {"a.txt", "A.txt"}) {
             const bool deleted = std::count(c.deleted.begin(), c.deleted.end(), name) != 0;
@@ -259,7 +294,8 @@ TEST_F(AddFilesTest, OnlySourcesTheEngineStoredAreOfferedAndDeleted) {
     }
 }
 
-TEST_F(AddFilesTest, SourceChangedAfterTheEngineStoredItIsKept) {
+TEST_F(AddFilesTest, SourceChangedAfterTheEngineStoredItIsKept)
+{
     CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
     CurrentSettings().Archive.VerifyFiles = true;
     // The verification runs between the add and the deletion: the file grows there.
@@ -273,7 +309,8 @@ TEST_F(AddFilesTest, SourceChangedAfterTheEngineStoredItIsKept) {
     EXPECT_FALSE(Exists("c:\\in\\b.txt"));
 }
 
-TEST_F(AddFilesTest, WholeDirectoryDeletesOnlyWhatWasStored) {
+TEST_F(AddFilesTest, WholeDirectoryDeletesOnlyWhatWasStored)
+{
     WriteFile("c:\\in\\sub\\d.txt", "d");
     WriteFile("c:\\in\\keep\\e.bak", "e");
     CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
@@ -288,7 +325,8 @@ TEST_F(AddFilesTest, WholeDirectoryDeletesOnlyWhatWasStored) {
     EXPECT_TRUE(Exists("c:\\in\\keep\\e.bak"));
 }
 
-TEST_F(AddFilesTest, NameWithWildcardsAddsOnlyItself) {
+TEST_F(AddFilesTest, NameWithWildcardsAddsOnlyItself)
+{
     WriteFile("c:\\in\\x*.txt", "star");
     WriteFile("c:\\in\\xa.txt", "xa");
     CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
@@ -300,7 +338,8 @@ TEST_F(AddFilesTest, NameWithWildcardsAddsOnlyItself) {
     EXPECT_TRUE(Exists("c:\\in\\xa.txt"));
 }
 
-TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked) {
+TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked)
+{
     WriteFile("c:\\in\\sub\\d.txt", "d");
     CurrentSettings().Archive.Deletion = DeletePrompt::Ask;
     AddFilesRequest r = Request({});
@@ -316,7 +355,8 @@ TEST_F(AddFilesTest, WholeDirectoryIsAddedRecursivelyAndItsDeletionAsked) {
               status.operationTexts.end());
 }
 
-TEST_F(AddFilesTest, WholeDirectoryWithWildcardsInItsNameAddsOnlyItsOwnTree) {
+TEST_F(AddFilesTest, WholeDirectoryWithWildcardsInItsNameAddsOnlyItsOwnTree)
+{
     WriteFile("c:\\d*\\own.txt", "own");
     WriteFile("c:\\docs\\other.txt", "other");
     CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
@@ -330,7 +370,8 @@ TEST_F(AddFilesTest, WholeDirectoryWithWildcardsInItsNameAddsOnlyItsOwnTree) {
     EXPECT_TRUE(Exists("c:\\docs\\other.txt"));
 }
 
-TEST_F(AddFilesTest, WholeDirectoryIsVerifiedWhenAsked) {
+TEST_F(AddFilesTest, WholeDirectoryIsVerifiedWhenAsked)
+{
     WriteFile("c:\\in\\sub\\d.txt", "d");
     CurrentSettings().Archive.VerifyFiles = true;
     AddFilesRequest r = Request({});
@@ -349,7 +390,8 @@ TEST_F(AddFilesTest, WholeDirectoryIsVerifiedWhenAsked) {
     EXPECT_EQ(tests, 2);
 }
 
-TEST_F(AddFilesTest, GivenDialogCountsTheSecondHalfOfTheGauge) {
+TEST_F(AddFilesTest, GivenDialogCountsTheSecondHalfOfTheGauge)
+{
     StatusLog own;
     RecordingStatusDialog dialog(own, nullptr, "Kelmar Status", "");
     AddFilesRequest r = Request({"a.txt", "b.txt"});
@@ -364,7 +406,8 @@ TEST_F(AddFilesTest, GivenDialogCountsTheSecondHalfOfTheGauge) {
     EXPECT_EQ(status.created, 0);
 }
 
-TEST_F(AddFilesTest, CancelEndsWithTwo) {
+TEST_F(AddFilesTest, CancelEndsWithTwo)
+{
     status.onText = [](StatusDialog& dialog) {
         if (dialog.ItemText() == "File 2 of 3" && !dialog.IsCancelled()) dialog.Cancel();
     };

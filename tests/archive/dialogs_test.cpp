@@ -15,7 +15,8 @@ namespace {
 
 class ArchiveDialogChecks : public ArchiveOpsTest {};
 
-TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension) {
+TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension)
+{
     CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     struct Case {
         const char* label;
@@ -44,7 +45,8 @@ TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ArchiveNameChoice typed = NameChoiceOf(c.typed);
-        if (c.question != nullptr) prompter.Expect(Box(c.question, host::Icon::Question, host::Buttons::YesNo), c.answer);
+        if (c.question != nullptr)
+            prompter.Expect(Box(c.question, host::Icon::Question, host::Buttons::YesNo), c.answer);
         std::string path = typed.path, fileName = typed.fileName, directory;
         EXPECT_EQ(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, c.wantExe), c.expectOk);
         EXPECT_EQ(path, c.expectPath);
@@ -52,19 +54,21 @@ TEST_F(ArchiveDialogChecks, ArchiveNameGetsItsExtension) {
     }
 }
 
-TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
+TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused)
+{
     ArchiveNameChoice typed = NameChoiceOf("c:\\new\\deep\\a.zip");
     std::string path = typed.path, fileName = typed.fileName, directory;
-    prompter.Expect(Box("Directory 'c:\\new\\deep' does not exist.\nCreate it?", host::Icon::Question,
-                        host::Buttons::YesNo),
-                    host::kIdYes);
+    prompter.Expect(
+        Box("Directory 'c:\\new\\deep' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
+        host::kIdYes);
     EXPECT_TRUE(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, false));
     EXPECT_TRUE(Exists("c:\\new\\deep"));
 
     typed = NameChoiceOf("c:\\other\\a.zip");
     path = typed.path;
-    prompter.Expect(Box("Directory 'c:\\other' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
-                    host::kIdNo);
+    prompter.Expect(
+        Box("Directory 'c:\\other' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
+        host::kIdNo);
     EXPECT_FALSE(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, false));
     EXPECT_FALSE(Exists("c:\\other"));
 
@@ -75,35 +79,39 @@ TEST_F(ArchiveDialogChecks, MissingDirectoryIsCreatedOnYesAndAFileIsRefused) {
     EXPECT_FALSE(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, false));
 }
 
-TEST_F(ArchiveDialogChecks, UpperCaseDisplayInTheQuestion) {
+TEST_F(ArchiveDialogChecks, UpperCaseDisplayInTheQuestion)
+{
     CurrentSettings().General.NameCase = host::LetterCase::Upper;
     drives.MakeDirs("c:\\zips");
     ArchiveNameChoice typed = NameChoiceOf("c:\\zips\\backup.arc");
     std::string path = typed.path, fileName = typed.fileName, directory;
-    prompter.Expect(Box("Filename must have 'ZIP' extension.\nChange 'BACKUP.ARC' to 'BACKUP.ZIP'?", host::Icon::Question,
-                        host::Buttons::YesNo),
+    prompter.Expect(Box("Filename must have 'ZIP' extension.\nChange 'BACKUP.ARC' to 'BACKUP.ZIP'?",
+                        host::Icon::Question, host::Buttons::YesNo),
                     host::kIdYes);
     EXPECT_TRUE(CheckArchiveName(path, fileName, typed.title, typed.extension, directory, false));
 }
 
-TEST_F(ArchiveDialogChecks, MultiVolumeNeedsARemovableDrive) {
-    prompter.Expect(Box("Can only create multi-volume archives on unlocked, writable, removable drives.",
-                        host::Icon::Stop),
-                    host::kIdOk);
+TEST_F(ArchiveDialogChecks, MultiVolumeNeedsARemovableDrive)
+{
+    prompter.Expect(
+        Box("Can only create multi-volume archives on unlocked, writable, removable drives.", host::Icon::Stop),
+        host::kIdOk);
     EXPECT_FALSE(CheckNewArchiveDrive("backup.zip", "c:\\zips"));
-    prompter.Expect(Box("Can only create multi-volume archives on unlocked, writable, removable drives.",
-                        host::Icon::Stop),
-                    host::kIdOk);
+    prompter.Expect(
+        Box("Can only create multi-volume archives on unlocked, writable, removable drives.", host::Icon::Stop),
+        host::kIdOk);
     EXPECT_FALSE(CheckNewArchiveDrive("d:\\backup.zip", "a:\\"));
 }
 
-TEST_F(ArchiveDialogChecks, MultiVolumeOnARemovableDriveIsAccepted) {
+TEST_F(ArchiveDialogChecks, MultiVolumeOnARemovableDriveIsAccepted)
+{
     host::testing::TempDrives floppy("A=removable,1457664;C");
     EXPECT_TRUE(CheckNewArchiveDrive("a:\\backup.zip", "c:\\"));
     EXPECT_TRUE(CheckNewArchiveDrive("backup.zip", "a:\\"));
 }
 
-TEST_F(ArchiveDialogChecks, PasswordsMustMatchExactly) {
+TEST_F(ArchiveDialogChecks, PasswordsMustMatchExactly)
+{
     prompter.Expect(Box("Password does not match confirmation.", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(CheckPasswordConfirmation({"Secret", "secret", ""}));
     EXPECT_TRUE(CheckPasswordConfirmation({"Secret", "Secret", "other"}));
@@ -121,7 +129,8 @@ TEST_F(ArchiveDialogChecks, PasswordsMustMatchExactly) {
     StorePasswords({});
 }
 
-TEST_F(ArchiveDialogChecks, ExtractPathIsCompletedCreatedOrRefused) {
+TEST_F(ArchiveDialogChecks, ExtractPathIsCompletedCreatedOrRefused)
+{
     std::string empty;
     prompter.Expect(Box("Must specify a path.", host::Icon::Exclamation), host::kIdOk);
     EXPECT_FALSE(CheckExtractPath(empty, "d: [data]"));
@@ -150,18 +159,18 @@ TEST_F(ArchiveDialogChecks, ExtractPathIsCompletedCreatedOrRefused) {
     EXPECT_FALSE(CheckExtractPath(unmapped, "d:"));
 }
 
-TEST_F(ArchiveDialogChecks, DirectoryNames) {
+TEST_F(ArchiveDialogChecks, DirectoryNames)
+{
     struct Case {
         const char* name;
         bool ok;
     };
     // Whatever an entry name can hold as one level is allowed; level separators, NUL and the dot
     // names are not.
-    const Case cases[] = {{"data", true},  {"old.bak", true}, {"verylongname", true}, {"a+b", true},
-                          {"a b", true},   {"a=b", true},     {"[x]", true},          {"q?", true},
-                          {"d*", true},    {"a|b", true},     {"...", true},          {".hidden", true},
-                          {"", false},     {"x/y", false},    {"x\\y", false},        {"..", false},
-                          {".", false},    {"/", false}};
+    const Case cases[] = {
+        {"data", true}, {"old.bak", true}, {"verylongname", true}, {"a+b", true}, {"a b", true}, {"a=b", true},
+        {"[x]", true},  {"q?", true},      {"d*", true},           {"a|b", true}, {"...", true}, {".hidden", true},
+        {"", false},    {"x/y", false},    {"x\\y", false},        {"..", false}, {".", false},  {"/", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.ok) prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation), host::kIdOk);
@@ -172,7 +181,8 @@ TEST_F(ArchiveDialogChecks, DirectoryNames) {
     EXPECT_FALSE(CheckNewDirectoryName(std::string("a\0b", 3)));
 }
 
-TEST(ArchiveInformationFormat, SizesAndRatio) {
+TEST(ArchiveInformationFormat, SizesAndRatio)
+{
     struct Case {
         uint64_t n;
         const char* text;
@@ -196,7 +206,8 @@ TEST(ArchiveInformationFormat, SizesAndRatio) {
     EXPECT_EQ(FormatTitleSize(450000), "450.0K");
 }
 
-TEST_F(ArchiveDialogChecks, InformationOfAnArchive) {
+TEST_F(ArchiveDialogChecks, InformationOfAnArchive)
+{
     auto root = NewArchiveRoot("c:\\zips\\", "never.zip");
     ArchiveInformationTexts never = ArchiveInformationFor(root.get(), "c:\\zips\\never.zip");
     EXPECT_EQ(never.archive, "c:\\zips\\never.zip");

@@ -22,13 +22,15 @@ class ExtractTest : public ArchiveOpsTest {
 protected:
     void SetUp() override { Open("c:\\zips\\Backup.zip"); }
 
-    void Open(const std::string& archive) {
+    void Open(const std::string& archive)
+    {
         archivePath = archive;
         WriteZip(archive, kProject);
         root = BuildFromArchive(archive);
         ASSERT_EQ(root->complete, 1);
     }
-    ZIPNODE* Node(const std::string& path) {
+    ZIPNODE* Node(const std::string& path)
+    {
         ZIPNODE* dir = FindDirectory(root.get(), path);
         if (SpelledPath(dir) == path) return dir;
         std::size_t sep = path.find_last_of('\\');
@@ -36,7 +38,8 @@ protected:
         return parent->children.Find(sep == std::string::npos ? path : path.substr(sep + 1));
     }
     int Extract(const std::string& destination, std::vector<ZIPNODE*> nodes, bool noPaths,
-                StatusDialog* dialog = nullptr) {
+                StatusDialog* dialog = nullptr)
+    {
         return ExtractNodes(destination, archivePath, nodes, nullptr, noPaths, dialog);
     }
 
@@ -44,7 +47,8 @@ protected:
     std::unique_ptr<ZIPNODE> root;
 };
 
-TEST_F(ExtractTest, RootLandsInAFolderNamedAfterTheArchive) {
+TEST_F(ExtractTest, RootLandsInAFolderNamedAfterTheArchive)
+{
     ASSERT_EQ(Extract("d:\\out", {root.get()}, false), kOperationDone);
     EXPECT_EQ(drives.ReadFile("d:\\out\\Backup\\Readme.txt"), "read me\n");
     EXPECT_TRUE(Exists("d:\\out\\Backup\\src\\main.c"));
@@ -56,7 +60,8 @@ TEST_F(ExtractTest, RootLandsInAFolderNamedAfterTheArchive) {
     EXPECT_EQ(status.operationTexts.front(), "Extracting Archive Backup.zip");
 }
 
-TEST_F(ExtractTest, OnlyZipAndExeAreCutFromTheFolderName) {
+TEST_F(ExtractTest, OnlyZipAndExeAreCutFromTheFolderName)
+{
     struct Case {
         const char* archive;
         const char* expectFile;
@@ -73,7 +78,8 @@ TEST_F(ExtractTest, OnlyZipAndExeAreCutFromTheFolderName) {
     }
 }
 
-TEST_F(ExtractTest, DirectoryWithAndWithoutPaths) {
+TEST_F(ExtractTest, DirectoryWithAndWithoutPaths)
+{
     ASSERT_EQ(Extract("d:\\withpaths", {Node("src")}, false), kOperationDone);
     EXPECT_TRUE(Exists("d:\\withpaths\\src\\main.c"));
     EXPECT_TRUE(Exists("d:\\withpaths\\src\\util\\u.c"));
@@ -88,7 +94,8 @@ TEST_F(ExtractTest, DirectoryWithAndWithoutPaths) {
     EXPECT_FALSE(Exists("d:\\flat\\src"));
 }
 
-TEST_F(ExtractTest, SelectedFilesWithAndWithoutPaths) {
+TEST_F(ExtractTest, SelectedFilesWithAndWithoutPaths)
+{
     ASSERT_EQ(Extract("d:\\files", {Node("src\\util\\u.c"), Node("Readme.txt")}, false), kOperationDone);
     EXPECT_TRUE(Exists("d:\\files\\src\\util\\u.c"));
     EXPECT_TRUE(Exists("d:\\files\\Readme.txt"));
@@ -98,14 +105,16 @@ TEST_F(ExtractTest, SelectedFilesWithAndWithoutPaths) {
     EXPECT_TRUE(Exists("d:\\bare\\u.c"));
 }
 
-TEST_F(ExtractTest, ANullNodeEndsTheExtractionAsAFailure) {
+TEST_F(ExtractTest, ANullNodeEndsTheExtractionAsAFailure)
+{
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), nullptr, Node("src\\main.c")}, true), kOperationFailed);
     EXPECT_TRUE(Exists("d:\\out\\Readme.txt"));
     EXPECT_FALSE(Exists("d:\\out\\main.c"));
     EXPECT_EQ(status.alive, 0);
 }
 
-TEST_F(ExtractTest, NothingToExtractAsksNoEngine) {
+TEST_F(ExtractTest, NothingToExtractAsksNoEngine)
+{
     const int before = EngineCalls();
     prompter.Expect(Box("No files to extract!", host::Icon::Exclamation), host::kIdOk);
     EXPECT_EQ(Extract("d:\\out", {Node("empty")}, false), kOperationDone);
@@ -113,7 +122,8 @@ TEST_F(ExtractTest, NothingToExtractAsksNoEngine) {
     EXPECT_EQ(status.created, 0);
 }
 
-TEST_F(ExtractTest, DriveChecksComeBeforeAnyEngineCall) {
+TEST_F(ExtractTest, DriveChecksComeBeforeAnyEngineCall)
+{
     struct Case {
         const char* destination;
         const char* message;
@@ -135,20 +145,27 @@ TEST_F(ExtractTest, DriveChecksComeBeforeAnyEngineCall) {
     EXPECT_EQ(status.created, 0);
 }
 
-TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
+TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile)
+{
     CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Prompt;
     WriteFile("d:\\out\\Readme.txt", "old");
     WriteFile("d:\\out\\main.c", "old");
 
     // The engine names the file by its full path.
-    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?", .caption = "Confirm File Overwrite",
-                  .yesToAllEnabled = false, .defaultYes = true, .answer = kAnswerNo});
+    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?",
+                  .caption = "Confirm File Overwrite",
+                  .yesToAllEnabled = false,
+                  .defaultYes = true,
+                  .answer = kAnswerNo});
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt")}, true), kOperationDone);
     EXPECT_EQ(drives.ReadFile("d:\\out\\Readme.txt"), "old");
 
-    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?", .caption = "Confirm File Overwrite",
-                  .yesToAllEnabled = true, .defaultYes = true, .answer = kAnswerYesToAll});
+    asker.Expect({.text = "Overwrite file:\tD:\\out\\Readme.txt?",
+                  .caption = "Confirm File Overwrite",
+                  .yesToAllEnabled = true,
+                  .defaultYes = true,
+                  .answer = kAnswerYesToAll});
     EXPECT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src\\main.c")}, true), kOperationDone);
     // Yes to All covers the second file without a second question.
     EXPECT_EQ(drives.ReadFile("d:\\out\\Readme.txt"), "read me\n");
@@ -156,7 +173,8 @@ TEST_F(ExtractTest, PromptOffersYesToAllOnlyForMoreThanOneFile) {
     EXPECT_EQ(asker.AskedCount(), 2);
 }
 
-TEST_F(ExtractTest, CancelStopsAfterTheCurrentEntry) {
+TEST_F(ExtractTest, CancelStopsAfterTheCurrentEntry)
+{
     // The user presses Cancel while the second of three files is being extracted.
     status.onText = [](StatusDialog& dialog) {
         if (dialog.ItemText() == "File 2 of 3" && !dialog.IsCancelled()) dialog.Cancel();
@@ -168,7 +186,8 @@ TEST_F(ExtractTest, CancelStopsAfterTheCurrentEntry) {
     EXPECT_EQ(status.alive, 0);
 }
 
-TEST_F(ExtractTest, GivenDialogCountsTheFirstHalfOfTheGauge) {
+TEST_F(ExtractTest, GivenDialogCountsTheFirstHalfOfTheGauge)
+{
     StatusLog own;
     RecordingStatusDialog dialog(own, nullptr, "Kelmar Status", "");
     ASSERT_EQ(Extract("d:\\out", {Node("src")}, false, &dialog), kOperationDone);
@@ -178,7 +197,8 @@ TEST_F(ExtractTest, GivenDialogCountsTheFirstHalfOfTheGauge) {
     EXPECT_EQ(status.created, 0);  // no dialog of its own
 }
 
-TEST_F(ExtractTest, OwnDialogRunsTheGaugeToTheEnd) {
+TEST_F(ExtractTest, OwnDialogRunsTheGaugeToTheEnd)
+{
     ASSERT_EQ(Extract("d:\\out", {Node("Readme.txt"), Node("src")}, false), kOperationDone);
     ASSERT_FALSE(status.gauges.empty());
     for (int g : status.gauges) EXPECT_LE(g, 100);
@@ -187,7 +207,8 @@ TEST_F(ExtractTest, OwnDialogRunsTheGaugeToTheEnd) {
 
 // An archive whose names would leave the destination opens and lists like any other; extracting
 // it writes the safe entries and names the refused ones in one message, nothing more.
-TEST_F(ExtractTest, UnsafeNamesAreListedAndOnlyThoseAreRefused) {
+TEST_F(ExtractTest, UnsafeNamesAreListedAndOnlyThoseAreRefused)
+{
     archivePath = "c:\\zips\\unsafe.zip";
     WriteZip(archivePath, {{"good.txt", "good\n"},
                            {"../evil.txt", "evil\n"},

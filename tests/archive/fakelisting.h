@@ -20,14 +20,18 @@ struct FakeEntry {
 class FakeListing : public ArchiveListing {
 public:
     explicit FakeListing(std::vector<FakeEntry> entries)
-        : entries(std::move(entries)), count(static_cast<int64_t>(this->entries.size())) {}
+        : entries(std::move(entries)), count(static_cast<int64_t>(this->entries.size()))
+    {
+    }
 
-    int64_t CountEntries(const std::string&, bool wantMessages) override {
+    int64_t CountEntries(const std::string&, bool wantMessages) override
+    {
         countedWithMessages = wantMessages;
         next = 0;
         return count;
     }
-    bool NextEntryInfo(const std::string&, vantzip::ZIPENTRYINFO& info) override {
+    bool NextEntryInfo(const std::string&, vantzip::ZIPENTRYINFO& info) override
+    {
         if (next == failAt || next >= static_cast<int>(entries.size())) return false;
         const FakeEntry& e = entries[next++];
         info.name = e.name;

@@ -32,22 +32,31 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-uint32_t Get16(const std::string& s, std::size_t at) { return uint8_t(s[at]) | uint32_t(uint8_t(s[at + 1])) << 8; }
-uint32_t Get32(const std::string& s, std::size_t at) { return Get16(s, at) | Get16(s, at + 2) << 16; }
+uint32_t Get16(const std::string& s, std::size_t at)
+{
+    return uint8_t(s[at]) | uint32_t(uint8_t(s[at + 1])) << 8;
+}
+uint32_t Get32(const std::string& s, std::size_t at)
+{
+    return Get16(s, at) | Get16(s, at + 2) << 16;
+}
 
-void Set16(std::string& s, std::size_t at, uint32_t v) {
+void Set16(std::string& s, std::size_t at, uint32_t v)
+{
     s[at] = char(v & 0xFF);
     s[at + 1] = char(v >> 8 & 0xFF);
 }
 
-std::string ReadAll(const std::string& hostPath) {
+std::string ReadAll(const std::string& hostPath)
+{
     std::ifstream in(hostPath, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-void WriteAllTo(const std::string& hostPath, const std::string& bytes) {
+void WriteAllTo(const std::string& hostPath, const std::string& bytes)
+{
     std::ofstream(hostPath, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -59,7 +68,8 @@ struct Layout {
     std::vector<std::string> localNames;
 };
 
-Layout LayoutOf(const std::string& zip, std::size_t commentLength) {
+Layout LayoutOf(const std::string& zip, std::size_t commentLength)
+{
     Layout layout;
     const std::size_t eocd = zip.size() - 22 - commentLength;
     layout.directoryOffset = Get32(zip, eocd + 16);
@@ -77,8 +87,12 @@ Layout LayoutOf(const std::string& zip, std::size_t commentLength) {
 
 // A stub that would mislead a search for signatures: it holds a local header signature and an
 // end record signature.
-std::string MisleadingStub() {
-    std::string stub = "\x7f" "ELF" + std::string(5000, '\0') + "PK\3\4" + std::string(3000, 'x') + "PK\5\6";
+std::string MisleadingStub()
+{
+    std::string stub =
+        "\x7f"
+        "ELF" +
+        std::string(5000, '\0') + "PK\3\4" + std::string(3000, 'x') + "PK\5\6";
     stub += std::string(18, '\0') + std::string(1000, 's');
     return stub;
 }
@@ -88,7 +102,8 @@ protected:
     SfxMakerTest() { drives.MakeDirs("c:\\zips"); }
 
     // A stored archive of two entries at c:\zips\<name>, with a comment appended.
-    std::string MakeArchive(const std::string& name, const std::string& comment = "") {
+    std::string MakeArchive(const std::string& name, const std::string& comment = "")
+    {
         const std::string path = Host("c:\\zips\\" + name);
         EXPECT_TRUE(WriteStoredZip(path, {{"with blank.txt", "first\n"}, {"Grüße/ñandú.txt", "second\n"}}));
         std::string bytes = ReadAll(path);
@@ -98,19 +113,22 @@ protected:
     }
 
     // Names in the directory beside the target, so that no temporary file is left behind.
-    std::vector<std::string> Listing() const {
+    std::vector<std::string> Listing() const
+    {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(Host("c:\\zips"))) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    void ExpectMessages(const std::vector<std::string>& texts) {
+    void ExpectMessages(const std::vector<std::string>& texts)
+    {
         for (const std::string& text : texts) prompter.Expect(Box(text, host::Icon::Exclamation), host::kIdOk);
     }
 };
 
-TEST_F(SfxMakerTest, OffsetsMoveUpByTheStubsOwnLength) {
+TEST_F(SfxMakerTest, OffsetsMoveUpByTheStubsOwnLength)
+{
     struct Case {
         const char* label;
         std::string stub;
@@ -145,7 +163,8 @@ TEST_F(SfxMakerTest, OffsetsMoveUpByTheStubsOwnLength) {
     }
 }
 
-TEST_F(SfxMakerTest, EndRecordIsFoundBehindAnyComment) {
+TEST_F(SfxMakerTest, EndRecordIsFoundBehindAnyComment)
+{
     struct Case {
         const char* label;
         std::string comment;
@@ -177,7 +196,8 @@ TEST_F(SfxMakerTest, EndRecordIsFoundBehindAnyComment) {
     }
 }
 
-TEST_F(SfxMakerTest, FirstLocalHeaderIsSearchedFromTheGivenOffset) {
+TEST_F(SfxMakerTest, FirstLocalHeaderIsSearchedFromTheGivenOffset)
+{
     // A signature across the boundary of the 64 KiB blocks the search reads.
     const std::string bytes = "PK\3\4" + std::string(65530, 'a') + "PK\3\4" + std::string(10, 'b');
     const std::string path = Host("c:\\zips\\search.bin");
@@ -190,7 +210,8 @@ TEST_F(SfxMakerTest, FirstLocalHeaderIsSearchedFromTheGivenOffset) {
     ::close(fd);
 }
 
-TEST_F(SfxMakerTest, DisksOfASetAreRefused) {
+TEST_F(SfxMakerTest, DisksOfASetAreRefused)
+{
     // Offsets into the end record: the number of this disk, the disk holding the directory.
     for (std::size_t field : {4u, 6u}) {
         for (uint32_t disk : {1u, 2u}) {
@@ -210,14 +231,16 @@ TEST_F(SfxMakerTest, DisksOfASetAreRefused) {
 // Sets a limit on the size of the files this process writes; a write past it fails (EFBIG).
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit limit = m_old;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         ::setrlimit(RLIMIT_FSIZE, &m_old);
         std::signal(SIGXFSZ, m_oldHandler);
     }
@@ -227,7 +250,8 @@ private:
     void (*m_oldHandler)(int);
 };
 
-TEST_F(SfxMakerTest, AFailedWriteLeavesTheTargetAndTheArchiveAsTheyWere) {
+TEST_F(SfxMakerTest, AFailedWriteLeavesTheTargetAndTheArchiveAsTheyWere)
+{
     const std::string stub(40000, 's');
     const std::string good = ReadAll(MakeArchive("source.zip"));
     fs::remove(Host("c:\\zips\\source.zip"));
@@ -270,7 +294,8 @@ TEST_F(SfxMakerTest, AFailedWriteLeavesTheTargetAndTheArchiveAsTheyWere) {
     EXPECT_FALSE(WriteSelfExtractingFile(MakeArchive("backup.zip"), Host("c:\\zips\\missing\\backup.exe"), stub));
 }
 
-TEST_F(SfxMakerTest, TheProgramIsExecutableLessTheUmask) {
+TEST_F(SfxMakerTest, TheProgramIsExecutableLessTheUmask)
+{
     const struct {
         mode_t umask;
         mode_t mode;
@@ -290,50 +315,59 @@ TEST_F(SfxMakerTest, TheProgramIsExecutableLessTheUmask) {
     }
 }
 
-TEST_F(SfxMakerTest, Zip64RecordsAndOffsetsInTheExtraFieldMoveToo) {
+TEST_F(SfxMakerTest, Zip64RecordsAndOffsetsInTheExtraFieldMoveToo)
+{
     // Python's zipfile with its zip64 threshold lowered writes the zip64 end records, and the second
     // entry's offset (with its sizes) in the zip64 extra field.
     const std::string archive = Host("c:\\zips\\big.zip"), program = Host("c:\\zips\\big.exe");
-    const std::string script = "import sys, zipfile\n"
-                               "zipfile.ZIP64_LIMIT = 1\n"
-                               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                               "    z.writestr('first.txt', 'one')\n"
-                               "    z.writestr('second.txt', 'two two')\n";
+    const std::string script =
+        "import sys, zipfile\n"
+        "zipfile.ZIP64_LIMIT = 1\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    z.writestr('first.txt', 'one')\n"
+        "    z.writestr('second.txt', 'two two')\n";
     if (std::system(("python3 -c \"" + script + "\" '" + archive + "' >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "python3 writes the zip64 archive";
     ASSERT_NE(ReadAll(archive).find("PK\6\6"), std::string::npos);
     ASSERT_TRUE(WriteSelfExtractingFile(archive, program, MisleadingStub()));
     // Both readers use the recorded offsets: unzip warns of bytes in front that they do not
     // account for, Python finds no local header where an unshifted offset points.
-    const std::string read = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                             "sys.exit(z.read('first.txt') + z.read('second.txt') != b'onetwo two')\" '" +
-                             program + "'";
+    const std::string read =
+        "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "sys.exit(z.read('first.txt') + z.read('second.txt') != b'onetwo two')\" '" +
+        program + "'";
     EXPECT_EQ(std::system((read + " >/dev/null 2>&1").c_str()), 0);
     if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("unzip -tq '" + program + "' >/dev/null 2>&1").c_str()), 0);
     }
 }
 
-std::string NumberedText(int id) { return ResourceString(id); }
+std::string NumberedText(int id)
+{
+    return ResourceString(id);
+}
 
 class MakeSelfExtractingTest : public SfxMakerTest {
 protected:
-    MakeSelfExtractingTest() {
+    MakeSelfExtractingTest()
+    {
         app.iniPath = drives.IniFile();
         m_previousLoader = host::SetResourceLoader([this](const std::string& type, const std::string& name) {
             return type == "SFXPROGRAM" && name == "EMBED" && !stub.empty() ? std::optional<std::string_view>(stub)
-                                                                               : std::nullopt;
+                                                                            : std::nullopt;
         });
     }
     ~MakeSelfExtractingTest() override { host::SetResourceLoader(m_previousLoader); }
 
-    std::unique_ptr<ZIPDOC> OpenDocument(const std::string& path, ZipDocumentType type = ZipDocumentType::Archive) {
+    std::unique_ptr<ZIPDOC> OpenDocument(const std::string& path, ZipDocumentType type = ZipDocumentType::Archive)
+    {
         auto doc = std::make_unique<ZIPDOC>(type);
         EXPECT_TRUE(doc->OnOpenDocument(path));
         return doc;
     }
 
-    bool Enabled(ZIPDOC& doc) {
+    bool Enabled(ZIPDOC& doc)
+    {
         CommandState state;
         EXPECT_TRUE(doc.UpdateCommand(ID_MAKE_SELF_EXTRACTING, state));
         return state.enabled;
@@ -348,7 +382,8 @@ private:
     host::ResourceLoader m_previousLoader;
 };
 
-TEST_F(MakeSelfExtractingTest, TheArchiveBecomesAProgramThatOpensAsASelfExtractingArchive) {
+TEST_F(MakeSelfExtractingTest, TheArchiveBecomesAProgramThatOpensAsASelfExtractingArchive)
+{
     MakeArchive("Backup Set.zip", "kept comment");
     auto doc = OpenDocument("c:\\zips\\Backup Set.zip");
     EXPECT_TRUE(Enabled(*doc));
@@ -383,7 +418,8 @@ TEST_F(MakeSelfExtractingTest, TheArchiveBecomesAProgramThatOpensAsASelfExtracti
     EXPECT_EQ(program->comment, "kept comment");
 }
 
-TEST_F(MakeSelfExtractingTest, RefusalsLeaveTheArchiveAsItIs) {
+TEST_F(MakeSelfExtractingTest, RefusalsLeaveTheArchiveAsItIs)
+{
     // A new archive that was never written.
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\fresh"));
     {
@@ -426,7 +462,8 @@ TEST_F(MakeSelfExtractingTest, RefusalsLeaveTheArchiveAsItIs) {
     EXPECT_FALSE(Enabled(*doc));
 }
 
-TEST_F(MakeSelfExtractingTest, ProgramsOfOtherToolsAreListedExtractedAndTested) {
+TEST_F(MakeSelfExtractingTest, ProgramsOfOtherToolsAreListedExtractedAndTested)
+{
     enum class Made { Maker, ZipA, Unadjusted };
     const struct {
         const char* label;

@@ -13,7 +13,8 @@
 namespace kelmar {
 namespace {
 
-std::vector<std::string> Names(ZIPNODE* node, bool directories) {
+std::vector<std::string> Names(ZIPNODE* node, bool directories)
+{
     std::vector<std::string> out;
     for (ZIPNODE* c = directories ? FirstDirectory(node) : FirstFile(node); c != nullptr;
          c = directories ? NextDirectory(node) : NextFile(node))
@@ -21,7 +22,8 @@ std::vector<std::string> Names(ZIPNODE* node, bool directories) {
     return out;
 }
 
-TEST(ArchiveTree, NodesAreExactSpellingsWithLowerCaseSortNames) {
+TEST(ArchiveTree, NodesAreExactSpellingsWithLowerCaseSortNames)
+{
     FakeListing listing({{"Src/Main.C", 100, 40, "01/02/2024 10:11"},
                          {"src/util/", 0, 0, "01/03/2024 09:00"},
                          {"README", 7, 7, "01/04/2024 08:00"}});
@@ -79,7 +81,8 @@ TEST(ArchiveTree, NodesAreExactSpellingsWithLowerCaseSortNames) {
 
 // Names that differ only in case are different nodes, and a file beside a directory of another
 // case has its own place: every such archive opens with every entry in the tree.
-TEST(ArchiveTree, CaseTwinsAreSeparateNodes) {
+TEST(ArchiveTree, CaseTwinsAreSeparateNodes)
+{
     struct Case {
         const char* label;
         std::vector<FakeEntry> entries;
@@ -92,7 +95,8 @@ TEST(ArchiveTree, CaseTwinsAreSeparateNodes) {
          {"Docs", "Docs\\a.txt", "docs", "docs\\a.txt"}},
         {"file beside a directory", {{"Build", 1, 1, ""}, {"build/x.o", 2, 2, ""}}, {"Build", "build", "build\\x.o"}},
         {"directory then a file", {{"build/x.o", 2, 2, ""}, {"Build", 1, 1, ""}}, {"Build", "build", "build\\x.o"}},
-        {"wildcard names", {{"a?.txt", 1, 1, ""}, {"ab.txt", 1, 1, ""}, {"d*/", 0, 0, ""}, {"docs/[x].txt", 1, 1, ""}},
+        {"wildcard names",
+         {{"a?.txt", 1, 1, ""}, {"ab.txt", 1, 1, ""}, {"d*/", 0, 0, ""}, {"docs/[x].txt", 1, 1, ""}},
          {"a?.txt", "ab.txt", "d*", "docs", "docs\\[x].txt"}},
     };
     for (const Case& c : cases) {
@@ -114,7 +118,8 @@ TEST(ArchiveTree, CaseTwinsAreSeparateNodes) {
     }
 }
 
-TEST(ArchiveTree, DeepPathsFollowTheParentInvariant) {
+TEST(ArchiveTree, DeepPathsFollowTheParentInvariant)
+{
     FakeListing listing({{"a/b/c/d.txt", 1, 1, "x"}});
     auto root = BuildFromArchive("d:\\z.zip", listing);
     ZIPNODE* c = FindDirectory(root.get(), "a\\b\\c");
@@ -127,7 +132,8 @@ TEST(ArchiveTree, DeepPathsFollowTheParentInvariant) {
     EXPECT_EQ(FullPath(d), "a\\b\\c\\d.txt");
 }
 
-TEST(ArchiveTree, SqueezesBlankRunsInDates) {
+TEST(ArchiveTree, SqueezesBlankRunsInDates)
+{
     EXPECT_EQ(SqueezeBlanks("01/02/24  10:11"), "01/02/24 10:11");
     EXPECT_EQ(SqueezeBlanks("a    b  c"), "a b c");
     EXPECT_EQ(SqueezeBlanks("plain"), "plain");
@@ -140,12 +146,13 @@ TEST(ArchiveTree, SqueezesBlankRunsInDates) {
     EXPECT_EQ(dir->children.Find("f.txt")->dateTime, "01/02/2024 10:11");
 }
 
-TEST(ArchiveTree, ListingOutcomesSetComplete) {
+TEST(ArchiveTree, ListingOutcomesSetComplete)
+{
     struct Case {
         const char* label;
         std::vector<FakeEntry> entries;
-        int64_t count;      // -1: the count fails; otherwise entries.size() unless larger
-        int failAt;         // NextEntryInfo fails at this index (-1: never)
+        int64_t count;  // -1: the count fails; otherwise entries.size() unless larger
+        int failAt;     // NextEntryInfo fails at this index (-1: never)
         int expectComplete;
         std::size_t expectChildren;
     };
@@ -169,23 +176,31 @@ TEST(ArchiveTree, ListingOutcomesSetComplete) {
 // An entry below a file of the archive (a link and then a name through it) has no place in the
 // tree: the rest of the archive opens, and the user is told once which entries are left out. A
 // name the tree refuses with its own message does not open.
-TEST(ArchiveTree, EntriesBelowAFileAreLeftOutAndNamedOnce) {
+TEST(ArchiveTree, EntriesBelowAFileAreLeftOutAndNamedOnce)
+{
     struct Case {
         const char* label;
         std::vector<FakeEntry> entries;
         const char* message;
         int expectComplete;
     };
-    const std::string leftOut = "These entries are not shown and not extracted: a folder of their path is a file or a "
-                                "link of the archive.";
+    const std::string leftOut =
+        "These entries are not shown and not extracted: a folder of their path is a file or a "
+        "link of the archive.";
     const std::vector<Case> cases = {
-        {"a link, then a name through it", {{"lnk", 1, 1, ""}, {"lnk/passwd", 1, 1, ""}, {"c.txt", 1, 1, ""}},
-         "\nlnk/passwd", 1},
+        {"a link, then a name through it",
+         {{"lnk", 1, 1, ""}, {"lnk/passwd", 1, 1, ""}, {"c.txt", 1, 1, ""}},
+         "\nlnk/passwd",
+         1},
         {"dot entries", {{".", 1, 1, ""}, {"./x.txt", 1, 1, ""}}, "\n./x.txt", 1},
-        {"deeper below a file", {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"d/f/g/h.txt", 1, 1, ""}, {"d/f/i", 1, 1, ""}},
-         "\nd/f/g/h.txt\nd/f/i", 1},
-        {"a file replacing a directory, then a child", {{"d/sub/x", 1, 1, ""}, {"d/sub", 1, 1, ""}, {"d/sub/y", 1, 1, ""}},
-         "\nd/sub/y", 1},
+        {"deeper below a file",
+         {{"d/f", 1, 1, ""}, {"x", 1, 1, ""}, {"d/f/g/h.txt", 1, 1, ""}, {"d/f/i", 1, 1, ""}},
+         "\nd/f/g/h.txt\nd/f/i",
+         1},
+        {"a file replacing a directory, then a child",
+         {{"d/sub/x", 1, 1, ""}, {"d/sub", 1, 1, ""}, {"d/sub/y", 1, 1, ""}},
+         "\nd/sub/y",
+         1},
         {"backslash between directories", {{"a\\b.txt", 1, 1, ""}}, nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -202,10 +217,9 @@ TEST(ArchiveTree, EntriesBelowAFileAreLeftOutAndNamedOnce) {
     }
 }
 
-TEST(ArchiveTree, LaterDuplicateReplacesEarlierAndDirectoryEntryDoesNotChangeDirectory) {
-    FakeListing listing({{"d/x.txt", 1, 1, "first"},
-                         {"d/", 0, 0, "second"},
-                         {"d/x.txt", 9, 3, "third"}});
+TEST(ArchiveTree, LaterDuplicateReplacesEarlierAndDirectoryEntryDoesNotChangeDirectory)
+{
+    FakeListing listing({{"d/x.txt", 1, 1, "first"}, {"d/", 0, 0, "second"}, {"d/x.txt", 9, 3, "third"}});
     auto root = BuildFromArchive("c:\\x.zip", listing);
     EXPECT_EQ(root->complete, 1);
     ZIPNODE* d = root->children.Find("d");
@@ -216,7 +230,8 @@ TEST(ArchiveTree, LaterDuplicateReplacesEarlierAndDirectoryEntryDoesNotChangeDir
 }
 
 // Every node below `node` as "path|kind|size|date|parent ok", in a fixed order.
-void Describe(const ZIPNODE* node, std::vector<std::string>& out) {
+void Describe(const ZIPNODE* node, std::vector<std::string>& out)
+{
     node->children.ForEach([&](const ZIPNODE* c) {
         out.push_back(FullPath(c) + "|" + std::to_string(static_cast<int>(c->kind)) + "|" + std::to_string(c->size) +
                       "|" + c->dateTime + "|" + c->spelling + (c->parent == node ? "" : "|wrong parent"));
@@ -224,7 +239,8 @@ void Describe(const ZIPNODE* node, std::vector<std::string>& out) {
     });
 }
 
-TEST(ArchiveTree, ListingBuildsTheSameTreeAsInsertingEachEntryOnItsOwn) {
+TEST(ArchiveTree, ListingBuildsTheSameTreeAsInsertingEachEntryOnItsOwn)
+{
     // Runs of one directory, a directory replaced by a file of its name (and entries below it
     // afterwards), a file replaced by a directory entry's walk, spelling changes between runs.
     const std::vector<std::vector<FakeEntry>> listings = {
@@ -250,7 +266,8 @@ TEST(ArchiveTree, ListingBuildsTheSameTreeAsInsertingEachEntryOnItsOwn) {
     }
 }
 
-TEST(ArchiveTree, KeepsOnlyTheEncryptedBit) {
+TEST(ArchiveTree, KeepsOnlyTheEncryptedBit)
+{
     FakeListing listing({{"e.txt", 1, 1, "", 0xFFFF}, {"p.txt", 1, 1, "", 0x7FFF}});
     auto root = BuildFromArchive("c:\\x.zip", listing);
     EXPECT_EQ(root->children.Find("e.txt")->flags, 0x8000);
@@ -259,7 +276,8 @@ TEST(ArchiveTree, KeepsOnlyTheEncryptedBit) {
 
 class SampleTree : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FakeListing listing({{"Src/Main.C", 100, 40, "d"},
                              {"src/util/", 0, 0, "d"},
                              {"src/util/deep/x.h", 30, 10, "d"},
@@ -270,17 +288,17 @@ protected:
     std::unique_ptr<ZIPNODE> root;
 };
 
-TEST_F(SampleTree, FindDirectoryStopsAtTheDeepestDirectory) {
+TEST_F(SampleTree, FindDirectoryStopsAtTheDeepestDirectory)
+{
     struct Case {
         const char* path;
         const char* expect;  // SpelledPath of the result
     };
     // Components are exact spellings: Src and src are two directories, SRC is neither.
     const Case cases[] = {
-        {"src\\util", "src\\util"},    {"src\\nothere", "src"},           {"/src//util", "src\\util"},
-        {"README", "C:\\Data\\Backup.ZIP"}, {"", "C:\\Data\\Backup.ZIP"},
-        {"Src\\Main.C", "Src"},        {"SRC", "C:\\Data\\Backup.ZIP"},  {"Src\\util", "Src"},
-        {"src/util/deep/", "src\\util\\deep"},
+        {"src\\util", "src\\util"},         {"src\\nothere", "src"},      {"/src//util", "src\\util"},
+        {"README", "C:\\Data\\Backup.ZIP"}, {"", "C:\\Data\\Backup.ZIP"}, {"Src\\Main.C", "Src"},
+        {"SRC", "C:\\Data\\Backup.ZIP"},    {"Src\\util", "Src"},         {"src/util/deep/", "src\\util\\deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -288,7 +306,8 @@ TEST_F(SampleTree, FindDirectoryStopsAtTheDeepestDirectory) {
     }
 }
 
-TEST_F(SampleTree, SumsSizes) {
+TEST_F(SampleTree, SumsSizes)
+{
     uint64_t compressed = 0, uncompressed = 0;
     Totals(root.get(), compressed, uncompressed);
     EXPECT_EQ(compressed, 55u);
@@ -308,7 +327,8 @@ TEST_F(SampleTree, SumsSizes) {
     EXPECT_EQ(u2, 105u);
 }
 
-TEST_F(SampleTree, RemoveChildIsExactAndDestroysSubtree) {
+TEST_F(SampleTree, RemoveChildIsExactAndDestroysSubtree)
+{
     EXPECT_FALSE(RemoveChild(root.get(), "nothing"));
     EXPECT_FALSE(RemoveChild(root.get(), "SRC"));
     EXPECT_TRUE(RemoveChild(root.get(), "src"));
@@ -319,7 +339,8 @@ TEST_F(SampleTree, RemoveChildIsExactAndDestroysSubtree) {
     EXPECT_FALSE(RemoveChild(root.get(), "src"));
 }
 
-TEST_F(SampleTree, AddChildRefusesFileParentsAndReplacesBySpelling) {
+TEST_F(SampleTree, AddChildRefusesFileParentsAndReplacesBySpelling)
+{
     ZIPNODE* readme = root->children.Find("README");
     EXPECT_FALSE(AddChild(readme, MakeChildNode(*readme, NodeKind::File, "x")));
     ZIPNODE* src = root->children.Find("src");
@@ -336,7 +357,8 @@ TEST_F(SampleTree, AddChildRefusesFileParentsAndReplacesBySpelling) {
     EXPECT_EQ(src->children.Size(), 2u);
 }
 
-TEST(ArchiveTree, NewArchiveRootIsEmptyAndComplete) {
+TEST(ArchiveTree, NewArchiveRootIsEmptyAndComplete)
+{
     auto root = NewArchiveRoot("C:\\Work\\", "New.ZIP");
     EXPECT_EQ(root->kind, NodeKind::Archive);
     EXPECT_EQ(root->path, "c:\\work\\");
@@ -351,16 +373,16 @@ TEST(ArchiveTree, NewArchiveRootIsEmptyAndComplete) {
     EXPECT_EQ(FullPath(NewArchiveRoot("", "a.zip").get()), "a.zip");
 }
 
-TEST(ArchiveTreeChildren, EnumerationFollowsBucketsNewestFirst) {
+TEST(ArchiveTreeChildren, EnumerationFollowsBucketsNewestFirst)
+{
     // The order: buckets 0..16 by the 16-bit h*33+c hash, most recently added first within one.
-    const std::vector<std::string> names = {"a", "b", "r", "readme.txt", "s", "zz", "\xe9t\xe9",
-                                            "main.c", "util", "docs", "b2", "c3", "d4", "e5"};
+    const std::vector<std::string> names = {"a",      "b",    "r",    "readme.txt", "s",  "zz", "\xe9t\xe9",
+                                            "main.c", "util", "docs", "b2",         "c3", "d4", "e5"};
     auto root = NewArchiveRoot("c:\\", "t.zip");
     for (const std::string& n : names) AddChild(root.get(), MakeChildNode(*root, NodeKind::File, n));
 
     std::vector<std::pair<int, int>> expected;  // (bucket, -insertion index)
-    for (int i = 0; i < static_cast<int>(names.size()); ++i)
-        expected.push_back({ZipChildren::BucketOf(names[i]), -i});
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) expected.push_back({ZipChildren::BucketOf(names[i]), -i});
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> expectedNames;
     for (auto [bucket, negIndex] : expected) expectedNames.push_back(names[-negIndex]);
@@ -372,7 +394,8 @@ TEST(ArchiveTreeChildren, EnumerationFollowsBucketsNewestFirst) {
     EXPECT_EQ(ZipChildren::BucketOf("ab"), (97 * 33 + 98) % 17);
 }
 
-TEST(ArchiveTreeChildren, SeparateCursorsForDirectoriesAndFilesSurviveRemoval) {
+TEST(ArchiveTreeChildren, SeparateCursorsForDirectoriesAndFilesSurviveRemoval)
+{
     auto root = NewArchiveRoot("c:\\", "t.zip");
     for (const char* d : {"d1", "d2", "d3"}) AddChild(root.get(), MakeChildNode(*root, NodeKind::Directory, d));
     for (const char* f : {"f1", "f2"}) AddChild(root.get(), MakeChildNode(*root, NodeKind::File, f));

@@ -22,13 +22,15 @@ const std::vector<StoredEntry> kEntries = {
 
 class VerifyTest : public ArchiveOpsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         doc.path = "c:\\zips\\Backup.ZIP";
         WriteZip(doc.path, kEntries);
         doc.root = BuildFromArchive(doc.path);
         ASSERT_EQ(doc.root->complete, 1);
     }
-    void Corrupt() {
+    void Corrupt()
+    {
         // Flip a byte of the stored data of README so that its CRC no longer holds.
         std::fstream f(Host(doc.path), std::ios::in | std::ios::out | std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(f)), {});
@@ -40,7 +42,8 @@ protected:
     TestArchiveDocument doc;
 };
 
-TEST_F(VerifyTest, TreeFromARealArchive) {
+TEST_F(VerifyTest, TreeFromARealArchive)
+{
     ZIPNODE* root = doc.root.get();
     EXPECT_EQ(root->path, "c:\\zips\\");
     EXPECT_EQ(root->name, "backup.zip");
@@ -56,7 +59,8 @@ TEST_F(VerifyTest, TreeFromARealArchive) {
     EXPECT_NE(root->children.Find("README"), nullptr);
 }
 
-TEST_F(VerifyTest, BackslashInAStoredNameStopsTheListing) {
+TEST_F(VerifyTest, BackslashInAStoredNameStopsTheListing)
+{
     WriteZip("c:\\zips\\dos.zip", {{"first.txt", "1"}, {"dir\\file.txt", "2"}, {"last.txt", "3"}});
     prompter.Expect(Box("Unable to find directory delineator", host::Icon::Stop), host::kIdOk);
     auto root = BuildFromArchive("c:\\zips\\dos.zip");
@@ -65,7 +69,8 @@ TEST_F(VerifyTest, BackslashInAStoredNameStopsTheListing) {
     EXPECT_EQ(root->children.Find("last.txt"), nullptr);
 }
 
-TEST_F(VerifyTest, VerifiesOnlyWhenAsked) {
+TEST_F(VerifyTest, VerifiesOnlyWhenAsked)
+{
     CurrentSettings().Archive.VerifyArchives = false;
     EXPECT_TRUE(VerifyArchive(doc));
     EXPECT_EQ(status.created, 0);
@@ -78,7 +83,8 @@ TEST_F(VerifyTest, VerifiesOnlyWhenAsked) {
     EXPECT_EQ(status.operationTexts.back(), "Verifying archive c:\\zips\\Backup.ZIP");
 }
 
-TEST_F(VerifyTest, DamagedArchiveIsReportedCompromised) {
+TEST_F(VerifyTest, DamagedArchiveIsReportedCompromised)
+{
     CurrentSettings().Archive.VerifyArchives = true;
     Corrupt();
     // The engine reports the bad entry and the failed test first.
@@ -89,7 +95,8 @@ TEST_F(VerifyTest, DamagedArchiveIsReportedCompromised) {
     EXPECT_FALSE(VerifyArchive(doc));
 }
 
-TEST_F(VerifyTest, EmptyArchiveIsNotTested) {
+TEST_F(VerifyTest, EmptyArchiveIsNotTested)
+{
     CurrentSettings().Archive.VerifyArchives = true;
     doc.path = "c:\\zips\\empty.zip";
     WriteZip(doc.path, {});
@@ -100,7 +107,8 @@ TEST_F(VerifyTest, EmptyArchiveIsNotTested) {
     EXPECT_EQ(EngineCalls() - before, 1);  // only the count
 }
 
-TEST_F(VerifyTest, TestingUsesTheEncryptionPasswordAndRestoresTheDecryptionPassword) {
+TEST_F(VerifyTest, TestingUsesTheEncryptionPasswordAndRestoresTheDecryptionPassword)
+{
     SetEncryptPassword("enc");
     SetDecryptPassword("dec");
     std::string seenPassword;
@@ -113,7 +121,8 @@ TEST_F(VerifyTest, TestingUsesTheEncryptionPasswordAndRestoresTheDecryptionPassw
     EXPECT_EQ(DecryptPassword(), "dec");
 }
 
-TEST_F(VerifyTest, RebuildFindsTheCurrentDirectoryAgainByPath) {
+TEST_F(VerifyTest, RebuildFindsTheCurrentDirectoryAgainByPath)
+{
     doc.current = FindDirectory(doc.root.get(), "src\\util");
     ASSERT_EQ(FullPath(doc.current), "src\\util");
     WriteZip(doc.path, {{"src/util/u.c", "x"}, {"src/util/new.c", "y"}});
@@ -134,16 +143,15 @@ TEST_F(VerifyTest, RebuildFindsTheCurrentDirectoryAgainByPath) {
     EXPECT_EQ(doc.current, doc.root.get());
 }
 
-TEST_F(VerifyTest, MultiVolumeRuleOfAnAdd) {
+TEST_F(VerifyTest, MultiVolumeRuleOfAnAdd)
+{
     struct Case {
         bool newMV, existingMV, wipe;
         std::optional<uint16_t> expect;
     };
     const Case cases[] = {
-        {false, false, false, uint16_t{0}},
-        {false, true, true, uint16_t{0}},
-        {true, false, false, vantzip::kMultiVolume},
-        {true, false, true, vantzip::kMultiVolumeWipe},
+        {false, false, false, uint16_t{0}},          {false, true, true, uint16_t{0}},
+        {true, false, false, vantzip::kMultiVolume}, {true, false, true, vantzip::kMultiVolumeWipe},
         {true, true, false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -151,13 +159,13 @@ TEST_F(VerifyTest, MultiVolumeRuleOfAnAdd) {
         doc.existingMultiVolume = c.existingMV;
         doc.wipeDisks = c.wipe;
         if (!c.expect)
-            prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop),
-                            host::kIdOk);
+            prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
         EXPECT_EQ(MultiVolumeAddOptions(doc), c.expect);
     }
 }
 
-TEST_F(VerifyTest, VerifyClearsAMultiVolumeMarkThatDidNotHappen) {
+TEST_F(VerifyTest, VerifyClearsAMultiVolumeMarkThatDidNotHappen)
+{
     doc.newMultiVolume = true;
     EXPECT_TRUE(VerifyArchive(doc));
     EXPECT_FALSE(doc.newMultiVolume);

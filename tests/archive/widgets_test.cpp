@@ -28,7 +28,8 @@ namespace {
 
 class ArchiveWidgetsTest : public ArchiveOpsTest {};
 
-TEST_F(ArchiveWidgetsTest, NewArchiveWipeFollowsMultiVolumeAndFixedDrivesAreRefused) {
+TEST_F(ArchiveWidgetsTest, NewArchiveWipeFollowsMultiVolumeAndFixedDrivesAreRefused)
+{
     drives.MakeDirs("c:\\zips");
     NewArchiveDialog dialog(nullptr, "c:\\zips");
     EXPECT_EQ(dialog.windowTitle(), "New Archive");
@@ -39,16 +40,17 @@ TEST_F(ArchiveWidgetsTest, NewArchiveWipeFollowsMultiVolumeAndFixedDrivesAreRefu
     dialog.MultiVolumeBox()->setChecked(true);
     EXPECT_TRUE(dialog.WipeDisksBox()->isEnabled());
 
-    prompter.Expect(Box("Can only create multi-volume archives on unlocked, writable, removable drives.",
-                        host::Icon::Stop),
-                    host::kIdOk);
+    prompter.Expect(
+        Box("Can only create multi-volume archives on unlocked, writable, removable drives.", host::Icon::Stop),
+        host::kIdOk);
     EXPECT_FALSE(dialog.AcceptableName("c:\\zips\\set.zip"));
     dialog.MultiVolumeBox()->setChecked(false);
     EXPECT_FALSE(dialog.WipeDisksBox()->isEnabled());
     EXPECT_TRUE(dialog.AcceptableName("c:\\zips\\set.zip"));
 }
 
-TEST_F(ArchiveWidgetsTest, FileDialogsStartWhereAskedWithTheirOptions) {
+TEST_F(ArchiveWidgetsTest, FileDialogsStartWhereAskedWithTheirOptions)
+{
     drives.MakeDirs("d:\\in");
     AddFilesDialog add(nullptr, {"d:\\in", true, false, "\\"});
     EXPECT_EQ(add.windowTitle(), "Select Files to Add");
@@ -75,7 +77,8 @@ TEST_F(ArchiveWidgetsTest, FileDialogsStartWhereAskedWithTheirOptions) {
     EXPECT_EQ(program.DosSelectedPath(), "D:\\in\\Backup Set.exe");
 }
 
-TEST_F(ArchiveWidgetsTest, NameChoiceSplitsThePath) {
+TEST_F(ArchiveWidgetsTest, NameChoiceSplitsThePath)
+{
     ArchiveNameChoice c = NameChoiceOf("c:\\zips\\Backup.arc");
     EXPECT_EQ(c.fileName, "Backup.arc");
     EXPECT_EQ(c.title, "Backup");
@@ -84,7 +87,8 @@ TEST_F(ArchiveWidgetsTest, NameChoiceSplitsThePath) {
 }
 
 // A user types names in their DOS form; Qt alone would take "c:\\data" as a file in the directory shown.
-TEST_F(ArchiveWidgetsTest, NamesTypedInDosFormGoThroughTheDriveTable) {
+TEST_F(ArchiveWidgetsTest, NamesTypedInDosFormGoThroughTheDriveTable)
+{
     drives.MakeDirs("c:\\zips");
     drives.MakeDirs("d:\\out\\sub");
     WriteFile("d:\\out\\a.txt", "a");
@@ -126,7 +130,8 @@ TEST_F(ArchiveWidgetsTest, NamesTypedInDosFormGoThroughTheDriveTable) {
     EXPECT_EQ(choice.names, std::vector<std::string>{"a.txt"});
 }
 
-TEST_F(ArchiveWidgetsTest, AddFolderTakesTheSelectedFoldersOrTheOneShown) {
+TEST_F(ArchiveWidgetsTest, AddFolderTakesTheSelectedFoldersOrTheOneShown)
+{
     WriteFile("c:\\in\\proj\\main.c", "m");
     WriteFile("c:\\in\\docs\\a.txt", "a");
     WriteFile("c:\\in\\top.txt", "t");
@@ -155,7 +160,8 @@ TEST_F(ArchiveWidgetsTest, AddFolderTakesTheSelectedFoldersOrTheOneShown) {
     EXPECT_FALSE(choice.intoViewedFolder);
 }
 
-TEST_F(ArchiveWidgetsTest, AddDialogTakesATypedHostPathAsItsOwnFile) {
+TEST_F(ArchiveWidgetsTest, AddDialogTakesATypedHostPathAsItsOwnFile)
+{
     drives.MakeDirs("c:\\zips");
     WriteFile("c:\\zips\\pick.txt", "shown directory");
     WriteFile("d:\\x\\pick.txt", "typed");
@@ -181,7 +187,8 @@ TEST_F(ArchiveWidgetsTest, AddDialogTakesATypedHostPathAsItsOwnFile) {
     }
 }
 
-TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared) {
+TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared)
+{
     CommentDialog dialog(std::string(3000, 'x'));
     EXPECT_EQ(dialog.Text().size(), 2048u);
     dialog.Editor()->setPlainText(QString(2100, 'y'));
@@ -191,7 +198,8 @@ TEST_F(ArchiveWidgetsTest, CommentIsLimitedAndCleared) {
     EXPECT_EQ(dialog.windowTitle(), "Comment");
 }
 
-TEST_F(ArchiveWidgetsTest, CommentOkIsReachedFromTheKeyboard) {
+TEST_F(ArchiveWidgetsTest, CommentOkIsReachedFromTheKeyboard)
+{
     CommentDialog dialog("first line");
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -205,7 +213,8 @@ TEST_F(ArchiveWidgetsTest, CommentOkIsReachedFromTheKeyboard) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
+TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear)
+{
     PasswordsDialog dialog({"Pw", "Pw", "dec"});
     dialog.SetFields({"Pw", "pw", "dec"});
     prompter.Expect(Box("Password does not match confirmation.", host::Icon::Stop), host::kIdOk);
@@ -223,7 +232,8 @@ TEST_F(ArchiveWidgetsTest, PasswordsRefuseAMismatchAndClear) {
     }
 }
 
-TEST_F(ArchiveWidgetsTest, PasswordsOfferTraditionalAndTheThreeAesStrengths) {
+TEST_F(ArchiveWidgetsTest, PasswordsOfferTraditionalAndTheThreeAesStrengths)
+{
     PasswordsDialog dialog({"Pw", "Pw", ""});
     auto* kind = dialog.findChild<QComboBox*>("encryptionKind");
     ASSERT_NE(kind, nullptr);
@@ -239,7 +249,8 @@ TEST_F(ArchiveWidgetsTest, PasswordsOfferTraditionalAndTheThreeAesStrengths) {
     EXPECT_EQ(dialog.Fields().aesStrength, 0);
 }
 
-TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen) {
+TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen)
+{
     CreateDirectoryDialog dialog("backup.zip\\src");
     EXPECT_NE(dynamic_cast<CreateDirectoryForm*>(&dialog), nullptr) << "the file manager's form";
     EXPECT_EQ(dialog.findChild<QLabel*>("field1091")->text(), "backup.zip\\src");
@@ -253,15 +264,18 @@ TEST_F(ArchiveWidgetsTest, CreateDirectoryKeepsAnInvalidNameOpen) {
     EXPECT_EQ(dialog.NewName(), "docs");
 }
 
-TEST_F(ArchiveWidgetsTest, InformationShowsItsFields) {
-    ArchiveInformationDialog dialog({"c:\\a.zip", "Never", "0", "45.7K (45,678 bytes)", "123.5K (123,456 bytes)", "63%"});
+TEST_F(ArchiveWidgetsTest, InformationShowsItsFields)
+{
+    ArchiveInformationDialog dialog(
+        {"c:\\a.zip", "Never", "0", "45.7K (45,678 bytes)", "123.5K (123,456 bytes)", "63%"});
     EXPECT_EQ(dialog.FieldText(1202), "c:\\a.zip");
     EXPECT_EQ(dialog.FieldText(1203), "Never");
     EXPECT_EQ(dialog.FieldText(1207), "45.7K (45,678 bytes)");
     EXPECT_EQ(dialog.FieldText(1211), "63%");
 }
 
-TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath) {
+TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath)
+{
     drives.MakeDirs("d:\\out\\one");
     drives.MakeDirs("d:\\out\\two");
     ExtractDirectoryDialog dialog("Select Destination Directory", "d:\\out");
@@ -286,7 +300,8 @@ TEST_F(ArchiveWidgetsTest, ExtractChooserBrowsesAndCompletesThePath) {
 }
 
 // The file dialogs' detail columns hold a whole date and time.
-TEST_F(ArchiveWidgetsTest, FileDialogColumnsAreWideEnoughForTheirDates) {
+TEST_F(ArchiveWidgetsTest, FileDialogColumnsAreWideEnoughForTheirDates)
+{
     drives.MakeDirs("c:\\zips");
     ASSERT_TRUE(drives.WriteFile("c:\\zips\\a.zip", "PK"));
     ArchiveFileDialog dialog(nullptr, "Open", "c:\\zips");
@@ -302,7 +317,8 @@ TEST_F(ArchiveWidgetsTest, FileDialogColumnsAreWideEnoughForTheirDates) {
 
 // Every dialog of the archive document, at the default font and at 1.5 times its size: no control
 // overlaps another, reaches out of the dialog or cuts its text.
-TEST_F(ArchiveWidgetsTest, DialogsLayOutWithoutOverlapOrClipping) {
+TEST_F(ArchiveWidgetsTest, DialogsLayOutWithoutOverlapOrClipping)
+{
     drives.MakeDirs("c:\\zips\\a rather long directory name");
     for (double scale : {1.0, 1.5}) {
         SCOPED_TRACE(scale);
@@ -313,7 +329,8 @@ TEST_F(ArchiveWidgetsTest, DialogsLayOutWithoutOverlapOrClipping) {
         PasswordsDialog passwords({});
         CreateDirectoryDialog createDirectory("c:\\zips\\backup.zip\\src");
         ExtractDirectoryDialog extract("Extract", "c:\\zips");
-        for (QDialog* dialog : std::initializer_list<QDialog*>{&information, &comment, &passwords, &createDirectory, &extract}) {
+        for (QDialog* dialog :
+             std::initializer_list<QDialog*>{&information, &comment, &passwords, &createDirectory, &extract}) {
             SCOPED_TRACE(dialog->windowTitle().toStdString());
             EXPECT_EQ(LayoutFaults(*dialog), std::vector<std::string>{});
         }
@@ -323,7 +340,8 @@ TEST_F(ArchiveWidgetsTest, DialogsLayOutWithoutOverlapOrClipping) {
 }  // namespace
 }  // namespace kelmar::testing
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // QFileDialog keeps its history in the user's Qt settings: give it a configuration of its own.
     QTemporaryDir config;

@@ -33,17 +33,20 @@ public:
 
 class ZipDocTest : public ArchiveOpsTest {
 protected:
-    ZipDocTest() {
+    ZipDocTest()
+    {
         app.iniPath = drives.IniFile();
         drives.MakeDirs("c:\\zips");
     }
-    std::unique_ptr<ZIPDOC> Open(const std::string& path) {
+    std::unique_ptr<ZIPDOC> Open(const std::string& path)
+    {
         auto doc = std::make_unique<ZIPDOC>();
         doc->AddView(&view);
         EXPECT_TRUE(doc->OnOpenDocument(path));
         return doc;
     }
-    std::string Ini(const std::string& section, const std::string& key) {
+    std::string Ini(const std::string& section, const std::string& key)
+    {
         return host::IniReadString(drives.IniFile(), section, key, "<none>");
     }
 
@@ -53,7 +56,8 @@ protected:
     HintRecorder view;
 };
 
-TEST_F(ZipDocTest, NewArchiveGetsItsExtensionAndLeavesNoFileUntilWritten) {
+TEST_F(ZipDocTest, NewArchiveGetsItsExtensionAndLeavesNoFileUntilWritten)
+{
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\backup"));
     {
         ZIPDOC doc;
@@ -71,7 +75,8 @@ TEST_F(ZipDocTest, NewArchiveGetsItsExtensionAndLeavesNoFileUntilWritten) {
     EXPECT_TRUE(app.recent.empty());
 }
 
-TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
+TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable)
+{
     ZIPDOC open;
     WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
     ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
@@ -90,7 +95,8 @@ TEST_F(ZipDocTest, NewArchiveDialogComesBackUntilANameIsUsable) {
     EXPECT_EQ(drives.ReadFile("c:\\zips\\old.zip"), "x");
 }
 
-TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveUnderAnyPathButNotItsCaseTwin) {
+TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveUnderAnyPathButNotItsCaseTwin)
+{
     WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
     std::filesystem::create_directory_symlink(Host("c:\\zips"), Host("c:\\alias"));
     ZIPDOC open;
@@ -106,7 +112,8 @@ TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveUnderAnyPathButNotItsCaseTwin)
 
 // The open archive is a file, not a spelling: its case twin is another file, and a path to it
 // through another drive is the same file.
-TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveFileByIdentity) {
+TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveFileByIdentity)
+{
     ZIPDOC open;
     WriteZip("c:\\zips\\open.zip", {{"a.txt", "a"}});
     ASSERT_TRUE(open.OnOpenDocument("c:\\zips\\open.zip"));
@@ -138,7 +145,8 @@ TEST_F(ZipDocTest, NewArchiveRefusesTheOpenArchiveFileByIdentity) {
     EXPECT_FALSE(drives.ReadFile("c:\\zips\\open.zip").empty());
 }
 
-TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
+TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes)
+{
     WriteFile("c:\\zips\\old.zip", "not an archive");
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\old"));
     prompter.Expect(Box("c:\\zips\\old.zip\nThis file already exists.\n\nReplace it?", host::Icon::Exclamation,
@@ -150,7 +158,8 @@ TEST_F(ZipDocTest, NewArchiveReplacesAnExistingFileOnYes) {
     EXPECT_FALSE(Exists("c:\\zips\\old.zip"));  // the new archive appears with the first add
 }
 
-TEST_F(ZipDocTest, NewMultiVolumeMarksComeFromTheDialog) {
+TEST_F(ZipDocTest, NewMultiVolumeMarksComeFromTheDialog)
+{
     ArchiveNameChoice choice = NameChoiceOf("c:\\zips\\set.zip");
     choice.multiVolume = true;
     choice.wipeDisks = true;
@@ -162,7 +171,8 @@ TEST_F(ZipDocTest, NewMultiVolumeMarksComeFromTheDialog) {
     EXPECT_EQ(MultiVolumeAddOptions(doc), vantzip::kMultiVolumeWipe);
 }
 
-TEST_F(ZipDocTest, OpenBuildsTheTreeAndRestoresTheWindowsDirectory) {
+TEST_F(ZipDocTest, OpenBuildsTheTreeAndRestoresTheWindowsDirectory)
+{
     WriteZip("c:\\zips\\Tools.zip", {{"src/util/a.c", "a"}, {"b.txt", "b"}});
     host::IniWriteString(drives.IniFile(), "Zip3", "LastDirectory", "src\\util");
     ZIPDOC doc;
@@ -179,7 +189,8 @@ TEST_F(ZipDocTest, OpenBuildsTheTreeAndRestoresTheWindowsDirectory) {
     EXPECT_EQ(Ini("Zip3", "LastDirectory"), "src");
 }
 
-TEST_F(ZipDocTest, OpenFailures) {
+TEST_F(ZipDocTest, OpenFailures)
+{
     prompter.Expect(Box("Unable to open file c:\\zips\\none.zip", host::Icon::Stop), host::kIdOk);
     ZIPDOC missing;
     EXPECT_FALSE(missing.OnOpenDocument("c:\\zips\\none.zip"));
@@ -188,12 +199,12 @@ TEST_F(ZipDocTest, OpenFailures) {
     prompter.Expect(Box("Unable to open file c:\\zips", host::Icon::Stop), host::kIdOk);
     ZIPDOC directory;
     EXPECT_FALSE(directory.OnOpenDocument("c:\\zips"));
-
 }
 
 // An archive holding a name through a file of its own (a link "a", then "a/b") opens; only that
 // entry is left out, and named.
-TEST_F(ZipDocTest, AnEntryBelowAFileDoesNotKeepTheArchiveFromOpening) {
+TEST_F(ZipDocTest, AnEntryBelowAFileDoesNotKeepTheArchiveFromOpening)
+{
     WriteZip("c:\\zips\\link.zip", {{"a", "1"}, {"a/b", "2"}, {"c", "3"}});
     prompter.Expect(Box("These entries are not shown and not extracted: a folder of their path is a file or a link "
                         "of the archive.\na/b",
@@ -205,7 +216,8 @@ TEST_F(ZipDocTest, AnEntryBelowAFileDoesNotKeepTheArchiveFromOpening) {
     EXPECT_NE(doc.root->children.Find("c"), nullptr);
 }
 
-TEST_F(ZipDocTest, OpeningAFifoNamedLikeAnArchiveDoesNotWait) {
+TEST_F(ZipDocTest, OpeningAFifoNamedLikeAnArchiveDoesNotWait)
+{
     ASSERT_EQ(::mkfifo(Host("c:\\zips\\x.zip").c_str(), 0600), 0);
     // A child tries first, so that an open that waits for a writer fails the test instead of hanging it.
     const pid_t child = ::fork();
@@ -234,7 +246,8 @@ TEST_F(ZipDocTest, OpeningAFifoNamedLikeAnArchiveDoesNotWait) {
     EXPECT_EQ(app.removedFromRecent.back(), "c:\\zips\\x.zip");
 }
 
-TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
+TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe)
+{
     WriteZip("c:\\zips\\tool.exe", {{"a.txt", "a"}});
     ZIPDOC doc(ZipDocumentType::SelfExtracting);
     ASSERT_TRUE(doc.OnOpenDocument("c:\\zips\\tool.\n\n\n"));
@@ -245,13 +258,16 @@ TEST_F(ZipDocTest, ExeIsSelfExtractingAndTheDropMarkerBecomesExe) {
     EXPECT_FALSE(state.enabled);
 }
 
-TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
+TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive)
+{
     CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     WriteFile("c:\\in\\Note.txt", "note");
     app.dropMode = true;
     app.droppedFiles = 1;
     asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
-                  .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,
+                  .caption = "Dropping Non-ZIP files",
+                  .yesToAllEnabled = false,
+                  .defaultYes = false,
                   .answer = kAnswerYes});
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\notes.zip"));
     ZIPDOC doc;
@@ -262,13 +278,16 @@ TEST_F(ZipDocTest, DroppedFileThatIsNoArchiveBecomesANewArchive) {
     EXPECT_NE(root->children.Find("Note.txt"), nullptr);
 
     asker.Expect({.text = "c:\\in\\note.txt is not a ZIP file.\nCreate new archive for it?",
-                  .caption = "Dropping Non-ZIP files", .yesToAllEnabled = false, .defaultYes = false,
+                  .caption = "Dropping Non-ZIP files",
+                  .yesToAllEnabled = false,
+                  .defaultYes = false,
                   .answer = kAnswerNo});
     ZIPDOC refused;
     EXPECT_FALSE(refused.OnOpenDocument("c:\\in\\Note.txt"));
 }
 
-TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
+TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack)
+{
     WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
     int posted = 0;
     SetShowCommentsPoster([&](ZIPDOC*) { ++posted; });
@@ -298,7 +317,8 @@ TEST_F(ZipDocTest, CommentIsReadOnOpenAndWrittenBack) {
     SetShowCommentsPoster(nullptr);
 }
 
-TEST_F(ZipDocTest, AddKeepsTheCommentAlsoWhenTheListsLeaveAFileOut) {
+TEST_F(ZipDocTest, AddKeepsTheCommentAlsoWhenTheListsLeaveAFileOut)
+{
     WriteZip("c:\\zips\\c.zip", {{"old.txt", "o"}});
     WriteFile("c:\\in\\a.txt", "a");
     WriteFile("c:\\in\\b.txt", "b");
@@ -319,7 +339,8 @@ TEST_F(ZipDocTest, AddKeepsTheCommentAlsoWhenTheListsLeaveAFileOut) {
     EXPECT_EQ(CountEntries("c:\\zips\\c.zip", false), 2);
 }
 
-TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo) {
+TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo)
+{
     WriteZip("c:\\zips\\c.zip", {{"a.txt", "a"}});
     CurrentSettings().Archive.AddExclude = "*.bak";
     CurrentSettings().Archive.AddInclude = "*.c;*.h";
@@ -332,7 +353,8 @@ TEST_F(ZipDocTest, FailedCommentWriteRestoresTheListsAndSaysSo) {
     EXPECT_EQ(CurrentSettings().Archive.AddInclude, "*.c;*.h");
 }
 
-TEST_F(ZipDocTest, TitleWithSizeOptions) {
+TEST_F(ZipDocTest, TitleWithSizeOptions)
+{
     CurrentSettings().General.NameCase = host::LetterCase::Lower;  // the texts below are in lower case
     struct Case {
         bool extract, comp, ratio, fullPath;
@@ -361,7 +383,8 @@ TEST_F(ZipDocTest, TitleWithSizeOptions) {
     }
 }
 
-TEST_F(ZipDocTest, SortCommandsToggleAndFollowTheColumns) {
+TEST_F(ZipDocTest, SortCommandsToggleAndFollowTheColumns)
+{
     ZIPDOC doc;
     doc.AddView(&view);
     doc.RunCommand(ID_SORT_SIZE);
@@ -386,20 +409,22 @@ TEST_F(ZipDocTest, SortCommandsToggleAndFollowTheColumns) {
     EXPECT_TRUE(name.enabled && name.checked);
 }
 
-TEST(ZipDocSort, FromTheSettings) {
+TEST(ZipDocSort, FromTheSettings)
+{
     struct Case {
         int16_t sort, display;
         SortChoice expect;
     };
     const Case cases[] = {
-        {1, 27, {kSortName, false}},      {2, 27, {kSortExtension, false}}, {4, 27, {kSortDate, false}},
-        {8, 27, {kSortSize, false}},      {16, 27, {kSortCompressed, false}}, {64, 27, {kSortRatio, false}},
-        {8, 1, {kSortName, false}},       {4 + 32, 27, {kSortDate, true}},  {64, 11, {kSortName, false}},
+        {1, 27, {kSortName, false}}, {2, 27, {kSortExtension, false}},   {4, 27, {kSortDate, false}},
+        {8, 27, {kSortSize, false}}, {16, 27, {kSortCompressed, false}}, {64, 27, {kSortRatio, false}},
+        {8, 1, {kSortName, false}},  {4 + 32, 27, {kSortDate, true}},    {64, 11, {kSortName, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(SortFromSettings(c.sort, c.display), c.expect) << c.sort << "/" << c.display;
 }
 
-TEST_F(ZipDocTest, ClosingDeletesAnArchiveWithoutEntries) {
+TEST_F(ZipDocTest, ClosingDeletesAnArchiveWithoutEntries)
+{
     WriteZip("c:\\zips\\empty.zip", {});
     {
         auto doc = Open("c:\\zips\\empty.zip");
@@ -415,11 +440,14 @@ TEST_F(ZipDocTest, ClosingDeletesAnArchiveWithoutEntries) {
     EXPECT_FALSE(Exists("c:\\zips\\set.zip"));
 
     WriteZip("c:\\zips\\keep.zip", {{"a.txt", "a"}});
-    { auto doc = Open("c:\\zips\\keep.zip"); }
+    {
+        auto doc = Open("c:\\zips\\keep.zip");
+    }
     EXPECT_TRUE(Exists("c:\\zips\\keep.zip"));
 }
 
-TEST_F(ZipDocTest, DeleteArchiveAsksAndClosesTheWindows) {
+TEST_F(ZipDocTest, DeleteArchiveAsksAndClosesTheWindows)
+{
     WriteZip("c:\\zips\\gone.zip", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\gone.zip");
     int closed = 0;
@@ -438,13 +466,15 @@ TEST_F(ZipDocTest, DeleteArchiveAsksAndClosesTheWindows) {
     EXPECT_EQ(app.refreshed.back(), "c:\\zips");
 }
 
-TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
+TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry)
+{
     WriteZip("c:\\zips\\Tools.zip", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\Tools.zip");
     view.hints.clear();
     dialogs.renameArchive.push_back(NameChoiceOf("d:\\saved\\Kit"));
-    prompter.Expect(Box("Directory 'd:\\saved' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
-                    host::kIdYes);
+    prompter.Expect(
+        Box("Directory 'd:\\saved' does not exist.\nCreate it?", host::Icon::Question, host::Buttons::YesNo),
+        host::kIdYes);
     ASSERT_TRUE(doc->RenameOrCopy(true));
     EXPECT_EQ(dialogs.renameRequests.back().fileName, "Tools.zip");
     EXPECT_EQ(dialogs.renameRequests.back().caption, "Rename Archive");
@@ -460,7 +490,8 @@ TEST_F(ZipDocTest, RenameMovesTheFileAndTheRecentEntry) {
     EXPECT_EQ(app.rereads, (std::vector<bool>{false, true}));
 }
 
-TEST_F(ZipDocTest, RenameOnTheSameDriveRenamesTheFile) {
+TEST_F(ZipDocTest, RenameOnTheSameDriveRenamesTheFile)
+{
     WriteZip("c:\\zips\\old.zip", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\old.zip");
     dialogs.renameArchive.push_back(NameChoiceOf("c:\\zips\\New.zip"));
@@ -471,7 +502,8 @@ TEST_F(ZipDocTest, RenameOnTheSameDriveRenamesTheFile) {
     EXPECT_EQ(CountEntries("c:\\zips\\New.zip", false), 1);
 }
 
-TEST_F(ZipDocTest, RenameAndCopyOntoTheSameFileAreRefusedWhateverThePath) {
+TEST_F(ZipDocTest, RenameAndCopyOntoTheSameFileAreRefusedWhateverThePath)
+{
     WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", std::string(40, 'a')}});
     std::filesystem::create_directory_symlink(Host("c:\\zips"), Host("c:\\alias"));
     const auto sizeBefore = std::filesystem::file_size(Host("c:\\zips\\TOOLS.ZIP"));
@@ -497,7 +529,8 @@ TEST_F(ZipDocTest, RenameAndCopyOntoTheSameFileAreRefusedWhateverThePath) {
     EXPECT_EQ(CountEntries("c:\\zips\\TOOLS.ZIP", false), 1);
 }
 
-TEST_F(ZipDocTest, NamesThatDifferInCaseAreTwoFiles) {
+TEST_F(ZipDocTest, NamesThatDifferInCaseAreTwoFiles)
+{
     WriteZip("c:\\zips\\TOOLS.ZIP", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\TOOLS.ZIP");
     dialogs.renameArchive.push_back(NameChoiceOf("c:\\zips\\tools.zip"));
@@ -507,7 +540,8 @@ TEST_F(ZipDocTest, NamesThatDifferInCaseAreTwoFiles) {
     EXPECT_EQ(doc->PathName(), "c:\\zips\\tools.zip");
 }
 
-TEST_F(ZipDocTest, CopyNeedsRoomForTheWholeArchiveFile) {
+TEST_F(ZipDocTest, CopyNeedsRoomForTheWholeArchiveFile)
+{
     // Ten stored bytes fit the 16 free bytes of drive E; the archive file with its headers does not.
     WriteZip("c:\\zips\\small.zip", {{"a.txt", std::string(10, 'a')}});
     auto doc = Open("c:\\zips\\small.zip");
@@ -523,7 +557,8 @@ TEST_F(ZipDocTest, CopyNeedsRoomForTheWholeArchiveFile) {
     }
 }
 
-TEST_F(ZipDocTest, KilledCopyLeavesNoPartialArchiveAndTheNextCopyClearsItsFile) {
+TEST_F(ZipDocTest, KilledCopyLeavesNoPartialArchiveAndTheNextCopyClearsItsFile)
+{
     // Enough bytes that the copy takes a while.
     WriteZip("c:\\zips\\a.zip", {{"a.txt", std::string(64u << 20, 'a')}});
     auto doc = Open("c:\\zips\\a.zip");
@@ -538,8 +573,7 @@ TEST_F(ZipDocTest, KilledCopyLeavesNoPartialArchiveAndTheNextCopyClearsItsFile) 
     }
     // Kill the copy as soon as anything of it shows on drive D.
     const std::filesystem::path drive = Host("d:\\");
-    while (std::filesystem::is_empty(drive) && ::waitpid(child, nullptr, WNOHANG) == 0) {
-    }
+    while (std::filesystem::is_empty(drive) && ::waitpid(child, nullptr, WNOHANG) == 0) {}
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     if (std::filesystem::exists(target)) {
@@ -556,7 +590,8 @@ TEST_F(ZipDocTest, KilledCopyLeavesNoPartialArchiveAndTheNextCopyClearsItsFile) 
     EXPECT_EQ(std::filesystem::file_size(target), size);
 }
 
-TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
+TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards)
+{
     WriteZip("c:\\zips\\a.zip", {{"a.txt", "a"}});
     auto doc = Open("c:\\zips\\a.zip");
     dialogs.renameArchive.push_back(NameChoiceOf("d:\\b.zip"));
@@ -567,7 +602,8 @@ TEST_F(ZipDocTest, SaveCopyWorksOnTheCopyAfterwards) {
     EXPECT_NE(std::count(app.recent.begin(), app.recent.end(), "c:\\zips\\a.zip"), 0);
 }
 
-TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark) {
+TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark)
+{
     ZIPDOC doc;
     dialogs.passwords.push_back(PasswordFields{"pw", "pw", "dec", 3});
     doc.RunCommand(ID_SET_PASSWORDS);
@@ -590,7 +626,8 @@ TEST_F(ZipDocTest, PasswordsAreKeptForTheRunAndShowACheckMark) {
     EXPECT_EQ(EncryptPassword(), "pw");
 }
 
-TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
+TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory)
+{
     WriteFile("c:\\in\\a.txt", "a");
     WriteFile("c:\\in\\b.txt", "b");
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\new.zip"));
@@ -617,7 +654,8 @@ TEST_F(ZipDocTest, AddCommandAddsRebuildsAndRemembersTheDirectory) {
     EXPECT_EQ(dialogs.addRequests.back().initialDirectory, "c:\\in");
 }
 
-TEST_F(ZipDocTest, AddOverwriteNeverDropsOnlyNamesThatAreExactlyInTheArchive) {
+TEST_F(ZipDocTest, AddOverwriteNeverDropsOnlyNamesThatAreExactlyInTheArchive)
+{
     WriteZip("c:\\zips\\w.zip", {{"in/xa.txt", "old"}, {"in/A.txt", "old"}});
     WriteFile("c:\\in\\x*.txt", "star");
     WriteFile("c:\\in\\a.txt", "lower");
@@ -638,7 +676,8 @@ TEST_F(ZipDocTest, AddOverwriteNeverDropsOnlyNamesThatAreExactlyInTheArchive) {
     EXPECT_EQ(names, (std::vector<std::string>{"in/A.txt", "in/a.txt", "in/x*.txt", "in/xa.txt"}));
 }
 
-TEST_F(ZipDocTest, CancelledMultiVolumeAddClosesTheWindowAndDeletesTheArchive) {
+TEST_F(ZipDocTest, CancelledMultiVolumeAddClosesTheWindowAndDeletesTheArchive)
+{
     // Multi-volume archives are written to removable drives only.
     host::testing::TempDrives floppy("A=removable,1457664;C");
     floppy.MakeDirs("c:\\tmp");
@@ -671,7 +710,8 @@ TEST_F(ZipDocTest, CancelledMultiVolumeAddClosesTheWindowAndDeletesTheArchive) {
     EXPECT_FALSE(Exists("a:\\set.zip"));
 }
 
-TEST_F(ZipDocTest, AddCommandRefusals) {
+TEST_F(ZipDocTest, AddCommandRefusals)
+{
     WriteFile("c:\\in\\a.txt", "a");
     dialogs.newArchive.push_back(NameChoiceOf("c:\\zips\\new.zip"));
     ZIPDOC doc;
@@ -687,15 +727,16 @@ TEST_F(ZipDocTest, AddCommandRefusals) {
     doc.newMultiVolume = doc.existingMultiVolume = true;
     prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(doc.AddToOpenArchive(nullptr));
-    for (int id : {ID_ADD, ID_COMMENTS, ID_DELETE_ARCHIVE, ID_RENAME_ARCHIVE, ID_SAVE_COPY_AS, ID_DELETE,
-                   ID_CREATE_DIRECTORY}) {
+    for (int id :
+         {ID_ADD, ID_COMMENTS, ID_DELETE_ARCHIVE, ID_RENAME_ARCHIVE, ID_SAVE_COPY_AS, ID_DELETE, ID_CREATE_DIRECTORY}) {
         CommandState state;
         ASSERT_TRUE(doc.UpdateCommand(id, state));
         EXPECT_FALSE(state.enabled) << id;
     }
 }
 
-TEST_F(ZipDocTest, SettingsChangedSendsItsHints) {
+TEST_F(ZipDocTest, SettingsChangedSendsItsHints)
+{
     ZIPDOC doc;
     doc.AddView(&view);
     SETTINGS& s = CurrentSettings();
@@ -721,7 +762,8 @@ TEST_F(ZipDocTest, SettingsChangedSendsItsHints) {
     EXPECT_EQ(doc.logFont.height, -((10 * 96 + 71) / 72));
 }
 
-TEST_F(ZipDocTest, FontChoiceReachesTheViewsButNotTheSettings) {
+TEST_F(ZipDocTest, FontChoiceReachesTheViewsButNotTheSettings)
+{
     ZIPDOC doc;
     doc.AddView(&view);
     const ListFont before = doc.logFont;
@@ -737,7 +779,8 @@ TEST_F(ZipDocTest, FontChoiceReachesTheViewsButNotTheSettings) {
     EXPECT_EQ(view.hints.size(), 1u);
 }
 
-TEST_F(ZipDocTest, CommentsNeedARootAndAnUnfinishedSetRefusesThem) {
+TEST_F(ZipDocTest, CommentsNeedARootAndAnUnfinishedSetRefusesThem)
+{
     ZIPDOC none;
     none.OnComments();  // no tree: no dialog
     EXPECT_TRUE(dialogs.commentsShown.empty());
@@ -754,7 +797,8 @@ TEST_F(ZipDocTest, CommentsNeedARootAndAnUnfinishedSetRefusesThem) {
     doc->newMultiVolume = doc->existingMultiVolume = false;
 }
 
-TEST_F(ZipDocTest, ForgettingTheCurrentDirectoryMovesUp) {
+TEST_F(ZipDocTest, ForgettingTheCurrentDirectoryMovesUp)
+{
     WriteZip("c:\\zips\\f.zip", {{"a/b/c.txt", "c"}});
     auto doc = Open("c:\\zips\\f.zip");
     ZIPNODE* a = FindDirectory(doc->root.get(), "a");
@@ -769,7 +813,8 @@ TEST_F(ZipDocTest, ForgettingTheCurrentDirectoryMovesUp) {
     EXPECT_EQ(doc->CurrentDirectoryPath(), "");
 }
 
-TEST_F(ZipDocTest, ArchiveInformationIsShownForTheRoot) {
+TEST_F(ZipDocTest, ArchiveInformationIsShownForTheRoot)
+{
     WriteZip("c:\\zips\\i.zip", {{"a.txt", "abc"}});
     auto doc = Open("c:\\zips\\i.zip");
     doc->RunCommand(ID_ARCHIVE_INFORMATION);
@@ -784,7 +829,8 @@ TEST_F(ZipDocTest, ArchiveInformationIsShownForTheRoot) {
 namespace kelmar::testing {
 namespace {
 
-std::vector<std::string> SortedEntryNames(const std::string& archive) {
+std::vector<std::string> SortedEntryNames(const std::string& archive)
+{
     std::vector<std::string> names;
     const int64_t count = CountEntries(archive, false);
     vantzip::ZIPENTRYINFO info;
@@ -793,7 +839,8 @@ std::vector<std::string> SortedEntryNames(const std::string& archive) {
     return names;
 }
 
-TEST_F(ZipDocTest, AddedFoldersKeepTheirTreeAndGoIntoTheViewedFolderOnRequest) {
+TEST_F(ZipDocTest, AddedFoldersKeepTheirTreeAndGoIntoTheViewedFolderOnRequest)
+{
     WriteZip("c:\\zips\\f.zip", {{"docs/old.txt", "old"}});
     WriteFile("c:\\in\\top.txt", "t");
     WriteFile("c:\\in\\proj\\main.c", "m");
@@ -808,9 +855,9 @@ TEST_F(ZipDocTest, AddedFoldersKeepTheirTreeAndGoIntoTheViewedFolderOnRequest) {
     add.names = {"proj", "top.txt"};
     dialogs.filesToAdd.push_back(add);
     ASSERT_TRUE(doc->AddToOpenArchive(nullptr));
-    EXPECT_EQ(SortedEntryNames("c:\\zips\\f.zip"),
-              (std::vector<std::string>{"docs/old.txt", "proj/", "proj/main.c", "proj/sub/", "proj/sub/deep.h",
-                                        "top.txt"}));
+    EXPECT_EQ(
+        SortedEntryNames("c:\\zips\\f.zip"),
+        (std::vector<std::string>{"docs/old.txt", "proj/", "proj/main.c", "proj/sub/", "proj/sub/deep.h", "top.txt"}));
     EXPECT_EQ(doc->CurrentDirectoryPath(), "") << "the files went to the top, which is shown";
     EXPECT_EQ(dialogs.addRequests.back().viewedFolder, "\\");
 

@@ -9,12 +9,14 @@ namespace kelmar::testing {
 
 namespace {
 
-void Put16(std::string& out, uint16_t v) {
+void Put16(std::string& out, uint16_t v)
+{
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>(v >> 8);
 }
 
-void Put32(std::string& out, uint32_t v) {
+void Put32(std::string& out, uint32_t v)
+{
     Put16(out, static_cast<uint16_t>(v & 0xFFFF));
     Put16(out, static_cast<uint16_t>(v >> 16));
 }
@@ -25,7 +27,8 @@ constexpr uint16_t kDosDate = ((2024 - 1980) << 9) | (3 << 5) | 5;
 
 }  // namespace
 
-bool WriteStoredZip(const std::string& hostPath, const std::vector<StoredEntry>& entries) {
+bool WriteStoredZip(const std::string& hostPath, const std::vector<StoredEntry>& entries)
+{
     std::string local, central;
     for (const StoredEntry& e : entries) {
         const uint32_t crc = static_cast<uint32_t>(

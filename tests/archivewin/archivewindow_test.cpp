@@ -41,7 +41,8 @@
 namespace kelmar {
 namespace {
 
-std::vector<std::string> RowTexts(const HIERLISTBOX& list) {
+std::vector<std::string> RowTexts(const HIERLISTBOX& list)
+{
     std::vector<std::string> texts;
     for (int i = 0; i < list.count(); ++i) texts.push_back(list.GetItem(i)->text);
     return texts;
@@ -49,15 +50,16 @@ std::vector<std::string> RowTexts(const HIERLISTBOX& list) {
 
 class ArchiveWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CurrentSettings().Zip.Display = 27;
         struct File {
             const char* name;
             size_t size;
         };
-        for (const File& f : {File{"src/alpha.txt", 4000}, File{"src/beta.txt", 300}, File{"src/README", 1200},
-                              File{"src/docs/guide.txt", 5000}, File{"src/docs/old/note.txt", 10},
-                              File{"src/bin/tool.exe", 70}})
+        for (const File& f :
+             {File{"src/alpha.txt", 4000}, File{"src/beta.txt", 300}, File{"src/README", 1200},
+              File{"src/docs/guide.txt", 5000}, File{"src/docs/old/note.txt", 10}, File{"src/bin/tool.exe", 70}})
             ASSERT_TRUE(drives.WriteFile(std::string("c:\\") + f.name, std::string(f.size, 'k')));
         // A fixed date keeps the date column predictable: 2 January 1995, 10:30.
         const std::string command = "cd '" + drives.HostDir('c', "src") +
@@ -66,15 +68,18 @@ protected:
         area.resize(900, 700);
         area.show();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (QMdiSubWindow* window : area.subWindowList()) delete window;
     }
 
-    SPLITTER* Open() {
+    SPLITTER* Open()
+    {
         return SPLITTER::OpenArchiveWindow(&area, std::make_unique<ZIPDOC>(),
                                            [](ZIPDOC& doc) { return doc.OnOpenDocument("c:\\test.zip"); });
     }
-    void SelectDirectory(SPLITTER* frame, const std::string& text) {
+    void SelectDirectory(SPLITTER* frame, const std::string& text)
+    {
         HIERLISTBOX* tree = frame->dirView()->list();
         for (int row = 0; row < tree->count(); ++row)
             if (tree->GetItem(row)->text == text) {
@@ -94,7 +99,8 @@ private:
     kelmar::testing::ScopedSettings m_settings;
 };
 
-TEST_F(ArchiveWindowTest, TreeAndFileListOfTheRoot) {
+TEST_F(ArchiveWindowTest, TreeAndFileListOfTheRoot)
+{
     SPLITTER* frame = Open();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(RowTexts(*frame->dirView()->list()), (std::vector<std::string>{"test.zip", "bin", "docs"}));
@@ -113,7 +119,8 @@ TEST_F(ArchiveWindowTest, TreeAndFileListOfTheRoot) {
     EXPECT_EQ(frame->windowTitle().toStdString(), frame->document().Title());
 }
 
-TEST_F(ArchiveWindowTest, SelectingADirectoryListsItsFiles) {
+TEST_F(ArchiveWindowTest, SelectingADirectoryListsItsFiles)
+{
     SPLITTER* frame = Open();
     SelectDirectory(frame, "docs");
     EXPECT_EQ(FullPath(frame->document().CurrentDirectory()), "docs");
@@ -133,7 +140,8 @@ TEST_F(ArchiveWindowTest, SelectingADirectoryListsItsFiles) {
     EXPECT_EQ(tree->GetItem(3)->level, 2);
 }
 
-TEST_F(ArchiveWindowTest, RebuildsSelectTheCurrentDirectoryAgainByPath) {
+TEST_F(ArchiveWindowTest, RebuildsSelectTheCurrentDirectoryAgainByPath)
+{
     SPLITTER* frame = Open();
     ZIPDOC& doc = frame->document();
     doc.SetCurrentDirectory(FindDirectory(doc.Root(), "docs\\old"));
@@ -155,7 +163,8 @@ TEST_F(ArchiveWindowTest, RebuildsSelectTheCurrentDirectoryAgainByPath) {
 
 // Docs/ and docs/ are two rows of the tree, README and readme two rows of the file list; after a
 // rebuild the current directory is the same node again, not its twin.
-TEST_F(ArchiveWindowTest, CaseTwinsAreTwoRowsAndRebuildsKeepTheRightOne) {
+TEST_F(ArchiveWindowTest, CaseTwinsAreTwoRowsAndRebuildsKeepTheRightOne)
+{
     for (const char* name : {"twins/Docs/old/upper.txt", "twins/docs/old/lower.txt", "twins/README", "twins/readme"})
         ASSERT_TRUE(drives.WriteFile(std::string("c:\\") + name, name));
     const std::string command = "cd '" + drives.HostDir('c', "twins") + "' && zip -q -r ../twins.zip .";
@@ -188,7 +197,8 @@ TEST_F(ArchiveWindowTest, CaseTwinsAreTwoRowsAndRebuildsKeepTheRightOne) {
     EXPECT_EQ(shown[0].rfind("|upper.txt|", 0), 0u) << shown[0];
 }
 
-TEST_F(ArchiveWindowTest, HeaderButtonsSortAndReverse) {
+TEST_F(ArchiveWindowTest, HeaderButtonsSortAndReverse)
+{
     SPLITTER* frame = Open();
     FILEVIEW* files = frame->fileView();
     files->headerButton(kButtonSize)->click();
@@ -207,7 +217,8 @@ TEST_F(ArchiveWindowTest, HeaderButtonsSortAndReverse) {
     EXPECT_EQ(files->headerButton(kButtonFilename)->x(), 0);
 }
 
-TEST_F(ArchiveWindowTest, SelectAllShowsTheSelectionTotals) {
+TEST_F(ArchiveWindowTest, SelectAllShowsTheSelectionTotals)
+{
     SPLITTER* frame = Open();
     frame->SetActivePane(frame->fileView());
     ASSERT_TRUE(frame->RunCommand(ID_EDIT_SELECT_ALL));
@@ -218,7 +229,8 @@ TEST_F(ArchiveWindowTest, SelectAllShowsTheSelectionTotals) {
     EXPECT_FALSE(state.enabled);
 }
 
-TEST_F(ArchiveWindowTest, CommandsGoToTheActivePaneAndF6SwitchesIt) {
+TEST_F(ArchiveWindowTest, CommandsGoToTheActivePaneAndF6SwitchesIt)
+{
     SPLITTER* frame = Open();
     EXPECT_EQ(frame->activePane(), frame->dirView());
     CommandState state;
@@ -235,7 +247,8 @@ TEST_F(ArchiveWindowTest, CommandsGoToTheActivePaneAndF6SwitchesIt) {
     EXPECT_EQ(frame->document().sortKey, kSortSize);
 }
 
-TEST_F(ArchiveWindowTest, DoubleClickOnAnEntryExtractsIt) {
+TEST_F(ArchiveWindowTest, DoubleClickOnAnEntryExtractsIt)
+{
     SPLITTER* frame = Open();
     HIERLISTBOX* files = frame->fileView()->list();
     testing::ScriptedArchiveDialogs dialogs;
@@ -250,7 +263,8 @@ class RecordingStarter : public host::ProgramStarter {
 public:
     RecordingStarter() : m_previous(host::SetProgramStarter(this)) {}
     ~RecordingStarter() override { host::SetProgramStarter(m_previous); }
-    std::optional<std::int64_t> Start(const std::vector<std::string>& arguments, bool) override {
+    std::optional<std::int64_t> Start(const std::vector<std::string>& arguments, bool) override
+    {
         started.push_back(arguments);
         return static_cast<std::int64_t>(started.size());
     }
@@ -260,7 +274,8 @@ private:
     host::ProgramStarter* m_previous;
 };
 
-TEST_F(ArchiveWindowTest, DoubleClickAndEnterLaunchWhenLaunchApplicationIsChosen) {
+TEST_F(ArchiveWindowTest, DoubleClickAndEnterLaunchWhenLaunchApplicationIsChosen)
+{
     CurrentSettings().Zip.LaunchDblClk = true;
     ASSERT_TRUE(drives.MakeDirs("c:\\tmp"));
     CurrentSettings().General.TempFilePath = "c:\\tmp";
@@ -278,7 +293,8 @@ TEST_F(ArchiveWindowTest, DoubleClickAndEnterLaunchWhenLaunchApplicationIsChosen
     EXPECT_EQ(starter.started.size(), 2u);
 }
 
-TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals) {
+TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals)
+{
     SPLITTER* frame = Open();
     HIERLISTBOX* files = frame->fileView()->list();
     files->SetSelected(1, true);
@@ -294,7 +310,8 @@ TEST_F(ArchiveWindowTest, DeletingAnEntryUpdatesTheListAndTheTotals) {
     EXPECT_EQ(frame->paneText(0), "1 file(s) selected");
 }
 
-TEST_F(ArchiveWindowTest, ColumnAndStatusBarHints) {
+TEST_F(ArchiveWindowTest, ColumnAndStatusBarHints)
+{
     SPLITTER* frame = Open();
     ZIPDOC& doc = frame->document();
     doc.displayColumns = kColumnCompressed;
@@ -316,7 +333,8 @@ TEST_F(ArchiveWindowTest, ColumnAndStatusBarHints) {
     EXPECT_TRUE(frame->statusBar()->isVisible());
 }
 
-TEST(ArchiveIconSets, FollowTheKindOfArchive) {
+TEST(ArchiveIconSets, FollowTheKindOfArchive)
+{
     ZIPDOC plain;
     EXPECT_EQ(IconSetFor(plain), kHierIconsArchive);
     ZIPDOC selfExtracting(ZipDocumentType::SelfExtracting);
@@ -327,7 +345,8 @@ TEST(ArchiveIconSets, FollowTheKindOfArchive) {
     EXPECT_EQ(IconSetFor(plain), kHierIconsArchive);
 }
 
-TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
+TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth)
+{
     SPLITTER* frame = Open();
     frame->resize(640, 400);
     QApplication::processEvents();
@@ -341,7 +360,8 @@ TEST_F(ArchiveWindowTest, StatusBarPanesFollowTheFrameWidth) {
     EXPECT_GT(frame->paneWidth(5), frame->paneWidth(6));
 }
 
-TEST_F(ArchiveWindowTest, SavedPlacementIsRestoredAndWrittenBack) {
+TEST_F(ArchiveWindowTest, SavedPlacementIsRestoredAndWrittenBack)
+{
     host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "10,20,400,300,3,120");
     SPLITTER* frame = Open();
     ASSERT_EQ(frame->windowNumber(), 1);
@@ -354,7 +374,8 @@ TEST_F(ArchiveWindowTest, SavedPlacementIsRestoredAndWrittenBack) {
     EXPECT_EQ(host::IniReadString(drives.IniFile(), "Zip1", "ArchiveFile", ""), "c:\\test.zip");
 }
 
-TEST_F(ArchiveWindowTest, ANormalWindowWritesItsRectangleAndDivider) {
+TEST_F(ArchiveWindowTest, ANormalWindowWritesItsRectangleAndDivider)
+{
     SPLITTER* frame = Open();
     // No saved placement and no DefaultSplitWidth: the directory pane starts 150 wide.
     EXPECT_EQ(frame->splitter()->sizes().value(0), 150);
@@ -368,7 +389,8 @@ TEST_F(ArchiveWindowTest, ANormalWindowWritesItsRectangleAndDivider) {
     EXPECT_EQ(host::IniReadInt(drives.IniFile(), "Zip", "DefaultSplitWidth", 0), divider);
 }
 
-TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
+TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept)
+{
     host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "800,600,400,300,1,90");
     SPLITTER* frame = Open();
     EXPECT_NE(frame->geometry().topLeft(), QPoint(800, 600));
@@ -376,7 +398,8 @@ TEST_F(ArchiveWindowTest, APlacementThatDoesNotFitIsIgnoredButTheDividerKept) {
 }
 
 // A saved placement squashed to a title bar (35 pixels high) comes back at a usable size.
-TEST_F(ArchiveWindowTest, ASquashedPlacementComesBackUsable) {
+TEST_F(ArchiveWindowTest, ASquashedPlacementComesBackUsable)
+{
     host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "450,20,400,35,1,90");
     SPLITTER* frame = Open();
     const QRect client(QPoint(0, 0), area.viewport()->size());
@@ -386,7 +409,8 @@ TEST_F(ArchiveWindowTest, ASquashedPlacementComesBackUsable) {
     EXPECT_GE(frame->fileView()->height(), 150) << "a file list one can use";
 }
 
-TEST_F(ArchiveWindowTest, WindowsWithoutASavedPlacementStayInsideTheArea) {
+TEST_F(ArchiveWindowTest, WindowsWithoutASavedPlacementStayInsideTheArea)
+{
     // The area puts a second child beside the first, where three quarters of its width would
     // reach past the right edge.
     const QRect client(QPoint(0, 0), area.viewport()->size());
@@ -397,7 +421,8 @@ TEST_F(ArchiveWindowTest, WindowsWithoutASavedPlacementStayInsideTheArea) {
     }
 }
 
-TEST_F(ArchiveWindowTest, NumbersFromADamagedIniFileAreNotTaken) {
+TEST_F(ArchiveWindowTest, NumbersFromADamagedIniFileAreNotTaken)
+{
     host::IniWriteString(drives.IniFile(), "Zip1", "LastWindowPos", "2147483647,2147483647,2147483647,2147483647,3,0");
     SPLITTER* frame = Open();
     EXPECT_TRUE(frame->isMaximized());
@@ -411,7 +436,8 @@ TEST_F(ArchiveWindowTest, NumbersFromADamagedIniFileAreNotTaken) {
     EXPECT_GT(frame->splitter()->sizes().value(1), 0);
 }
 
-TEST_F(ArchiveWindowTest, WindowsAreNumberedAndWriteTheSectionsOfTheCount) {
+TEST_F(ArchiveWindowTest, WindowsAreNumberedAndWriteTheSectionsOfTheCount)
+{
     SPLITTER* first = Open();
     SPLITTER* second = Open();
     EXPECT_EQ(first->windowNumber(), 1);
@@ -431,7 +457,8 @@ public:
     void OnUpdate(host::View*, int hint, void*) override { hints.push_back(hint); }
 };
 
-TEST_F(ArchiveWindowTest, SelectingTheCurrentDirectoryAgainSendsNothing) {
+TEST_F(ArchiveWindowTest, SelectingTheCurrentDirectoryAgainSendsNothing)
+{
     SPLITTER* frame = Open();
     HintRecorder recorder;
     frame->document().AddView(&recorder);
@@ -444,7 +471,8 @@ TEST_F(ArchiveWindowTest, SelectingTheCurrentDirectoryAgainSendsNothing) {
     frame->document().RemoveView(&recorder);
 }
 
-TEST_F(ArchiveWindowTest, AnEmptyNewArchiveShowsOneRowAndDeletesNothing) {
+TEST_F(ArchiveWindowTest, AnEmptyNewArchiveShowsOneRowAndDeletesNothing)
+{
     SPLITTER* frame = SPLITTER::OpenArchiveWindow(&area, std::make_unique<ZIPDOC>(), [](ZIPDOC& doc) {
         doc.root = NewArchiveRoot("c:\\", "fresh.zip");
         doc.SetPathName("c:\\fresh.zip", false);
@@ -462,7 +490,8 @@ TEST_F(ArchiveWindowTest, AnEmptyNewArchiveShowsOneRowAndDeletesNothing) {
 }
 
 // Where the list shows the row of that text (viewport coordinates), or (-1,-1).
-QPoint RowPoint(const HIERLISTBOX& list, const std::string& text) {
+QPoint RowPoint(const HIERLISTBOX& list, const std::string& text)
+{
     for (int row = 0; row < list.count(); ++row)
         if (list.GetItem(row)->text == text)
             return QPoint(60, (row - list.topIndex()) * list.rowHeight() + list.rowHeight() / 2);
@@ -471,7 +500,8 @@ QPoint RowPoint(const HIERLISTBOX& list, const std::string& text) {
 
 // Sends a drag over and a drop at the point; whether the drag over was accepted.
 bool DragAndDrop(QWidget* viewport, QPoint at, const QMimeData* data, Qt::KeyboardModifiers keys,
-                 int* markedWhileOver = nullptr, HIERLISTBOX* list = nullptr) {
+                 int* markedWhileOver = nullptr, HIERLISTBOX* list = nullptr)
+{
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(viewport, &enter);
     QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
@@ -483,7 +513,8 @@ bool DragAndDrop(QWidget* viewport, QPoint at, const QMimeData* data, Qt::Keyboa
     return true;
 }
 
-TEST_F(ArchiveWindowTest, FilesOfAnotherProgramDroppedOnADirectoryRowAreAddedThere) {
+TEST_F(ArchiveWindowTest, FilesOfAnotherProgramDroppedOnADirectoryRowAreAddedThere)
+{
     SPLITTER* frame = Open();
     ASSERT_TRUE(drives.WriteFile("c:\\other\\new.txt", "from elsewhere"));
     ASSERT_TRUE(drives.WriteFile("c:\\other\\folder\\inner.txt", "inner"));
@@ -494,9 +525,11 @@ TEST_F(ArchiveWindowTest, FilesOfAnotherProgramDroppedOnADirectoryRowAreAddedThe
     int marked = -2;
     ASSERT_TRUE(DragAndDrop(tree->viewport(), docs, &data, Qt::ShiftModifier, &marked, tree));
     EXPECT_EQ(marked, tree->ItemFromPoint(docs)) << "the row under the pointer is marked";
-    ASSERT_TRUE(testing::WaitFor([&] { return frame->document().CurrentDirectory() != nullptr &&
-                                              FullPath(frame->document().CurrentDirectory()) == "docs" &&
-                                              CountMatching("c:\\test.zip", "docs/new.txt", false, false) == 1; }));
+    ASSERT_TRUE(testing::WaitFor([&] {
+        return frame->document().CurrentDirectory() != nullptr &&
+               FullPath(frame->document().CurrentDirectory()) == "docs" &&
+               CountMatching("c:\\test.zip", "docs/new.txt", false, false) == 1;
+    }));
     EXPECT_EQ(tree->dropTarget(), -1) << "the mark goes with the drop";
     EXPECT_TRUE(drives.ReadFile("c:\\other\\new.txt") == "from elsewhere") << "another program's file stays";
 
@@ -506,7 +539,8 @@ TEST_F(ArchiveWindowTest, FilesOfAnotherProgramDroppedOnADirectoryRowAreAddedThe
     EXPECT_TRUE(testing::WaitFor([] { return CountMatching("c:\\test.zip", "docs/inner.txt", false, false) == 1; }));
 }
 
-TEST_F(ArchiveWindowTest, AWindowOffersNoDropForItsOwnDrag) {
+TEST_F(ArchiveWindowTest, AWindowOffersNoDropForItsOwnDrag)
+{
     SPLITTER* frame = Open();
     ZIPNODE* docs = FindDirectory(frame->document().Root(), "docs");
     DragMimeData own(ZipDragData{"c:\\test.zip", {docs}});
@@ -518,7 +552,8 @@ TEST_F(ArchiveWindowTest, AWindowOffersNoDropForItsOwnDrag) {
     frame->document().dragBusy = 0;
 }
 
-TEST_F(ArchiveWindowTest, APressAndReleaseOnARowIsAClick) {
+TEST_F(ArchiveWindowTest, APressAndReleaseOnARowIsAClick)
+{
     SPLITTER* frame = Open();
     HIERLISTBOX* files = frame->fileView()->list();
     files->SelectAll();
@@ -531,7 +566,8 @@ TEST_F(ArchiveWindowTest, APressAndReleaseOnARowIsAClick) {
     EXPECT_TRUE(files->IsSelected(0));
 }
 
-TEST_F(ArchiveWindowTest, ArchiveEntriesGoToAnotherProgramExtractedUntilTheEnd) {
+TEST_F(ArchiveWindowTest, ArchiveEntriesGoToAnotherProgramExtractedUntilTheEnd)
+{
     SPLITTER* frame = Open();
     ZIPNODE* docs = FindDirectory(frame->document().Root(), "docs");
     ZIPNODE* readme = frame->document().Root()->children.Find("README");
@@ -548,7 +584,8 @@ TEST_F(ArchiveWindowTest, ArchiveEntriesGoToAnotherProgramExtractedUntilTheEnd) 
 }
 
 // Another program reads a drop's data after the drag loop returned.
-TEST_F(ArchiveWindowTest, ADropInAnotherProgramKeepsItsFilesAfterTheDragLoop) {
+TEST_F(ArchiveWindowTest, ADropInAnotherProgramKeepsItsFilesAfterTheDragLoop)
+{
     SPLITTER* frame = Open();
     ZIPNODE* readme = frame->document().Root()->children.Find("README");
     ASSERT_NE(readme, nullptr);

@@ -75,7 +75,8 @@ public:
 // Counts the engine's calls and passes them on to the real engine.
 class EngineCallCounter {
 public:
-    EngineCallCounter() {
+    EngineCallCounter()
+    {
         EngineEntryPoints real = RealEngineEntryPoints();
         InstallEngineEntryPoints({[this, real](vantzip::ZIPCMD& cmd) {
                                       zipCalls.push_back(cmd.function);
@@ -84,7 +85,8 @@ public:
                                   real.dunzip});
     }
     ~EngineCallCounter() { RestoreRealEngineEntryPoints(); }
-    int Deletes() const {
+    int Deletes() const
+    {
         int n = 0;
         for (uint16_t f : zipCalls) n += f == vantzip::kZipDelete;
         return n;
@@ -94,9 +96,10 @@ public:
 
 class PaneCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {"src/a.txt", "src/b.txt", "src/c.txt", "src/readme", "src/docs/x.txt",
-                                 "src/docs/sub/y.txt"})
+    void SetUp() override
+    {
+        for (const char* name :
+             {"src/a.txt", "src/b.txt", "src/c.txt", "src/readme", "src/docs/x.txt", "src/docs/sub/y.txt"})
             ASSERT_TRUE(drives.WriteFile(std::string("c:\\") + name, std::string(300, 'q')));
         ASSERT_TRUE(drives.WriteFile("c:\\src\\empty.txt", ""));
         const std::string command = "cd '" + drives.HostDir('c', "src") + "' && zip -q -r ../test.zip . -x '.*'";
@@ -104,13 +107,12 @@ protected:
         ASSERT_TRUE(RebuildTree(document, document.ArchivePath()));
         document.AddView(&recorder);
     }
-    void TearDown() override {
-        document.RemoveView(&recorder);
-    }
+    void TearDown() override { document.RemoveView(&recorder); }
 
     PaneTarget Target() { return {document, document, nullptr}; }
     ZIPNODE* Dir(const std::string& path) { return FindDirectory(document.Root(), path); }
-    std::set<std::string> Entries() {
+    std::set<std::string> Entries()
+    {
         std::set<std::string> names;
         const int64_t n = CountEntries(document.ArchivePath(), false);
         for (int64_t i = 0; i < n; ++i) {
@@ -120,7 +122,8 @@ protected:
         return names;
     }
     // The root's files as the file list shows them, sorted by name.
-    FileSelection RootFiles(HierListModel& list, const std::vector<std::string>& names) {
+    FileSelection RootFiles(HierListModel& list, const std::vector<std::string>& names)
+    {
         FileSelection selection;
         for (const std::string& name : names) {
             ZIPNODE* node = document.Root()->children.Find(name);
@@ -139,7 +142,8 @@ private:
     kelmar::testing::ScopedSettings m_settings;
 };
 
-TEST_F(PaneCommandsTest, YesToAllDeletesTheRemainingEntriesInOneEngineCall) {
+TEST_F(PaneCommandsTest, YesToAllDeletesTheRemainingEntriesInOneEngineCall)
+{
     HierListModel model(true);
     ModelPaneList list(model);
     const FileSelection selection = RootFiles(model, {"a.txt", "b.txt", "c.txt"});
@@ -156,7 +160,8 @@ TEST_F(PaneCommandsTest, YesToAllDeletesTheRemainingEntriesInOneEngineCall) {
     EXPECT_EQ(document.Root()->children.Find("b.txt"), nullptr);
 }
 
-TEST_F(PaneCommandsTest, EachAnswerDecidesItsOwnEntry) {
+TEST_F(PaneCommandsTest, EachAnswerDecidesItsOwnEntry)
+{
     HierListModel model(true);
     ModelPaneList list(model);
     model.AddItem(std::make_unique<HIERITEM>("|empty.txt", 0, document.Root()->children.Find("empty.txt")));
@@ -178,7 +183,8 @@ TEST_F(PaneCommandsTest, EachAnswerDecidesItsOwnEntry) {
     EXPECT_EQ(model.GetItem(1)->text, "|b.txt");
 }
 
-TEST_F(PaneCommandsTest, DeletingWithoutPromptsAndEmptyingTheList) {
+TEST_F(PaneCommandsTest, DeletingWithoutPromptsAndEmptyingTheList)
+{
     CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
     HierListModel model(true);
     ModelPaneList list(model);
@@ -190,16 +196,15 @@ TEST_F(PaneCommandsTest, DeletingWithoutPromptsAndEmptyingTheList) {
     EXPECT_EQ(recorder.hints, std::vector<int>{4});
 }
 
-TEST_F(PaneCommandsTest, AnExistingMultiVolumeArchiveIsNotChanged) {
+TEST_F(PaneCommandsTest, AnExistingMultiVolumeArchiveIsNotChanged)
+{
     document.SetExistingMultiVolume(true);
     HierListModel model(true);
     ModelPaneList list(model);
     const FileSelection selection = RootFiles(model, {"a.txt"});
     ScriptedPrompter prompter;
-    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop),
-                    host::kIdOk);
-    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop),
-                    host::kIdOk);
+    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
+    prompter.Expect(Box("Cannot alter existing multi-volume archive.", host::Icon::Stop), host::kIdOk);
     EngineCallCounter engine;
     EXPECT_EQ(DeleteSelectedFiles(Target(), list, selection), DeleteOutcome::Failed);
     EXPECT_FALSE(CreateDirectoryCommand(Target()));
@@ -207,15 +212,15 @@ TEST_F(PaneCommandsTest, AnExistingMultiVolumeArchiveIsNotChanged) {
     EXPECT_EQ(model.count(), 1);
 }
 
-TEST_F(PaneCommandsTest, DeletingADirectoryAsksAboutItsFilesAndSelectsTheRowAbove) {
+TEST_F(PaneCommandsTest, DeletingADirectoryAsksAboutItsFilesAndSelectsTheRowAbove)
+{
     HierListModel model;
     ModelPaneList tree(model);
     model.AddItem(std::make_unique<HIERITEM>("test.zip", 0, document.Root(), true, true, true));
     model.AddItem(std::make_unique<HIERITEM>("docs", 1, Dir("docs"), true, true, false));
     document.SetCurrentDirectory(Dir("docs"));
     ScriptedPrompter prompter;
-    prompter.Expect(Box("Delete all files in \"docs\"?", host::Icon::Question, host::Buttons::YesNo),
-                    host::kIdYes);
+    prompter.Expect(Box("Delete all files in \"docs\"?", host::Icon::Question, host::Buttons::YesNo), host::kIdYes);
     EXPECT_TRUE(DeleteDirectoryCommand(Target(), tree, 1));
     for (const std::string& name : Entries()) EXPECT_NE(name.rfind("docs/", 0), 0u) << name;
     EXPECT_EQ(Entries().count("a.txt"), 1u);
@@ -225,45 +230,47 @@ TEST_F(PaneCommandsTest, DeletingADirectoryAsksAboutItsFilesAndSelectsTheRowAbov
     EXPECT_EQ(recorder.hints, std::vector<int>{4});
 }
 
-TEST_F(PaneCommandsTest, NoToTheDirectoryQuestionChangesNothing) {
+TEST_F(PaneCommandsTest, NoToTheDirectoryQuestionChangesNothing)
+{
     HierListModel model;
     ModelPaneList tree(model);
     model.AddItem(std::make_unique<HIERITEM>("test.zip", 0, document.Root(), true, true, true));
     CurrentSettings().General.NameCase = host::LetterCase::Upper;
     ScriptedPrompter prompter;
-    prompter.Expect(Box("Delete all files in \"" + std::string("C:\\TEST.ZIP") + "\"?", host::Icon::Question, host::Buttons::YesNo),
-                    host::kIdNo);
+    prompter.Expect(
+        Box("Delete all files in \"" + std::string("C:\\TEST.ZIP") + "\"?", host::Icon::Question, host::Buttons::YesNo),
+        host::kIdNo);
     EngineCallCounter engine;
     EXPECT_TRUE(DeleteDirectoryCommand(Target(), tree, 0));
     EXPECT_TRUE(engine.zipCalls.empty());
     EXPECT_TRUE(recorder.hints.empty());
 }
 
-TEST_F(PaneCommandsTest, VerifyingADirectoryAndTheArchive) {
+TEST_F(PaneCommandsTest, VerifyingADirectoryAndTheArchive)
+{
     ScriptedPrompter prompter;
     prompter.Expect(Box("Integrity of docs verified.", host::Icon::Information), host::kIdOk);
-    prompter.Expect(Box("Integrity of c:\\test.zip verified.", host::Icon::Information),
-                    host::kIdOk);
+    prompter.Expect(Box("Integrity of c:\\test.zip verified.", host::Icon::Information), host::kIdOk);
     EXPECT_TRUE(VerifyDirectoryCommand(Target(), Dir("docs")));
     EXPECT_TRUE(VerifyDirectoryCommand(Target(), document.Root()));
 }
 
-TEST_F(PaneCommandsTest, VerifyingAnArchiveNotYetWritten) {
+TEST_F(PaneCommandsTest, VerifyingAnArchiveNotYetWritten)
+{
     TestDocument fresh("c:\\new.zip");
     fresh.SetRoot(NewArchiveRoot("c:\\", "new.zip"));
     auto sub = MakeChildNode(*fresh.Root(), NodeKind::Directory, "dir");
     ZIPNODE* dir = sub.get();
     AddChild(fresh.Root(), std::move(sub));
     ScriptedPrompter prompter;
-    prompter.Expect(Box("Integrity of dir compromised.\nFile does not exist.", host::Icon::Stop),
-                    host::kIdOk);
-    prompter.Expect(Box("Integrity of c:\\new.zip verified.", host::Icon::Information),
-                    host::kIdOk);
+    prompter.Expect(Box("Integrity of dir compromised.\nFile does not exist.", host::Icon::Stop), host::kIdOk);
+    prompter.Expect(Box("Integrity of c:\\new.zip verified.", host::Icon::Information), host::kIdOk);
     EXPECT_FALSE(VerifyDirectoryCommand({fresh, fresh, nullptr}, dir));
     EXPECT_TRUE(VerifyDirectoryCommand({fresh, fresh, nullptr}, fresh.Root()));
 }
 
-TEST_F(PaneCommandsTest, CreatingADirectoryAddsEveryLevelAndMakesItCurrent) {
+TEST_F(PaneCommandsTest, CreatingADirectoryAddsEveryLevelAndMakesItCurrent)
+{
     document.SetCurrentDirectory(Dir("docs\\sub"));
     testing::ScriptedArchiveDialogs dialogs;
     dialogs.directoryNames.push_back("New");
@@ -280,7 +287,8 @@ TEST_F(PaneCommandsTest, CreatingADirectoryAddsEveryLevelAndMakesItCurrent) {
     EXPECT_EQ(CurrentSettings().Archive.AddInclude, "*.*");
 }
 
-TEST_F(PaneCommandsTest, ExtractingFilesWithoutPathsAndRememberingTheDestination) {
+TEST_F(PaneCommandsTest, ExtractingFilesWithoutPathsAndRememberingTheDestination)
+{
     HierListModel model(true);
     const FileSelection selection = RootFiles(model, {"a.txt", "b.txt"});
     testing::ScriptedArchiveDialogs dialogs;
@@ -299,7 +307,8 @@ TEST_F(PaneCommandsTest, ExtractingFilesWithoutPathsAndRememberingTheDestination
     EXPECT_EQ(dialogs.extractInitialDirectories.back(), "d:\\out");
 }
 
-TEST_F(PaneCommandsTest, ExtractHereMakesAFolderNamedAfterTheArchiveAndCanOpenIt) {
+TEST_F(PaneCommandsTest, ExtractHereMakesAFolderNamedAfterTheArchiveAndCanOpenIt)
+{
     HierListModel model(true);
     const FileSelection selection = RootFiles(model, {"a.txt"});
     testing::ScriptedArchiveDialogs dialogs;
@@ -323,7 +332,8 @@ TEST_F(PaneCommandsTest, ExtractHereMakesAFolderNamedAfterTheArchiveAndCanOpenIt
     EXPECT_EQ(services.openedFileManagers.size(), 1u);
 }
 
-TEST(ExtractFolderName, StemOfTheArchiveName) {
+TEST(ExtractFolderName, StemOfTheArchiveName)
+{
     host::testing::TempDrives drives("C");
     EXPECT_EQ(NewFolderForArchive("c:\\", "c:\\zips\\Backup.2024.zip"), "c:\\Backup.2024");
     EXPECT_EQ(NewFolderForArchive("c:\\out", "c:\\setup.exe"), "c:\\out\\setup");
@@ -332,7 +342,8 @@ TEST(ExtractFolderName, StemOfTheArchiveName) {
     EXPECT_EQ(NewFolderForArchive("c:\\out", "c:\\data"), "c:\\out\\data (2)");
 }
 
-TEST_F(PaneCommandsTest, ExtractionRefusals) {
+TEST_F(PaneCommandsTest, ExtractionRefusals)
+{
     HierListModel model(true);
     const FileSelection empty = RootFiles(model, {"empty.txt"});
     const FileSelection big = RootFiles(model, {"a.txt"});
@@ -341,10 +352,8 @@ TEST_F(PaneCommandsTest, ExtractionRefusals) {
     dialogs.extractDirectories.push_back(ExtractDirectoryChoice{"a:\\", false});
     ScriptedPrompter prompter;
     prompter.Expect(Box("No files to extract!", host::Icon::Exclamation), host::kIdOk);
-    prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop),
-                    host::kIdOk);
-    prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop),
-                    host::kIdOk);
+    prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop), host::kIdOk);
+    prompter.Expect(Box("Not enough space on destination disk to perform operation!", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(ExtractSelectedFiles(Target(), empty, nullptr));
     EXPECT_FALSE(ExtractSelectedFiles(Target(), big, nullptr));
     EXPECT_FALSE(drives.ReadFile("a:\\a.txt").size());
@@ -353,7 +362,8 @@ TEST_F(PaneCommandsTest, ExtractionRefusals) {
     EXPECT_FALSE(drives.ReadFile("a:\\docs\\x.txt").size());
 }
 
-TEST_F(PaneCommandsTest, ExtractingADirectoryKeepsItsPaths) {
+TEST_F(PaneCommandsTest, ExtractingADirectoryKeepsItsPaths)
+{
     ASSERT_TRUE(drives.MakeDirs("d:\\out"));
     EXPECT_TRUE(ExtractDirectoryNode(Target(), Dir("docs"), "d:\\out"));
     EXPECT_EQ(drives.ReadFile("d:\\out\\docs\\sub\\y.txt"), std::string(300, 'q'));
@@ -366,15 +376,18 @@ TEST_F(PaneCommandsTest, ExtractingADirectoryKeepsItsPaths) {
 class RefillingTree : public host::View {
 public:
     RefillingTree(HierListModel& model, ZIPNODE* root, ZIPNODE* extra, ZIPNODE* docs)
-        : m_model(model), m_root(root), m_docs(docs) {
+        : m_model(model), m_root(root), m_docs(docs)
+    {
         Fill({m_root, extra, m_docs});
     }
-    void OnUpdate(host::View*, int hint, void*) override {
+    void OnUpdate(host::View*, int hint, void*) override
+    {
         if (hint == 0) Fill({m_root, m_docs});
     }
 
 private:
-    void Fill(std::initializer_list<ZIPNODE*> nodes) {
+    void Fill(std::initializer_list<ZIPNODE*> nodes)
+    {
         m_model.Clear();
         for (ZIPNODE* node : nodes)
             m_model.AddItem(std::make_unique<HIERITEM>(node->name, node == m_root ? 0 : 1, node, true));
@@ -384,7 +397,8 @@ private:
     ZIPNODE* m_docs;
 };
 
-TEST_F(PaneCommandsTest, ExtractingWithDeleteOriginalsDeletesTheExtractedDirectory) {
+TEST_F(PaneCommandsTest, ExtractingWithDeleteOriginalsDeletesTheExtractedDirectory)
+{
     ASSERT_TRUE(drives.MakeDirs("d:\\out"));
     const std::unique_ptr<ZIPNODE> extra = MakeChildNode(*document.Root(), NodeKind::Directory, "aaa");
     HierListModel model;
@@ -401,15 +415,15 @@ TEST_F(PaneCommandsTest, ExtractingWithDeleteOriginalsDeletesTheExtractedDirecto
     document.RemoveView(&pane);
 }
 
-TEST_F(PaneCommandsTest, VerifyingSelectedFiles) {
+TEST_F(PaneCommandsTest, VerifyingSelectedFiles)
+{
     HierListModel model(true);
     const FileSelection one = RootFiles(model, {"a.txt"});
     const FileSelection two = RootFiles(model, {"b.txt", "readme"});
     const FileSelection nothing = RootFiles(model, {"empty.txt"});
     ScriptedPrompter prompter;
     prompter.Expect(Box("Integrity of a.txt verified.", host::Icon::Information), host::kIdOk);
-    prompter.Expect(Box("Integrity of all files verified.", host::Icon::Information),
-                    host::kIdOk);
+    prompter.Expect(Box("Integrity of all files verified.", host::Icon::Information), host::kIdOk);
     EXPECT_TRUE(VerifySelectedFiles(Target(), one));
     EXPECT_TRUE(VerifySelectedFiles(Target(), two));
     EXPECT_FALSE(VerifySelectedFiles(Target(), nothing));
@@ -418,7 +432,8 @@ TEST_F(PaneCommandsTest, VerifyingSelectedFiles) {
 // An archive whose second entry fails its CRC check: stored entries, one byte of bad.txt changed.
 class DamagedArchiveTest : public PaneCommandsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PaneCommandsTest::SetUp();
         ASSERT_TRUE(drives.WriteFile("c:\\bad\\good.txt", std::string(300, 'G')));
         ASSERT_TRUE(drives.WriteFile("c:\\bad\\bad.txt", std::string(300, 'B')));
@@ -431,7 +446,8 @@ protected:
         ASSERT_TRUE(drives.WriteFile("c:\\bad.zip", bytes));
         ASSERT_TRUE(RebuildTree(damaged, damaged.ArchivePath()));
     }
-    FileSelection Files(const std::vector<std::string>& names) {
+    FileSelection Files(const std::vector<std::string>& names)
+    {
         FileSelection selection;
         for (const std::string& name : names) {
             selection.rows.push_back(static_cast<int>(selection.rows.size()));
@@ -441,7 +457,8 @@ protected:
     }
 
     // What the engine itself says about the damaged entry before the pane reports.
-    void ExpectEngineMessages(ScriptedPrompter& prompter) {
+    void ExpectEngineMessages(ScriptedPrompter& prompter)
+    {
         host::testing::ExpectedQuestion named = Box("Bad CRC: bad.txt", host::Icon::Stop);
         named.caption = "Kelmar Message";
         prompter.Expect(named, host::kIdOk);
@@ -450,42 +467,54 @@ protected:
     TestDocument damaged{"c:\\bad.zip"};
 };
 
-TEST_F(DamagedArchiveTest, AFailureBeforeTheLastEntryAsksWhetherToGoOn) {
+TEST_F(DamagedArchiveTest, AFailureBeforeTheLastEntryAsksWhetherToGoOn)
+{
     ScriptedPrompter prompter;
     ExpectEngineMessages(prompter);
-    prompter.Expect(Box("Integrity of bad.txt compromised.\nContinue verifying files?", host::Icon::Stop,
-                        host::Buttons::YesNo),
-                    host::kIdYes);
+    prompter.Expect(
+        Box("Integrity of bad.txt compromised.\nContinue verifying files?", host::Icon::Stop, host::Buttons::YesNo),
+        host::kIdYes);
     // Yes goes on to good.txt; the command has failed, so no "verified" follows.
     EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"bad.txt", "good.txt"})));
     EXPECT_EQ(prompter.Remaining(), 0u);
     ExpectEngineMessages(prompter);
-    prompter.Expect(Box("Integrity of bad.txt compromised.\nContinue verifying files?", host::Icon::Stop,
-                        host::Buttons::YesNo),
-                    host::kIdNo);
+    prompter.Expect(
+        Box("Integrity of bad.txt compromised.\nContinue verifying files?", host::Icon::Stop, host::Buttons::YesNo),
+        host::kIdNo);
     EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"bad.txt", "good.txt"})));
 }
 
-TEST_F(DamagedArchiveTest, AFailureOfTheLastEntryIsReportedAlone) {
+TEST_F(DamagedArchiveTest, AFailureOfTheLastEntryIsReportedAlone)
+{
     ScriptedPrompter prompter;
     ExpectEngineMessages(prompter);
     prompter.Expect(Box("Integrity of bad.txt compromised.", host::Icon::Stop), host::kIdOk);
     EXPECT_FALSE(VerifySelectedFiles({damaged, damaged, nullptr}, Files({"good.txt", "bad.txt"})));
 }
 
-
 // An archive of names that differ only in case and names that look like patterns, written by
 // the in-tree writer with exactly these names. Each entry's data is unique, so that a damaged
 // twin shows which entries an operation really read.
 const std::vector<testing::StoredEntry> kTwins = {
-    {"README", "upper readme"},   {"readme", "lower readme"}, {"a?.txt", "question"},
-    {"ab.txt", "ab data"},        {"ac.txt", "ac data"},      {"[x].txt", "brackets"},
-    {"x.txt", "plain x"},         {"Docs/", ""},              {"Docs/a.txt", "upper docs a"},
-    {"docs/", ""},                {"docs/a.txt", "lower docs a"}, {"docs/b.txt", "lower docs b"},
-    {"d*/", ""},                  {"Build", "build file"},    {"build/x.o", "object"},
+    {"README", "upper readme"},
+    {"readme", "lower readme"},
+    {"a?.txt", "question"},
+    {"ab.txt", "ab data"},
+    {"ac.txt", "ac data"},
+    {"[x].txt", "brackets"},
+    {"x.txt", "plain x"},
+    {"Docs/", ""},
+    {"Docs/a.txt", "upper docs a"},
+    {"docs/", ""},
+    {"docs/a.txt", "lower docs a"},
+    {"docs/b.txt", "lower docs b"},
+    {"d*/", ""},
+    {"Build", "build file"},
+    {"build/x.o", "object"},
 };
 
-std::set<std::string> AllTwinEntries() {
+std::set<std::string> AllTwinEntries()
+{
     std::set<std::string> names;
     for (const testing::StoredEntry& e : kTwins) names.insert(e.name);
     return names;
@@ -493,18 +522,21 @@ std::set<std::string> AllTwinEntries() {
 
 class ExactNamesTest : public PaneCommandsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PaneCommandsTest::SetUp();
         CurrentSettings().Archive.Deletion = DeletePrompt::NeverAsk;
         Rewrite();
     }
-    void Rewrite() {
+    void Rewrite()
+    {
         ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "twins.zip"), kTwins));
         ASSERT_TRUE(RebuildTree(twins, twins.ArchivePath()));
         ASSERT_EQ(twins.Root()->complete, 1);
     }
     PaneTarget TwinsTarget() { return {twins, twins, nullptr}; }
-    std::set<std::string> TwinEntries() {
+    std::set<std::string> TwinEntries()
+    {
         std::set<std::string> names;
         const int64_t n = CountEntries(twins.ArchivePath(), false);
         for (int64_t i = 0; i < n; ++i) {
@@ -514,14 +546,16 @@ protected:
         return names;
     }
     // Every file below a host directory, relative, with "/" between levels.
-    std::set<std::string> FilesBelow(const std::string& hostDirectory) {
+    std::set<std::string> FilesBelow(const std::string& hostDirectory)
+    {
         std::set<std::string> files;
         for (const auto& e : std::filesystem::recursive_directory_iterator(hostDirectory))
             if (e.is_regular_file()) files.insert(std::filesystem::relative(e.path(), hostDirectory).string());
         return files;
     }
     // Changes one byte of an entry's stored data so that its CRC no longer holds.
-    void Damage(const std::string& data) {
+    void Damage(const std::string& data)
+    {
         std::string bytes = drives.ReadFile("c:\\twins.zip");
         const size_t at = bytes.find(data);
         ASSERT_NE(at, std::string::npos);
@@ -532,11 +566,13 @@ protected:
     TestDocument twins{"c:\\twins.zip"};
 };
 
-TEST_F(ExactNamesTest, DeletingOneFileRowDeletesThatEntryAndNothingElse) {
+TEST_F(ExactNamesTest, DeletingOneFileRowDeletesThatEntryAndNothingElse)
+{
     const struct {
         const char* row;
         const char* twin;  // an entry that a pattern or a case-blind match would have taken too
-    } cases[] = {{"README", "readme"}, {"readme", "README"}, {"a?.txt", "ab.txt"}, {"[x].txt", "x.txt"}, {"Build", "build/x.o"}};
+    } cases[] = {
+        {"README", "readme"}, {"readme", "README"}, {"a?.txt", "ab.txt"}, {"[x].txt", "x.txt"}, {"Build", "build/x.o"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         Rewrite();
@@ -545,7 +581,8 @@ TEST_F(ExactNamesTest, DeletingOneFileRowDeletesThatEntryAndNothingElse) {
         FileSelection selection;
         selection.nodes.push_back(twins.Root()->children.Find(c.row));
         ASSERT_NE(selection.nodes[0], nullptr);
-        selection.rows.push_back(model.AddItem(std::make_unique<HIERITEM>(std::string("|") + c.row, 0, selection.nodes[0])));
+        selection.rows.push_back(
+            model.AddItem(std::make_unique<HIERITEM>(std::string("|") + c.row, 0, selection.nodes[0])));
         model.AddItem(std::make_unique<HIERITEM>("|other", 0, nullptr));
         EXPECT_EQ(DeleteSelectedFiles(TwinsTarget(), list, selection), DeleteOutcome::Done);
         std::set<std::string> expected = AllTwinEntries();
@@ -557,7 +594,8 @@ TEST_F(ExactNamesTest, DeletingOneFileRowDeletesThatEntryAndNothingElse) {
     }
 }
 
-TEST_F(ExactNamesTest, DeletingOneDirectoryRowDeletesThatTreeAndNothingElse) {
+TEST_F(ExactNamesTest, DeletingOneDirectoryRowDeletesThatTreeAndNothingElse)
+{
     const struct {
         const char* directory;
         std::set<std::string> gone;
@@ -584,11 +622,13 @@ TEST_F(ExactNamesTest, DeletingOneDirectoryRowDeletesThatTreeAndNothingElse) {
     }
 }
 
-TEST_F(ExactNamesTest, ExtractingOneFileRowWritesThatFileOnly) {
+TEST_F(ExactNamesTest, ExtractingOneFileRowWritesThatFileOnly)
+{
     const struct {
         const char* row;
         const char* data;
-    } cases[] = {{"README", "upper readme"}, {"readme", "lower readme"}, {"a?.txt", "question"}, {"[x].txt", "brackets"}};
+    } cases[] = {
+        {"README", "upper readme"}, {"readme", "lower readme"}, {"a?.txt", "question"}, {"[x].txt", "brackets"}};
     int destinations = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -607,7 +647,8 @@ TEST_F(ExactNamesTest, ExtractingOneFileRowWritesThatFileOnly) {
     }
 }
 
-TEST_F(ExactNamesTest, ExtractingDirectoriesKeepsCaseTwinsApart) {
+TEST_F(ExactNamesTest, ExtractingDirectoriesKeepsCaseTwinsApart)
+{
     ASSERT_TRUE(drives.MakeDirs("d:\\one"));
     EXPECT_TRUE(ExtractDirectoryNode(TwinsTarget(), twins.Root()->children.Find("Docs"), "d:\\one"));
     EXPECT_EQ(FilesBelow(drives.HostDir('d', "one")), std::set<std::string>{"Docs/a.txt"});
@@ -616,9 +657,9 @@ TEST_F(ExactNamesTest, ExtractingDirectoriesKeepsCaseTwinsApart) {
     ZIPNODE* root = twins.Root();
     ASSERT_EQ(ExtractNodes("d:\\all", twins.ArchivePath(), std::vector<ZIPNODE*>{root}, nullptr, false, nullptr),
               kOperationDone);
-    const std::set<std::string> everyFile = {"twins/README", "twins/readme", "twins/a?.txt", "twins/ab.txt",
-                                             "twins/ac.txt", "twins/[x].txt", "twins/x.txt", "twins/Docs/a.txt",
-                                             "twins/docs/a.txt", "twins/docs/b.txt", "twins/Build", "twins/build/x.o"};
+    const std::set<std::string> everyFile = {"twins/README",     "twins/readme",     "twins/a?.txt", "twins/ab.txt",
+                                             "twins/ac.txt",     "twins/[x].txt",    "twins/x.txt",  "twins/Docs/a.txt",
+                                             "twins/docs/a.txt", "twins/docs/b.txt", "twins/Build",  "twins/build/x.o"};
     EXPECT_EQ(FilesBelow(drives.HostDir('d', "all")), everyFile);
     EXPECT_EQ(drives.ReadFile("d:\\all\\twins\\Docs\\a.txt"), "upper docs a");
     EXPECT_EQ(drives.ReadFile("d:\\all\\twins\\docs\\a.txt"), "lower docs a");
@@ -638,7 +679,8 @@ TEST_F(ExactNamesTest, ExtractingDirectoriesKeepsCaseTwinsApart) {
 
 // Names with blanks, + = [ ] and wildcards are ordinary names of new directories, also beside a
 // twin of another case or a directory they would match as patterns.
-TEST_F(ExactNamesTest, CreatingDirectoriesWithAnyNameAnEntryCanHold) {
+TEST_F(ExactNamesTest, CreatingDirectoriesWithAnyNameAnEntryCanHold)
+{
     for (const char* name : {"a b+c=d", "[x]", "D*", "docs2?", "DOCS"}) {
         SCOPED_TRACE(name);
         Rewrite();
@@ -655,7 +697,8 @@ TEST_F(ExactNamesTest, CreatingDirectoriesWithAnyNameAnEntryCanHold) {
 }
 
 // The twins are damaged: a verification that read them too would fail.
-TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
+TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly)
+{
     for (const char* data : {"ab data", "lower readme", "lower docs a", "plain x"}) Damage(data);
     ScriptedPrompter prompter;
     for (const char* file : {"a?.txt", "README", "[x].txt"}) {
@@ -684,17 +727,18 @@ TEST_F(ExactNamesTest, VerifyingOneRowTestsThatEntryOnly) {
     EXPECT_FALSE(VerifySelectedFiles(TwinsTarget(), twin));
 }
 
-
 // Programs that are "started" by recording their argument vector.
 class RecordingStarter : public host::ProgramStarter {
 public:
     RecordingStarter() : m_previous(host::SetProgramStarter(this)) {}
     ~RecordingStarter() override { host::SetProgramStarter(m_previous); }
-    std::optional<std::int64_t> Start(const std::vector<std::string>& arguments, bool watch) override {
+    std::optional<std::int64_t> Start(const std::vector<std::string>& arguments, bool watch) override
+    {
         started.push_back(arguments);
         watched.push_back(watch);
         // What the program saw: the file's contents and modes while it "runs".
-        struct stat file {}, directory {};
+        struct stat file {
+        }, directory{};
         if (arguments.size() > 1 && ::stat(arguments.back().c_str(), &file) == 0) {
             ::stat(std::filesystem::path(arguments.back()).parent_path().c_str(), &directory);
             modes.push_back({file.st_mode & 0777, directory.st_mode & 0777});
@@ -717,7 +761,8 @@ public:
     NoDesktop() : m_previous(SetLaunchServices(this)) {}
     ~NoDesktop() override { SetLaunchServices(m_previous); }
     std::vector<std::string> MimeTypesOf(const std::string&) override { return {}; }
-    bool Associate(const std::string& extension) override {
+    bool Associate(const std::string& extension) override
+    {
         return host::WriteAssociation(host::RegDatPath(), extension, "Data", "/bin/data-viewer");
     }
 
@@ -736,20 +781,23 @@ public:
 
 class LaunchEntryTest : public ExactNamesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExactNamesTest::SetUp();
         ASSERT_TRUE(drives.MakeDirs("c:\\tmp"));
         CurrentSettings().General.TempFilePath = "c:\\tmp";
         services.launchWatcher = &table;
         ASSERT_TRUE(host::WriteAssociation(host::RegDatPath(), "txt", "Text", "/bin/recorder --view"));
     }
-    std::set<std::string> TempContents() {
+    std::set<std::string> TempContents()
+    {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(drives.HostDir('c', "tmp")))
             names.insert(std::filesystem::relative(entry.path(), drives.HostDir('c', "tmp")).string());
         return names;
     }
-    std::string UnzipP(const std::string& archive, const std::string& entry) {
+    std::string UnzipP(const std::string& archive, const std::string& entry)
+    {
         const std::string command = "unzip -p '" + drives.HostDir('c', archive) + "' '" + entry + "'";
         std::string output;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -766,7 +814,8 @@ protected:
     ScopedAppServices installed{&services};
 };
 
-TEST_F(LaunchEntryTest, AnEntryStartsOnItsPrivateTemporaryFileWhichGoesWhenTheProgramEnds) {
+TEST_F(LaunchEntryTest, AnEntryStartsOnItsPrivateTemporaryFileWhichGoesWhenTheProgramEnds)
+{
     ZIPNODE* entry = document.Root()->children.Find("a.txt");
     ASSERT_TRUE(LaunchEntry(Target(), 1, entry));
     ASSERT_EQ(starter.started.size(), 1u);
@@ -788,7 +837,8 @@ TEST_F(LaunchEntryTest, AnEntryStartsOnItsPrivateTemporaryFileWhichGoesWhenThePr
     EXPECT_EQ(table.Size(), 0u);
 }
 
-TEST_F(LaunchEntryTest, RefusalsLeaveNoTemporaryFile) {
+TEST_F(LaunchEntryTest, RefusalsLeaveNoTemporaryFile)
+{
     ScriptedPrompter prompter;
     prompter.Expect(Box(NumberedMessage(kMsgCannotLaunchWithoutExtension), host::Icon::None), host::kIdOk);
     EXPECT_FALSE(LaunchEntry(Target(), 1, document.Root()->children.Find("readme")));
@@ -809,7 +859,8 @@ TEST_F(LaunchEntryTest, RefusalsLeaveNoTemporaryFile) {
     EXPECT_EQ(table.Size(), 0u);
 }
 
-TEST_F(LaunchEntryTest, WithoutAnAssociationTheNewOneFromTheDialogIsUsed) {
+TEST_F(LaunchEntryTest, WithoutAnAssociationTheNewOneFromTheDialogIsUsed)
+{
     ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "data.zip"), {{"report.dat", "numbers"}}));
     TestDocument data("c:\\data.zip");
     ASSERT_TRUE(RebuildTree(data, data.ArchivePath()));
@@ -821,9 +872,10 @@ TEST_F(LaunchEntryTest, WithoutAnAssociationTheNewOneFromTheDialogIsUsed) {
     EXPECT_EQ(starter.started[0].size(), 2u);
 }
 
-TEST_F(LaunchEntryTest, HostileNamesReachTheProgramAsOneArgument) {
-    const std::vector<std::string> names = {"two words.txt", "\"quoted\".txt", "semi;colon.txt",
-                                            "$(touch pwned).txt", "-rf.txt", "it's `x`.txt"};
+TEST_F(LaunchEntryTest, HostileNamesReachTheProgramAsOneArgument)
+{
+    const std::vector<std::string> names = {"two words.txt",      "\"quoted\".txt", "semi;colon.txt",
+                                            "$(touch pwned).txt", "-rf.txt",        "it's `x`.txt"};
     std::vector<testing::StoredEntry> entries;
     for (const std::string& name : names) entries.push_back({name, "data of " + name});
     ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "hostile.zip"), entries));
@@ -842,7 +894,8 @@ TEST_F(LaunchEntryTest, HostileNamesReachTheProgramAsOneArgument) {
     EXPECT_TRUE(TempContents().empty());
 }
 
-TEST_F(LaunchEntryTest, AProgramEntryStartsItselfWithoutAnAssociation) {
+TEST_F(LaunchEntryTest, AProgramEntryStartsItselfWithoutAnAssociation)
+{
     ASSERT_TRUE(testing::WriteStoredZip(drives.HostDir('c', "tools.zip"), {{"Tool.EXE", "#!/bin/sh\n"}}));
     TestDocument tools("c:\\tools.zip");
     ASSERT_TRUE(RebuildTree(tools, tools.ArchivePath()));
@@ -856,7 +909,8 @@ TEST_F(LaunchEntryTest, AProgramEntryStartsItselfWithoutAnAssociation) {
     EXPECT_EQ(table.Find(101)->program, starter.started[0][0]);
 }
 
-TEST_F(LaunchEntryTest, AChangedFileGoesBackUnderItsStoredName) {
+TEST_F(LaunchEntryTest, AChangedFileGoesBackUnderItsStoredName)
+{
     ZIPNODE* docs = Dir("docs");
     ASSERT_NE(docs, nullptr);
     ASSERT_TRUE(LaunchEntry(Target(), 1, docs->children.Find("x.txt")));

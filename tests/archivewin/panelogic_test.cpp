@@ -20,7 +20,8 @@ namespace {
 constexpr int kAllColumns = kColumnDate | kColumnSize | kColumnCompressed | kColumnRatio;
 
 ZIPNODE* AddFile(ZIPNODE* parent, const std::string& name, uint64_t size, uint64_t compressed,
-                 const std::string& dateTime = "01/02/1995 10:30", uint16_t flags = 0) {
+                 const std::string& dateTime = "01/02/1995 10:30", uint16_t flags = 0)
+{
     auto node = MakeChildNode(*parent, NodeKind::File, name);
     node->size = size;
     node->compressedSize = compressed;
@@ -31,13 +32,15 @@ ZIPNODE* AddFile(ZIPNODE* parent, const std::string& name, uint64_t size, uint64
     return raw;
 }
 
-std::vector<std::string> Texts(const std::vector<DisplayLine>& lines) {
+std::vector<std::string> Texts(const std::vector<DisplayLine>& lines)
+{
     std::vector<std::string> texts;
     for (const DisplayLine& line : lines) texts.push_back(line.text);
     return texts;
 }
 
-TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
+TEST(FileRows, TextOfEveryColumnAndTheRatioRule)
+{
     auto root = NewArchiveRoot("c:\\", "test.zip");
     struct Case {
         const char* name;
@@ -47,10 +50,10 @@ TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
     };
     const Case cases[] = {
         {"a.txt", 1000, 250, kAllColumns, "|a.txt|1000|250|75%|01/02/1995 10:30"},
-        {"b.bin", 100, 100, kColumnRatio, "|b.bin|0%"},      // not smaller: 0%
-        {"c.bin", 100, 120, kColumnRatio, "|c.bin|0%"},      // stored bigger than the original
+        {"b.bin", 100, 100, kColumnRatio, "|b.bin|0%"},  // not smaller: 0%
+        {"c.bin", 100, 120, kColumnRatio, "|c.bin|0%"},  // stored bigger than the original
         {"d.bin", 0, 0, kColumnRatio | kColumnSize, "|d.bin|0|0%"},
-        {"e.txt", 3, 2, kColumnRatio, "|e.txt|33%"},         // truncated, not rounded
+        {"e.txt", 3, 2, kColumnRatio, "|e.txt|33%"},  // truncated, not rounded
         {"f.txt", 5, 1, 0, "|f.txt"},
         {"g|h.txt", 5, 1, kColumnSize, "|g\xC2\xA6h.txt|5"},  // a bar in a name starts no column
     };
@@ -60,7 +63,8 @@ TEST(FileRows, TextOfEveryColumnAndTheRatioRule) {
     }
 }
 
-TEST(FileRows, DateAndTimeFallIntoTwoColumns) {
+TEST(FileRows, DateAndTimeFallIntoTwoColumns)
+{
     auto root = NewArchiveRoot("c:\\", "test.zip");
     AddFile(root.get(), "my file.txt", 10, 5, "01/02/1995 10:30");
     const auto rows = BuildFileRows(*root, kColumnDate | kColumnSize, kSortName, false, host::LetterCase::Upper);
@@ -73,7 +77,8 @@ TEST(FileRows, DateAndTimeFallIntoTwoColumns) {
 }
 
 // Names that differ only in case are two rows, and a '|' in a name leaves every column in place.
-TEST(FileRows, CaseTwinsAndBarsKeepTheirRowsAndColumns) {
+TEST(FileRows, CaseTwinsAndBarsKeepTheirRowsAndColumns)
+{
     auto root = NewArchiveRoot("c:\\", "test.zip");
     AddFile(root.get(), "README", 1, 1);
     AddFile(root.get(), "readme", 2, 2);
@@ -90,7 +95,8 @@ TEST(FileRows, CaseTwinsAndBarsKeepTheirRowsAndColumns) {
     EXPECT_EQ(sizes, (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST(FileRows, SortKeysFollowTheShownColumns) {
+TEST(FileRows, SortKeysFollowTheShownColumns)
+{
     struct Case {
         int key;
         int flags;
@@ -125,7 +131,8 @@ TEST(FileRows, SortKeysFollowTheShownColumns) {
     }
 }
 
-TEST(FileRows, EqualSizesAreOrderedByNameAndReverseTurnsTheOrder) {
+TEST(FileRows, EqualSizesAreOrderedByNameAndReverseTurnsTheOrder)
+{
     auto root = NewArchiveRoot("c:\\", "test.zip");
     AddFile(root.get(), "zeta.txt", 500, 100);
     AddFile(root.get(), "alpha.txt", 500, 200);
@@ -141,7 +148,8 @@ TEST(FileRows, EqualSizesAreOrderedByNameAndReverseTurnsTheOrder) {
               (std::vector<std::string>{"|alpha.txt", "|big.txt", "|mid.txt", "|zeta.txt"}));
 }
 
-TEST(FileRows, ColumnsAndHeaderTextFromTheFlags) {
+TEST(FileRows, ColumnsAndHeaderTextFromTheFlags)
+{
     const std::array<int, kHeaderButtons> buttons = {60, 30, 40, 41, 25, 101};
     const FileColumns all = BuildFileColumns(kAllColumns, buttons);
     EXPECT_EQ(all.columnCount, 6);
@@ -157,7 +165,8 @@ TEST(FileRows, ColumnsAndHeaderTextFromTheFlags) {
     EXPECT_EQ(some.headerText, "|Filename|Comp");
 }
 
-TEST(FileRows, HeaderButtonsSitOverTheirColumns) {
+TEST(FileRows, HeaderButtonsSitOverTheirColumns)
+{
     HierHeaderLayout layout;
     layout.x = {18, 120, 170, 220, 260, 340};
     layout.lastWidth = 40;
@@ -198,22 +207,20 @@ TEST(FileRows, HeaderButtonsSitOverTheirColumns) {
     EXPECT_EQ(alone[kButtonExt].x + alone[kButtonExt].width, 105);
 }
 
-TEST(StatusTexts, SizesSwitchFromKToMAfterOneMillion) {
+TEST(StatusTexts, SizesSwitchFromKToMAfterOneMillion)
+{
     struct Case {
         double bytes;
         const char* text;
     };
     const Case cases[] = {
-        {0, "  0.0K"},
-        {999, "  1.0K"},
-        {1000000, "1000.0K"},
-        {1000001, "  1.0M"},
-        {123456789, "123.5M"},
+        {0, "  0.0K"}, {999, "  1.0K"}, {1000000, "1000.0K"}, {1000001, "  1.0M"}, {123456789, "123.5M"},
     };
     for (const Case& c : cases) EXPECT_EQ(SizeStatusText(c.bytes), c.text) << c.bytes;
 }
 
-TEST(StatusTexts, RatioOfTheSelection) {
+TEST(StatusTexts, RatioOfTheSelection)
+{
     EXPECT_EQ(RatioStatusText(0, 0), " 0%");
     EXPECT_EQ(RatioStatusText(1000, 250), "75%");
     EXPECT_EQ(RatioStatusText(1000, 995), " 0%");
@@ -225,7 +232,8 @@ TEST(StatusTexts, RatioOfTheSelection) {
     EXPECT_EQ(RatioStatusText(1, 1e30), "-9223372036854775808%");
 }
 
-TEST(StatusTexts, SelectionAndDirectoryPanes) {
+TEST(StatusTexts, SelectionAndDirectoryPanes)
+{
     auto root = NewArchiveRoot("c:\\", "test.zip");
     const ZIPNODE* a = AddFile(root.get(), "a.txt", 600000, 100000);
     const ZIPNODE* b = AddFile(root.get(), "b.txt", 400001, 150000);
@@ -251,7 +259,8 @@ TEST(StatusTexts, SelectionAndDirectoryPanes) {
     EXPECT_EQ(totals[3], "74%");  // 1 - 251000 / 1001001
 }
 
-TEST(StatusBarLayout, PaneWidthsForSixHundredPixels) {
+TEST(StatusBarLayout, PaneWidthsForSixHundredPixels)
+{
     // half = (600 - 2 - 2 - 20) / 2 = 288; each pane as wide as its widest text, gaps on top.
     const auto panes = LayoutStatusPanes(600, 2, 2, {48, 32});
     const int expected[] = {1, 48, 48, 32, 20, 152, 48, 48, 32};
@@ -265,7 +274,8 @@ TEST(StatusBarLayout, PaneWidthsForSixHundredPixels) {
     }
 }
 
-TEST(StatusBarLayout, NarrowFramesKeepEveryPaneAtLeastOnePixel) {
+TEST(StatusBarLayout, NarrowFramesKeepEveryPaneAtLeastOnePixel)
+{
     // half = (40 - 4 - 2 - 20) / 2 = 7: pane 8 gets 7 - 4 = 3, the others what is left, at least 1.
     const auto panes = LayoutStatusPanes(40, 4, 2, {48, 32});
     for (int i = 1; i < kStatusPanes; ++i) EXPECT_GE(panes[i].width, 1) << i;
@@ -273,7 +283,8 @@ TEST(StatusBarLayout, NarrowFramesKeepEveryPaneAtLeastOnePixel) {
     EXPECT_EQ(panes[5].width, 1);
 }
 
-TEST(WindowPlacement, ParseAndFormat) {
+TEST(WindowPlacement, ParseAndFormat)
+{
     EXPECT_EQ(ParseWindowPos(""), std::nullopt);
     EXPECT_EQ(ParseWindowPos("10,20,400,300,3,120"), (WindowPos{10, 20, 400, 300, 3, 120}));
     EXPECT_EQ(ParseWindowPos("10,20"), (WindowPos{10, 20, 0, 0, 0, 0}));
@@ -289,7 +300,8 @@ TEST(WindowPlacement, ParseAndFormat) {
     EXPECT_FALSE(FitsArea({10, 10, 0, 300, 1, 0}, 640, 480));
 }
 
-TEST(WindowPlacement, RoundTripThroughTheIniFile) {
+TEST(WindowPlacement, RoundTripThroughTheIniFile)
+{
     host::testing::TempDrives drives("C");
     const std::string ini = drives.IniFile();
     EXPECT_EQ(ReadLastWindowPos(ini, 1), std::nullopt);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 // Widget tests need one QApplication for the whole run; offscreen unless the caller chose.
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -40,7 +40,10 @@ protected:
 
     bool Add(const std::vector<std::string>& items, uint16_t multiVolume = 0, bool quiet = false)
     {
-        return AddEntries({.archive = "c:\\a.zip", .items = items, .progress = &progress, .multiVolumeOptions = multiVolume,
+        return AddEntries({.archive = "c:\\a.zip",
+                           .items = items,
+                           .progress = &progress,
+                           .multiVolumeOptions = multiVolume,
                            .quiet = quiet});
     }
 
@@ -53,9 +56,14 @@ TEST_F(BridgeTest, AddFillsEveryFieldFromCallerAndSettings)
 {
     CurrentSettings().Archive.Compression = 9;
     CurrentSettings().FileManager.SetShowHiddenFiles(true);
-    ASSERT_TRUE(AddEntries({.archive = "c:\\data\\a.zip", .items = {"c:\\src\\x.c", "c:\\src\\y z.c"},
-                            .progress = &progress, .recurse = true, .noPaths = true, .relativePaths = true,
-                            .noDirEntries = true, .comment = "note"}));
+    ASSERT_TRUE(AddEntries({.archive = "c:\\data\\a.zip",
+                            .items = {"c:\\src\\x.c", "c:\\src\\y z.c"},
+                            .progress = &progress,
+                            .recurse = true,
+                            .noPaths = true,
+                            .relativePaths = true,
+                            .noDirEntries = true,
+                            .comment = "note"}));
     ASSERT_EQ(engine.zipCalls.size(), 1u);
     const vantzip::ZIPCMD& cmd = engine.zipCalls[0];
     EXPECT_EQ(cmd.recordSize, 112);
@@ -181,8 +189,7 @@ TEST_F(BridgeTest, AddResults)
         {13, false, false, true}, {13, true, false, false}, {21, false, false, true},
     };
     for (const Case& c : cases) {
-        if (c.message)
-            prompter.Expect(Box("Unable to add file to archive", host::Icon::Stop), host::kIdOk);
+        if (c.message) prompter.Expect(Box("Unable to add file to archive", host::Icon::Stop), host::kIdOk);
         engine.Answer(c.result);
         EXPECT_EQ(Add({"x"}, 0, c.quiet), c.returned) << c.result;
         EXPECT_EQ(engine.zipCalls.back().quiet, c.quiet ? 1 : 0);
@@ -237,7 +244,10 @@ TEST_F(BridgeTest, IsMultiVolumeAsksAnAddThatCannotChangeAnything)
 
 TEST_F(BridgeTest, CountEntriesMarksListingsOfNonZipFiles)
 {
-    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) { cmd.countOrSize = 7; return 0; });
+    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) {
+        cmd.countOrSize = 7;
+        return 0;
+    });
     EXPECT_EQ(CountEntries("c:\\setup.exe", false), 7);
     EXPECT_TRUE(NonZipListingFlag());
     const vantzip::UNZIPCMD& cmd = engine.unzipCalls.back();
@@ -261,7 +271,10 @@ TEST_F(BridgeTest, CountEntriesMarksListingsOfNonZipFiles)
 
 TEST_F(BridgeTest, CountMatchingAndNextEntryRecords)
 {
-    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) { cmd.countOrSize = 3; return 0; });
+    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) {
+        cmd.countOrSize = 3;
+        return 0;
+    });
     EXPECT_EQ(CountMatching("c:\\a.zip", "src\\*.*", false, true), 3);
     const vantzip::UNZIPCMD count = engine.unzipCalls.back();
     EXPECT_EQ(count.function, vantzip::kUnzipCountMatching);
@@ -273,7 +286,10 @@ TEST_F(BridgeTest, CountMatchingAndNextEntryRecords)
     EXPECT_EQ(count.itemProgressUserData, nullptr);
 
     vantzip::ZIPENTRYINFO info;
-    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) { cmd.info->name = "src/a.c"; return 0; });
+    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) {
+        cmd.info->name = "src/a.c";
+        return 0;
+    });
     EXPECT_TRUE(NextEntryInfo("c:\\a.zip", info));
     EXPECT_EQ(info.name, "src/a.c");
     EXPECT_EQ(engine.unzipCalls.back().function, vantzip::kUnzipNextEntry);
@@ -294,7 +310,10 @@ TEST_F(BridgeTest, GetCommentWithoutCommentMakesOneCall)
 
 TEST_F(BridgeTest, GetCommentReadsTheTextInASecondCall)
 {
-    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) { cmd.countOrSize = 5; return 0; });
+    engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) {
+        cmd.countOrSize = 5;
+        return 0;
+    });
     engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) {
         std::memcpy(cmd.commentBuffer, "hello", std::min<uint64_t>(cmd.countOrSize, 5));
         return 0;
@@ -311,7 +330,10 @@ TEST_F(BridgeTest, GetCommentReadsTheTextInASecondCall)
         if (failingCall == 0) {
             engine.Answer(29);
         } else {
-            engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) { cmd.countOrSize = 5; return 0; });
+            engine.AnswerUnzip([](vantzip::UNZIPCMD& cmd) {
+                cmd.countOrSize = 5;
+                return 0;
+            });
             engine.Answer(2);
         }
         prompter.Expect(Box("Unable to get comment from archive", host::Icon::Stop), host::kIdOk);
@@ -335,8 +357,12 @@ TEST_F(BridgeTest, ExtractOverwriteFields)
     };
     for (const Case& c : cases) {
         CurrentSettings().Archive.ExtractOverwrite = c.mode;
-        ASSERT_TRUE(ExtractEntries({.archive = "c:\\a.zip", .items = {"src\\*.*"}, .destination = "d:\\out",
-                                     .progress = &progress, .noPaths = true, .testOnly = c.testOnly}));
+        ASSERT_TRUE(ExtractEntries({.archive = "c:\\a.zip",
+                                    .items = {"src\\*.*"},
+                                    .destination = "d:\\out",
+                                    .progress = &progress,
+                                    .noPaths = true,
+                                    .testOnly = c.testOnly}));
         const vantzip::UNZIPCMD& cmd = engine.unzipCalls.back();
         EXPECT_EQ(cmd.overwrite, c.overwrite) << static_cast<int>(c.mode);
         EXPECT_EQ(cmd.onlyNewer, c.onlyNewer) << static_cast<int>(c.mode);
@@ -411,7 +437,8 @@ TEST_F(BridgeTest, OneMessagePerFailure)
     for (const auto& [code, text] : {std::pair{39, "Bad CRC"}, std::pair{50, "Disk full"}}) {
         SCOPED_TRACE(text);
         engine.AnswerUnzip([&, code = code, text = std::string(text)](vantzip::UNZIPCMD& cmd) {
-            cmd.messageProc(kMessageGeneral, 0, 0, 0, (text + ": data/report.txt").c_str(), caption, cmd.messageUserData);
+            cmd.messageProc(kMessageGeneral, 0, 0, 0, (text + ": data/report.txt").c_str(), caption,
+                            cmd.messageUserData);
             cmd.messageProc(kMessageResult, 0x10, static_cast<int16_t>(code), 0, text.c_str(), caption,
                             cmd.messageUserData);
             return code;
@@ -419,21 +446,23 @@ TEST_F(BridgeTest, OneMessagePerFailure)
         host::testing::ExpectedQuestion named = Box(std::string(text) + ": data/report.txt", host::Icon::Stop);
         named.caption = "Kelmar Message";
         prompter.Expect(named, host::kIdOk);
-        EXPECT_FALSE(ExtractEntries({.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress}));
+        EXPECT_FALSE(
+            ExtractEntries({.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress}));
     }
 
     engine.AnswerUnzip([&](vantzip::UNZIPCMD& cmd) {
-        cmd.messageProc(kMessageGeneral, 0, 0, 0, "VantZip: skipped ../x: its path would leave the destination", caption,
-                        cmd.messageUserData);
-        cmd.messageProc(kMessageGeneral, 0, 0, 0, "VantZip: skipped lnk: link pointing outside the destination", caption,
-                        cmd.messageUserData);
+        cmd.messageProc(kMessageGeneral, 0, 0, 0, "VantZip: skipped ../x: its path would leave the destination",
+                        caption, cmd.messageUserData);
+        cmd.messageProc(kMessageGeneral, 0, 0, 0, "VantZip: skipped lnk: link pointing outside the destination",
+                        caption, cmd.messageUserData);
         return 49;
     });
     prompter.Expect(Box("These entries were not extracted; the rest of the archive was:\n"
                         "../x (its path would leave the destination)\nlnk (link pointing outside the destination)",
                         host::Icon::Stop),
                     host::kIdOk);
-    EXPECT_TRUE(ExtractEntries({.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress}));
+    EXPECT_TRUE(
+        ExtractEntries({.archive = "c:\\a.zip", .items = {"*.*"}, .destination = "d:\\", .progress = &progress}));
 }
 
 TEST_F(BridgeTest, PasswordsAreTakenWhenTheRecordIsFilled)
@@ -461,8 +490,9 @@ TEST_F(BridgeTest, EveryUnzipRecordTakesTheNameCodePageFromThePreference)
     const struct {
         const char* setting;
         const char* sent;
-    } cases[] = {{"CP437", ""}, {"ISO-8859-1", "ISO-8859-1"}, {"cp850", "CP850"}, {"CP866", "CP866"},
-                 {"SHIFT_JIS", "SHIFT_JIS"}, {"GBK", "GBK"}, {"KOI8-R", ""}};
+    } cases[] = {{"CP437", ""},      {"ISO-8859-1", "ISO-8859-1"}, {"cp850", "CP850"},
+                 {"CP866", "CP866"}, {"SHIFT_JIS", "SHIFT_JIS"},   {"GBK", "GBK"},
+                 {"KOI8-R", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         CurrentSettings().Archive.NameCodePage = c.setting;

@@ -66,12 +66,11 @@ TEST_F(CallbacksTest, OrdinaryProgressCountsTheItemsShare)
         int gauge;
     };
     const Case cases[] = {
-        {500, 2000, 0, 50, 50},     // 500 + 1000 * 0.5 of 2000
-        {0, 3000, 1, 100, 66},      // truncated, not rounded
-        {1000, 3000, 1, 0, 33},
-        {123, 0, 0, 10, 100},       // nothing to do reads full
-        {500, 1000, 7, 50, 50},     // an index past the sizes counts nothing
-        {UINT64_MAX, 1000, 0, 50, 100},  // sizes that add up past the total read full
+        {500, 2000, 0, 50, 50},                                // 500 + 1000 * 0.5 of 2000
+        {0, 3000, 1, 100, 66},                                 // truncated, not rounded
+        {1000, 3000, 1, 0, 33},         {123, 0, 0, 10, 100},  // nothing to do reads full
+        {500, 1000, 7, 50, 50},                                // an index past the sizes counts nothing
+        {UINT64_MAX, 1000, 0, 50, 100},                        // sizes that add up past the total read full
     };
     for (const Case& c : cases) {
         progress.bytesDone = c.done;
@@ -239,13 +238,12 @@ TEST_F(CallbacksTest, ResultNotices)
     prompter.Expect(Box(Drives().HostDir('C', "notes.txt") + " is not a ZIP file.", host::Icon::Stop), host::kIdOk);
     EXPECT_EQ(Message(kMessageResult, "bad", 3), 1);
     CurrentSettings().General.ShowHostPaths = false;
-    for (int16_t silent : {9, 12, 40, 44, 48, 49})
-        EXPECT_EQ(Message(kMessageResult, "anything", silent), 1) << silent;
+    for (int16_t silent : {9, 12, 40, 44, 48, 49}) EXPECT_EQ(Message(kMessageResult, "anything", silent), 1) << silent;
 
     prompter.Expect(Box("No files to extract!", host::Icon::Exclamation), host::kIdOk);
     EXPECT_EQ(Message(kMessageResult, "", 11), 1);
-    prompter.Expect(Box("Skipping encrypted file\nNo password given or password is incorrect.",
-                        host::Icon::Stop, host::Buttons::OkCancel),
+    prompter.Expect(Box("Skipping encrypted file\nNo password given or password is incorrect.", host::Icon::Stop,
+                        host::Buttons::OkCancel),
                     host::kIdCancel);
     EXPECT_EQ(Message(kMessageResult, "", 41), 2);
 

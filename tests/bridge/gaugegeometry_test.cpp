@@ -48,10 +48,10 @@ TEST(GaugeGeometryTest, OrientationsRangesAndPositions)
         {100, 30, GaugeOrientation::rightToLeft, {71, 1, 30, 40}, 30},
         {100, 50, GaugeOrientation::bottomToTop, {1, 21, 100, 20}, 50},
         {100, 50, GaugeOrientation::topToBottom, {1, 1, 100, 20}, 50},
-        {0, 0, GaugeOrientation::leftToRight, {1, 1, 0, 40}, 0},       // range 0 counts as 1
+        {0, 0, GaugeOrientation::leftToRight, {1, 1, 0, 40}, 0},  // range 0 counts as 1
         {0, 5, GaugeOrientation::leftToRight, {1, 1, 100, 40}, 100},
         {100, 150, GaugeOrientation::leftToRight, {1, 1, 100, 40}, 100},
-        {3, 1, GaugeOrientation::leftToRight, {1, 1, 33, 40}, 33},      // truncated
+        {3, 1, GaugeOrientation::leftToRight, {1, 1, 33, 40}, 33},  // truncated
         {60000, 30000, GaugeOrientation::leftToRight, {1, 1, 50, 40}, 50},
     };
     for (const Case& c : cases) {

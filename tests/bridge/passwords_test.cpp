@@ -58,15 +58,15 @@ struct FakeArchive {
     {
         runs.push_back(names);
         for (const auto& name : names)
-            if (passwordOf.at(name) != password)
-                skipped.push_back(name);
-        if (otherResult != vantzip::kUnzipOk)
-            return otherResult;
+            if (passwordOf.at(name) != password) skipped.push_back(name);
+        if (otherResult != vantzip::kUnzipOk) return otherResult;
         return skipped.empty() ? vantzip::kUnzipOk : vantzip::kUnzipBadPassword;
     }
     ExtractWithPassword Function()
     {
-        return [this](const auto& names, const auto& password, auto& skipped) { return Extract(names, password, skipped); };
+        return [this](const auto& names, const auto& password, auto& skipped) {
+            return Extract(names, password, skipped);
+        };
     }
 };
 
@@ -76,7 +76,7 @@ TEST(PasswordRetry, AsksUntilEveryEntryIsReadOrTheUserCancels)
         const char* what;
         std::vector<std::optional<PasswordAnswer>> answers;
         std::vector<std::vector<std::string>> runs;  // the names of each run after the first
-        std::vector<bool> triedBefore;                // of each question
+        std::vector<bool> triedBefore;               // of each question
         int result;
         std::string worked;
         std::size_t left;
@@ -86,25 +86,40 @@ TEST(PasswordRetry, AsksUntilEveryEntryIsReadOrTheUserCancels)
          {PasswordAnswer{"x", true}, PasswordAnswer{"p", true}, PasswordAnswer{"q", true}},
          {{"a", "b", "c"}, {"a", "b", "c"}, {"c"}},
          {false, true, true},
-         0, "q", 0},
+         0,
+         "q",
+         0},
         {"entry by entry, c has its own",
-         {PasswordAnswer{"p", false}, PasswordAnswer{"p", false}, PasswordAnswer{"p", false}, PasswordAnswer{"q", false}},
+         {PasswordAnswer{"p", false}, PasswordAnswer{"p", false}, PasswordAnswer{"p", false},
+          PasswordAnswer{"q", false}},
          {{"a"}, {"b"}, {"c"}, {"c"}},
          {false, false, false, true},
-         0, "q", 0},
-        {"for all, then c asked alone", {PasswordAnswer{"p", true}, PasswordAnswer{"q", true}}, {{"a", "b", "c"}, {"c"}},
-         {false, true}, 0, "q", 0},
+         0,
+         "q",
+         0},
+        {"for all, then c asked alone",
+         {PasswordAnswer{"p", true}, PasswordAnswer{"q", true}},
+         {{"a", "b", "c"}, {"c"}},
+         {false, true},
+         0,
+         "q",
+         0},
         {"cancel at once", {std::nullopt}, {}, {false}, vantzip::kUnzipBadPassword, "", 3},
-        {"cancel after one", {PasswordAnswer{"p", false}, std::nullopt}, {{"a"}}, {false, false},
-         vantzip::kUnzipBadPassword, "p", 2},
+        {"cancel after one",
+         {PasswordAnswer{"p", false}, std::nullopt},
+         {{"a"}},
+         {false, false},
+         vantzip::kUnzipBadPassword,
+         "p",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeArchive archive{{{"a", "p"}, {"b", "p"}, {"c", "q"}}};
         ScriptedPasswordAsker asker;
         asker.answers.assign(c.answers.begin(), c.answers.end());
-        const PasswordRetryResult out = RetryEncryptedEntries(vantzip::kUnzipSkippedEncrypted, {"a", "b", "c"}, "",
-                                                              asker, archive.Function());
+        const PasswordRetryResult out =
+            RetryEncryptedEntries(vantzip::kUnzipSkippedEncrypted, {"a", "b", "c"}, "", asker, archive.Function());
         EXPECT_EQ(archive.runs, c.runs);
         ASSERT_EQ(asker.asked.size(), c.triedBefore.size());
         for (std::size_t i = 0; i < c.triedBefore.size(); ++i)
@@ -162,15 +177,19 @@ protected:
     bool MakeArchive()
     {
         const std::string dir = Drives().HostDir('D', "src");
-        const std::string command = "cd '" + dir + "' && zip -q ../t.zip plain.txt && zip -q -P alpha ../t.zip one.txt && "
+        const std::string command = "cd '" + dir +
+                                    "' && zip -q ../t.zip plain.txt && zip -q -P alpha ../t.zip one.txt && "
                                     "zip -q -P beta ../t.zip two.txt";
         return std::system(command.c_str()) == 0;
     }
 
     bool Extract()
     {
-        return ExtractEntries(
-            {.archive = "d:\\t.zip", .items = {"*.*"}, .destination = "d:\\out", .progress = &progress, .recurse = true});
+        return ExtractEntries({.archive = "d:\\t.zip",
+                               .items = {"*.*"},
+                               .destination = "d:\\out",
+                               .progress = &progress,
+                               .recurse = true});
     }
 
     host::testing::ScriptedPrompter prompter;
@@ -180,8 +199,7 @@ protected:
 
 TEST_F(PasswordExtractionTest, AskedPasswordsExtractTheEncryptedEntriesAndStayForTheSession)
 {
-    if (!MakeArchive())
-        GTEST_SKIP() << "Info-ZIP zip is not installed";
+    if (!MakeArchive()) GTEST_SKIP() << "Info-ZIP zip is not installed";
     ScriptedPasswordAsker asker;
     asker.answers = {PasswordAnswer{"alpha", true}, PasswordAnswer{"wrong", true}, PasswordAnswer{"beta", true}};
     ASSERT_TRUE(Extract());
@@ -199,8 +217,7 @@ TEST_F(PasswordExtractionTest, AskedPasswordsExtractTheEncryptedEntriesAndStayFo
 
 TEST_F(PasswordExtractionTest, CancelSkipsTheEncryptedEntriesWithoutAnotherMessage)
 {
-    if (!MakeArchive())
-        GTEST_SKIP() << "Info-ZIP zip is not installed";
+    if (!MakeArchive()) GTEST_SKIP() << "Info-ZIP zip is not installed";
     ScriptedPasswordAsker asker;
     asker.answers = {std::nullopt};
     EXPECT_TRUE(Extract());
@@ -213,8 +230,7 @@ TEST_F(PasswordExtractionTest, CancelSkipsTheEncryptedEntriesWithoutAnotherMessa
 
 TEST_F(PasswordExtractionTest, WithoutAnAskerTheEngineNoticeIsShown)
 {
-    if (!MakeArchive())
-        GTEST_SKIP() << "Info-ZIP zip is not installed";
+    if (!MakeArchive()) GTEST_SKIP() << "Info-ZIP zip is not installed";
     for (int i = 0; i < 2; ++i)
         prompter.Expect(testing::Box("Skipping encrypted file\nNo password given or password is incorrect.",
                                      host::Icon::Stop, host::Buttons::OkCancel),

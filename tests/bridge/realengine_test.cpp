@@ -53,8 +53,12 @@ protected:
     void AddSourceTree()
     {
         StartProgressMode(true);
-        ASSERT_TRUE(AddEntries({.archive = archive, .items = {"d:\\src\\*.*"}, .progress = &progress, .recurse = true,
-                                .relativePaths = true, .noDirEntries = true}));
+        ASSERT_TRUE(AddEntries({.archive = archive,
+                                .items = {"d:\\src\\*.*"},
+                                .progress = &progress,
+                                .recurse = true,
+                                .relativePaths = true,
+                                .noDirEntries = true}));
     }
 
     std::vector<vantzip::ZIPENTRYINFO> Listing()
@@ -63,8 +67,7 @@ protected:
         const int64_t count = CountEntries(archive, true);
         for (int64_t i = 0; i < count; ++i) {
             vantzip::ZIPENTRYINFO info;
-            if (!NextEntryInfo(archive, info))
-                break;
+            if (!NextEntryInfo(archive, info)) break;
             entries.push_back(info);
         }
         return entries;
@@ -86,8 +89,7 @@ TEST_F(RealEngineTest, AddedTreeIsListedInArchiveOrderAndReadableByOtherTools)
     const std::vector<vantzip::ZIPENTRYINFO> entries = Listing();
     ASSERT_EQ(entries.size(), 2u);
     std::vector<std::string> names;
-    for (const auto& entry : entries)
-        names.push_back(entry.name);
+    for (const auto& entry : entries) names.push_back(entry.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"alpha.txt", "sub/beta.txt"}));
     for (const auto& entry : entries) {
@@ -97,9 +99,10 @@ TEST_F(RealEngineTest, AddedTreeIsListedInArchiveOrderAndReadableByOtherTools)
     EXPECT_EQ(CountMatching(archive, "sub\\*.*", true, false), 1);
     EXPECT_EQ(CountMatching(archive, "*.txt", false, false), 1);
 
-    const std::string check = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
-                              "sys.exit(z.testzip() is not None or sorted(z.namelist())!=['alpha.txt','sub/beta.txt'])\" '" +
-                              HostArchive() + "'";
+    const std::string check =
+        "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+        "sys.exit(z.testzip() is not None or sorted(z.namelist())!=['alpha.txt','sub/beta.txt'])\" '" +
+        HostArchive() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
@@ -135,8 +138,7 @@ TEST_F(RealEngineTest, SplitArchiveOfAnotherToolIsMultiVolume)
     }
     ASSERT_TRUE(Drives().WriteFile("d:\\noise\\noise.bin", noise));
     const std::string command = "cd '" + Drives().HostDir('D', "noise") + "' && zip -q -s 64k split.zip noise.bin";
-    if (std::system(command.c_str()) != 0)
-        GTEST_SKIP() << "Info-ZIP zip is not installed";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "Info-ZIP zip is not installed";
     ASSERT_TRUE(std::filesystem::exists(Drives().HostDir('D', "noise/split.z01")));
     EXPECT_TRUE(IsMultiVolume("d:\\noise\\split.zip"));
 }
@@ -151,7 +153,8 @@ TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
     ScriptedOverwriteAsker asker;
     // Under the question: both files' sizes and dates.
     const std::vector<vantzip::ZIPENTRYINFO> entries = Listing();
-    const auto alpha = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "alpha.txt"; });
+    const auto alpha =
+        std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "alpha.txt"; });
     ASSERT_NE(alpha, entries.end());
     const auto mine = host::GetFileStatus("d:\\out\\alpha.txt");
     ASSERT_TRUE(mine);
@@ -159,11 +162,13 @@ TEST_F(RealEngineTest, OverwriteQuestionThroughTheEngine)
                                 vantzip::zip::formatDateText(static_cast<std::time_t>(mine->mtime)) +
                                 "\nReplace with:\t5,000 bytes, " + alpha->dateText;
     asker.Expect({"Overwrite file:\tD:\\out\\alpha.txt?", "Confirm File Overwrite", false, true, kAnswerNo}, details);
-    ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
+    ASSERT_TRUE(
+        ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), "mine");
 
     CurrentSettings().Archive.ExtractOverwrite = OverwriteMode::Always;
-    ASSERT_TRUE(ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
+    ASSERT_TRUE(
+        ExtractEntries({.archive = archive, .items = {"alpha.txt"}, .destination = "d:\\out", .progress = &progress}));
     EXPECT_EQ(Drives().ReadFile("d:\\out\\alpha.txt"), std::string(5000, 'a'));
 }
 
@@ -176,8 +181,12 @@ TEST_F(RealEngineTest, CommentIsWrittenByAnAddThatAddsNothingAndReadBack)
 
     CurrentSettings().Archive.AddExclude = "*.xxx";
     CurrentSettings().Archive.AddInclude = "";
-    ASSERT_TRUE(AddEntries({.archive = archive, .items = {"c:\\xxx.xxx"}, .noPaths = true, .noDirEntries = true,
-                            .comment = "Backup of src", .quiet = true}));
+    ASSERT_TRUE(AddEntries({.archive = archive,
+                            .items = {"c:\\xxx.xxx"},
+                            .noPaths = true,
+                            .noDirEntries = true,
+                            .comment = "Backup of src",
+                            .quiet = true}));
     ASSERT_TRUE(GetComment(archive, comment));
     EXPECT_EQ(comment, "Backup of src");
     EXPECT_EQ(CountEntries(archive, false), 2);
@@ -272,8 +281,8 @@ TEST_F(RepairTest, NothingIsWrittenOverTheDamagedArchiveOrAnUnwantedFile)
     EXPECT_FALSE(RepairArchive("d:\\cut.zip", "d:\\cut.zip"));
 
     ASSERT_TRUE(Drives().WriteFile("d:\\keep.zip", "mine"));
-    host::testing::ExpectedQuestion replace = testing::Box(
-        "d:\\keep.zip exists. Replace it with the repaired archive?", host::Icon::Question, host::Buttons::YesNo);
+    host::testing::ExpectedQuestion replace = testing::Box("d:\\keep.zip exists. Replace it with the repaired archive?",
+                                                           host::Icon::Question, host::Buttons::YesNo);
     replace.defaultButton = host::kIdNo;
     prompter.Expect(replace, host::kIdNo);
     EXPECT_FALSE(RepairArchive("d:\\cut.zip", "d:\\keep.zip"));

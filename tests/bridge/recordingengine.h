@@ -14,8 +14,8 @@ class RecordingEngine {
 public:
     RecordingEngine()
     {
-        InstallEngineEntryPoints({[this](vantzip::ZIPCMD& cmd) { return Zip(cmd); },
-                                  [this](vantzip::UNZIPCMD& cmd) { return Unzip(cmd); }});
+        InstallEngineEntryPoints(
+            {[this](vantzip::ZIPCMD& cmd) { return Zip(cmd); }, [this](vantzip::UNZIPCMD& cmd) { return Unzip(cmd); }});
     }
     ~RecordingEngine() { RestoreRealEngineEntryPoints(); }
     RecordingEngine(const RecordingEngine&) = delete;
@@ -24,7 +24,10 @@ public:
     // Results of the next calls, in order; once used up every call answers 0.
     void Answer(int result) { m_results.push_back(result); }
     void AnswerZip(std::function<int(vantzip::ZIPCMD&)> responder) { m_zipResponders.push_back(std::move(responder)); }
-    void AnswerUnzip(std::function<int(vantzip::UNZIPCMD&)> responder) { m_unzipResponders.push_back(std::move(responder)); }
+    void AnswerUnzip(std::function<int(vantzip::UNZIPCMD&)> responder)
+    {
+        m_unzipResponders.push_back(std::move(responder));
+    }
 
     std::vector<vantzip::ZIPCMD> zipCalls;
     std::vector<vantzip::UNZIPCMD> unzipCalls;

@@ -105,8 +105,7 @@ TEST_F(StatusDialogTest, OverwriteQuestionWithoutAskerCancels)
     EXPECT_EQ(AskOverwriteQuestion(nullptr, false, true, "Delete file:\ta.c?", "Confirm File Delete"), kAnswerCancel);
     ScriptedOverwriteAsker asker;
     asker.Expect({"Delete file:\ta.c?", "Confirm File Delete", true, false, kAnswerYesToAll});
-    EXPECT_EQ(AskOverwriteQuestion(nullptr, false, true, "Delete file:\ta.c?", "Confirm File Delete"),
-              kAnswerYesToAll);
+    EXPECT_EQ(AskOverwriteQuestion(nullptr, false, true, "Delete file:\ta.c?", "Confirm File Delete"), kAnswerYesToAll);
 }
 
 }  // namespace

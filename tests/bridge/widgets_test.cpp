@@ -40,8 +40,7 @@ int CountColor(const QImage& image, const QRect& rect, const QColor& color)
 {
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            count += image.pixelColor(x, y) == color ? 1 : 0;
+        for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixelColor(x, y) == color ? 1 : 0;
     return count;
 }
 
@@ -51,8 +50,7 @@ QRect InkBox(const QImage& image, const QRect& rect, const QColor& fill)
     QRect box;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixelColor(x, y) != fill)
-                box = box.united(QRect(x, y, 1, 1));
+            if (image.pixelColor(x, y) != fill) box = box.united(QRect(x, y, 1, 1));
     return box;
 }
 
@@ -218,8 +216,7 @@ TEST_F(WidgetsTest, StatusDialogOnTemplateGeometryHoldsTheMainWindow)
     const GaugeLayout layout = window->GaugeBar()->Layout();
     const QPoint gaugeAt = window->GaugeBar()->geometry().topLeft();
     EXPECT_EQ(image.pixelColor(gaugeAt + QPoint(layout.inner.x + 1, layout.inner.y + 1)), kBlue);
-    EXPECT_EQ(image.pixelColor(gaugeAt + QPoint(layout.inner.x + layout.inner.width - 2, layout.inner.y + 1)),
-              kWhite);
+    EXPECT_EQ(image.pixelColor(gaugeAt + QPoint(layout.inner.x + layout.inner.width - 2, layout.inner.y + 1)), kWhite);
 
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog->IsCancelled());
@@ -287,9 +284,9 @@ TEST_F(WidgetsTest, OverwriteDialogButtonsAndAnswers)
             else
                 dialog->Button(c.press)->click();
         });
-        EXPECT_EQ(AskOverwriteQuestion(nullptr, c.defaultYes, c.yesToAll, "Overwrite file:\ta.c?",
-                                       "Confirm File Overwrite"),
-                  c.answer);
+        EXPECT_EQ(
+            AskOverwriteQuestion(nullptr, c.defaultYes, c.yesToAll, "Overwrite file:\ta.c?", "Confirm File Overwrite"),
+            c.answer);
         EXPECT_TRUE(checked);
     }
 }
@@ -310,8 +307,9 @@ TEST_F(WidgetsTest, OverwriteDialogCaptionDefaultsToQuery)
 // dates show whole, and nothing overlaps.
 TEST_F(WidgetsTest, QuestionAndStatusDialogsFitTheirTexts)
 {
-    const std::string longQuestion = "Add file:\tc:\\home\\user\\documents\\reports\\quarterly summary 2026.txt to "
-                                     "archive C:\\HOME\\USER\\ARCHIVES\\REPORTS AND SUMMARIES.ZIP?";
+    const std::string longQuestion =
+        "Add file:\tc:\\home\\user\\documents\\reports\\quarterly summary 2026.txt to "
+        "archive C:\\HOME\\USER\\ARCHIVES\\REPORTS AND SUMMARIES.ZIP?";
     const std::string details = OverwriteDetails({1234567, "12/22/2026 09:15"}, {169400000, "01/01/1980 00:00"});
     for (double scale : {1.0, 1.5}) {
         SCOPED_TRACE(scale);
@@ -323,8 +321,9 @@ TEST_F(WidgetsTest, QuestionAndStatusDialogsFitTheirTexts)
         OVERWRITEDLG overwrite;
         overwrite.Set(true, true, "Overwrite file:\tD:\\out\\Readme.txt?", "Confirm File Overwrite", details);
         EXPECT_EQ(testing::LayoutFaults(overwrite), std::vector<std::string>{});
-        EXPECT_EQ(overwrite.DetailsLabel()->text().toStdString(),
-                  "Existing file:\t1,234,567 bytes, 12/22/2026 09:15\nReplace with:\t169,400,000 bytes, 01/01/1980 00:00");
+        EXPECT_EQ(
+            overwrite.DetailsLabel()->text().toStdString(),
+            "Existing file:\t1,234,567 bytes, 12/22/2026 09:15\nReplace with:\t169,400,000 bytes, 01/01/1980 00:00");
         auto status = CreateStatusDialog(nullptr, "Kelmar Status", "Extracting c:\\zips\\a long archive name.zip");
         auto* window = dynamic_cast<STATUSDLG*>(status.get());
         ASSERT_NE(window, nullptr);
@@ -361,7 +360,10 @@ TEST_F(WidgetsTest, CancelButtonWorksWhileTheEngineRuns)
     host::testing::TempDrives drives("C;D");
     ASSERT_TRUE(drives.WriteFile("d:\\src\\a.bin", std::string(4 << 20, 'a')));
     ASSERT_TRUE(drives.WriteFile("d:\\src\\b.bin", std::string(4 << 20, 'b')));
-    ASSERT_TRUE(AddEntries({.archive = "d:\\t.zip", .items = {"d:\\src\\*.*"}, .relativePaths = true, .noDirEntries = true,
+    ASSERT_TRUE(AddEntries({.archive = "d:\\t.zip",
+                            .items = {"d:\\src\\*.*"},
+                            .relativePaths = true,
+                            .noDirEntries = true,
                             .quiet = true}));
 
     InstallQtDispatchHook();
@@ -402,8 +404,7 @@ TEST_F(WidgetsTest, MessageBoxesStayUsableWhileAStatusDialogHoldsTheMainWindow)
 int main(int argc, char** argv)
 {
     // Headless unless the caller asks for a real display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -37,24 +37,26 @@ protected:
 
 class HierListBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         list = std::make_unique<CountingList>(kHierIconsArchive, true);
         list->resize(300, 200);
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     }
-    void TearDown() override {
-        list.reset();
-    }
+    void TearDown() override { list.reset(); }
 
-    void AddLeaves(std::initializer_list<const char*> texts) {
+    void AddLeaves(std::initializer_list<const char*> texts)
+    {
         for (const char* text : texts) list->AddItem(std::make_unique<HIERITEM>(text, 0, nullptr));
     }
     QPoint RowPoint(int row) const { return QPoint(40, row * list->rowHeight() + list->rowHeight() / 2); }
-    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(row));
     }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
+    {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(list.get(), &press);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
@@ -68,7 +70,8 @@ private:
     kelmar::testing::ScopedSettings m_settings;
 };
 
-TEST_F(HierListBoxTest, AssistiveTechnologySeesTheRowsTheSelectionAndTheFocus) {
+TEST_F(HierListBoxTest, AssistiveTechnologySeesTheRowsTheSelectionAndTheFocus)
+{
     AddLeaves({"|README.TXT|5|12/22/2026|09:41", "|notes.txt|12", "|zeta.zip|999"});
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list.get());
     ASSERT_NE(face, nullptr);
@@ -109,7 +112,8 @@ TEST_F(HierListBoxTest, AssistiveTechnologySeesTheRowsTheSelectionAndTheFocus) {
     EXPECT_TRUE(treeFace->child(0)->state().collapsed);
 }
 
-TEST(DialogControlNames, EveryInputControlIsNamedFromWhatLabelsIt) {
+TEST(DialogControlNames, EveryInputControlIsNamedFromWhatLabelsIt)
+{
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     auto* group = new QGroupBox("&Decryption password", &dialog);
@@ -140,7 +144,8 @@ TEST(DialogControlNames, EveryInputControlIsNamedFromWhatLabelsIt) {
     delete namer;
 }
 
-TEST_F(HierListBoxTest, ClickBelowTheLastRowSendsNothing) {
+TEST_F(HierListBoxTest, ClickBelowTheLastRowSendsNothing)
+{
     AddLeaves({"|one", "|two"});
     list->SetCurrentRow(1);
     QSignalSpy buttonDown(list.get(), &HIERLISTBOX::buttonDown);
@@ -155,7 +160,8 @@ TEST_F(HierListBoxTest, ClickBelowTheLastRowSendsNothing) {
     EXPECT_EQ(list->ItemFromPoint(RowPoint(1)), 1);
 }
 
-TEST_F(HierListBoxTest, ButtonDownAsksTheOwnerWhoMayKeepTheSelectionByDragging) {
+TEST_F(HierListBoxTest, ButtonDownAsksTheOwnerWhoMayKeepTheSelectionByDragging)
+{
     AddLeaves({"|a", "|b", "|c", "|d"});
     for (int row : {0, 1, 2}) list->SetSelected(row, true);
     bool drag = true;
@@ -176,7 +182,8 @@ TEST_F(HierListBoxTest, ButtonDownAsksTheOwnerWhoMayKeepTheSelectionByDragging) 
     EXPECT_EQ(list->SelectedRows(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(HierListBoxTest, DraggingFromAnUnselectedRowSelectsTheRowsPassed) {
+TEST_F(HierListBoxTest, DraggingFromAnUnselectedRowSelectsTheRowsPassed)
+{
     AddLeaves({"|a", "|b", "|c", "|d", "|e", "|f"});
     QSignalSpy selection(list.get(), &HIERLISTBOX::selectionChanged);
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
@@ -194,7 +201,8 @@ TEST_F(HierListBoxTest, DraggingFromAnUnselectedRowSelectsTheRowsPassed) {
     EXPECT_EQ(list->SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST_F(HierListBoxTest, DoubleClickAndEnterOpenFoldersOrActivate) {
+TEST_F(HierListBoxTest, DoubleClickAndEnterOpenFoldersOrActivate)
+{
     list->AddItem(std::make_unique<HIERITEM>("ROOT", 0, nullptr, true, true, false));
     list->AddItem(std::make_unique<HIERITEM>("EMPTY", 0, nullptr, true, false, false));
     int filled = 0;
@@ -224,7 +232,8 @@ TEST_F(HierListBoxTest, DoubleClickAndEnterOpenFoldersOrActivate) {
     EXPECT_EQ(filled, 1);
 }
 
-TEST_F(HierListBoxTest, EnterNeedsItsOwnPress) {
+TEST_F(HierListBoxTest, EnterNeedsItsOwnPress)
+{
     list->AddItem(std::make_unique<HIERITEM>("FILE", 0, nullptr));
     list->SetCurrentRow(0);
     QSignalSpy activate(list.get(), &HIERLISTBOX::activate);
@@ -236,7 +245,8 @@ TEST_F(HierListBoxTest, EnterNeedsItsOwnPress) {
     EXPECT_EQ(activate.count(), 1);
 }
 
-TEST_F(HierListBoxTest, LetterSearchUsesDisplayCaseAndBeeps) {
+TEST_F(HierListBoxTest, LetterSearchUsesDisplayCaseAndBeeps)
+{
     // Each letter on its own (no type-ahead prefix).
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(0);
@@ -263,7 +273,8 @@ TEST_F(HierListBoxTest, LetterSearchUsesDisplayCaseAndBeeps) {
 
 // Letters typed in quick succession make one prefix; the owner hears of each new selection (its
 // status bar shows the found row, not the one before).
-TEST_F(HierListBoxTest, TypedLettersRefineTheSearchAndTellTheOwner) {
+TEST_F(HierListBoxTest, TypedLettersRefineTheSearchAndTellTheOwner)
+{
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(60000);
     AddLeaves({"|read.me", "|readme.txt", "|report.doc", "|zeta"});
@@ -285,7 +296,8 @@ TEST_F(HierListBoxTest, TypedLettersRefineTheSearchAndTellTheOwner) {
 
 // In a tree Right opens a folder and then goes to its first child, Left goes back to the parent
 // and then closes it; in a flat list they move as Up and Down.
-TEST_F(HierListBoxTest, LeftAndRightWalkATreeAndMoveInAList) {
+TEST_F(HierListBoxTest, LeftAndRightWalkATreeAndMoveInAList)
+{
     CountingList tree(kHierIconsArchive, false);
     tree.resize(300, 200);
     tree.show();
@@ -316,7 +328,8 @@ TEST_F(HierListBoxTest, LeftAndRightWalkATreeAndMoveInAList) {
     EXPECT_EQ(list->SelectedRows(), std::vector<int>{0});
 }
 
-TEST_F(HierListBoxTest, PageDownMovesByTheVisibleRowsAndNotifies) {
+TEST_F(HierListBoxTest, PageDownMovesByTheVisibleRowsAndNotifies)
+{
     for (int i = 0; i < 50; ++i) list->AddItem(std::make_unique<HIERITEM>("|r" + std::to_string(i), 0, nullptr));
     list->SetCurrentRow(0);
     const int visible = list->visibleRows();
@@ -333,7 +346,8 @@ TEST_F(HierListBoxTest, PageDownMovesByTheVisibleRowsAndNotifies) {
     EXPECT_GT(list->topIndex() + visible, list->caretRow());
 }
 
-TEST_F(HierListBoxTest, SelectPathOpensFoldersThroughTheOwner) {
+TEST_F(HierListBoxTest, SelectPathOpensFoldersThroughTheOwner)
+{
     list->AddItemSorted(std::make_unique<HIERITEM>("ARCHIVE.ZIP", 0, nullptr, true, true, true));
     list->InsertChildSorted(std::make_unique<HIERITEM>("SRC", 1, nullptr, true, true), 0);
     list->InsertChildSorted(std::make_unique<HIERITEM>("DOC", 1, nullptr, true, false), 0);
@@ -346,7 +360,8 @@ TEST_F(HierListBoxTest, SelectPathOpensFoldersThroughTheOwner) {
     EXPECT_EQ(list->GetSelectedItem()->text, "SRC");
 }
 
-TEST_F(HierListBoxTest, HeaderLayoutFollowsTheIconWidth) {
+TEST_F(HierListBoxTest, HeaderLayoutFollowsTheIconWidth)
+{
     AddLeaves({"|a|1", "|bb|22"});
     const std::string header = "|Filename|Size";
     list->SetColumns({{10, 0}, {5, 1}}, &header);
@@ -361,7 +376,8 @@ TEST_F(HierListBoxTest, HeaderLayoutFollowsTheIconWidth) {
     EXPECT_EQ(list->rowHeight(), std::max(16, list->fontMetrics().height() + 2));
 }
 
-TEST(HierListIconBitmap, FiveKindsByFourSetsOnTheGivenBackground) {
+TEST(HierListIconBitmap, FiveKindsByFourSetsOnTheGivenBackground)
+{
     const QColor background(10, 20, 30);
     const QImage bitmap = HIERLISTBOX::IconBitmap(background);
     EXPECT_EQ(bitmap.width(), 80);
@@ -377,7 +393,8 @@ TEST(HierListIconBitmap, FiveKindsByFourSetsOnTheGivenBackground) {
     EXPECT_NE(bitmap.pixelColor(kHierIconFolder * 16 + 8, 8), QColor(Qt::black));
 }
 
-TEST_F(HierListBoxTest, PaintsLinesIconsSelectionAndDropTarget) {
+TEST_F(HierListBoxTest, PaintsLinesIconsSelectionAndDropTarget)
+{
     list->AddItem(std::make_unique<HIERITEM>("ROOT", 0, nullptr, true, true, true));
     list->AddItem(std::make_unique<HIERITEM>("A", 1, nullptr, true, true, true));
     list->AddItem(std::make_unique<HIERITEM>("A1", 2, nullptr, true, false));
@@ -420,10 +437,12 @@ TEST_F(HierListBoxTest, PaintsLinesIconsSelectionAndDropTarget) {
     EXPECT_EQ(unfocused.pixelColor(image.width() - 20, 3 * h), text);
 }
 
-TEST_F(HierListBoxTest, ManyRowsAppendAndScroll) {
+TEST_F(HierListBoxTest, ManyRowsAppendAndScroll)
+{
     list->SetRedraw(false);
     for (int i = 0; i < 100000; ++i)
-        list->AddItem(std::make_unique<HIERITEM>("|file" + std::to_string(i) + ".txt|" + std::to_string(i), 0, nullptr));
+        list->AddItem(
+            std::make_unique<HIERITEM>("|file" + std::to_string(i) + ".txt|" + std::to_string(i), 0, nullptr));
     list->SetRedraw(true);
     EXPECT_EQ(list->count(), 100000);
     list->SetCurrentRow(99999);

@@ -11,33 +11,42 @@
 namespace kelmar {
 namespace {
 
-std::unique_ptr<HIERITEM> Folder(const std::string& text, int level, bool hasChildren, bool open = false) {
+std::unique_ptr<HIERITEM> Folder(const std::string& text, int level, bool hasChildren, bool open = false)
+{
     return std::make_unique<HIERITEM>(text, level, nullptr, true, hasChildren, open);
 }
 
-std::unique_ptr<HIERITEM> Leaf(const std::string& text) { return std::make_unique<HIERITEM>(text, 0, nullptr); }
+std::unique_ptr<HIERITEM> Leaf(const std::string& text)
+{
+    return std::make_unique<HIERITEM>(text, 0, nullptr);
+}
 
-std::vector<std::string> Texts(const HierListModel& model) {
+std::vector<std::string> Texts(const HierListModel& model)
+{
     std::vector<std::string> texts;
     for (int i = 0; i < model.count(); ++i) texts.push_back(model.GetItem(i)->text);
     return texts;
 }
 
-HierListModel FlatList(int rows, bool multi = true) {
+HierListModel FlatList(int rows, bool multi = true)
+{
     HierListModel model(multi);
     for (int i = 0; i < rows; ++i) model.AddItem(Leaf("|row" + std::to_string(i)));
     return model;
 }
 
-bool AsciiEqualNoCase(std::string_view a, const HIERITEM& row) {
+bool AsciiEqualNoCase(std::string_view a, const HIERITEM& row)
+{
     const std::string_view b = row.text;
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
-TEST(HierListModelInsert, SortedSiblingsGetOrderAndNextSiblingFlags) {
+TEST(HierListModelInsert, SortedSiblingsGetOrderAndNextSiblingFlags)
+{
     HierListModel model;
     ASSERT_EQ(model.AddItemSorted(Folder("ARCHIVE.ZIP", 0, true, true)), 0);
     for (const char* name : {"SRC", "DOCS", "TESTS", "BIN"}) model.InsertChildSorted(Folder(name, 1, false), 0);
@@ -51,7 +60,8 @@ TEST(HierListModelInsert, SortedSiblingsGetOrderAndNextSiblingFlags) {
     for (int row = 0; row <= 4; ++row) EXPECT_EQ(model.GetItem(row)->lineMask, masks[row]) << row;
 }
 
-TEST(HierListModelInsert, ChildAboveASiblingCarriesTheParentColumnLine) {
+TEST(HierListModelInsert, ChildAboveASiblingCarriesTheParentColumnLine)
+{
     HierListModel model;
     model.AddItemSorted(Folder("ROOT", 0, true, true));
     model.InsertChildSorted(Folder("A", 1, true), 0);
@@ -77,7 +87,8 @@ TEST(HierListModelInsert, ChildAboveASiblingCarriesTheParentColumnLine) {
     EXPECT_EQ(model.GetItem(4)->lineMask, 1u);
 }
 
-TEST(HierListModelInsert, SortIgnoresCaseFirstAndStopsAtAShallowerRow) {
+TEST(HierListModelInsert, SortIgnoresCaseFirstAndStopsAtAShallowerRow)
+{
     HierListModel model;
     model.AddItem(Folder("P", 0, true, true));
     model.AddItem(Folder("q", 1, false));
@@ -100,13 +111,15 @@ struct ReferenceRow {
     bool operator==(const ReferenceRow&) const = default;
 };
 
-int ReferencePosition(const std::vector<ReferenceRow>& rows, int parent, const ReferenceRow& row) {
+int ReferencePosition(const std::vector<ReferenceRow>& rows, int parent, const ReferenceRow& row)
+{
     int pos = parent + 1;
     while (pos < static_cast<int>(rows.size()) && !(rows[pos].text > row.text || rows[pos].level < row.level)) ++pos;
     return pos;
 }
 
-TEST(HierListModelInsert, ManyChildrenLandWhereTheScanPutsThem) {
+TEST(HierListModelInsert, ManyChildrenLandWhereTheScanPutsThem)
+{
     std::mt19937 random(7);
     HierListModel model;
     std::vector<ReferenceRow> reference;
@@ -131,7 +144,8 @@ TEST(HierListModelInsert, ManyChildrenLandWhereTheScanPutsThem) {
     }
 }
 
-TEST(HierListModelInsert, RefusesNullItemsAndBadParents) {
+TEST(HierListModelInsert, RefusesNullItemsAndBadParents)
+{
     HierListModel model;
     EXPECT_EQ(model.AddItem(nullptr), -1);
     EXPECT_EQ(model.InsertChildSorted(Leaf("a"), 0), -1);
@@ -142,7 +156,8 @@ TEST(HierListModelInsert, RefusesNullItemsAndBadParents) {
     EXPECT_EQ(model.GetItem(-1), nullptr);
 }
 
-TEST(HierListModelDelete, LastChildClearsThePreviousChildsFlag) {
+TEST(HierListModelDelete, LastChildClearsThePreviousChildsFlag)
+{
     HierListModel model;
     model.AddItemSorted(Folder("ROOT", 0, true, true));
     model.InsertChildSorted(Folder("A", 1, false), 0);
@@ -154,7 +169,8 @@ TEST(HierListModelDelete, LastChildClearsThePreviousChildsFlag) {
     EXPECT_FALSE(model.DeleteItem(-1));
 }
 
-TEST(HierListModelDelete, DeletingAMiddleChildKeepsTheFlagAbove) {
+TEST(HierListModelDelete, DeletingAMiddleChildKeepsTheFlagAbove)
+{
     HierListModel model;
     model.AddItemSorted(Folder("ROOT", 0, true, true));
     for (const char* name : {"A", "B", "C"}) model.InsertChildSorted(Folder(name, 1, false), 0);
@@ -162,7 +178,8 @@ TEST(HierListModelDelete, DeletingAMiddleChildKeepsTheFlagAbove) {
     EXPECT_TRUE(model.GetItem(1)->hasNextSibling);
 }
 
-TEST(HierListModelDelete, OpenFolderTakesItsDescendantsAlong) {
+TEST(HierListModelDelete, OpenFolderTakesItsDescendantsAlong)
+{
     HierListModel model;
     model.AddItem(Folder("ROOT", 0, true, true));
     model.AddItem(Folder("A", 1, true, true));
@@ -179,7 +196,8 @@ TEST(HierListModelDelete, OpenFolderTakesItsDescendantsAlong) {
     EXPECT_EQ(model.currentRow(), -1);
 }
 
-TEST(HierListModelDoubleClick, FolderRules) {
+TEST(HierListModelDoubleClick, FolderRules)
+{
     struct Case {
         const char* what;
         bool isFolder, hasChildren, isOpen;
@@ -209,7 +227,8 @@ TEST(HierListModelDoubleClick, FolderRules) {
     EXPECT_EQ(empty.DoubleClick(), R::None);
 }
 
-TEST(HierListModelKeys, PageDownStopsOnTheLastRow) {
+TEST(HierListModelKeys, PageDownStopsOnTheLastRow)
+{
     HierListModel model = FlatList(25);
     model.SetCurrentRow(20);
     model.PageDown(false, 10);
@@ -225,7 +244,8 @@ TEST(HierListModelKeys, PageDownStopsOnTheLastRow) {
     EXPECT_EQ(single.SelectedRows(), std::vector<int>{12});
 }
 
-TEST(HierListModelKeys, ShiftPageDownSelectsFromTheAnchorExactly) {
+TEST(HierListModelKeys, ShiftPageDownSelectsFromTheAnchorExactly)
+{
     HierListModel model = FlatList(40);
     model.SetCurrentRow(5);
     model.SetSelected(30, true);
@@ -242,7 +262,8 @@ TEST(HierListModelKeys, ShiftPageDownSelectsFromTheAnchorExactly) {
     EXPECT_EQ(model.anchor(), -1);
 }
 
-TEST(HierListModelKeys, ShiftPageDownWithoutAnchorStartsAtTheCaret) {
+TEST(HierListModelKeys, ShiftPageDownWithoutAnchorStartsAtTheCaret)
+{
     HierListModel model = FlatList(40);
     model.SetCurrentRow(7);
     model.PageDown(true, 5);
@@ -250,7 +271,8 @@ TEST(HierListModelKeys, ShiftPageDownWithoutAnchorStartsAtTheCaret) {
     EXPECT_EQ(model.SelectedRows(), (std::vector<int>{7, 8, 9, 10, 11}));
 }
 
-TEST(HierListModelKeys, ArrowKeysSetAndClearTheAnchor) {
+TEST(HierListModelKeys, ArrowKeysSetAndClearTheAnchor)
+{
     HierListModel model = FlatList(10);
     model.SetCurrentRow(4);
     model.MoveKey(5, true);
@@ -265,7 +287,8 @@ TEST(HierListModelKeys, ArrowKeysSetAndClearTheAnchor) {
     EXPECT_EQ(model.caret(), 9);
 }
 
-TEST(HierListModelLetters, SearchIsCyclicFromTheCaretAndSkipsIt) {
+TEST(HierListModelLetters, SearchIsCyclicFromTheCaretAndSkipsIt)
+{
     HierListModel model(true);
     for (const char* text : {"|apple", "|banana", "|berry", "cherry", "|b"}) model.AddItem(Leaf(text));
     struct Case {
@@ -288,7 +311,8 @@ TEST(HierListModelLetters, SearchIsCyclicFromTheCaretAndSkipsIt) {
     }
 }
 
-TEST(HierListModelLetters, AnEmptyRowEndsTheSearch) {
+TEST(HierListModelLetters, AnEmptyRowEndsTheSearch)
+{
     HierListModel model(true);
     for (const char* text : {"|a", "", "|c"}) model.AddItem(Leaf(text));
     model.SetCurrentRow(0);
@@ -297,7 +321,8 @@ TEST(HierListModelLetters, AnEmptyRowEndsTheSearch) {
     EXPECT_EQ(empty.FindByLetter("a"), -1);
 }
 
-TEST(HierListModelLetters, FoundRowBecomesTheOnlySelection) {
+TEST(HierListModelLetters, FoundRowBecomesTheOnlySelection)
+{
     HierListModel model = FlatList(5);
     model.SelectAll();
     model.SelectFound(3);
@@ -305,7 +330,8 @@ TEST(HierListModelLetters, FoundRowBecomesTheOnlySelection) {
     EXPECT_EQ(model.caret(), 3);
 }
 
-TEST(HierListModelMouse, ClickBelowTheLastRowChangesNothing) {
+TEST(HierListModelMouse, ClickBelowTheLastRowChangesNothing)
+{
     HierListModel model = FlatList(3);
     model.SetCurrentRow(1);
     bool asked = false;
@@ -315,7 +341,8 @@ TEST(HierListModelMouse, ClickBelowTheLastRowChangesNothing) {
     EXPECT_EQ(model.caret(), 1);
 }
 
-TEST(HierListModelMouse, PressOnASelectedRowKeepsTheSelectionForADrag) {
+TEST(HierListModelMouse, PressOnASelectedRowKeepsTheSelectionForADrag)
+{
     struct Case {
         const char* what;
         bool dragged;
@@ -340,7 +367,8 @@ TEST(HierListModelMouse, PressOnASelectedRowKeepsTheSelectionForADrag) {
     }
 }
 
-TEST(HierListModelMouse, ShiftAndCtrlClicksExtendTheSelection) {
+TEST(HierListModelMouse, ShiftAndCtrlClicksExtendTheSelection)
+{
     HierListModel model = FlatList(8);
     model.ButtonDown(2, false, false, nullptr);
     model.ButtonDown(5, true, false, nullptr);
@@ -352,7 +380,8 @@ TEST(HierListModelMouse, ShiftAndCtrlClicksExtendTheSelection) {
     EXPECT_EQ(model.caret(), 3);
 }
 
-TEST(HierListModelMouse, TrackingFollowsTheCursorFromTheClickAnchor) {
+TEST(HierListModelMouse, TrackingFollowsTheCursorFromTheClickAnchor)
+{
     HierListModel model = FlatList(8);
     model.DefaultClick(5, false, false);
     model.TrackTo(2);
@@ -371,20 +400,26 @@ struct TreeOwner {
     std::map<std::string, std::vector<std::pair<std::string, bool>>> children;  // name -> (child, has sub-folders)
     HierListModel model;
 
-    void Open() {
+    void Open()
+    {
         const int row = model.caret();
         const HIERITEM* item = model.GetItem(row);
         for (const auto& [name, sub] : children[item->text])
             model.InsertChildSorted(Folder(name, item->level + 1, sub), row);
     }
-    std::string Select(const std::string& path, bool fullPath) {
-        return model.SelectPath(path, fullPath, [this] {
-            if (model.DoubleClick() == HierListModel::DoubleClickResult::Opened) Open();
-        }, AsciiEqualNoCase);
+    std::string Select(const std::string& path, bool fullPath)
+    {
+        return model.SelectPath(
+            path, fullPath,
+            [this] {
+                if (model.DoubleClick() == HierListModel::DoubleClickResult::Opened) Open();
+            },
+            AsciiEqualNoCase);
     }
 };
 
-TreeOwner MakeTree(const std::string& rootText) {
+TreeOwner MakeTree(const std::string& rootText)
+{
     TreeOwner owner;
     owner.children[rootText] = {{"DOCS", true}, {"DOC", false}, {"SRC", true}};
     owner.children["SRC"] = {{"CORE", true}, {"UI", false}};
@@ -396,14 +431,16 @@ TreeOwner MakeTree(const std::string& rootText) {
     return owner;
 }
 
-TEST(HierListModelSelectPath, OpensFoldersOnTheWay) {
+TEST(HierListModelSelectPath, OpensFoldersOnTheWay)
+{
     TreeOwner owner = MakeTree("ARCHIVE.ZIP");
     EXPECT_EQ(owner.Select("src\\core/deep", false), "\\src\\core\\deep");
     EXPECT_EQ(owner.model.GetSelectedItem()->text, "DEEP");
     EXPECT_TRUE(owner.model.GetItem(3)->isOpen);  // SRC
 }
 
-TEST(HierListModelSelectPath, StopsAtAMissingComponent) {
+TEST(HierListModelSelectPath, StopsAtAMissingComponent)
+{
     TreeOwner owner = MakeTree("ARCHIVE.ZIP");
     EXPECT_EQ(owner.Select("src\\missing\\deep", false), "\\src");
     EXPECT_EQ(owner.model.GetSelectedItem()->text, "SRC");
@@ -420,7 +457,8 @@ TEST(HierListModelSelectPath, StopsAtAMissingComponent) {
     EXPECT_EQ(other.model.GetSelectedItem()->text, "DOCS");
 }
 
-TEST(HierListModelSelectPath, FullPathStartsWithTheRootRow) {
+TEST(HierListModelSelectPath, FullPathStartsWithTheRootRow)
+{
     TreeOwner owner = MakeTree("C:\\");
     EXPECT_EQ(owner.Select("c:\\src\\ui", true), "C:\\src\\ui");
     EXPECT_EQ(owner.model.GetSelectedItem()->text, "UI");
@@ -428,7 +466,8 @@ TEST(HierListModelSelectPath, FullPathStartsWithTheRootRow) {
     EXPECT_EQ(owner.model.currentRow(), 0);
 }
 
-TEST(HierListModelScroll, ChildrenOfTheCurrentFolderComeIntoView) {
+TEST(HierListModelScroll, ChildrenOfTheCurrentFolderComeIntoView)
+{
     HierListModel model;
     for (int i = 0; i < 30; ++i) model.AddItem(Folder("F" + std::to_string(i), 0, false));
     model.AddItem(Folder("OPEN", 0, true, true));
@@ -443,9 +482,13 @@ TEST(HierListModelScroll, ChildrenOfTheCurrentFolderComeIntoView) {
     EXPECT_EQ(model.ChildrenScrollTop(0, 2), 0);
 }
 
-int SixPerChar(std::string_view text) { return 6 * static_cast<int>(text.size()); }
+int SixPerChar(std::string_view text)
+{
+    return 6 * static_cast<int>(text.size());
+}
 
-TEST(HierListModelColumns, HeaderWiderThanEveryRowSetsTheWidths) {
+TEST(HierListModelColumns, HeaderWiderThanEveryRowSetsTheWidths)
+{
     HierListModel model;
     model.AddItem(Leaf("|a|1"));
     model.AddItem(Leaf("|bb|22"));
@@ -464,7 +507,8 @@ TEST(HierListModelColumns, HeaderWiderThanEveryRowSetsTheWidths) {
     EXPECT_EQ(layout.gap, 10);
 }
 
-TEST(HierListModelColumns, MinimumWidthsHoldAndOverflowAccumulates) {
+TEST(HierListModelColumns, MinimumWidthsHoldAndOverflowAccumulates)
+{
     HierListModel model;
     model.AddItem(Leaf("|aaaaaaaaaa|b|c"));  // 60 px in column 0
     model.AddItem(Leaf("|x|bbbbbbbbbb|c"));  // 60 px in column 1
@@ -482,7 +526,8 @@ TEST(HierListModelColumns, MinimumWidthsHoldAndOverflowAccumulates) {
     EXPECT_EQ(model.columnX(), (std::vector<int>{0, 51, 102}));
 }
 
-TEST(HierListFields, SeparatorRunsCountOnce) {
+TEST(HierListFields, SeparatorRunsCountOnce)
+{
     struct Case {
         const char* text;
         std::vector<std::string_view> fields;
@@ -498,7 +543,8 @@ TEST(HierListFields, SeparatorRunsCountOnce) {
     for (const Case& c : cases) EXPECT_EQ(SplitHierFields(c.text), c.fields) << c.text;
 }
 
-TEST(HierListIcons, KindFollowsTheFolderFlags) {
+TEST(HierListIcons, KindFollowsTheFolderFlags)
+{
     struct Case {
         bool isFolder, hasChildren, isOpen, isEncrypted;
         HierIconKind kind;

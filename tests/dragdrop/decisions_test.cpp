@@ -6,7 +6,8 @@
 namespace kelmar {
 namespace {
 
-TEST(DropEffectTest, ArchivePaneOffers) {
+TEST(DropEffectTest, ArchivePaneOffers)
+{
     struct Case {
         DragContent content;
         bool busy;
@@ -28,7 +29,8 @@ TEST(DropEffectTest, ArchivePaneOffers) {
             << static_cast<int>(c.content) << c.busy << c.existingMultiVolume;
 }
 
-TEST(DropEffectTest, FileManagerPaneOffers) {
+TEST(DropEffectTest, FileManagerPaneOffers)
+{
     EXPECT_EQ(FileManagerPaneEffect(DragContent::ArchiveEntries, false, true, {}), DropEffect::Copy);
     EXPECT_EQ(FileManagerPaneEffect(DragContent::FileManagerEntries, false, true, {.alt = true}), DropEffect::Move);
     EXPECT_EQ(FileManagerPaneEffect(DragContent::ForeignFiles, false, true, {.shift = true}), DropEffect::Move);
@@ -36,7 +38,8 @@ TEST(DropEffectTest, FileManagerPaneOffers) {
     EXPECT_EQ(FileManagerPaneEffect(DragContent::ArchiveEntries, false, false, {}), DropEffect::None);
 }
 
-TEST(DragStartTrackerTest, APressBecomesADragOnlyOutsideItsRow) {
+TEST(DragStartTrackerTest, APressBecomesADragOnlyOutsideItsRow)
+{
     using State = DragStartTracker::State;
     DragStartTracker inside(10, 10, 100, 20);
     inside.PointerMoved(50, 15, true);
@@ -67,7 +70,8 @@ TEST(DragStartTrackerTest, APressBecomesADragOnlyOutsideItsRow) {
     EXPECT_EQ(held.state(), State::Started);
 }
 
-TEST(AutoScrollTest, ScrollsNearTheEdgesWithinTheRange) {
+TEST(AutoScrollTest, ScrollsNearTheEdgesWithinTheRange)
+{
     EXPECT_EQ(AutoScrollStep(3, 200, 10, 5, 0, 20), -1);
     EXPECT_EQ(AutoScrollStep(3, 200, 10, 0, 0, 20), 0) << "already at the top";
     EXPECT_EQ(AutoScrollStep(195, 200, 10, 5, 0, 20), 1);
@@ -75,7 +79,8 @@ TEST(AutoScrollTest, ScrollsNearTheEdgesWithinTheRange) {
     EXPECT_EQ(AutoScrollStep(100, 200, 10, 5, 0, 20), 0);
 }
 
-TEST(RecursionCheckTest, IsATextTest) {
+TEST(RecursionCheckTest, IsATextTest)
+{
     EXPECT_TRUE(TreeHoldsTemporaryDirectory("c:\\temp", "c:\\te"));
     EXPECT_TRUE(TreeHoldsTemporaryDirectory("C:\\TEMP\\K", "c:\\temp"));
     EXPECT_TRUE(TreeHoldsTemporaryDirectory("c:\\temp", "c:"));

@@ -19,7 +19,8 @@ namespace {
 
 class Recorder : public QWidget {
 public:
-    Recorder(QString log, QStringList offered) : m_log(std::move(log)), m_offered(std::move(offered)) {
+    Recorder(QString log, QStringList offered) : m_log(std::move(log)), m_offered(std::move(offered))
+    {
         setAcceptDrops(true);
         // Stays visible when the window a drag starts in is raised by the press.
         setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -28,27 +29,32 @@ public:
     }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
         if (event->mimeData()->hasUrls()) event->acceptProposedAction();
     }
-    void dragMoveEvent(QDragMoveEvent* event) override {
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
         if (event->mimeData()->hasUrls()) event->acceptProposedAction();
     }
-    void dropEvent(QDropEvent* event) override {
+    void dropEvent(QDropEvent* event) override
+    {
         QFile file(m_log);
         if (!file.open(QIODevice::Append | QIODevice::Text)) return;
         QTextStream out(&file);
         const QMimeData* data = event->mimeData();
         if (qEnvironmentVariableIsSet("DROPRECORDER_FORMATS"))
-            for (const QString& format : data->formats()) out << "# " << format << ' ' << data->data(format).size() << '\n';
+            for (const QString& format : data->formats())
+                out << "# " << format << ' ' << data->data(format).size() << '\n';
         for (const QUrl& url : event->mimeData()->urls()) {
             const QFileInfo info(url.toLocalFile());
-            out << url.toString() << '\t' << (info.exists() ? (info.isDir() ? "dir" : QString::number(info.size())) : "missing")
-                << '\n';
+            out << url.toString() << '\t'
+                << (info.exists() ? (info.isDir() ? "dir" : QString::number(info.size())) : "missing") << '\n';
         }
         event->acceptProposedAction();
     }
-    void mousePressEvent(QMouseEvent*) override {
+    void mousePressEvent(QMouseEvent*) override
+    {
         if (m_offered.isEmpty()) return;
         auto* data = new QMimeData;
         QList<QUrl> urls;
@@ -68,7 +74,8 @@ private:
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) return 2;

@@ -31,11 +31,13 @@ protected:
         TestArchiveDocument doc;
         host::Document views;
         ZIPNODE* Directory(const std::string& path) const { return FindDirectory(doc.root.get(), path); }
-        ZIPNODE* File(const std::string& directory, const std::string& name) const {
+        ZIPNODE* File(const std::string& directory, const std::string& name) const
+        {
             return Directory(directory)->children.Find(name);
         }
     };
-    std::unique_ptr<OpenArchive> Open(const std::string& dosPath, const std::vector<StoredEntry>& entries) {
+    std::unique_ptr<OpenArchive> Open(const std::string& dosPath, const std::vector<StoredEntry>& entries)
+    {
         WriteZip(dosPath, entries);
         auto open = std::make_unique<OpenArchive>();
         open->doc.path = dosPath;
@@ -44,7 +46,8 @@ protected:
     }
 
     // The file entries of an archive, sorted.
-    static std::vector<std::string> Files(const std::string& archive) {
+    static std::vector<std::string> Files(const std::string& archive)
+    {
         std::vector<std::string> out;
         const int64_t count = CountEntries(archive, false);
         for (int64_t i = 0; i < count; ++i) {
@@ -56,7 +59,8 @@ protected:
         return out;
     }
 
-    std::string Bytes(const std::string& dosPath) const {
+    std::string Bytes(const std::string& dosPath) const
+    {
         std::ifstream in(Host(dosPath), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -64,7 +68,8 @@ protected:
     }
 
     // Staging directories still in the temporary directory.
-    int StagingLeft() const {
+    int StagingLeft() const
+    {
         int left = 0;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(Host("c:\\tmp"), ec))
@@ -72,15 +77,18 @@ protected:
         return left;
     }
 
-    std::unique_ptr<FMENTRY> Entry(const std::string& parent, const std::string& name, FMENTRY::Kind kind) {
+    std::unique_ptr<FMENTRY> Entry(const std::string& parent, const std::string& name, FMENTRY::Kind kind)
+    {
         const uint64_t size = kind == FMENTRY::File ? std::filesystem::file_size(Host(parent + "\\" + name)) : 0;
         return MakeChild(nullptr, parent, name, kind, size, kind == FMENTRY::File ? kAttrArchive : kAttrDirectory);
     }
 
-    ArchiveDropTarget OnDirectories(OpenArchive& a, const std::string& row) {
+    ArchiveDropTarget OnDirectories(OpenArchive& a, const std::string& row)
+    {
         return {a.doc, a.views, nullptr, ArchivePane::Directories, row.empty() ? nullptr : a.Directory(row)};
     }
-    ArchiveDropTarget OnFiles(OpenArchive& a, const std::string& current) {
+    ArchiveDropTarget OnFiles(OpenArchive& a, const std::string& current)
+    {
         a.doc.current = current.empty() ? nullptr : a.Directory(current);
         return {a.doc, a.views, nullptr, ArchivePane::Files, nullptr};
     }
@@ -89,7 +97,8 @@ protected:
         {"docs/old/a.txt", "a"}, {"docs/old/sub/b.txt", "bb"}, {"docs/c.txt", "ccc"}, {"top.txt", "t"}};
 };
 
-TEST_F(DropTest, ArchiveDirectoryOntoDirectoryRowKeepsTheLevelsTheSettingAsksFor) {
+TEST_F(DropTest, ArchiveDirectoryOntoDirectoryRowKeepsTheLevelsTheSettingAsksFor)
+{
     struct Case {
         const char* dragged;
         bool storeFullPath;
@@ -105,7 +114,8 @@ TEST_F(DropTest, ArchiveDirectoryOntoDirectoryRowKeepsTheLevelsTheSettingAsksFor
         auto source = Open("c:\\zips\\source.zip", docs);
         auto target = Open("d:\\target.zip", {{"dest/x.txt", "x"}});
         ZIPNODE* node = source->Directory(c.dragged);
-        const DropOutcome outcome = DropArchiveEntries(OnDirectories(*target, "dest"), {"c:\\zips\\source.zip", {node}});
+        const DropOutcome outcome =
+            DropArchiveEntries(OnDirectories(*target, "dest"), {"c:\\zips\\source.zip", {node}});
         EXPECT_TRUE(outcome.done) << c.dragged << c.storeFullPath;
         EXPECT_EQ(Files("d:\\target.zip"), c.expected) << c.dragged << c.storeFullPath;
         EXPECT_EQ(outcome.arrivedNodes, std::vector<ZIPNODE*>{node});
@@ -114,7 +124,8 @@ TEST_F(DropTest, ArchiveDirectoryOntoDirectoryRowKeepsTheLevelsTheSettingAsksFor
     }
 }
 
-TEST_F(DropTest, AWholeArchiveStoresUnderItsNameWithoutExtension) {
+TEST_F(DropTest, AWholeArchiveStoresUnderItsNameWithoutExtension)
+{
     auto source = Open("c:\\zips\\backup.zip", {{"a.txt", "a"}, {"d/b.txt", "b"}});
     auto target = Open("d:\\other.zip", {{"target/keep.txt", "k"}});
     const DropOutcome outcome =
@@ -128,7 +139,8 @@ TEST_F(DropTest, AWholeArchiveStoresUnderItsNameWithoutExtension) {
     EXPECT_EQ(StagingLeft(), 0);
 }
 
-TEST_F(DropTest, TheFilePaneFlattensEverythingIntoTheCurrentDirectory) {
+TEST_F(DropTest, TheFilePaneFlattensEverythingIntoTheCurrentDirectory)
+{
     auto source = Open("c:\\zips\\source.zip", docs);
     auto target = Open("d:\\target.zip", {{"flat/x.txt", "x"}});
     ZIPNODE* a = source->File("docs\\old", "a.txt");
@@ -147,11 +159,13 @@ TEST_F(DropTest, TheFilePaneFlattensEverythingIntoTheCurrentDirectory) {
     EXPECT_EQ(StagingLeft(), 0);
 }
 
-TEST_F(DropTest, AMoveMayDeleteOnlyTheArchiveNodesThatArrivedWhole) {
+TEST_F(DropTest, AMoveMayDeleteOnlyTheArchiveNodesThatArrivedWhole)
+{
     // A file the add lists leave out never reaches the target: its directory stays in the source.
     CurrentSettings().Archive.AddExclude = "*.bak";
-    auto source = Open("c:\\zips\\source.zip", {{"keep/a.txt", "a"}, {"keep/b.bak", "b"}, {"one/x.txt", "1"},
-                                                   {"two/x.txt", "2"}, {"two/y.txt", "y"}});
+    auto source =
+        Open("c:\\zips\\source.zip",
+             {{"keep/a.txt", "a"}, {"keep/b.bak", "b"}, {"one/x.txt", "1"}, {"two/x.txt", "2"}, {"two/y.txt", "y"}});
     auto target = Open("d:\\target.zip", {{"t/z.txt", "z"}});
     DropOutcome outcome =
         DropArchiveEntries(OnDirectories(*target, "t"), {"c:\\zips\\source.zip", {source->Directory("keep")}});
@@ -172,7 +186,8 @@ TEST_F(DropTest, AMoveMayDeleteOnlyTheArchiveNodesThatArrivedWhole) {
     EXPECT_EQ(StagingLeft(), 0);
 }
 
-TEST_F(DropTest, ADirectoryOfEmptyDirectoriesHasNothingToExtractThenNothingToAdd) {
+TEST_F(DropTest, ADirectoryOfEmptyDirectoriesHasNothingToExtractThenNothingToAdd)
+{
     auto source = Open("c:\\zips\\empty.zip", {{"e/", ""}, {"e/f/", ""}, {"e/g/", ""}, {"z.txt", "z"}});
     auto target = Open("d:\\target.zip", {{"x.txt", "x"}});
     const std::string before = Bytes("d:\\target.zip");
@@ -186,7 +201,8 @@ TEST_F(DropTest, ADirectoryOfEmptyDirectoriesHasNothingToExtractThenNothingToAdd
     EXPECT_EQ(StagingLeft(), 0);
 }
 
-TEST_F(DropTest, FileManagerFolderOntoTheDirectoryPane) {
+TEST_F(DropTest, FileManagerFolderOntoTheDirectoryPane)
+{
     WriteFile("c:\\work\\docs\\a.txt", "a");
     WriteFile("c:\\work\\docs\\sub\\b.txt", "b");
     struct Case {
@@ -194,8 +210,8 @@ TEST_F(DropTest, FileManagerFolderOntoTheDirectoryPane) {
         bool storeFullPath;
         std::vector<std::string> expected;
     } cases[] = {
-        {"", true, {"work/docs/a.txt", "work/docs/sub/b.txt", "x.txt"}},   // straight from the disk
-        {"", false, {"docs/a.txt", "docs/sub/b.txt", "x.txt"}},            // staged
+        {"", true, {"work/docs/a.txt", "work/docs/sub/b.txt", "x.txt"}},  // straight from the disk
+        {"", false, {"docs/a.txt", "docs/sub/b.txt", "x.txt"}},           // staged
         {"dest", true, {"dest/work/docs/a.txt", "dest/work/docs/sub/b.txt", "x.txt"}},
         {"dest", false, {"dest/docs/a.txt", "dest/docs/sub/b.txt", "x.txt"}},
     };
@@ -211,7 +227,8 @@ TEST_F(DropTest, FileManagerFolderOntoTheDirectoryPane) {
     }
 }
 
-TEST_F(DropTest, ADirectoryHoldingTheTemporaryDirectoryIsRefusedByItsText) {
+TEST_F(DropTest, ADirectoryHoldingTheTemporaryDirectoryIsRefusedByItsText)
+{
     WriteFile("c:\\t\\a.txt", "a");
     auto target = Open("d:\\target.zip", {{"x.txt", "x"}});
     const std::string before = Bytes("d:\\target.zip");
@@ -224,7 +241,8 @@ TEST_F(DropTest, ADirectoryHoldingTheTemporaryDirectoryIsRefusedByItsText) {
     EXPECT_EQ(Bytes("d:\\target.zip"), before);
 }
 
-TEST_F(DropTest, MovingFilesOntoTheTopLevelFilePaneLetsThemGoOnlyWhenTheAddHeld) {
+TEST_F(DropTest, MovingFilesOntoTheTopLevelFilePaneLetsThemGoOnlyWhenTheAddHeld)
+{
     WriteFile("c:\\in\\a.txt", "a");
     WriteFile("c:\\in\\b.txt", "b");
     auto a = Entry("c:\\in", "a.txt", FMENTRY::File);
@@ -248,7 +266,8 @@ TEST_F(DropTest, MovingFilesOntoTheTopLevelFilePaneLetsThemGoOnlyWhenTheAddHeld)
     EXPECT_EQ(arrived, (std::vector<std::string>{Host("c:\\in\\a.txt"), Host("c:\\in\\b.txt")}));
 }
 
-TEST_F(DropTest, AFileTheAddListsExcludeArrivesNowhereAndStays) {
+TEST_F(DropTest, AFileTheAddListsExcludeArrivesNowhereAndStays)
+{
     WriteFile("c:\\in\\sub\\a.txt", "a");
     WriteFile("c:\\in\\sub\\skip.bak", "s");
     CurrentSettings().Archive.AddExclude = "*.bak";
@@ -260,7 +279,8 @@ TEST_F(DropTest, AFileTheAddListsExcludeArrivesNowhereAndStays) {
     EXPECT_EQ(outcome.arrivedFiles, std::vector<std::string>{Host("c:\\in\\sub\\a.txt")});
 }
 
-TEST_F(DropTest, ACancelledDropLeavesTheArchiveAndTheSources) {
+TEST_F(DropTest, ACancelledDropLeavesTheArchiveAndTheSources)
+{
     WriteFile("c:\\in\\sub\\a.txt", std::string(200000, 'a'));
     auto target = Open("d:\\target.zip", {{"dest/x.txt", "x"}});
     const std::string before = Bytes("d:\\target.zip");
@@ -276,7 +296,8 @@ TEST_F(DropTest, ACancelledDropLeavesTheArchiveAndTheSources) {
     EXPECT_EQ(StagingLeft(), 0);
 }
 
-TEST_F(DropTest, ExistingEntriesAreCheckedAsAddOverwriteSays) {
+TEST_F(DropTest, ExistingEntriesAreCheckedAsAddOverwriteSays)
+{
     WriteZip("d:\\target.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
     auto items = [] {
         std::vector<AddCandidate> v;
@@ -326,12 +347,14 @@ TEST_F(DropTest, ExistingEntriesAreCheckedAsAddOverwriteSays) {
     EXPECT_EQ(count, 3);
 }
 
-TEST_F(DropTest, ADirectoryAlreadyInTheArchiveAsksFirst) {
+TEST_F(DropTest, ADirectoryAlreadyInTheArchiveAsksFirst)
+{
     WriteFile("c:\\in\\docs\\a.txt", "a");
     auto target = Open("d:\\target.zip", {{"docs/old.txt", "o"}});
     const std::string before = Bytes("d:\\target.zip");
     auto dir = Entry("c:\\in", "docs", FMENTRY::Directory);
-    prompter.Expect(Box(NumberedMessage(kMsgDirectoryExistsInArchive), host::Icon::Question, host::Buttons::YesNo), host::kIdNo);
+    prompter.Expect(Box(NumberedMessage(kMsgDirectoryExistsInArchive), host::Icon::Question, host::Buttons::YesNo),
+                    host::kIdNo);
     EXPECT_FALSE(DropFileManagerEntries(OnDirectories(*target, ""), {{dir.get()}}).done);
     EXPECT_EQ(Bytes("d:\\target.zip"), before);
     EXPECT_EQ(StagingLeft(), 0);
@@ -339,7 +362,8 @@ TEST_F(DropTest, ADirectoryAlreadyInTheArchiveAsksFirst) {
 
 class DiskDropTest : public DropTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         drives.MakeDirs("c:\\work");
         ASSERT_TRUE(fm.SelectDrive('c', true));
         fm.GoToPath("\\work");
@@ -351,9 +375,11 @@ protected:
     FMDOC fm;
 };
 
-TEST_F(DiskDropTest, ADeeperArchiveDirectoryKeepsOnlyItsLastLevel) {
+TEST_F(DiskDropTest, ADeeperArchiveDirectoryKeepsOnlyItsLastLevel)
+{
     auto source = Open("c:\\zips\\source.zip", docs);
-    DropOutcome outcome = DropArchiveEntriesOnDisk(OnDirectoryRow(), {"c:\\zips\\source.zip", {source->Directory("docs\\old")}});
+    DropOutcome outcome =
+        DropArchiveEntriesOnDisk(OnDirectoryRow(), {"c:\\zips\\source.zip", {source->Directory("docs\\old")}});
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(drives.ReadFile("c:\\work\\old\\a.txt"), "a");
     EXPECT_EQ(drives.ReadFile("c:\\work\\old\\sub\\b.txt"), "bb");
@@ -369,15 +395,18 @@ TEST_F(DiskDropTest, ADeeperArchiveDirectoryKeepsOnlyItsLastLevel) {
     EXPECT_EQ(drives.ReadFile("c:\\work\\docs\\c.txt"), "ccc");
 }
 
-TEST_F(DiskDropTest, ExistingLastLevelAsksBeforeOverwriting) {
+TEST_F(DiskDropTest, ExistingLastLevelAsksBeforeOverwriting)
+{
     auto source = Open("c:\\zips\\source.zip", docs);
     drives.MakeDirs("c:\\work\\old");
     prompter.Expect(Box(NumberedMessage(kMsgMayOverwrite), host::Icon::Question, host::Buttons::YesNo), host::kIdNo);
-    EXPECT_FALSE(DropArchiveEntriesOnDisk(OnDirectoryRow(), {"c:\\zips\\source.zip", {source->Directory("docs\\old")}}).done);
+    EXPECT_FALSE(
+        DropArchiveEntriesOnDisk(OnDirectoryRow(), {"c:\\zips\\source.zip", {source->Directory("docs\\old")}}).done);
     EXPECT_FALSE(Exists("c:\\work\\old\\a.txt"));
 }
 
-TEST_F(DiskDropTest, ArchiveFilesOntoTheFilePaneLandInTheCurrentDirectory) {
+TEST_F(DiskDropTest, ArchiveFilesOntoTheFilePaneLandInTheCurrentDirectory)
+{
     auto source = Open("c:\\zips\\source.zip", docs);
     ZIPNODE* a = source->File("docs\\old", "a.txt");
     ZIPNODE* top = source->File("", "top.txt");
@@ -390,7 +419,8 @@ TEST_F(DiskDropTest, ArchiveFilesOntoTheFilePaneLandInTheCurrentDirectory) {
     EXPECT_EQ(fm.Current()->CountFiles(), 2);
 }
 
-TEST_F(DiskDropTest, CopyingAndMovingBetweenFileManagerWindows) {
+TEST_F(DiskDropTest, CopyingAndMovingBetweenFileManagerWindows)
+{
     WriteFile("c:\\src\\a.txt", "new a");
     WriteFile("c:\\src\\b.txt", "b");
     WriteFile("c:\\src\\tree\\c.txt", "c");

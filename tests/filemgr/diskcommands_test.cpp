@@ -84,10 +84,7 @@ protected:
         m_document.OnNewDocument();
         m_document.AddView(&m_view);
     }
-    void TearDown() override
-    {
-        m_document.RemoveView(&m_view);
-    }
+    void TearDown() override { m_document.RemoveView(&m_view); }
 
     // Makes c:\dos current with its files read; returns them in name order.
     std::vector<FMENTRY*> OpenDos()
@@ -239,8 +236,7 @@ public:
     void SetRowHasSubfolders(int row, bool has) override { subfolderMarks.push_back({row, has}); }
     FMENTRY* EntryOfRow(int row) const override
     {
-        if (row == aboveRow)
-            return aboveEntry;
+        if (row == aboveRow) return aboveEntry;
         return row == deletedRow ? deletedEntry : nullptr;
     }
     int RowOfEntry(const FMENTRY* entry) const override { return entry == deletedEntry ? deletedRow : -1; }
@@ -390,8 +386,7 @@ TEST_F(DiskCommandsTest, ARemovalThatStopsHalfwayShowsWhatIsLeft)
     RecordingDirectoryRows rows;
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("File c:\\data\\sub\\keep.txt is readonly.\nDelete anyway?"), host::kIdNo);
-    prompter.Expect(Box("Unable to recursively remove the specified directory", host::Icon::None,
-                             host::Buttons::Ok),
+    prompter.Expect(Box("Unable to recursively remove the specified directory", host::Icon::None, host::Buttons::Ok),
                     host::kIdOk);
     rows.Place(1, data);
     EXPECT_FALSE(DeleteDirectory(m_document, rows, 1, data));
@@ -420,8 +415,7 @@ TEST_F(DiskCommandsTest, TheDriveRootIsNeverEmptied)
     RecordingDirectoryRows rows;
     ScriptedPrompter prompter;
     prompter.Expect(YesNo("Delete all files in \"c:\\\"?"), host::kIdYes);
-    prompter.Expect(Box("Unable to recursively remove the specified directory", host::Icon::None,
-                             host::Buttons::Ok),
+    prompter.Expect(Box("Unable to recursively remove the specified directory", host::Icon::None, host::Buttons::Ok),
                     host::kIdOk);
     rows.Place(0, m_document.Root());
     EXPECT_FALSE(DeleteDirectory(m_document, rows, 0, m_document.Root()));
@@ -485,14 +479,26 @@ TEST(DirectoryName, OnlyWhatTheFileSystemCannotHoldIsRefused)
         std::string name;
         bool valid;
     } cases[] = {
-        {"new", true},       {"longer than eight.text", true}, {"a+b", true},   {"a=b", true},
-        {"[x]", true},       {"a|b<c>d?e*", true},             {"Foo", true},   {".hidden", true},
-        {"...", true},       {"ünïcode", true},                {"a\\b", false}, {"a/b", false},
-        {std::string("a\0b", 3), false}, {"", false},          {".", false},    {"..", false},
-        {std::string(255, 'x'), true},    {std::string(256, 'x'), false},
+        {"new", true},
+        {"longer than eight.text", true},
+        {"a+b", true},
+        {"a=b", true},
+        {"[x]", true},
+        {"a|b<c>d?e*", true},
+        {"Foo", true},
+        {".hidden", true},
+        {"...", true},
+        {"ünïcode", true},
+        {"a\\b", false},
+        {"a/b", false},
+        {std::string("a\0b", 3), false},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {std::string(255, 'x'), true},
+        {std::string(256, 'x'), false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsValidDirectoryName(c.name), c.valid) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(IsValidDirectoryName(c.name), c.valid) << c.name;
     ScriptedPrompter prompter;
     prompter.Expect(Box("Invalid directory name", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
     EXPECT_FALSE(CheckDirectoryName("a/b"));

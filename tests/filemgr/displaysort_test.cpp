@@ -11,12 +11,10 @@ namespace {
 std::vector<std::string> Sorted(std::vector<std::string> texts, const DisplaySortParams& params)
 {
     std::vector<DisplayLine> lines;
-    for (std::string& text : texts)
-        lines.push_back({std::move(text), nullptr});
+    for (std::string& text : texts) lines.push_back({std::move(text), nullptr});
     SortDisplayLines(lines, params);
     std::vector<std::string> out;
-    for (const DisplayLine& line : lines)
-        out.push_back(line.text);
+    for (const DisplayLine& line : lines) out.push_back(line.text);
     return out;
 }
 
@@ -56,10 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kByName,
                  {"|readme|5", "|README|5", "|Readme|5"},
                  {"|README|5", "|Readme|5", "|readme|5"}},
-        SortCase{"a name that is a prefix sorts first",
-                 kByName,
-                 {"|abc.txt|1", "|ab|1"},
-                 {"|ab|1", "|abc.txt|1"}},
+        SortCase{"a name that is a prefix sorts first", kByName, {"|abc.txt|1", "|ab|1"}, {"|ab|1", "|abc.txt|1"}},
         SortCase{"reverse inverts the order",
                  DisplaySortParams{'|', 1, '\0', DisplaySortKind::Text, true},
                  {"|a|1", "|c|1", "|b|1"},
@@ -74,10 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"|c|9", "|a|10", "|b|10", "|d|1000000"}},
         SortCase{"dates by year, month, day, hour and minute",
                  kByDate,
-                 {"|a|1|02/01/2000 00:00", "|b|1|12/31/1999 23:59", "|c|1|12/31/1999 23:58",
-                  "|d|1|00/00/0000 00:00"},
-                 {"|d|1|00/00/0000 00:00", "|c|1|12/31/1999 23:58", "|b|1|12/31/1999 23:59",
-                  "|a|1|02/01/2000 00:00"}},
+                 {"|a|1|02/01/2000 00:00", "|b|1|12/31/1999 23:59", "|c|1|12/31/1999 23:58", "|d|1|00/00/0000 00:00"},
+                 {"|d|1|00/00/0000 00:00", "|c|1|12/31/1999 23:58", "|b|1|12/31/1999 23:59", "|a|1|02/01/2000 00:00"}},
         SortCase{"a minute decides within one hour",
                  kByDate,
                  {"|x|1|05/17/1994 13:10", "|y|1|05/17/1994 13:05"},
@@ -109,7 +102,7 @@ TEST(DisplaySort, ComparisonIsAntisymmetricAndIdenticalLinesAreEqual)
             for (const std::string& b : lines) {
                 const int ab = CompareDisplayLines(params, a, b);
                 const int ba = CompareDisplayLines(params, b, a);
-                EXPECT_EQ(ab < 0, ba > 0) << a << " vs " << b;
+                EXPECT_EQ(ab<0, ba> 0) << a << " vs " << b;
                 EXPECT_EQ(ab == 0, a == b) << a << " vs " << b;
             }
         }

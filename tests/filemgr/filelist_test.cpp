@@ -52,13 +52,17 @@ TEST_F(FileLinesTest, LinesCarryTheShownColumnsInDisplayCase)
     Add("Read Me.txt", 5, "05/17/1994 13:05", kAttrArchive);
     Add("hidden.sys", 7, "01/02/2000 08:00", kAttrHidden | kAttrReadOnly);
     constexpr int all = kFmColumnDate | kFmColumnSize | kFmColumnAttributes;
-    EXPECT_EQ(Lines(all, host::LetterCase::Upper, kFmSortName),
-              (std::vector<std::string>{"|HIDDEN.SYS|7|01/02/2000|08:00|_HR_", "|READ ME.TXT|5|05/17/1994|13:05|A___"}));
+    EXPECT_EQ(
+        Lines(all, host::LetterCase::Upper, kFmSortName),
+        (std::vector<std::string>{"|HIDDEN.SYS|7|01/02/2000|08:00|_HR_", "|READ ME.TXT|5|05/17/1994|13:05|A___"}));
     EXPECT_EQ(m_total, 12u);
-    EXPECT_EQ(Lines(all, host::LetterCase::Lower, kFmSortName),
-              (std::vector<std::string>{"|hidden.sys|7|01/02/2000|08:00|_hr_", "|read me.txt|5|05/17/1994|13:05|a___"}));
-    EXPECT_EQ(Lines(kFmColumnSize, host::LetterCase::Upper, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS|7", "|READ ME.TXT|5"}));
-    EXPECT_EQ(Lines(0, host::LetterCase::Upper, kFmSortName), (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
+    EXPECT_EQ(
+        Lines(all, host::LetterCase::Lower, kFmSortName),
+        (std::vector<std::string>{"|hidden.sys|7|01/02/2000|08:00|_hr_", "|read me.txt|5|05/17/1994|13:05|a___"}));
+    EXPECT_EQ(Lines(kFmColumnSize, host::LetterCase::Upper, kFmSortName),
+              (std::vector<std::string>{"|HIDDEN.SYS|7", "|READ ME.TXT|5"}));
+    EXPECT_EQ(Lines(0, host::LetterCase::Upper, kFmSortName),
+              (std::vector<std::string>{"|HIDDEN.SYS", "|READ ME.TXT"}));
 }
 
 TEST_F(FileLinesTest, NamesShowAsStoredOrWithEveryLetterInOneCase)
@@ -81,7 +85,8 @@ TEST_F(FileLinesTest, NamesShowAsStoredOrWithEveryLetterInOneCase)
 TEST_F(FileLinesTest, ABarInANameDoesNotStartAColumn)
 {
     Add("a|b.txt", 3, "05/17/1994 13:05", 0);
-    EXPECT_EQ(Lines(kFmColumnSize, host::LetterCase::Lower, kFmSortName), std::vector<std::string>{"|a\xC2\xA6" "b.txt|3"});
+    EXPECT_EQ(Lines(kFmColumnSize, host::LetterCase::Lower, kFmSortName), std::vector<std::string>{"|a\xC2\xA6"
+                                                                                                   "b.txt|3"});
 }
 
 TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
@@ -110,8 +115,8 @@ TEST_F(FileLinesTest, EachKeySortsItsOwnColumnAndHiddenColumnsSortByName)
     for (const Case& c : cases) {
         std::vector<std::string> names;
         for (const std::string& line : Lines(c.columns, host::LetterCase::Lower, c.key, c.reverse))
-            names.push_back(line.substr(1, line.find('|', 1) == std::string::npos ? std::string::npos
-                                                                                   : line.find('|', 1) - 1));
+            names.push_back(
+                line.substr(1, line.find('|', 1) == std::string::npos ? std::string::npos : line.find('|', 1) - 1));
         EXPECT_EQ(names, c.firstColumn) << "columns " << c.columns << " key " << c.key;
     }
 }
@@ -131,8 +136,7 @@ TEST(FileListTexts, TotalsUseThreeRanges)
         {9, 1234567, "Total 9 file(s) (1,234,567 bytes)"},
         {1, 5000000000ull, "Total 1 file(s) (5000,000,000 bytes)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TotalText(c.files, c.bytes), c.total);
+    for (const Case& c : cases) EXPECT_EQ(TotalText(c.files, c.bytes), c.total);
     EXPECT_EQ(SelectedText(0, 0), "Selected 0 file(s) (0 bytes)");
     EXPECT_EQ(SelectedText(2, 1050), "Selected 2 file(s) (1,050 bytes)");
 }

@@ -42,8 +42,7 @@ public:
     {
         StatusDialogCore::SetGauge(value);
         gauges.push_back(value);
-        if (--m_left == 0)
-            Cancel();
+        if (--m_left == 0) Cancel();
     }
     std::vector<int> gauges;
 
@@ -53,12 +52,12 @@ private:
 
 class FileOpsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CurrentSettings().Archive.AddInclude.clear();
-    }
+    void SetUp() override { CurrentSettings().Archive.AddInclude.clear(); }
 
-    bool Write(const std::string& dosPath, const std::string& contents) { return m_drives.WriteFile(dosPath, contents); }
+    bool Write(const std::string& dosPath, const std::string& contents)
+    {
+        return m_drives.WriteFile(dosPath, contents);
+    }
     bool Exists(const std::string& dosPath) { return host::PathExists(dosPath); }
     std::string Read(const std::string& dosPath) { return m_drives.ReadFile(dosPath); }
     std::string Host(const std::string& dosPath) { return *host::DosToHost(dosPath); }
@@ -78,8 +77,7 @@ TEST_F(FileOpsTest, CopyOneFileCopiesContentsAndModificationTime)
 {
     for (size_t size : {size_t{0}, size_t{1}, size_t{61440}, size_t{61441}, size_t{200000}}) {
         std::string contents(size, '\0');
-        for (size_t i = 0; i < size; ++i)
-            contents[i] = static_cast<char>('a' + i % 23);
+        for (size_t i = 0; i < size; ++i) contents[i] = static_cast<char>('a' + i % 23);
         ASSERT_TRUE(Write("c:\\src.bin", contents));
         ASSERT_TRUE(host::SetFileModTime("c:\\src.bin", 800000000));
         ScriptedPrompter prompter;
@@ -132,8 +130,7 @@ TEST_F(FileOpsTest, CopyTreeIntoDestinationFlattensEveryLevel)
 
 TEST_F(FileOpsTest, CopyTreeStopsAfterTheFileDuringWhichItWasCancelled)
 {
-    for (const char* name : {"c:\\t\\1.txt", "c:\\t\\2.txt", "c:\\t\\3.txt"})
-        ASSERT_TRUE(Write(name, "data"));
+    for (const char* name : {"c:\\t\\1.txt", "c:\\t\\2.txt", "c:\\t\\3.txt"}) ASSERT_TRUE(Write(name, "data"));
     CancellingStatusDialog dialog(1);
     PROGRESSINFO progress;
     progress.bytesTotal = 12;
@@ -141,8 +138,7 @@ TEST_F(FileOpsTest, CopyTreeStopsAfterTheFileDuringWhichItWasCancelled)
     ScriptedPrompter prompter;
     EXPECT_FALSE(CopyTree("c:\\t", "d:\\", "", "", false, &progress));
     int copied = 0;
-    for (const char* name : {"d:\\t\\1.txt", "d:\\t\\2.txt", "d:\\t\\3.txt"})
-        copied += Exists(name) ? 1 : 0;
+    for (const char* name : {"d:\\t\\1.txt", "d:\\t\\2.txt", "d:\\t\\3.txt"}) copied += Exists(name) ? 1 : 0;
     EXPECT_EQ(copied, 1);
 }
 
@@ -150,11 +146,13 @@ TEST_F(FileOpsTest, CopyTreeAsksWhetherToSkipADirectoryItCannotCreate)
 {
     ASSERT_TRUE(Write("c:\\t\\a.txt", "a"));
     ASSERT_TRUE(Write("d:\\blocker", "a file where a directory should go"));
-    const ExpectedQuestion question = Box(NumberedMessage(kMsgCannotCreateCopyDirectory), host::Icon::None, host::Buttons::YesNo);
+    const ExpectedQuestion question =
+        Box(NumberedMessage(kMsgCannotCreateCopyDirectory), host::Icon::None, host::Buttons::YesNo);
     for (int answer : {host::kIdYes, host::kIdNo}) {
         ScriptedPrompter prompter;
-        prompter.Expect(Box("Unable to create directory 'd:\\blocker\\sub'", host::Icon::Exclamation, host::Buttons::Ok),
-                        host::kIdOk);
+        prompter.Expect(
+            Box("Unable to create directory 'd:\\blocker\\sub'", host::Icon::Exclamation, host::Buttons::Ok),
+            host::kIdOk);
         prompter.Expect(question, answer);
         EXPECT_EQ(CopyTree("c:\\t", "d:\\blocker\\sub", "", "", false, nullptr), answer == host::kIdYes);
     }
@@ -179,12 +177,11 @@ TEST_F(FileOpsTest, ATreeIsNeverCopiedOrMovedOntoItselfOrIntoItself)
         bool move;
     };
     const Case cases[] = {
-        {"c:\\", false, false},          // onto its own parent: the copy would be the tree itself
-        {"c:\\", false, true},
-        {"c:\\t", true, false},          // flattened into itself
-        {"c:\\t\\s", false, false},     // below itself
-        {"c:\\t\\s\\new", false, true}, // below itself, not there yet
-        {"c:\\tlink\\s", false, false}, // below itself through a link
+        {"c:\\", false, false},  // onto its own parent: the copy would be the tree itself
+        {"c:\\", false, true},          {"c:\\t", true, false},  // flattened into itself
+        {"c:\\t\\s", false, false},                              // below itself
+        {"c:\\t\\s\\new", false, true},                          // below itself, not there yet
+        {"c:\\tlink\\s", false, false},                          // below itself through a link
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
@@ -236,15 +233,14 @@ TEST_F(FileOpsTest, SpecialFilesAreSkippedWithAMessageAndNeverOpened)
     ASSERT_EQ(::mkfifo(Host("c:\\t\\pipe").c_str(), 0600), 0);
     {
         ScriptedPrompter prompter;
-        prompter.Expect(Box("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
-                                 host::Buttons::Ok),
-                        host::kIdOk);
+        prompter.Expect(
+            Box("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop, host::Buttons::Ok),
+            host::kIdOk);
         EXPECT_FALSE(CopyOneFile("c:\\t\\pipe", "d:\\pipe"));
         EXPECT_FALSE(Exists("d:\\pipe"));
     }
     ScriptedPrompter prompter;
-    prompter.Expect(Box("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop,
-                             host::Buttons::Ok),
+    prompter.Expect(Box("c:\\t\\pipe is not a regular file and was not copied.", host::Icon::Stop, host::Buttons::Ok),
                     host::kIdOk);
     EXPECT_TRUE(CopyTree("c:\\t", "d:\\", "", "", false, nullptr));
     EXPECT_EQ(Read("d:\\t\\a.txt"), "a");
@@ -272,8 +268,7 @@ TEST_F(FileOpsTest, MoveTreeNeverOverwritesAnExistingFile)
     ASSERT_TRUE(Write("c:\\m\\b.txt", "b"));
     ASSERT_TRUE(Write("d:\\m\\a.txt", "old"));
     ScriptedPrompter prompter;
-    prompter.Expect(Box("d:\\m\\a.txt already exists and was not overwritten.", host::Icon::Stop,
-                             host::Buttons::Ok),
+    prompter.Expect(Box("d:\\m\\a.txt already exists and was not overwritten.", host::Icon::Stop, host::Buttons::Ok),
                     host::kIdOk);
     EXPECT_FALSE(MoveTree("c:\\m", "d:\\", nullptr));
     EXPECT_EQ(Read("d:\\m\\a.txt"), "old");
@@ -340,8 +335,9 @@ TEST_F(FileOpsTest, RemoveTreeAsksBeforeDeletingAReadOnlyFile)
         GTEST_SKIP() << "files without write permission are writable for this user";
     {
         ScriptedPrompter prompter;
-        prompter.Expect(Box("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
-                        host::kIdNo);
+        prompter.Expect(
+            Box("File c:\\r\\ro.txt is readonly.\nDelete anyway?", host::Icon::Question, host::Buttons::YesNo),
+            host::kIdNo);
         EXPECT_FALSE(RemoveTree("c:\\r"));
         EXPECT_TRUE(Exists("c:\\r\\ro.txt"));
     }

@@ -76,7 +76,8 @@ TEST_F(FmDocTest, InitialPathAndTitleFollowTheDisplayCase)
         {"c:\\", host::LetterCase::Upper, true, "c:\\*.*", "C:\\*.*"},
         {"c:\\", host::LetterCase::Lower, true, "c:\\*.*", "c:\\*.*"},
         {"c:\\", host::LetterCase::AsStored, true, "c:\\*.*", "c:\\*.*"},
-        {"c:\\dos", host::LetterCase::Upper, true, "c:\\dos\\*.*", "C:\\*.*"},  // the path as stored, shown in display case
+        {"c:\\dos", host::LetterCase::Upper, true, "c:\\dos\\*.*",
+         "C:\\*.*"},  // the path as stored, shown in display case
         {"c:\\", host::LetterCase::Upper, false, "c:\\*.*", "C:\\"},
         {"", host::LetterCase::Upper, true, "", "C:\\*.*"},
     };
@@ -288,10 +289,14 @@ TEST_F(FmDocTest, SortCommandsToggleAndKeepTheDirection)
         int key;
         bool reverse;
     } steps[] = {
-        {ID_SORT_NAME, kFmSortName, true},      {ID_SORT_NAME, kFmSortName, false},
-        {ID_SORT_REVERSE, kFmSortName, true},   {ID_SORT_DATE, kFmSortDate, true},
-        {ID_SORT_SIZE, kFmSortSize, true},      {ID_SORT_EXTENSION, kFmSortExtension, true},
-        {ID_SORT_ATTRIBUTES, kFmSortAttributes, true}, {ID_SORT_ATTRIBUTES, kFmSortAttributes, false},
+        {ID_SORT_NAME, kFmSortName, true},
+        {ID_SORT_NAME, kFmSortName, false},
+        {ID_SORT_REVERSE, kFmSortName, true},
+        {ID_SORT_DATE, kFmSortDate, true},
+        {ID_SORT_SIZE, kFmSortSize, true},
+        {ID_SORT_EXTENSION, kFmSortExtension, true},
+        {ID_SORT_ATTRIBUTES, kFmSortAttributes, true},
+        {ID_SORT_ATTRIBUTES, kFmSortAttributes, false},
     };
     for (const Step& step : steps) {
         EXPECT_TRUE(document.RunCommand(step.command));
@@ -327,7 +332,7 @@ TEST_F(FmDocTest, SortCommandStatesFollowTheShownColumns)
             document.RunCommand(c.key == kFmSortAttributes ? ID_SORT_ATTRIBUTES
                                 : c.key == kFmSortDate     ? ID_SORT_DATE
                                 : c.key == kFmSortSize     ? ID_SORT_SIZE
-                                                         : ID_SORT_NAME);
+                                                           : ID_SORT_NAME);
         CommandState state;
         ASSERT_TRUE(document.UpdateCommand(c.command, state));
         EXPECT_EQ(state.enabled, c.enabled) << c.command << " display " << c.display;

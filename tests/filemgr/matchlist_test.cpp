@@ -23,26 +23,16 @@ TEST_P(MatchesListTable, MatchesAsDosWildcards)
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, MatchesListTable,
-    ::testing::Values(MatchCase{"notes.txt", "*.T?T", true},
-                      MatchCase{"notes.txt", "NOTES", true},
-                      MatchCase{"notes", "NOTES", true},
-                      MatchCase{"notes", "NOTE?", true},
-                      MatchCase{"note", "NOTE?", false},
-                      MatchCase{"a.txt", "*.TX", false},
-                      MatchCase{"a.t", "*.TX", false},
-                      MatchCase{"readme.txt", "READ*.*", true},
-                      MatchCase{"readme", "*.*", true},
-                      MatchCase{"readme", "*.TXT", false},
-                      MatchCase{"anything.txt", ".TXT", true},
-                      MatchCase{"anything.doc", ".TXT", false},
-                      MatchCase{"notes.txt", "NOTESX", false},
-                      MatchCase{"notes.txt", "NOT*", true},
-                      MatchCase{"archive.tar.gz", "*.GZ", true},
-                      MatchCase{"c:\\docs\\sub\\Letter.TXT", "*.txt", true},
-                      MatchCase{"/home/u/letter.txt", "c:\\other\\*.TXT", true},
-                      MatchCase{"a.c", "*.H", false},
-                      MatchCase{"a.c", "*.H *.C", true},
-                      MatchCase{"a.c", "*.H,;|:*.C", true},
+    ::testing::Values(MatchCase{"notes.txt", "*.T?T", true}, MatchCase{"notes.txt", "NOTES", true},
+                      MatchCase{"notes", "NOTES", true}, MatchCase{"notes", "NOTE?", true},
+                      MatchCase{"note", "NOTE?", false}, MatchCase{"a.txt", "*.TX", false},
+                      MatchCase{"a.t", "*.TX", false}, MatchCase{"readme.txt", "READ*.*", true},
+                      MatchCase{"readme", "*.*", true}, MatchCase{"readme", "*.TXT", false},
+                      MatchCase{"anything.txt", ".TXT", true}, MatchCase{"anything.doc", ".TXT", false},
+                      MatchCase{"notes.txt", "NOTESX", false}, MatchCase{"notes.txt", "NOT*", true},
+                      MatchCase{"archive.tar.gz", "*.GZ", true}, MatchCase{"c:\\docs\\sub\\Letter.TXT", "*.txt", true},
+                      MatchCase{"/home/u/letter.txt", "c:\\other\\*.TXT", true}, MatchCase{"a.c", "*.H", false},
+                      MatchCase{"a.c", "*.H *.C", true}, MatchCase{"a.c", "*.H,;|:*.C", true},
                       MatchCase{"a.h", "  *.H  ", true}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return "case" + std::to_string(info.index); });
 
@@ -66,8 +56,7 @@ TEST(AddFilter, IncludeAndExcludeListsCombine)
         {"notes.doc", "*.TXT", "READ*.*", false},
         {"notes.doc", "", "*.TXT", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PassesAddFilter(c.path, c.include, c.exclude), c.passes) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(PassesAddFilter(c.path, c.include, c.exclude), c.passes) << c.path;
 }
 
 TEST(SplitPatternList, RunsOfSeparatorsMakeNoEmptyPatterns)

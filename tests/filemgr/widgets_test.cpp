@@ -48,8 +48,7 @@ namespace {
 std::vector<std::string> RowTexts(const HIERLISTBOX& list)
 {
     std::vector<std::string> texts;
-    for (int row = 0; row < list.count(); ++row)
-        texts.push_back(list.GetItem(row)->text);
+    for (int row = 0; row < list.count(); ++row) texts.push_back(list.GetItem(row)->text);
     return texts;
 }
 
@@ -165,8 +164,7 @@ TEST_F(FileManagerWindowTest, NoFileRowOutlivesItsEntryWhenTheDirectoryCannotBeR
             host::testing::ExpectedQuestion unreadable;
             unreadable.text = NumberedMessage(kMsgUnableToReadDrive);
             unreadable.icon = host::Icon::Stop;
-            for (int i = 0; i < trigger.messages; ++i)
-                prompter.Expect(unreadable, host::kIdOk);
+            for (int i = 0; i < trigger.messages; ++i) prompter.Expect(unreadable, host::kIdOk);
             trigger.change(CurrentSettings());
             FileManagerDocumentsSettingsChanged();
         }
@@ -187,8 +185,7 @@ TEST_F(FileManagerWindowTest, TwinDirectoriesStayApartThroughARebuildAndADelete)
     FMSPLITTER* window = OpenFileManagerWindow(&m_area);
     FMDIRVIEW* tree = window->directoryPane();
     std::vector<std::string> names;
-    for (int row = 0; row < tree->list()->count(); ++row)
-        names.push_back(tree->EntryOfRow(row)->name);
+    for (int row = 0; row < tree->list()->count(); ++row) names.push_back(tree->EntryOfRow(row)->name);
     ASSERT_EQ(names, (std::vector<std::string>{"c:\\", "dos", "Foo", "foo"}));
     tree->list()->SetCurrentRow(3);
     tree->RunDirectorySelection();
@@ -291,8 +288,8 @@ TEST_F(FileManagerWindowTest, ARectangleOutsideTheAreaIsIgnoredButTheSplitterWid
 TEST_F(FileManagerWindowTest, RectanglesFromADamagedIniFileAreIgnored)
 {
     const QRect client(QPoint(0, 0), m_area.viewport()->size());
-    for (const char* text : {"2147483647,2147483647,2147483647,2147483647,1,90", "10,10,-500,-300,1,90",
-                             "20,20,2147483647,300,1,90"}) {
+    for (const char* text :
+         {"2147483647,2147483647,2147483647,2147483647,1,90", "10,10,-500,-300,1,90", "20,20,2147483647,300,1,90"}) {
         ASSERT_TRUE(host::IniWriteString(host::IniPath(), "FileManager1", "LastWindowPos", text));
         FMSPLITTER* window = OpenFileManagerWindow(&m_area);
         EXPECT_TRUE(client.contains(window->geometry())) << text;
@@ -378,7 +375,8 @@ TEST_F(FileManagerWindowTest, SettingsChangesReachBothPanesAndTheTitle)
     EXPECT_EQ(window->filePane()->headerText(), "|Filename|Size|Attrib");
     EXPECT_TRUE(window->filePane()->headerButton(ID_SORT_ATTRIBUTES)->isVisible());
     EXPECT_FALSE(window->filePane()->headerButton(ID_SORT_DATE)->isVisible());
-    EXPECT_EQ(RowTexts(*window->filePane()->list()), (std::vector<std::string>{"|alpha.zip|2|a___", "|zeta.txt|999|a___"}));
+    EXPECT_EQ(RowTexts(*window->filePane()->list()),
+              (std::vector<std::string>{"|alpha.zip|2|a___", "|zeta.txt|999|a___"}));
     EXPECT_EQ(RowTexts(*window->directoryPane()->list()), (std::vector<std::string>{"c:\\", "dos"}));
     EXPECT_EQ(window->windowTitle().toStdString(), "c:\\");
 }
@@ -397,7 +395,7 @@ TEST_F(FileManagerWindowTest, CommandsGoToThePaneThatLastHadTheFocus)
     ASSERT_EQ(QApplication::focusWidget(), window->filePane()->list());
     EXPECT_FALSE(window->UpdateCommand(ID_CREATE_DIRECTORY, state));  // a command of the directory pane
     EXPECT_TRUE(window->UpdateCommand(ID_EDIT_SELECT_ALL, state));
-    EXPECT_TRUE(window->UpdateCommand(ID_SORT_NAME, state));           // the document's
+    EXPECT_TRUE(window->UpdateCommand(ID_SORT_NAME, state));  // the document's
     EXPECT_TRUE(state.checked);
 }
 
@@ -527,10 +525,8 @@ TEST(DriveButtonPictures, FourStatesWithTheLetterAtTheTopRight)
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 48; ++x) {
             const bool letterArea = x >= 28 && x < 44 && y >= 2 && y < 17;
-            if (upA.pixel(x, y) != upC.pixel(x, y) && letterArea)
-                ++differentInLetterArea;
-            if (upA.pixel(x, y) != upC.pixel(x, y) && !letterArea && x >= 30)
-                ++differentElsewhere;
+            if (upA.pixel(x, y) != upC.pixel(x, y) && letterArea) ++differentInLetterArea;
+            if (upA.pixel(x, y) != upC.pixel(x, y) && !letterArea && x >= 30) ++differentElsewhere;
         }
     }
     EXPECT_GT(differentInLetterArea, 5);
@@ -561,8 +557,7 @@ bool DragAndDrop(QWidget* viewport, QPoint at, const QMimeData* data, Qt::Keyboa
     QCoreApplication::sendEvent(viewport, &enter);
     QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(viewport, &move);
-    if (!move.isAccepted())
-        return false;
+    if (!move.isAccepted()) return false;
     QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(viewport, &drop);
     return drop.isAccepted();
@@ -579,8 +574,7 @@ TEST_F(FileManagerWindowTest, FilesDraggedFromAnotherWindowAreCopiedOrMovedOntoA
     FMSPLITTER* to = OpenFileManagerWindow(&m_area);
     FMENTRY* zeta = nullptr;
     for (FMENTRY* file : from->document()->Root()->Files())
-        if (file->name == "zeta.txt")
-            zeta = file;
+        if (file->name == "zeta.txt") zeta = file;
     ASSERT_NE(zeta, nullptr);
     HIERLISTBOX* tree = to->directoryPane()->list();
     ASSERT_EQ(tree->GetItem(1)->text, "DOS");
@@ -604,8 +598,7 @@ TEST_F(FileManagerWindowTest, FilesDraggedFromAnotherWindowAreCopiedOrMovedOntoA
 
 TEST_F(FileManagerWindowTest, TheTreeScrollsWhileADragRestsNearItsBottomEdge)
 {
-    for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(m_drives.MakeDirs("c:\\many" + std::to_string(100 + i)));
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(m_drives.MakeDirs("c:\\many" + std::to_string(100 + i)));
     FMSPLITTER* from = OpenFileManagerWindow(&m_area);
     FMSPLITTER* to = OpenFileManagerWindow(&m_area);
     HIERLISTBOX* tree = to->directoryPane()->list();
@@ -663,8 +656,7 @@ namespace {
 bool ListHasName(const HIERLISTBOX& list, const std::string& name)
 {
     for (const std::string& text : RowTexts(list))
-        if (text.find("|" + name + "|") != std::string::npos)
-            return true;
+        if (text.find("|" + name + "|") != std::string::npos) return true;
     return false;
 }
 
@@ -688,8 +680,8 @@ TEST_F(FileManagerWindowTest, ChangesOnDiskShowWithoutAskingAndTheSelectionStays
     EXPECT_TRUE(testing::WaitFor([&] { return !ListHasName(*files, "NEW.TXT"); }, 3000)) << "a deleted file goes";
 
     ASSERT_TRUE(m_drives.MakeDirs("c:\\dos\\fresh"));
-    EXPECT_TRUE(testing::WaitFor(
-        [&] { return window->document()->Current()->FindSubdirectory("fresh") != nullptr; }, 3000))
+    EXPECT_TRUE(
+        testing::WaitFor([&] { return window->document()->Current()->FindSubdirectory("fresh") != nullptr; }, 3000))
         << "a new subdirectory comes into the tree";
     EXPECT_EQ(window->document()->CurrentPath(), "c:\\dos");
     EXPECT_TRUE(files->IsSelected(0)) << "README.TXT is selected still";

@@ -21,8 +21,7 @@ TEST(CommandLine, SplitsAtBlanksOutsideQuotes)
         {"", {}},
         {"   ", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(host::SplitCommandLine(c.line), c.args) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(host::SplitCommandLine(c.line), c.args) << c.line;
 }
 
 }  // namespace

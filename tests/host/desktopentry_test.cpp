@@ -44,8 +44,8 @@ TEST(DesktopEntryExec, ExecKeyBecomesTheArgumentVector)
 
 TEST(DesktopEntryExec, AHostileFileNameIsExactlyOneArgument)
 {
-    for (const std::string file : {"/t/a b.txt", "/t/\"q\".txt", "/t/x;rm -rf ~.txt", "/t/$(touch p).txt",
-                                   "/t/-rf.txt", "/t/%f %U.txt", "/t/back\\slash.txt"}) {
+    for (const std::string file : {"/t/a b.txt", "/t/\"q\".txt", "/t/x;rm -rf ~.txt", "/t/$(touch p).txt", "/t/-rf.txt",
+                                   "/t/%f %U.txt", "/t/back\\slash.txt"}) {
         const auto words = DesktopEntryCommand("[Desktop Entry]\nExec=viewer --open=%f %U\n", file);
         ASSERT_TRUE(words) << file;
         EXPECT_EQ(*words, (Words{"viewer", "--open=" + file, file})) << file;

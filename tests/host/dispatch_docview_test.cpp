@@ -97,8 +97,7 @@ public:
     void OnUpdate(host::View* sender, int hint, void* extra) override
     {
         received.push_back({sender, hint, extra});
-        if (onUpdate)
-            onUpdate();
+        if (onUpdate) onUpdate();
     }
     std::vector<Received> received;
     std::function<void()> onUpdate;

@@ -72,10 +72,14 @@ TEST_F(DriveTableTest, DefaultTableFromMounts)
         const char* dir;
         DriveKind kind;
     } expected[] = {
-        {'A', "/mnt/stick", DriveKind::Removable},     {'B', "/media/me/My Disk", DriveKind::Removable},
-        {'C', "/", DriveKind::Fixed},                   {'D', "/home", DriveKind::Fixed},
-        {'E', "/tmp", DriveKind::RamDrive},             {'F', "/media/cdrom", DriveKind::CdRom},
-        {'G', "/srv/nfs", DriveKind::Network},         {'H', "/run/media/me/USB", DriveKind::Removable},
+        {'A', "/mnt/stick", DriveKind::Removable},
+        {'B', "/media/me/My Disk", DriveKind::Removable},
+        {'C', "/", DriveKind::Fixed},
+        {'D', "/home", DriveKind::Fixed},
+        {'E', "/tmp", DriveKind::RamDrive},
+        {'F', "/media/cdrom", DriveKind::CdRom},
+        {'G', "/srv/nfs", DriveKind::Network},
+        {'H', "/run/media/me/USB", DriveKind::Removable},
     };
     ASSERT_EQ(table.Drives().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -101,8 +105,8 @@ TEST_F(DriveTableTest, OverridesFromIniThenEnvironment)
 {
     const std::string ini = m_root + "/KELMAR.INI";
     const std::string usb = Dir("usb"), me = Dir("me"), env = Dir("env");
-    ASSERT_TRUE(host::WriteFileAtomically(ini, "[Drives]\nA=" + usb + ",removable\nd=" + me +
-                                                   "\nK=" + m_root + "/missing\nE=none\n"));
+    ASSERT_TRUE(host::WriteFileAtomically(
+        ini, "[Drives]\nA=" + usb + ",removable\nd=" + me + "\nK=" + m_root + "/missing\nE=none\n"));
     host::DriveSources sources{m_mounts, m_sys, ini, "D=" + env + ",network;G=;C=" + Dir("c") + ",fixed", "", {}};
     const DriveTable table = DriveTable::Build(sources);
 
@@ -212,8 +216,7 @@ TEST(DriveTablePaths, DosToHostAndBack)
         {"", std::nullopt},
         {"1:\\x", std::nullopt},
     };
-    for (const auto& c : toHost)
-        EXPECT_EQ(table.ToHost(c.dos), c.host) << c.dos;
+    for (const auto& c : toHost) EXPECT_EQ(table.ToHost(c.dos), c.host) << c.dos;
 
     const struct {
         const char* host;
@@ -231,8 +234,7 @@ TEST(DriveTablePaths, DosToHostAndBack)
         {"relative/path", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : toDos)
-        EXPECT_EQ(table.ToDos(c.host), c.dos) << c.host;
+    for (const auto& c : toDos) EXPECT_EQ(table.ToDos(c.host), c.dos) << c.host;
 
     for (const char* dos : {"C:\\data\\backup.zip", "D:\\Docs\\Report.TXT", "E:\\a b\\ü.txt", "A:\\"})
         EXPECT_EQ(table.ToDos(*table.ToHost(dos)), dos);
@@ -251,11 +253,10 @@ TEST(DriveTablePaths, NoDosFormWithoutCoveringDrive)
 TEST(DriveTablePaths, NormaliseHostPath)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/", "/"}, {"//", "/"}, {"/a/b/", "/a/b"}, {"/a//b/./c", "/a/b/c"}, {"/a/../..", "/"},
-        {"/..", "/"}, {"rel/./x", "rel/./x"}, {"/a/b/../c", "/a/c"},
+        {"/", "/"},        {"//", "/"},  {"/a/b/", "/a/b"},      {"/a//b/./c", "/a/b/c"},
+        {"/a/../..", "/"}, {"/..", "/"}, {"rel/./x", "rel/./x"}, {"/a/b/../c", "/a/c"},
     };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(host::NormaliseHostPath(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(host::NormaliseHostPath(in), out) << in;
 }
 
 TEST(DriveLetter, OfDosPaths)
@@ -334,8 +335,8 @@ TEST_F(DriveTableTest, MountsKeepTheirRememberedLettersAndNewOnesTakeFreeLetters
     const RememberedLetters remembered = {{"/tmp", 'K'}, {"/srv/nfs", 'D'}, {"/gone", 'E'}};
     const DriveTable table = DriveTable::FromMounts(m_mounts, m_sys, remembered);
     const std::pair<char, const char*> expected[] = {
-        {'A', "/mnt/stick"}, {'B', "/media/me/My Disk"}, {'C', "/"},          {'D', "/srv/nfs"},
-        {'F', "/home"},      {'G', "/media/cdrom"},      {'H', "/run/media/me/USB"}, {'K', "/tmp"},
+        {'A', "/mnt/stick"},   {'B', "/media/me/My Disk"}, {'C', "/"},    {'D', "/srv/nfs"}, {'F', "/home"},
+        {'G', "/media/cdrom"}, {'H', "/run/media/me/USB"}, {'K', "/tmp"},
     };
     ASSERT_EQ(table.Drives().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -392,9 +393,10 @@ TEST_F(DriveTableTest, LettersWrittenToTheIniComeBackNextTime)
 
     // Next run /home is gone: the others keep their letters.
     const std::string fewer = m_root + "/mounts2";
-    ASSERT_TRUE(host::WriteFileAtomically(fewer, "/dev/sda1 / ext4 rw 0 0\ntmpfs /tmp tmpfs rw 0 0\n"
-                                                 "server:/export /srv/nfs nfs4 rw 0 0\n"
-                                                 "/dev/sde1 /mnt/new ext4 rw 0 0\n"));
+    ASSERT_TRUE(host::WriteFileAtomically(fewer,
+                                          "/dev/sda1 / ext4 rw 0 0\ntmpfs /tmp tmpfs rw 0 0\n"
+                                          "server:/export /srv/nfs nfs4 rw 0 0\n"
+                                          "/dev/sde1 /mnt/new ext4 rw 0 0\n"));
     const DriveTable second = DriveTable::Build({fewer, m_sys, ini, std::nullopt, "", {}});
     EXPECT_EQ(second.Find('E')->hostDir, "/tmp");
     EXPECT_EQ(second.Find('G')->hostDir, "/srv/nfs");

@@ -28,8 +28,7 @@ protected:
     static std::vector<std::string> Names(const std::optional<std::vector<DirEntry>>& entries)
     {
         std::vector<std::string> names;
-        for (const DirEntry& entry : entries.value_or(std::vector<DirEntry>{}))
-            names.push_back(entry.name);
+        for (const DirEntry& entry : entries.value_or(std::vector<DirEntry>{})) names.push_back(entry.name);
         return names;
     }
 };
@@ -41,11 +40,20 @@ TEST(Wildcards, DosMatching)
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"readme", "*.*", true},      {"a.b.c", "*.*", true},        {"README.TXT", "*.txt", true},
-        {"readme.txt", "R??DME.*", true}, {"readme.txt", "*.zip", false}, {"readme", "*.", true},
-        {"readme.txt", "*.", false},  {"archive.zip", "a*e.zip", true}, {"ab", "a?c", false},
-        {"x", "", false},             {"Mixed Case Name.Doc", "mixed*name.doc", true},
-        {"aaa", "*a*a*a*", true},     {"aa", "*a*a*a*", false},      {"file.tar.gz", "*.gz", true},
+        {"readme", "*.*", true},
+        {"a.b.c", "*.*", true},
+        {"README.TXT", "*.txt", true},
+        {"readme.txt", "R??DME.*", true},
+        {"readme.txt", "*.zip", false},
+        {"readme", "*.", true},
+        {"readme.txt", "*.", false},
+        {"archive.zip", "a*e.zip", true},
+        {"ab", "a?c", false},
+        {"x", "", false},
+        {"Mixed Case Name.Doc", "mixed*name.doc", true},
+        {"aaa", "*a*a*a*", true},
+        {"aa", "*a*a*a*", false},
+        {"file.tar.gz", "*.gz", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -70,8 +78,7 @@ TEST_F(FilesTest, SearchAppliesAttributeMaskAndSkipsDotEntries)
         {kAttrSystem, {"pipe", "plain.txt"}},
         {kAttrHidden | kAttrSystem | kAttrDirectory, {".git", ".hidden", "Sub", "pipe", "plain.txt"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Names(FindFiles("c:\\dir\\*.*", c.mask)), c.names) << "mask " << c.mask;
+    for (const auto& c : cases) EXPECT_EQ(Names(FindFiles("c:\\dir\\*.*", c.mask)), c.names) << "mask " << c.mask;
 
     EXPECT_EQ(Names(FindFiles("C:\\dir\\*.TXT", kAttrDirectory)), std::vector<std::string>{"plain.txt"})
         << "the pattern matches without regard to case";
@@ -109,7 +116,8 @@ TEST_F(FilesTest, LargeDirectorySearchAgreesWithExaminingEachEntry)
     constexpr int kNames = 3000;
     std::set<std::string> expected;
     for (int i = 0; i < kNames; ++i) {
-        const std::string name = (i % 11 == 0 ? "." : "") + std::string("n") + std::to_string(i) + (i % 3 ? ".txt" : "");
+        const std::string name =
+            (i % 11 == 0 ? "." : "") + std::string("n") + std::to_string(i) + (i % 3 ? ".txt" : "");
         const std::string path = Drives().HostDir('D', name);
         if (i % 13 == 0) {
             ASSERT_TRUE(fs::create_directory(path));

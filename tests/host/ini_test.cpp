@@ -22,8 +22,7 @@ constexpr uid_t kNobody = 65534;
 // Runs fn as a user that file modes hold back (in a child as nobody when we are root).
 bool AsOrdinaryUser(const std::function<bool()>& fn)
 {
-    if (::geteuid() != 0)
-        return fn();
+    if (::geteuid() != 0) return fn();
     const pid_t pid = ::fork();
     if (pid == 0) {
         const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && fn();
@@ -153,16 +152,16 @@ TEST_F(IniTest, OddNamesAndValuesRoundTrip)
         ASSERT_TRUE(IniWriteString(m_ini, c.section, c.key, c.value));
         EXPECT_EQ(IniReadString(m_ini, c.section, c.key, "<absent>"), c.value);
     }
-    for (const auto& c : cases)
-        EXPECT_EQ(IniReadString(m_ini, c.section, c.key, "<absent>"), c.value) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(IniReadString(m_ini, c.section, c.key, "<absent>"), c.value) << c.key;
 }
 
 TEST_F(IniTest, NamesThatCannotBeStoredAreRefusedWithoutTouchingTheFile)
 {
     Write("[Zip]\nFontSize=10\n");
     const std::pair<std::string, std::string> refused[] = {
-        {"Zip", "a=b"}, {"Zip", ""}, {"Zip", ";comment"}, {"Zip", "[x"}, {"Zip", " padded"},
-        {"Zip", "line\nbreak"}, {"Bad]Section", "Key"}, {"", "Key"}, {"Two\nLines", "Key"},
+        {"Zip", "a=b"},         {"Zip", ""},        {"Zip", ";comment"},
+        {"Zip", "[x"},          {"Zip", " padded"}, {"Zip", "line\nbreak"},
+        {"Bad]Section", "Key"}, {"", "Key"},        {"Two\nLines", "Key"},
     };
     for (const auto& [section, key] : refused) {
         EXPECT_FALSE(IniWriteString(m_ini, section, key, "v")) << section << "/" << key;
@@ -188,11 +187,11 @@ TEST_F(IniTest, NumbersFollowTheProfileConversion)
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"42", 42}, {"  \t17", 17}, {"-3", -3}, {"+9", 9}, {"12abc", 12}, {"abc", 0}, {"", 0},
-        {"- 5", 0}, {"007", 7}, {"-1", -1}, {"4294967295", -1}, {"2147483648", INT32_MIN}, {"1 2", 1},
+        {"42", 42}, {"  \t17", 17}, {"-3", -3}, {"+9", 9},  {"12abc", 12},      {"abc", 0},
+        {"", 0},    {"- 5", 0},     {"007", 7}, {"-1", -1}, {"4294967295", -1}, {"2147483648", INT32_MIN},
+        {"1 2", 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(host::ParseIniNumber(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(host::ParseIniNumber(c.text), c.expected) << '"' << c.text << '"';
 
     Write("[Zip]\nEmpty=\nText=x\n");
     EXPECT_EQ(IniReadInt(m_ini, "Zip", "Empty", 5), 0);

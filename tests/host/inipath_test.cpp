@@ -28,8 +28,7 @@ TEST(IniPath, ChoosesByPriority)
         {"relative XDG", {std::nullopt, "/nonexistent", "rel", "/home/u"}, "/home/u/.config/kelmar/KELMAR.INI"},
         {"HOME", {std::nullopt, "/nonexistent", std::nullopt, "/home/u"}, "/home/u/.config/kelmar/KELMAR.INI"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IniPathFrom(c.inputs), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(IniPathFrom(c.inputs), c.expected) << c.what;
 
     ASSERT_TRUE(host::WriteFileAtomically(portable, "[General]\n"));
     EXPECT_EQ(IniPathFrom({std::nullopt, program, "/xdg", "/home/u"}), portable) << "portable install";

@@ -26,16 +26,10 @@ TEST(PathForms, ShownAndTypedInEitherForm)
         std::string typed;
         std::optional<std::string> dos;
     } cases[] = {
-        {d + "/out", "D:\\out"},
-        {d + "/out/../in/", "D:\\in"},
-        {"~/notes", "D:\\me\\notes"},
-        {"~", "D:\\me"},
-        {"d:\\out", "d:\\out"},
-        {"sub\\dir", "sub\\dir"},
-        {"~user/x", "~user/x"},
+        {d + "/out", "D:\\out"}, {d + "/out/../in/", "D:\\in"}, {"~/notes", "D:\\me\\notes"}, {"~", "D:\\me"},
+        {"d:\\out", "d:\\out"},  {"sub\\dir", "sub\\dir"},      {"~user/x", "~user/x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TypedPathToDos(c.typed), c.dos) << c.typed;
+    for (const auto& c : cases) EXPECT_EQ(TypedPathToDos(c.typed), c.dos) << c.typed;
     EXPECT_EQ(TypedPathToDos("/proc/x"), "Z:\\proc\\x") << "Z: maps the rest of the host";
     if (oldHome)
         ::setenv("HOME", savedHome.c_str(), 1);

@@ -30,11 +30,9 @@ TEST(ProgramStart, ProcessesAndTheirOpenFiles)
     EXPECT_EQ(ParentProcessOf(::getpid()), ::getppid());
     // A child that ended but was not reaped yet has ended.
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
+    if (child == 0) ::_exit(0);
     ASSERT_GT(child, 0);
-    for (int i = 0; i < 200 && IsProcessRunning(child); ++i)
-        ::usleep(10000);
+    for (int i = 0; i < 200 && IsProcessRunning(child); ++i) ::usleep(10000);
     EXPECT_FALSE(IsProcessRunning(child));
     ::waitpid(child, nullptr, 0);
     EXPECT_FALSE(IsProcessRunning(child));

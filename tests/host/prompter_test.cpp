@@ -17,10 +17,14 @@ TEST(Prompter, WithoutPrompterTheDefaultButtonAnswers)
         int defaultButton;
         int answer;
     } cases[] = {
-        {Buttons::Ok, 0, kIdOk},           {Buttons::OkCancel, 0, kIdOk},
-        {Buttons::OkCancel, kIdCancel, kIdCancel}, {Buttons::YesNo, 0, kIdYes},
-        {Buttons::YesNo, kIdNo, kIdNo},    {Buttons::YesNoCancel, 0, kIdYes},
-        {Buttons::RetryCancel, 0, kIdRetry}, {Buttons::AbortRetryIgnore, 0, kIdAbort},
+        {Buttons::Ok, 0, kIdOk},
+        {Buttons::OkCancel, 0, kIdOk},
+        {Buttons::OkCancel, kIdCancel, kIdCancel},
+        {Buttons::YesNo, 0, kIdYes},
+        {Buttons::YesNo, kIdNo, kIdNo},
+        {Buttons::YesNoCancel, 0, kIdYes},
+        {Buttons::RetryCancel, 0, kIdRetry},
+        {Buttons::AbortRetryIgnore, 0, kIdAbort},
         {Buttons::AbortRetryIgnore, kIdIgnore, kIdIgnore},
     };
     for (const auto& c : cases)

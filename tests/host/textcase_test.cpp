@@ -43,7 +43,15 @@ TEST(LetterCase, OnlyLettersChangeAndInvalidBytesStay)
         {"a1_-+ ×÷ß.TXT", "a1_-+ ×÷ß.txt", "A1_-+ ×÷ß.TXT"},  // signs and ß have no simple other case
         {"final ς", "final ς", "FINAL Σ"},
         {"日本語.zip", "日本語.zip", "日本語.ZIP"},
-        {std::string("a\xff" "B\xc3", 4), std::string("a\xff" "b\xc3", 4), std::string("A\xff" "B\xc3", 4)},
+        {std::string("a\xff"
+                     "B\xc3",
+                     4),
+         std::string("a\xff"
+                     "b\xc3",
+                     4),
+         std::string("A\xff"
+                     "B\xc3",
+                     4)},
         {std::string("\xc1\x81", 2), std::string("\xc1\x81", 2), std::string("\xc1\x81", 2)},  // overlong "A"
     };
     for (const Case& c : cases) {

@@ -41,10 +41,9 @@ TEST(TrashNames, EncodingNamesAndInfoText)
         {"report.txt", 1, "report.txt"}, {"report.txt", 2, "report.2.txt"}, {"archive.tar.gz", 3, "archive.tar.3.gz"},
         {"README", 2, "README.2"},       {".profile", 2, ".profile.2"},     {"a.", 2, "a.2."},
     };
-    for (const auto& c : names)
-        EXPECT_EQ(TrashName(c.name, c.attempt), c.expected) << c.name << " " << c.attempt;
+    for (const auto& c : names) EXPECT_EQ(TrashName(c.name, c.attempt), c.expected) << c.name << " " << c.attempt;
 
-    std::tm when {};
+    std::tm when{};
     when.tm_year = 2004 - 1900;
     when.tm_mon = 7;
     when.tm_mday = 31;
@@ -65,8 +64,7 @@ protected:
         root = pattern;
         const char* oldData = std::getenv("XDG_DATA_HOME");
         hadData = oldData != nullptr;
-        if (hadData)
-            savedData = oldData;
+        if (hadData) savedData = oldData;
         ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     }
     void TearDown() override

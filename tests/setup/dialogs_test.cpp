@@ -59,18 +59,19 @@ TEST(SetupDialogs, WelcomeShowsTheProductAndExitAsksFirst)
 TEST(SetupDialogs, DestinationContinueHandsOnTheTypedDirectory)
 {
     std::vector<std::string> handed;
-    DestinationDialog dialog(QStringLiteral("Kelmar"), QStringLiteral("C:\\KELMAR"),
-                             [&](const std::string& typed) -> std::optional<std::string> {
-                                 handed.push_back(typed);
-                                 if (typed == "C:\\GOOD\\")
-                                     return std::string("C:\\GOOD");
-                                 return std::nullopt;
-                             },
-                             nullptr);
+    DestinationDialog dialog(
+        QStringLiteral("Kelmar"), QStringLiteral("C:\\KELMAR"),
+        [&](const std::string& typed) -> std::optional<std::string> {
+            handed.push_back(typed);
+            if (typed == "C:\\GOOD\\") return std::string("C:\\GOOD");
+            return std::nullopt;
+        },
+        nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Destination Directory"));
     EXPECT_EQ(LabelText(dialog, "901"),
               QStringLiteral("The setup program will install the Kelmar files to the following directory."));
-    EXPECT_EQ(LabelText(dialog, "902"), QStringLiteral("Setup will also create a group for Kelmar in the Program Manager."));
+    EXPECT_EQ(LabelText(dialog, "902"),
+              QStringLiteral("Setup will also create a group for Kelmar in the Program Manager."));
     auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("101"));
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->text(), QStringLiteral("C:\\KELMAR"));
@@ -112,8 +113,7 @@ TEST(SetupDialogs, ProgressBarIsBlueForThreePixelsAPercent)
     QWidget parent;
     ProgressBar bar(&parent);
     const std::pair<int, int> widths[] = {{0, 0}, {1, 3}, {50, 150}, {100, 300}, {150, 300}};
-    for (const auto& [percentage, blue] : widths)
-        EXPECT_EQ(ProgressBar::BlueWidth(percentage), blue) << percentage;
+    for (const auto& [percentage, blue] : widths) EXPECT_EQ(ProgressBar::BlueWidth(percentage), blue) << percentage;
     bar.SetPercentage(50);
     const QImage image = bar.grab().toImage();
     EXPECT_EQ(image.size(), QSize(302, 22));
@@ -138,8 +138,7 @@ TEST(SetupDialogs, BackdropRunsFromBlackToBlue)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -40,7 +40,7 @@ TEST_F(FileCopyTest, CompressedFileIsWrittenUnderItsStoredName)
     EXPECT_EQ(Drives().ReadFile("C:\\KELMAR\\X.EXE"), program);
     EXPECT_EQ(NamesIn(Drives().HostDir('C', "KELMAR")), std::vector<std::string>{"X.EXE"});
     EXPECT_EQ(view.shown, std::vector<std::string>{"The program|A:\\X.EX_|C:\\KELMAR\\X.EXE"});
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(Drives().HostDir('C', "KELMAR/X.EXE").c_str(), &status), 0);
     EXPECT_EQ(status.st_mtime, 1700000000) << "the source's time stamp";
     EXPECT_EQ(status.st_mode & 0777, 0755u) << "a program stays a program";
@@ -65,9 +65,9 @@ TEST_F(FileCopyTest, ModesDecideAboutAnExistingDestination)
         bool replaced;
     };
     const Case cases[] = {
-        {'D', 2000, 1000, 0, true},           // destination older
-        {'D', 1000, 2000, 0, false},          // destination newer
-        {'D', 1000, 1000, 0, true},           // same time: the source is not older
+        {'D', 2000, 1000, 0, true},   // destination older
+        {'D', 1000, 2000, 0, false},  // destination newer
+        {'D', 1000, 1000, 0, true},   // same time: the source is not older
         {'N', 2000, 1000, 0, false},
         {'P', 1000, 2000, host::kIdYes, true},
         {'P', 2000, 1000, host::kIdNo, false},
@@ -75,7 +75,8 @@ TEST_F(FileCopyTest, ModesDecideAboutAnExistingDestination)
         {'Q', 1000, 2000, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.mode) + " " + std::to_string(c.sourceTime) + " " + std::to_string(c.destinationTime));
+        SCOPED_TRACE(std::string(1, c.mode) + " " + std::to_string(c.sourceTime) + " " +
+                     std::to_string(c.destinationTime));
         ASSERT_TRUE(Drives().WriteFile("A:\\F.TXT", "new"));
         ASSERT_TRUE(Drives().WriteFile("C:\\KELMAR\\F.TXT", "old"));
         SetTime(Drives().HostDir('A', "F.TXT"), c.sourceTime);
@@ -98,8 +99,8 @@ TEST_F(FileCopyTest, CancelDuringTheCopyLeavesNoPartialFile)
     RecordingView view;
     view.cancelAfterChunks = 3;
     FileCopier copier(Plan(), view);
-    EXPECT_FALSE(copier.CopyAll({{"BIG.EX_", "Big", Target::Destination, 'Y', 1},
-                                 {"NEXT.TXT", "Never reached", Target::Destination, 'Y', 1}}));
+    EXPECT_FALSE(copier.CopyAll(
+        {{"BIG.EX_", "Big", Target::Destination, 'Y', 1}, {"NEXT.TXT", "Never reached", Target::Destination, 'Y', 1}}));
     EXPECT_EQ(view.chunks, 3);
     EXPECT_EQ(NamesIn(Drives().HostDir('C', "KELMAR")), std::vector<std::string>{"BIG.EXE"});
     EXPECT_EQ(Drives().ReadFile("C:\\KELMAR\\BIG.EXE"), "the installed one");
@@ -178,8 +179,9 @@ TEST_F(FileCopyTest, DiskSetOverTwoDisksAsksForDiskTwo)
     DiskChanger changer(secondDisk);
     host::ScopedPrompter scoped(&changer);
     RecordingView view;
-    EXPECT_TRUE(FileCopier(Plan(), view).CopyAll({{"ONE.TXT", "One", Target::Destination, 'Y', 1},
-                                                  {"TWO.EX_", "Two", Target::Destination, 'Y', 2}}));
+    EXPECT_TRUE(FileCopier(Plan(), view)
+                    .CopyAll({{"ONE.TXT", "One", Target::Destination, 'Y', 1},
+                              {"TWO.EX_", "Two", Target::Destination, 'Y', 2}}));
     EXPECT_EQ(changer.asked, std::vector<std::string>{"Please insert disk #2"});
     EXPECT_EQ(Drives().ReadFile("C:\\KELMAR\\ONE.TXT"), "one");
     EXPECT_EQ(Drives().ReadFile("C:\\KELMAR\\TWO.EXE"), "two");

@@ -27,14 +27,13 @@ const ExpectedQuestion kNoSuchDirectory{
 class FakeUi : public InstallerUi {
 public:
     bool RunWelcome() override { return welcome; }
-    std::optional<std::string>
-    RunDestination(const std::string& proposed,
-                   const std::function<std::optional<std::string>(const std::string&)>& accept) override
+    std::optional<std::string> RunDestination(
+        const std::string& proposed,
+        const std::function<std::optional<std::string>(const std::string&)>& accept) override
     {
         shownProposal = proposed;
         for (; !typed.empty(); typed.pop_front()) {
-            if (auto accepted = accept(typed.front()))
-                return accepted;
+            if (auto accepted = accept(typed.front())) return accepted;
         }
         return std::nullopt;
     }
@@ -56,8 +55,9 @@ protected:
     void SetUp() override
     {
         SetupFixture::SetUp();
-        WriteScript("[Application]\nName=Kelmar\nDirectory=C:\\KELMAR\\\nReadMe=README\n"
-                    "[Files]\nREADME=Read me,1,Y\n[Icons]\nREADME=Read me\n");
+        WriteScript(
+            "[Application]\nName=Kelmar\nDirectory=C:\\KELMAR\\\nReadMe=README\n"
+            "[Files]\nREADME=Read me,1,Y\n[Icons]\nREADME=Read me\n");
         ASSERT_TRUE(Drives().WriteFile("A:\\README", "read me"));
     }
 
@@ -90,7 +90,8 @@ TEST_F(InstallerTest, InstallsCreatesTheGroupAndOffersTheReadMe)
     EXPECT_EQ(ui.shownProposal, "C:\\KELMAR");
     EXPECT_EQ(ui.written, std::vector<std::string>{"C:\\KELMAR\\README"});
     EXPECT_EQ(Drives().ReadFile("C:\\KELMAR\\README"), "read me");
-    EXPECT_EQ(blocks, std::vector<std::string>{std::string("[CreateGroup(Kelmar)][AddItem(C:\\KELMAR\\README,Read me)]") + '\0'});
+    EXPECT_EQ(blocks, std::vector<std::string>{
+                          std::string("[CreateGroup(Kelmar)][AddItem(C:\\KELMAR\\README,Read me)]") + '\0'});
     EXPECT_EQ(viewed, std::vector<std::string>{Drives().HostDir('C', "KELMAR/README")});
 }
 
@@ -111,10 +112,11 @@ TEST_F(InstallerTest, EachWayOutHasItsExitCode)
     }
     {
         ScriptedPrompter prompter;
-        prompter.Expect({"Program Manager group could not be created. Make sure that the Windows Program Manager is open "
-                         "and no other applications are active.",
-                         "Group Creation Error", host::Buttons::Ok, host::Icon::Information, std::nullopt},
-                        host::kIdOk);
+        prompter.Expect(
+            {"Program Manager group could not be created. Make sure that the Windows Program Manager is open "
+             "and no other applications are active.",
+             "Group Creation Error", host::Buttons::Ok, host::Icon::Information, std::nullopt},
+            host::kIdOk);
         prompter.Expect(kNotInstalled, host::kIdOk);
         ui.typed = {"C:\\KELMAR"};
         groupResult = 3;
@@ -128,8 +130,9 @@ TEST_F(InstallerTest, MissingSourceCancelledAtTheDiskPromptEndsWithCodeThree)
     WriteScript("[Application]\nName=Kelmar\n[Files]\nREADME=Read me,1,Y\nLATER.TXT=Later,3,Y\n");
     ui.typed = {"C:\\KELMAR"};
     ScriptedPrompter prompter;
-    prompter.Expect({"Please insert disk #3", "New Disk Needed", host::Buttons::OkCancel, host::Icon::Stop, std::nullopt},
-                    host::kIdCancel);
+    prompter.Expect(
+        {"Please insert disk #3", "New Disk Needed", host::Buttons::OkCancel, host::Icon::Stop, std::nullopt},
+        host::kIdCancel);
     prompter.Expect(kNotInstalled, host::kIdOk);
     EXPECT_EQ(Run(), kCopyFailed);
     EXPECT_FALSE(ui.installingOpen);
@@ -162,8 +165,7 @@ TEST_F(InstallerTest, DestinationExistingIsTakenTwoLevelsDownIsRefused)
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
-        if (c.message)
-            prompter.Expect(*c.message, host::kIdOk);
+        if (c.message) prompter.Expect(*c.message, host::kIdOk);
         EXPECT_EQ(AcceptDestination(c.typed), c.accepted) << c.typed;
     }
     EXPECT_TRUE(std::filesystem::is_directory(Drives().HostDir('C', "NEW")));
@@ -181,9 +183,10 @@ TEST_F(InstallerTest, ReadMeOfferFollowsTheNameWithCase)
         ui.typed = {"C:\\KELMAR"};
         ScriptedPrompter prompter;
         if (c.offered)
-            prompter.Expect({std::string("Kelmar has been successfully installed.\nDo you wish to view ") + c.readMe + "?",
-                             c.readMe, host::Buttons::YesNo, host::Icon::Question, std::nullopt},
-                            host::kIdNo);
+            prompter.Expect(
+                {std::string("Kelmar has been successfully installed.\nDo you wish to view ") + c.readMe + "?",
+                 c.readMe, host::Buttons::YesNo, host::Icon::Question, std::nullopt},
+                host::kIdNo);
         EXPECT_EQ(Run(), kInstalled) << c.readMe;
         EXPECT_TRUE(viewed.empty()) << c.readMe;
     }

@@ -17,12 +17,10 @@ std::string Expanded(const std::string& hostPath, int* result = nullptr, std::ve
     std::string out;
     const int r = source.Expand([&](const char* data, std::size_t size) {
         out.append(data, size);
-        if (chunks)
-            chunks->push_back(size);
+        if (chunks) chunks->push_back(size);
         return true;
     });
-    if (result)
-        *result = r;
+    if (result) *result = r;
     return out;
 }
 
@@ -32,8 +30,7 @@ std::string Sample(std::size_t size, unsigned seed)
     const char* words[] = {"archive ", "entry ", "zip ", "disk ", "kelmar ", "\n", "setup ", "a", "  "};
     std::mt19937 random(seed);
     std::string text;
-    while (text.size() < size)
-        text += words[random() % std::size(words)];
+    while (text.size() < size) text += words[random() % std::size(words)];
     text.resize(size);
     return text;
 }
@@ -43,8 +40,7 @@ TEST(Szdd, LibmspackExpandsWhatWeCompress)
     host::testing::TempDrives drives("C");
     std::mt19937 random(7);
     std::string noise(5000, '\0');
-    for (char& c : noise)
-        c = static_cast<char>(random());
+    for (char& c : noise) c = static_cast<char>(random());
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"one byte", "x"},
@@ -68,8 +64,7 @@ TEST(Szdd, LibmspackExpandsWhatWeCompress)
         // Full chunks, then one shorter one (empty when the size is a multiple).
         ASSERT_FALSE(chunks.empty()) << label;
         EXPECT_LT(chunks.back(), kExpandChunk) << label;
-        for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
-            EXPECT_EQ(chunks[i], kExpandChunk) << label;
+        for (std::size_t i = 0; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i], kExpandChunk) << label;
     }
     EXPECT_LT(CompressSzdd(Sample(300000, 1), 'E').size(), 300000u / 2) << "text compresses";
 }

@@ -30,10 +30,7 @@ TEST(GroupCommand, BuiltFromGroupAndIconsInOrder)
 
 class ProgmanTest : public SetupFixture {
 protected:
-    MenuDirectories Directories()
-    {
-        return {Drives().Root() + "/home/data", Drives().Root() + "/home/config"};
-    }
+    MenuDirectories Directories() { return {Drives().Root() + "/home/data", Drives().Root() + "/home/config"}; }
 };
 
 TEST_F(ProgmanTest, IconsFromTheScriptMakeTheCommandString)
@@ -49,18 +46,18 @@ TEST_F(ProgmanTest, GroupBecomesAMenuFolderWithOneEntryPerItem)
     ::chmod(Drives().HostDir('C', "My Programs/KELMAR").c_str(), 0755);
     ASSERT_TRUE(Drives().WriteFile("C:\\My Programs\\README", "text"));
     const ProgmanService service(Directories());
-    ASSERT_EQ(service.Execute(BuildGroupCommand("Kelmar Tools", {{"Kelmar", "C:\\My Programs\\KELMAR"},
-                                                                 {"Read me", "C:\\My Programs\\README"}})),
+    ASSERT_EQ(service.Execute(BuildGroupCommand(
+                  "Kelmar Tools", {{"Kelmar", "C:\\My Programs\\KELMAR"}, {"Read me", "C:\\My Programs\\README"}})),
               kGroupCreated);
     const std::string data = Directories().dataHome;
     const std::string program = Drives().HostDir('C', "My Programs/KELMAR");
     const std::string readMe = Drives().HostDir('C', "My Programs/README");
     EXPECT_EQ(host::ReadWholeFile(data + "/applications/Kelmar-Tools/Kelmar.desktop")->contents,
-              "[Desktop Entry]\nType=Application\nName=Kelmar\nExec=\"" + program + "\"\nPath=" +
-                  Drives().HostDir('C', "My Programs") + "\nTerminal=false\n");
+              "[Desktop Entry]\nType=Application\nName=Kelmar\nExec=\"" + program +
+                  "\"\nPath=" + Drives().HostDir('C', "My Programs") + "\nTerminal=false\n");
     EXPECT_EQ(host::ReadWholeFile(data + "/applications/Kelmar-Tools/Read-me.desktop")->contents,
-              "[Desktop Entry]\nType=Application\nName=Read me\nExec=xdg-open \"" + readMe + "\"\nPath=" +
-                  Drives().HostDir('C', "My Programs") + "\nTerminal=false\n");
+              "[Desktop Entry]\nType=Application\nName=Read me\nExec=xdg-open \"" + readMe +
+                  "\"\nPath=" + Drives().HostDir('C', "My Programs") + "\nTerminal=false\n");
     EXPECT_EQ(host::ReadWholeFile(data + "/desktop-directories/Kelmar-Tools.directory")->contents,
               "[Desktop Entry]\nType=Directory\nName=Kelmar Tools\n");
     const std::string menu =
@@ -109,7 +106,8 @@ TEST_F(ProgmanTest, DirectoriesComeFromXdgOrHome)
 TEST_F(ProgmanTest, CommandLineWithACommaFindsTheInstalledFile)
 {
     ASSERT_TRUE(Drives().WriteFile("C:\\A,B\\TOOL", "x"));
-    const auto command = ParseGroupCommand(Block("[CreateGroup(G)][AddItem(C:\\A,B\\TOOL,Tool, the best)][AddItem(C:\\X,Y)]"));
+    const auto command =
+        ParseGroupCommand(Block("[CreateGroup(G)][AddItem(C:\\A,B\\TOOL,Tool, the best)][AddItem(C:\\X,Y)]"));
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(command->group, "G");
     ASSERT_EQ(command->items.size(), 2u);
@@ -131,8 +129,7 @@ TEST(DesktopEntryQuoting, ExecArgumentsAndStringValues)
         {"/opt/it's", "\"/opt/it's\""},
         {"", "\"\""},
     };
-    for (const auto& [argument, quoted] : exec)
-        EXPECT_EQ(QuoteExecArgument(argument), quoted) << argument;
+    for (const auto& [argument, quoted] : exec) EXPECT_EQ(QuoteExecArgument(argument), quoted) << argument;
     EXPECT_EQ(EscapeDesktopString("\"/a\\\"b\"\nnext\ttab"), "\"/a\\\\\"b\"\\nnext\\ttab");
 }
 

@@ -22,9 +22,10 @@ TEST_F(ScriptTest, ScriptWithoutApplicationSectionTakesEveryDefault)
 
 TEST_F(ScriptTest, ApplicationKeysAndFileRecordsInScriptOrder)
 {
-    WriteScript("[Application]\nName=Kelmar\nSpaceRequired=  4096xyz\nDirectory=C:\\KELMAR\\\nReadMe=README\n"
-                "[System]\nVANTO.DL_=Library,2,n\n"
-                "[Files]\nKELMAR.EX_=Kelmar program,1,d\nREADME=Read me,1,P\n");
+    WriteScript(
+        "[Application]\nName=Kelmar\nSpaceRequired=  4096xyz\nDirectory=C:\\KELMAR\\\nReadMe=README\n"
+        "[System]\nVANTO.DL_=Library,2,n\n"
+        "[Files]\nKELMAR.EX_=Kelmar program,1,d\nREADME=Read me,1,P\n");
     const SetupScript script = ReadSetupScript(ScriptPath());
     EXPECT_EQ(script.productName, "Kelmar");
     EXPECT_EQ(script.spaceRequired, 4096);
@@ -71,8 +72,7 @@ TEST(DecimalLong, ConvertsAsTheRunTimeLibrary)
     const std::pair<const char*, int64_t> cases[] = {
         {"1000000", 1000000}, {"  42", 42}, {"-7", -7}, {"12ab", 12}, {"ab", 0}, {"", 0}, {"8589934592", 8589934592},
     };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(ParseDecimalLong(text), value) << text;
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimalLong(text), value) << text;
 }
 
 }  // namespace

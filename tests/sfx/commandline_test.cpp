@@ -23,7 +23,11 @@ TEST(StubCommandLine, AcceptedCommands)
         {{"--extract-to", "out dir"}, StubAction::Extract, "out dir", OverwriteMode::Ask, ""},
         {{"--extract-to=out", "--overwrite=always"}, StubAction::Extract, "out", OverwriteMode::Always, ""},
         {{"--overwrite", "never", "--extract-to", "o"}, StubAction::Extract, "o", OverwriteMode::Never, ""},
-        {{"--extract-to", "o", "--overwrite", "ask", "--password=a=b"}, StubAction::Extract, "o", OverwriteMode::Ask, "a=b"},
+        {{"--extract-to", "o", "--overwrite", "ask", "--password=a=b"},
+         StubAction::Extract,
+         "o",
+         OverwriteMode::Ask,
+         "a=b"},
         {{"--password", ""}, StubAction::Window, "", OverwriteMode::Ask, ""},
         {{"-h"}, StubAction::Help, "", OverwriteMode::Ask, ""},
         {{"--help"}, StubAction::Help, "", OverwriteMode::Ask, ""},
@@ -81,10 +85,8 @@ TEST(StubCommandLine, AWindowNeedsADisplayOrANamedQtPlatform)
         bool display;
     };
     const Case cases[] = {
-        {{nullptr, nullptr, nullptr}, false},
-        {{"", "", ""}, false},
-        {{":0", nullptr, nullptr}, true},
-        {{nullptr, "wayland-0", nullptr}, true},
+        {{nullptr, nullptr, nullptr}, false},    {{"", "", ""}, false},
+        {{":0", nullptr, nullptr}, true},        {{nullptr, "wayland-0", nullptr}, true},
         {{nullptr, nullptr, "offscreen"}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(HasDisplay(c.environment), c.display);

@@ -210,7 +210,8 @@ std::vector<std::string> ToolsRefusing(const std::string& file, std::uintmax_t s
         {"unzip -t", "unzip", "unzip -tq '" + file + "'"},
         {"7zz t", "7zz", "7zz t '" + file + "'"},
         {"python zipfile", "python3",
-         "python3 -c 'import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)' '" + file + "'"},
+         "python3 -c 'import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)' '" + file +
+             "'"},
     };
     std::vector<std::string> refusing;
     for (const Tool& tool : tools) {
@@ -276,9 +277,12 @@ std::size_t DataOffsetOf(const std::string& zip, const std::string& name)
 {
     for (std::size_t at = zip.find("PK\3\4"); at != std::string::npos; at = zip.find("PK\3\4", at + 1)) {
         if (at + 30 > zip.size()) break;
-        auto get16 = [&](std::size_t off) { return std::size_t(uint8_t(zip[at + off])) | std::size_t(uint8_t(zip[at + off + 1])) << 8; };
+        auto get16 = [&](std::size_t off) {
+            return std::size_t(uint8_t(zip[at + off])) | std::size_t(uint8_t(zip[at + off + 1])) << 8;
+        };
         const std::size_t nameLength = get16(26), extraLength = get16(28);
-        if (zip.compare(at + 30, nameLength, name) == 0 && nameLength == name.size()) return at + 30 + nameLength + extraLength;
+        if (zip.compare(at + 30, nameLength, name) == 0 && nameLength == name.size())
+            return at + 30 + nameLength + extraLength;
     }
     return std::string::npos;
 }
@@ -368,7 +372,7 @@ TEST_F(SelfExtractorTest, HostileEntriesAreRefusedAndTheRestIsExtracted)
         EXPECT_FALSE(fs::exists(m_root + "/escaped.txt"));
         EXPECT_FALSE(fs::exists(m_root + "/escaped2.txt"));
         EXPECT_EQ(readHostFile(m_root + "/dest/good.txt"), "inside\n");
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat((m_root + "/dest/tool").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07000, 0u) << std::oct << st.st_mode;
         EXPECT_FALSE(fs::is_symlink(m_root + "/dest/outlink"));
@@ -382,13 +386,13 @@ TEST_F(SelfExtractorTest, OverwriteModesForFilesThatExist)
     struct Case {
         const char* mode;  // nullptr: not given
         std::string expected;
-        bool kept;         // the output says that existing files were left
+        bool kept;  // the output says that existing files were left
     };
     const Case cases[] = {
         {"never", "changed\n", true},
         {"always", SourceFiles().at("src/with blank.txt"), false},
-        {"ask", "changed\n", true},      // nobody at the terminal to answer: skipped
-        {nullptr, "changed\n", true},    // ask is the default
+        {"ask", "changed\n", true},    // nobody at the terminal to answer: skipped
+        {nullptr, "changed\n", true},  // ask is the default
     };
     ASSERT_EQ(Execute(exe, {"--extract-to", "out"}).status, 0);
     for (const Case& c : cases) {

@@ -101,9 +101,21 @@ TEST_F(StubLogicTest, OverwriteAnswersDecideWhichFilesAreReplaced)
     };
     using A = OverwriteAnswer;
     const Case cases[] = {
-        {"no, yes, yes to all", OverwriteMode::Ask, {A::No, A::Yes, A::YesToAll}, {false, true, true, true}, 3, 1, Outcome::Done},
+        {"no, yes, yes to all",
+         OverwriteMode::Ask,
+         {A::No, A::Yes, A::YesToAll},
+         {false, true, true, true},
+         3,
+         1,
+         Outcome::Done},
         {"cancel at the first", OverwriteMode::Ask, {A::Cancel}, {false, false, false, false}, 1, 0, Outcome::Stopped},
-        {"no to every one", OverwriteMode::Ask, {A::No, A::No, A::No, A::No}, {false, false, false, false}, 4, 4, Outcome::Done},
+        {"no to every one",
+         OverwriteMode::Ask,
+         {A::No, A::No, A::No, A::No},
+         {false, false, false, false},
+         4,
+         4,
+         Outcome::Done},
         {"never", OverwriteMode::Never, {}, {false, false, false, false}, 0, 4, Outcome::Done},
         {"always", OverwriteMode::Always, {}, {true, true, true, true}, 0, 0, Outcome::Done},
     };
@@ -123,7 +135,8 @@ TEST_F(StubLogicTest, OverwriteAnswersDecideWhichFilesAreReplaced)
             EXPECT_EQ(listener.overwrites.asked.front(), Out("a.txt"));
         }
         for (std::size_t i = 0; i < std::size(kNames); ++i)
-            EXPECT_EQ(readHostFile(Out(kNames[i])), c.replaced[i] ? std::string("new ") + kNames[i] : "old") << kNames[i];
+            EXPECT_EQ(readHostFile(Out(kNames[i])), c.replaced[i] ? std::string("new ") + kNames[i] : "old")
+                << kNames[i];
     }
 }
 
@@ -199,7 +212,9 @@ TEST_F(StubLogicTest, MessagesOfARunAreKeptAndShownAtMostTwelve)
 
 TEST_F(StubLogicTest, SessionOfAnArchiveThatCannotBeReadOffersNoExtract)
 {
-    ASSERT_TRUE(writeHostFile(m_root + "/stub-only", "\x7f" "ELF and nothing behind it"));
+    ASSERT_TRUE(writeHostFile(m_root + "/stub-only",
+                              "\x7f"
+                              "ELF and nothing behind it"));
     SfxArchive archive(m_root + "/stub-only");
     ExtractSession session(archive, m_root);
     ScriptedListener listener;

@@ -112,7 +112,8 @@ TEST_F(StubWindowTest, ExtractBrowseAndCancelReachTheSession)
     ASSERT_TRUE(writeHostFile(m_root + "/browsed/two.txt", "replaced"));
     m_questions.overwrites.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes};
     window.ExtractButton()->click();
-    EXPECT_EQ(m_questions.overwrites.asked, (std::vector<std::string>{m_root + "/browsed/one.txt", m_root + "/browsed/two.txt"}));
+    EXPECT_EQ(m_questions.overwrites.asked,
+              (std::vector<std::string>{m_root + "/browsed/one.txt", m_root + "/browsed/two.txt"}));
     EXPECT_EQ(readHostFile(m_root + "/browsed/one.txt"), "kept");
     EXPECT_EQ(readHostFile(m_root + "/browsed/two.txt"), "two");
     EXPECT_EQ(window.StatusLine(0)->Text().toStdString(), "1 file(s) extracted to " + m_root + "/browsed.");

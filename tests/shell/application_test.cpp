@@ -47,8 +47,7 @@ public:
     {
         m_path = path;
         ++setPathCalls;
-        if (AppServices* app = GetAppServices())
-            app->AddToRecentFiles(path);
+        if (AppServices* app = GetAppServices()) app->AddToRecentFiles(path);
     }
     void Reread() override { ++rereads; }
     bool AddFile(const std::string& path, bool) override
@@ -91,8 +90,7 @@ public:
         std::string docPath = path;
         if (!path.empty() && app->InDropMode() && !archives.count(path)) {
             app->SetDropAnswer(dropOfferAnswer);
-            if (dropOfferAnswer != kDropAnswerYes && dropOfferAnswer != kDropAnswerYesToAll)
-                return nullptr;
+            if (dropOfferAnswer != kDropAnswerYes && dropOfferAnswer != kDropAnswerYesToAll) return nullptr;
             docPath = path.substr(0, path.find_last_of('.')) + ".zip";
             app->SetNewDropArchivePath(docPath);
         }
@@ -146,9 +144,9 @@ TEST_F(ApplicationTest, ResetPreferencesNoChangesNothing)
 {
     CurrentSettings().Archive.Compression = 9;
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Box("Are you sure you want to reset all the preferences?", host::Icon::Question,
-                             host::Buttons::YesNo),
-                    host::kIdNo);
+    prompter.Expect(
+        Box("Are you sure you want to reset all the preferences?", host::Icon::Question, host::Buttons::YesNo),
+        host::kIdNo);
     EXPECT_TRUE(m_app->RunCommand(ID_RESET_PREFERENCES));
     EXPECT_EQ(CurrentSettings().Archive.Compression, 9);
     EXPECT_TRUE(host::IniReadSection(Drives().IniFile(), "Archive").empty());
@@ -160,9 +158,9 @@ TEST_F(ApplicationTest, ResetPreferencesYesWritesEveryKey)
     CurrentSettings().General.ToolBar = false;
     CurrentSettings().FileManager.FontColor = -1;
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Box("Are you sure you want to reset all the preferences?", host::Icon::Question,
-                             host::Buttons::YesNo),
-                    host::kIdYes);
+    prompter.Expect(
+        Box("Are you sure you want to reset all the preferences?", host::Icon::Question, host::Buttons::YesNo),
+        host::kIdYes);
     EXPECT_TRUE(m_app->RunCommand(ID_RESET_PREFERENCES));
     int keys = 0;
     SETTINGS written = CurrentSettings();
@@ -231,7 +229,8 @@ TEST_F(ApplicationTest, DroppingFiveNonArchivesWithYesToAllAddsTheRestWithoutAsk
 {
     const std::vector<std::string> files = {"c:\\setup.exe", "c:\\b.txt", "c:\\c.txt", "c:\\d.txt", "c:\\e.txt"};
     ScriptedOverwriteAsker asker;
-    asker.Expect({"Add file:\tc:\\b.txt to archive c:\\setup.zip?", "Dropping Non-ZIP files", true, true, kAnswerYesToAll});
+    asker.Expect(
+        {"Add file:\tc:\\b.txt to archive c:\\setup.zip?", "Dropping Non-ZIP files", true, true, kAnswerYesToAll});
     m_app->DropFiles(files);
     // setup.exe went to the archive type under the marker name, never to the self-extracting type.
     ASSERT_EQ(m_archives.opened.size(), 1u);
@@ -243,8 +242,7 @@ TEST_F(ApplicationTest, DroppingFiveNonArchivesWithYesToAllAddsTheRestWithoutAsk
     EXPECT_EQ(target->added, (std::vector<std::string>{"c:\\b.txt", "c:\\c.txt", "c:\\d.txt", "c:\\e.txt"}));
     EXPECT_EQ(target->rereads, 1);
     EXPECT_EQ(m_app->RecentFiles().Entries()[0], "c:\\setup.zip");
-    for (const std::string& entry : m_app->RecentFiles().Entries())
-        EXPECT_EQ(entry.find('\n'), std::string::npos);
+    for (const std::string& entry : m_app->RecentFiles().Entries()) EXPECT_EQ(entry.find('\n'), std::string::npos);
     EXPECT_FALSE(m_app->InDropMode());
     EXPECT_EQ(m_app->DropAnswer(), kDropAnswerNo);
 }
@@ -262,8 +260,7 @@ TEST_F(ApplicationTest, CancelInADropSkipsTheRest)
 
 TEST_F(ApplicationTest, RecentFilesRemovalReachesTheMenu)
 {
-    for (const char* p : {"c:\\d.zip", "c:\\c.zip", "c:\\b.zip", "c:\\a.zip"})
-        m_app->AddToRecentFiles(p);
+    for (const char* p : {"c:\\d.zip", "c:\\c.zip", "c:\\b.zip", "c:\\a.zip"}) m_app->AddToRecentFiles(p);
     m_app->RemoveFromRecentFiles("C:\\B.ZIP");
     EXPECT_EQ(m_app->RecentFiles().Entries(), (std::array<std::string, 4>{"c:\\a.zip", "c:\\d.zip", "c:\\c.zip", ""}));
     MAINFRAME* frame = m_app->MainFrame();

@@ -34,7 +34,12 @@ TEST(KelmarCommandLine, ArgumentsAndOptions)
         {{"--file-manager=/srv"}, Action::Run, {}, true, "/srv", ""},
         {{"--", "--help", "-x.zip"}, Action::Run, {"--help", "-x.zip"}, false, "", ""},
         {{"-", "a.zip"}, Action::Run, {"-", "a.zip"}, false, "", ""},
-        {{"-style", "Fusion", "a.zip", "--platform", "xcb", "-reverse", "-display=:1"}, Action::Run, {"a.zip"}, false, "", ""},
+        {{"-style", "Fusion", "a.zip", "--platform", "xcb", "-reverse", "-display=:1"},
+         Action::Run,
+         {"a.zip"},
+         false,
+         "",
+         ""},
         {{"a.zip", "--help"}, Action::ShowHelp, {"a.zip"}, false, "", ""},
         {{"-h"}, Action::ShowHelp, {}, false, "", ""},
         {{"--version", "--bogus"}, Action::ShowVersion, {}, false, "", ""},
@@ -43,8 +48,7 @@ TEST(KelmarCommandLine, ArgumentsAndOptions)
     };
     for (const Case& c : cases) {
         std::string joined;
-        for (const std::string& arg : c.args)
-            joined += arg + " ";
+        for (const std::string& arg : c.args) joined += arg + " ";
         const KelmarCommandLine line = ParseKelmarCommandLine(c.args, isDirectory);
         EXPECT_EQ(line.action, c.action) << joined;
         EXPECT_EQ(line.files, c.files) << joined;
@@ -65,8 +69,7 @@ Answer RunWithoutDisplay(const char* program, const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
     process.setProcessEnvironment(env);
     process.start(QString::fromLatin1(program), arguments);
@@ -110,8 +113,8 @@ TEST(VzipCommandLine, HelpVersionAndAWrongCommand)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QStringLiteral("vzip 1.2 (Kelmar)\n"));
 
-    for (const QStringList& wrong : {QStringList{}, QStringList{QStringLiteral("q"), QStringLiteral("a.zip")},
-                                     QStringList{QStringLiteral("l")}}) {
+    for (const QStringList& wrong :
+         {QStringList{}, QStringList{QStringLiteral("q"), QStringLiteral("a.zip")}, QStringList{QStringLiteral("l")}}) {
         const Answer usage = RunWithoutDisplay(VZIP_PROGRAM, wrong);
         EXPECT_EQ(usage.exitCode, 16) << wrong.join(' ').toStdString();
         EXPECT_TRUE(usage.out.isEmpty());

@@ -52,8 +52,7 @@ protected:
     std::string Problem(const HelpTarget& target) const
     {
         const std::string html = ReadText(m_dir + "/" + target.page);
-        if (html.empty())
-            return "no page " + target.page;
+        if (html.empty()) return "no page " + target.page;
         const auto anchors = AnchorsOfPage(html);
         if (!target.anchor.empty() && std::find(anchors.begin(), anchors.end(), target.anchor) == anchors.end())
             return target.page + " has no anchor " + target.anchor;
@@ -92,14 +91,11 @@ TEST_F(HelpFolderTest, EveryCommandOfTheMenusKeysAndToolbarHasItsPage)
 {
     std::set<int> commands;
     for (const MenuPopup& popup : MainMenu()) {
-        for (const MenuItem& item : popup.items)
-            commands.insert(item.id);
+        for (const MenuItem& item : popup.items) commands.insert(item.id);
     }
-    for (const MenuItem& item : ExtraAccelerators())
-        commands.insert(item.id);
+    for (const MenuItem& item : ExtraAccelerators()) commands.insert(item.id);
     commands.insert(ToolbarLayout().begin(), ToolbarLayout().end());
-    for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE4; ++id)
-        commands.insert(id);
+    for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE4; ++id) commands.insert(id);
     commands.insert({ID_FONT, ID_MOVE});
     commands.erase(0);
     ASSERT_GT(commands.size(), 45u) << "the walk found the menus";
@@ -111,14 +107,14 @@ TEST_F(HelpFolderTest, EveryDialogHasItsPage)
 {
     for (int dialog : kDialogNumbers)
         EXPECT_EQ(ProblemOfContext(kHelpContextDialog + static_cast<unsigned>(dialog)), "") << "dialog " << dialog;
-    EXPECT_EQ(m_topics.Resolve(kHelpContextDialog + IDD_PREFERENCES_GENERAL), (HelpTarget{"preferences.html", "general"}));
+    EXPECT_EQ(m_topics.Resolve(kHelpContextDialog + IDD_PREFERENCES_GENERAL),
+              (HelpTarget{"preferences.html", "general"}));
     EXPECT_EQ(m_topics.Resolve(kHelpContextCommand + ID_GETTING_STARTED), (HelpTarget{"getting-started.html", ""}));
 }
 
 TEST_F(HelpFolderTest, EveryTopicAndEveryLinkLeadsSomewhereAndEveryPageIsReachedFromTheContents)
 {
-    for (const auto& [context, target] : m_topics.All())
-        EXPECT_EQ(Problem(target), "") << "topic " << context;
+    for (const auto& [context, target] : m_topics.All()) EXPECT_EQ(Problem(target), "") << "topic " << context;
     std::set<std::string> reached = {kHelpContentsPage};
     std::deque<std::string> queue = {kHelpContentsPage};
     while (!queue.empty()) {
@@ -127,11 +123,9 @@ TEST_F(HelpFolderTest, EveryTopicAndEveryLinkLeadsSomewhereAndEveryPageIsReached
         const std::string html = ReadText(m_dir + "/" + page);
         EXPECT_NE(html.find("<title>"), std::string::npos) << page;
         for (HelpTarget link : LinksOf(html)) {
-            if (link.page.empty())
-                link.page = page;
+            if (link.page.empty()) link.page = page;
             EXPECT_EQ(Problem(link), "") << "link in " << page;
-            if (link.page.ends_with(".html") && reached.insert(link.page).second)
-                queue.push_back(link.page);
+            if (link.page.ends_with(".html") && reached.insert(link.page).second) queue.push_back(link.page);
         }
     }
     for (const std::string& page : Pages())
@@ -140,14 +134,15 @@ TEST_F(HelpFolderTest, EveryTopicAndEveryLinkLeadsSomewhereAndEveryPageIsReached
 
 TEST(HelpTopics, TheMapIsReadLineByLine)
 {
-    const HelpTopics topics = HelpTopics::Parse("# comment\n"
-                                                "98329 getting-started.html\n"
-                                                "\n"
-                                                "131189   preferences.html#archive-files  # the first page\n"
-                                                "12x34 broken.html\n"
-                                                "-5 negative.html\n"
-                                                "77777\n"
-                                                "88888 #only-an-anchor\n");
+    const HelpTopics topics = HelpTopics::Parse(
+        "# comment\n"
+        "98329 getting-started.html\n"
+        "\n"
+        "131189   preferences.html#archive-files  # the first page\n"
+        "12x34 broken.html\n"
+        "-5 negative.html\n"
+        "77777\n"
+        "88888 #only-an-anchor\n");
     EXPECT_EQ(topics.All().size(), 2u);
     EXPECT_EQ(topics.Find(98329), (HelpTarget{"getting-started.html", ""}));
     EXPECT_EQ(topics.Find(131189), (HelpTarget{"preferences.html", "archive-files"}));
@@ -155,8 +150,9 @@ TEST(HelpTopics, TheMapIsReadLineByLine)
     EXPECT_EQ(topics.Resolve(4242), (HelpTarget{kHelpContentsPage, ""}));
     EXPECT_EQ(AnchorsOfPage(R"(<h2 id="a">x</h2><A NAME="b"></A><td  id = "c">)"),
               (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(HelpDirectoryCandidates("/opt/kelmar/bin"),
-              (std::vector<std::string>{"/opt/kelmar/bin/help", "/opt/kelmar/bin/../share/kelmar/help", "/opt/kelmar/bin"}));
+    EXPECT_EQ(
+        HelpDirectoryCandidates("/opt/kelmar/bin"),
+        (std::vector<std::string>{"/opt/kelmar/bin/help", "/opt/kelmar/bin/../share/kelmar/help", "/opt/kelmar/bin"}));
 }
 
 // Application services whose help topics open the help of the build tree.
@@ -180,8 +176,7 @@ protected:
     static QString Shown()
     {
         HelpWindow* window = OpenHelpWindow();
-        if (window == nullptr)
-            return {};
+        if (window == nullptr) return {};
         const QUrl source = window->Browser()->source();
         return source.fileName() + (source.hasFragment() ? QStringLiteral("#") + source.fragment() : QString());
     }

@@ -102,14 +102,12 @@ TEST_F(MainFrameTest, MenuMatchesTheResourceItemForItem)
     const QList<QAction*> tops = m_frame->menuBar()->actions();
     ASSERT_EQ(tops.size(), 6);
     std::vector<std::vector<const ExpectedItem*>> byPopup(6);
-    for (const ExpectedItem& item : kExpectedMenu)
-        byPopup[item.popup].push_back(&item);
+    for (const ExpectedItem& item : kExpectedMenu) byPopup[item.popup].push_back(&item);
     for (int p = 0; p < 6; ++p) {
         EXPECT_EQ(tops[p]->text(), QString::fromLatin1(kPopups[p]));
         std::vector<QAction*> items;
         for (QAction* a : tops[p]->menu()->actions()) {
-            if (!a->isSeparator())
-                items.push_back(a);
+            if (!a->isSeparator()) items.push_back(a);
         }
         ASSERT_EQ(items.size(), byPopup[p].size()) << kPopups[p];
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -139,8 +137,8 @@ TEST_F(MainFrameTest, FurtherAcceleratorsReachTheirCommands)
 
 TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirImages)
 {
-    const int expected[] = {57600, 57601, 0, 32772, 32777, 32771, 32774, 32790, 32780, 32787, 0,
-                            57651, 57652, 57650, 0, 57668, 0, 57665};
+    const int expected[] = {57600, 57601, 0,     32772, 32777, 32771, 32774, 32790, 32780,
+                            32787, 0,     57651, 57652, 57650, 0,     57668, 0,     57665};
     const QList<QAction*> actions = m_frame->ToolBar()->actions();
     ASSERT_EQ(actions.size(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < actions.size(); ++i) {
@@ -178,8 +176,7 @@ TEST_F(MainFrameTest, StatusBarShowsPromptsWithoutTheTooltipLine)
     QCoreApplication::sendEvent(m_frame.get(), &leave);
     EXPECT_EQ(message->text(), QStringLiteral("For Help, press F1"));
     const char* const indicators[] = {"CAP", "NUM", "SCRL"};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(m_frame->Indicator(i)->objectName(), QString::fromLatin1(indicators[i]));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m_frame->Indicator(i)->objectName(), QString::fromLatin1(indicators[i]));
     m_frame->SetKeyboardIndicators(true, false, true);
     EXPECT_EQ(m_frame->Indicator(0)->text(), QStringLiteral("CAP"));
     EXPECT_EQ(m_frame->Indicator(1)->text(), QString());
@@ -191,8 +188,7 @@ class HandlingChild : public QMdiSubWindow, public CommandTarget {
 public:
     bool UpdateCommand(int id, CommandState& state) override
     {
-        if (id == ID_ADD)
-            return true;
+        if (id == ID_ADD) return true;
         if (id == ID_COMMENTS) {
             state.checked = true;
             return true;
@@ -237,8 +233,7 @@ QList<QAction*> WindowListOf(QMenu* windowMenu)
 {
     QList<QAction*> listed;
     for (QAction* a : windowMenu->actions()) {
-        if (!a->isSeparator() && a->data().toInt() == 0)
-            listed.append(a);
+        if (!a->isSeparator() && a->data().toInt() == 0) listed.append(a);
     }
     return listed;
 }
@@ -333,8 +328,7 @@ TEST_F(MainFrameTest, CascadeKeepsEveryWindowUsable)
     const QRect area = m_frame->MdiArea()->viewport()->rect();
     for (int count : {3, 30}) {
         SCOPED_TRACE(count);
-        for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList())
-            delete w;
+        for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList()) delete w;
         std::vector<QMdiSubWindow*> windows;
         for (int i = 0; i < count; ++i) {
             QMdiSubWindow* w = m_frame->MdiArea()->addSubWindow(new QWidget);
@@ -353,7 +347,8 @@ TEST_F(MainFrameTest, CascadeKeepsEveryWindowUsable)
         const int step = windows[1]->y() - windows[0]->y();
         EXPECT_GE(step, 15) << "at least a title bar's height";
         EXPECT_EQ(windows[1]->x() - windows[0]->x(), step);
-        EXPECT_EQ(static_cast<int>(tops.size()), std::min<int>(count, (area.height() - area.height() * 2 / 3) / step + 1));
+        EXPECT_EQ(static_cast<int>(tops.size()),
+                  std::min<int>(count, (area.height() - area.height() * 2 / 3) / step + 1));
         EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), windows.back());
     }
 }
@@ -415,8 +410,7 @@ TEST_F(MainFrameTest, CloseAllArchivesLeavesFileManagerWindows)
         QMdiSubWindow* w = m_frame->MdiArea()->addSubWindow(new QWidget);
         w->setProperty("archive", i % 2 == 0);  // three archives, two file managers
         w->show();
-        if (i % 2 != 0)
-            fileManagers.push_back(w);
+        if (i % 2 != 0) fileManagers.push_back(w);
     }
     m_frame->SetArchiveWindowTest([](QMdiSubWindow* w) { return w->property("archive").toBool(); });
     m_frame->UpdateCommands();
@@ -424,8 +418,7 @@ TEST_F(MainFrameTest, CloseAllArchivesLeavesFileManagerWindows)
     EXPECT_TRUE(m_frame->RunCommand(ID_CLOSE_ALL_ARCHIVES));
     const QList<QMdiSubWindow*> left = m_frame->MdiArea()->subWindowList();
     ASSERT_EQ(left.size(), 2);
-    for (QMdiSubWindow* w : left)
-        EXPECT_NE(std::find(fileManagers.begin(), fileManagers.end(), w), fileManagers.end());
+    for (QMdiSubWindow* w : left) EXPECT_NE(std::find(fileManagers.begin(), fileManagers.end(), w), fileManagers.end());
 }
 
 TEST_F(MainFrameTest, WindowPlacementIsSavedAndRestored)

@@ -121,8 +121,7 @@ TEST_F(PreferencesTest, AnOstrelManagerSortItDoesNotOfferIsStoredBackUnchanged)
         m_settings.FileManager.Sort = 16;
         auto dialog = Open();
         FileManagerPage* page = dialog->FileManager();
-        for (int id : {1018, 1019, 1020, 1021})
-            EXPECT_FALSE(Find<QRadioButton>(page, id)->isChecked()) << id;
+        for (int id : {1018, 1019, 1020, 1021}) EXPECT_FALSE(Find<QRadioButton>(page, id)->isChecked()) << id;
         Find<QCheckBox>(page, 1024)->setChecked(reverse);
         page->Store(m_settings);
         EXPECT_EQ(m_settings.FileManager.Sort, reverse ? 48 : 16);
@@ -137,15 +136,13 @@ TEST_F(PreferencesTest, CompressionStaysBetweenZeroAndNine)
     auto* bar = Find<QScrollBar>(page, 1070);
     auto* number = Find<QLabel>(page, 1025);
     EXPECT_EQ(number->text(), QStringLiteral("5"));
-    for (int i = 0; i < 12; ++i)
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);  // the up arrow
+    for (int i = 0; i < 12; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);  // the up arrow
     EXPECT_EQ(number->text(), QStringLiteral("9"));
     EXPECT_EQ(bar->value(), 9);
     EXPECT_EQ(bar->maximum(), 9);  // the thumb at the bottom for 9: position equals value
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(number->text(), QStringLiteral("7"));
-    for (int i = 0; i < 5; ++i)
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    for (int i = 0; i < 5; ++i) bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(number->text(), QStringLiteral("0"));
     page->Compression()->Request(ScrollRequest::ThumbPosition, 4);
     page->Store(m_settings);
@@ -178,11 +175,9 @@ TEST_F(PreferencesTest, ShowTooltipsSwitchesTheDelayControls)
     m_settings.General.ToolTipDelay = 7;
     auto dialog = Open();
     GeneralPage* page = dialog->General();
-    for (int id : {1093, 1094, 1095, 1096, 1097})
-        EXPECT_FALSE(Find<QWidget>(page, id)->isEnabled()) << id;
+    for (int id : {1093, 1094, 1095, 1096, 1097}) EXPECT_FALSE(Find<QWidget>(page, id)->isEnabled()) << id;
     Find<QCheckBox>(page, 1035)->click();
-    for (int id : {1093, 1094, 1095, 1096, 1097})
-        EXPECT_TRUE(Find<QWidget>(page, id)->isEnabled()) << id;
+    for (int id : {1093, 1094, 1095, 1096, 1097}) EXPECT_TRUE(Find<QWidget>(page, id)->isEnabled()) << id;
     EXPECT_EQ(Find<QLabel>(page, 1093)->text(), QStringLiteral("7"));
     Find<QScrollBar>(page, 1094)->triggerAction(QAbstractSlider::SliderPageStepSub);
     page->Store(m_settings);
@@ -250,12 +245,13 @@ TEST_F(PreferencesTest, ARefusedOkStillChangesTheRecordAndWritesLastTabUsed)
     Find<QRadioButton>(dialog->ArchiveWindow(), 1019)->click();
     host::testing::ScriptedPrompter prompter;
     prompter.Expect(Box("The temporary file path \"c:\\missing\", does not exist.\n\nCreate this directory?",
-                             host::Icon::Exclamation, host::Buttons::YesNo),
+                        host::Icon::Exclamation, host::Buttons::YesNo),
                     host::kIdNo);
     dialog->OnOK();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(m_settings.Zip.Sort, 2);  // stored before the refusal
-    EXPECT_EQ(m_settings.General.NameCase, host::LetterCase::AsStored);  // the General page fails the quiet check: not stored
+    EXPECT_EQ(m_settings.General.NameCase,
+              host::LetterCase::AsStored);  // the General page fails the quiet check: not stored
     EXPECT_EQ(m_settings.General.TempFilePath, "c:\\tmp");
     EXPECT_EQ(host::IniReadString(Drives().IniFile(), "Preference", "LastTabUsed", ""), "3");
     EXPECT_EQ(dialog->CurrentTab(), 3);
@@ -313,8 +309,7 @@ public:
     {
         seenFace = initial != nullptr ? initial->faceName : "";
         seenHeight = initial != nullptr ? initial->height : 0;
-        if (cancel)
-            return FontDialogResult::Cancel;
+        if (cancel) return FontDialogResult::Cancel;
         chosen.faceName = "Arial";
         chosen.pointSizeTenths = 105;
         return FontDialogResult::Ok;
@@ -352,8 +347,7 @@ TEST(FontDialog, TheQtDialogOffersNoEffectsAndCancelChangesNothing)
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
         sawDialog = dialog != nullptr;
-        if (dialog == nullptr)
-            return;
+        if (dialog == nullptr) return;
         effectsHidden = true;
         for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
             if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) {

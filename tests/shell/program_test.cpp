@@ -34,11 +34,10 @@ namespace {
 int ConnectIdle(const std::string& socketPath)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const timeval second {1, 0};
+    if (fd < 0) return -1;
+    const timeval second{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -82,7 +81,7 @@ protected:
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The usual desktop limit of descriptors, whatever the test runner allows.
         process->setChildProcessModifier([] {
-            rlimit limit {};
+            rlimit limit{};
             ::getrlimit(RLIMIT_NOFILE, &limit);
             limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1024);
             ::setrlimit(RLIMIT_NOFILE, &limit);
@@ -104,7 +103,8 @@ TEST_F(ProgramTest, TwoStartsAtTheSameMomentGiveOneInstance)
 {
     QProcess* a = Start();
     QProcess* b = Start();
-    ASSERT_TRUE(testing::WaitFor([&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(testing::WaitFor(
+        [&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; }, 20000));
     QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
     QProcess* running = ended == a ? b : a;
     EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
@@ -131,7 +131,7 @@ TEST_F(ProgramTest, AnOpenShowingAMessageLeavesTheInstanceRunning)
 
 TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
 {
-    rlimit limit {};
+    rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     constexpr rlim_t kFlood = 1100;
     if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kFlood + 100)
@@ -145,13 +145,11 @@ TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
     std::vector<int> flood;
     for (rlim_t i = 0; i < kFlood; ++i) {
         const int fd = ConnectIdle(m_channel.socketPath);
-        if (fd >= 0)
-            flood.push_back(fd);
+        if (fd >= 0) flood.push_back(fd);
     }
     EXPECT_GT(flood.size(), kFlood - 100) << "the flood did not reach the instance";
     QTest::qWait(500);
-    for (int fd : flood)
-        ::close(fd);
+    for (int fd : flood) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);
 
     ASSERT_EQ(instance->state(), QProcess::Running);
@@ -164,8 +162,7 @@ TEST_F(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnswering)
 TEST_F(ProgramTest, StartUpRemovesWhatKilledChangesLeftInTheTemporaryDirectories)
 {
     const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
+    if (gone == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string stale = ".a.zip.vz-" + std::to_string(gone) + "-abcdef";
     const std::string live = ".a.zip.vz-" + std::to_string(::getpid()) + "-abcdef";

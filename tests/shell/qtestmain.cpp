@@ -8,8 +8,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's file dialogs keep their history in Qt's user settings: a folder of the tests' own.
     QTemporaryDir qtSettings;
     kelmar::KeepQtSettingsBeside((qtSettings.path() + "/KELMAR.INI").toStdString());

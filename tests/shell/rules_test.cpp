@@ -27,7 +27,8 @@ TEST(PreferenceRules, OverwriteRadioIndexMapsToCodes)
     const struct {
         int index;
         OverwriteMode mode;
-    } cases[] = {{0, OverwriteMode::Always}, {1, OverwriteMode::Prompt}, {2, OverwriteMode::Never}, {3, OverwriteMode::IfNewer}};
+    } cases[] = {
+        {0, OverwriteMode::Always}, {1, OverwriteMode::Prompt}, {2, OverwriteMode::Never}, {3, OverwriteMode::IfNewer}};
     for (const auto& c : cases) {
         EXPECT_EQ(OverwriteFromIndex(c.index), c.mode) << c.index;
         EXPECT_EQ(OverwriteIndex(c.mode), c.index) << c.index;
@@ -59,7 +60,8 @@ TEST(PreferenceRules, ScrollRequestsStepAndLimit)
         {0, ScrollRequest::LineUp, 0, &kToolTipDelayScroll, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScrollValue(c.value, c.request, c.thumb, *c.range), c.expected) << c.value << " " << static_cast<int>(c.request);
+        EXPECT_EQ(ScrollValue(c.value, c.request, c.thumb, *c.range), c.expected)
+            << c.value << " " << static_cast<int>(c.request);
 }
 
 TEST(PreferenceRules, ArchiveWindowSortButtonFallsBackToNameForHiddenColumns)
@@ -69,7 +71,7 @@ TEST(PreferenceRules, ArchiveWindowSortButtonFallsBackToNameForHiddenColumns)
         int display;
         int button;
     } cases[] = {
-        {1, 27, 0}, {2, 0, 1}, {4, 27, 2}, {4, 26, 0}, {8, 27, 3}, {8, 25, 0},
+        {1, 27, 0},  {2, 0, 1},   {4, 27, 2},  {4, 26, 0},  {8, 27, 3},      {8, 25, 0},
         {16, 27, 4}, {16, 19, 0}, {64, 27, 5}, {64, 11, 0}, {2 + 32, 27, 1}, {0, 27, 0},
     };
     for (const auto& c : cases)
@@ -82,7 +84,8 @@ TEST(PreferenceRules, FileManagerSortButtonLeavesUnknownCodesUnselected)
         int sort;
         int display;
         int button;
-    } cases[] = {{1, 3, 0}, {2, 3, 1}, {4, 3, 2}, {4, 2, -1}, {8, 3, 3}, {8, 1, -1}, {16, 3, -1}, {48, 3, -1}, {33, 3, 0}};
+    } cases[] = {{1, 3, 0},  {2, 3, 1},   {4, 3, 2},   {4, 2, -1}, {8, 3, 3},
+                 {8, 1, -1}, {16, 3, -1}, {48, 3, -1}, {33, 3, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(FileManagerSortButton(c.sort, c.display), c.button) << c.sort << "/" << c.display;
 }
@@ -127,8 +130,7 @@ TEST(PreferenceRules, FontConversionsAndFirstPage)
         int last;
         int page;
     } pages[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 1}, {9, 1}, {-1, 1}};
-    for (const auto& p : pages)
-        EXPECT_EQ(InitialPreferencesPage(p.last), p.page) << p.last;
+    for (const auto& p : pages) EXPECT_EQ(InitialPreferencesPage(p.last), p.page) << p.last;
 }
 
 TEST(PreferenceRules, TooltipIntervalIsAtLeastSixtyMilliseconds)
@@ -137,8 +139,7 @@ TEST(PreferenceRules, TooltipIntervalIsAtLeastSixtyMilliseconds)
         int delay;
         int ms;
     } cases[] = {{0, 60}, {1, 100}, {10, 1000}, {20, 2000}};
-    for (const auto& c : cases)
-        EXPECT_EQ(TooltipTimerInterval(c.delay), c.ms) << c.delay;
+    for (const auto& c : cases) EXPECT_EQ(TooltipTimerInterval(c.delay), c.ms) << c.delay;
 }
 
 class TempDirectoryCheck : public host::testing::TempDrivesTest {};
@@ -147,7 +148,8 @@ TEST_F(TempDirectoryCheck, EmptyMissingAndExistingPaths)
 {
     ASSERT_TRUE(Drives().MakeDirs("c:\\tmp"));
     host::testing::ScriptedPrompter prompter;
-    prompter.Expect(Box("You must specify a temporary directory.", host::Icon::Exclamation, host::Buttons::Ok), host::kIdOk);
+    prompter.Expect(Box("You must specify a temporary directory.", host::Icon::Exclamation, host::Buttons::Ok),
+                    host::kIdOk);
     EXPECT_FALSE(CheckTemporaryDirectory("", TempCheck::Quiet));
     EXPECT_TRUE(CheckTemporaryDirectory("c:\\tmp", TempCheck::Asking));
     EXPECT_FALSE(CheckTemporaryDirectory("c:\\new\\deep", TempCheck::Quiet));
@@ -201,8 +203,7 @@ TEST_F(RecentFiles, AddMovesAnEntryFirstAndSaveStopsAtTheFirstEmpty)
     list.Add("c:\\two.zip");
     list.Add("C:\\ONE.ZIP");
     EXPECT_EQ(list.Entries(), (std::array<std::string, 4>{"C:\\ONE.ZIP", "c:\\two.zip", "", ""}));
-    for (const char* p : {"c:\\3.zip", "c:\\4.zip", "c:\\5.zip"})
-        list.Add(p);
+    for (const char* p : {"c:\\3.zip", "c:\\4.zip", "c:\\5.zip"}) list.Add(p);
     EXPECT_EQ(list.Entries(), (std::array<std::string, 4>{"c:\\5.zip", "c:\\4.zip", "c:\\3.zip", "C:\\ONE.ZIP"}));
 
     list.SetEntries({"p", "", "q", ""});
@@ -272,8 +273,8 @@ TEST(Startup, WindowPlacementText)
     EXPECT_FALSE(p->extra);
     EXPECT_EQ(FormatWindowPlacement(*p), "10,20,640,480,3");
     EXPECT_EQ(ParseWindowPlacement("1,2,3,4,1,150")->extra.value_or(0), 150);
-    for (const char* damaged : {"", "1,2,3", "0,0,0,480,1", "0,0,640,-5,1", "2147483647,0,640,480,1", "32000,0,1000,480,1",
-                                "0,-40000,640,480,1"})
+    for (const char* damaged : {"", "1,2,3", "0,0,0,480,1", "0,0,640,-5,1", "2147483647,0,640,480,1",
+                                "32000,0,1000,480,1", "0,-40000,640,480,1"})
         EXPECT_FALSE(ParseWindowPlacement(damaged)) << damaged;
     EXPECT_TRUE(ParseWindowPlacement("-20,-10,640,480,1"));
     EXPECT_EQ(DriveAndDirectoryOf("c:\\data\\a.zip"), "c:\\data");
@@ -301,8 +302,7 @@ TEST_F(ReopenArchives, SkipsEmptyRemovableAndMissingArchives)
     host::IniWriteString(ini, "Zip5", "ArchiveFile", "c:\\four.exe");
     host::IniWriteString(ini, "Zip6", "ArchiveFile", "c:\\one.zip");
     const auto archives = ArchivesToReopen(
-        ini, [](char letter) { return letter == 'A'; },
-        [](const std::string& path) { return host::PathExists(path); });
+        ini, [](char letter) { return letter == 'A'; }, [](const std::string& path) { return host::PathExists(path); });
     EXPECT_EQ(archives, (std::vector<std::string>{"c:\\one.zip", "c:\\four.exe"}));
 }
 
@@ -311,8 +311,7 @@ TEST_F(ReopenArchives, ADamagedCountReopensAtMostSixtyFour)
     const std::string ini = Drives().IniFile();
     ASSERT_TRUE(Drives().WriteFile("c:\\one.zip", "x"));
     std::string text = "[General]\nOpenArchives=2000000000\n";
-    for (int i = 1; i <= 70; ++i)
-        text += "[Zip" + std::to_string(i) + "]\nArchiveFile=c:\\one.zip\n";
+    for (int i = 1; i <= 70; ++i) text += "[Zip" + std::to_string(i) + "]\nArchiveFile=c:\\one.zip\n";
     ASSERT_TRUE(host::WriteFileAtomically(ini, text));
     const auto archives = ArchivesToReopen(
         ini, [](char) { return false; }, [](const std::string& path) { return host::PathExists(path); });

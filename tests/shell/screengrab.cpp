@@ -14,8 +14,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return 1;
+    if (screen == nullptr) return 1;
     const QPixmap shot = screen->grabWindow(0);
     return !shot.isNull() && shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

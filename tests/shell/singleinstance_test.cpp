@@ -36,8 +36,7 @@ int OpenDescriptors()
 {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (::readdir(dir) != nullptr)
-            ++count;
+        while (::readdir(dir) != nullptr) ++count;
         ::closedir(dir);
     }
     return count;
@@ -47,7 +46,7 @@ int OpenDescriptors()
 int ConnectRaw(const std::string& socketPath)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -60,9 +59,8 @@ int ConnectRaw(const std::string& socketPath)
 // The server has closed its end: reading gives the end of the stream (or a reset).
 bool ClosedByServer(int fd)
 {
-    pollfd p {fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) != 1)
-        return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) != 1) return false;
     char byte;
     return ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
 }
@@ -109,10 +107,9 @@ TEST_F(SingleInstanceTest, OneStartHandsOverSeveralFilesAndAFileManagerWindow)
     ASSERT_TRUE(server.Listen(m_channel, *lock));
     QSignalSpy open(&server, &InstanceServer::openRequested);
     QSignalSpy fileManager(&server, &InstanceServer::fileManagerRequested);
-    const QString request = QString::fromStdString(MakeFileManagerCommand("c:\\home") + "\n" +
-                                                   MakeShellOpenCommand("c:\\a.zip") + "\n" +
-                                                   MakeShellOpenCommand("c:\\b c.zip") + "\n" +
-                                                   MakeFileManagerCommand(""));
+    const QString request =
+        QString::fromStdString(MakeFileManagerCommand("c:\\home") + "\n" + MakeShellOpenCommand("c:\\a.zip") + "\n" +
+                               MakeShellOpenCommand("c:\\b c.zip") + "\n" + MakeFileManagerCommand(""));
     EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, request));
     ASSERT_TRUE(testing::WaitFor([&] { return open.count() == 2 && fileManager.count() == 2; }));
     EXPECT_EQ(open.at(0).first().toString(), QStringLiteral("c:\\a.zip"));
@@ -143,8 +140,7 @@ TEST_F(SingleInstanceTest, OnlyOneHoldsTheLockAndALaterStartDeliversToIt)
     EXPECT_TRUE(testing::WaitFor([&] { return open.count() == 1; }));
 
     first.reset();
-    EXPECT_EQ(DeliverToRunningInstance({m_run + "/none", m_channel.lockPath}, QString(), second),
-              SecondStart::TookOver)
+    EXPECT_EQ(DeliverToRunningInstance({m_run + "/none", m_channel.lockPath}, QString(), second), SecondStart::TookOver)
         << "the holder has ended";
     EXPECT_TRUE(second);
 }
@@ -170,8 +166,7 @@ TEST_F(SingleInstanceTest, TheRuntimeDirectoryIsPrivate)
         {"open to others", open, own},
         {"a link", link, own},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PrivateRuntimeDirectory(c.xdg, base), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(PrivateRuntimeDirectory(c.xdg, base), c.expected) << c.what;
 
     struct stat st {};
     ASSERT_EQ(::lstat(own.c_str(), &st), 0);
@@ -192,8 +187,7 @@ TEST_F(SingleInstanceTest, TheRuntimeDirectoryIsPrivate)
 
 TEST_F(SingleInstanceTest, RequestsOfAnotherUserAreDropped)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to connect as another user";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
     auto lock = InstanceLock::Take(m_channel.lockPath);
     ASSERT_TRUE(lock);
     InstanceServer server;
@@ -208,18 +202,15 @@ TEST_F(SingleInstanceTest, RequestsOfAnotherUserAreDropped)
     const std::string socketPath = m_channel.socketPath;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(99);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
         const int fd = ConnectRaw(socketPath);
-        if (fd < 0)
-            ::_exit(98);
+        if (fd < 0) ::_exit(98);
         const QByteArray request = "activate\n" + OpenCommand("c:\\stolen.zip").toUtf8() + "\n";
         (void)!::write(fd, request.constData(), static_cast<size_t>(request.size()));
         ::_exit(0);
     }
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0)
-        QTest::qWait(20);
+    while (::waitpid(pid, &status, WNOHANG) == 0) QTest::qWait(20);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user reached the socket";
     QTest::qWait(300);
@@ -231,8 +222,7 @@ TEST_F(SingleInstanceTest, RequestsOfAnotherUserAreDropped)
 
 TEST_F(SingleInstanceTest, ASecondStartSendsNothingToAnotherUsersListener)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to listen as another user";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
     const std::string open = Drives().Root() + "/open";
     ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
@@ -244,10 +234,9 @@ TEST_F(SingleInstanceTest, ASecondStartSendsNothingToAnotherUsersListener)
     // The other user's listener reports how many bytes it was sent.
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(99);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
         ::umask(0);
@@ -257,8 +246,7 @@ TEST_F(SingleInstanceTest, ASecondStartSendsNothingToAnotherUsersListener)
         const int peer = ::accept(listener, nullptr, nullptr);
         char buffer[256];
         ssize_t total = 0;
-        for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
-            total += got;
+        for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;) total += got;
         ::_exit(total > 0 ? 1 : 0);
     }
     char byte;
@@ -285,22 +273,19 @@ TEST_F(SingleInstanceTest, IdlePeersAreBoundedAndDropped)
     std::vector<int> idle;
     for (int i = 0; i < 12; ++i) {
         const int fd = ConnectRaw(m_channel.socketPath);
-        if (fd >= 0)
-            idle.push_back(fd);
+        if (fd >= 0) idle.push_back(fd);
     }
     QTest::qWait(100);
     EXPECT_LE(OpenDescriptors() - before, static_cast<int>(idle.size()) + 4 + 2)
         << "the server keeps at most four peers";
     const auto allClosed = [&idle] {
         for (int fd : idle) {
-            if (!ClosedByServer(fd))
-                return false;
+            if (!ClosedByServer(fd)) return false;
         }
         return true;
     };
     ASSERT_TRUE(testing::WaitFor([&] { return allClosed(); }, 3000));
-    for (int fd : idle)
-        ::close(fd);
+    for (int fd : idle) ::close(fd);
 
     EXPECT_TRUE(NotifyRunningInstance(m_channel.socketPath, OpenCommand("c:\\after.zip")));
     EXPECT_TRUE(testing::WaitFor([&] { return open.count() == 1; }));

@@ -40,8 +40,7 @@ protected:
 
     void TearDown() override
     {
-        for (RecordingPage* page : m_pages)
-            delete page;
+        for (RecordingPage* page : m_pages) delete page;
     }
 
     CTabDialog m_dialog;

@@ -70,10 +70,8 @@ protected:
         CToolBarEx* bar = m_frame->ToolBar();
         int i = 0;
         for (QAction* a : bar->actions()) {
-            if (a->isSeparator())
-                continue;
-            if (i++ == index)
-                return bar->mapToGlobal(bar->actionGeometry(a).center());
+            if (a->isSeparator()) continue;
+            if (i++ == index) return bar->mapToGlobal(bar->actionGeometry(a).center());
         }
         return {};
     }
@@ -186,8 +184,7 @@ TEST_F(TooltipTest, MouseMovesOverAButtonStartTracking)
 {
     QAction* add = nullptr;
     for (QAction* a : m_frame->ToolBar()->actions()) {
-        if (a->data().toInt() == ID_ADD)
-            add = a;
+        if (a->data().toInt() == ID_ADD) add = a;
     }
     ASSERT_NE(add, nullptr);
     QWidget* button = m_frame->ToolBar()->widgetForAction(add);

@@ -14,8 +14,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) return false;
         QTest::qWait(10);
     }
     return true;

@@ -105,8 +105,7 @@ void TypeIntoFileDialog(const QString& name, QString* shownDirectory)
         *shownDirectory = dialog->DirectoryLabel()->text();
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
         dialog->accept();
-        if (dialog->isVisible())
-            dialog->reject();
+        if (dialog->isVisible()) dialog->reject();
     });
 }
 

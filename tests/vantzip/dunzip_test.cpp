@@ -33,16 +33,18 @@ struct Member {
 
 class DunzipTest : public host::testing::TempDrivesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TempDrivesTest::SetUp();
         writeArchive("c:\\a.zip", {{"readme.txt", "read me\n"},
-                                    {"src/", "", 040755, false, true},
-                                    {"src/main.c", "int main() { return 0; }\n"},
-                                    {"src/util/io.c", std::string(20000, 'x')}});
+                                   {"src/", "", 040755, false, true},
+                                   {"src/main.c", "int main() { return 0; }\n"},
+                                   {"src/util/io.c", std::string(20000, 'x')}});
     }
 
     // Writes an archive with exactly these members, whatever their names.
-    void writeArchive(const std::string& dos, const std::vector<Member>& members, const std::string& comment = "") {
+    void writeArchive(const std::string& dos, const std::vector<Member>& members, const std::string& comment = "")
+    {
         std::string host = Drives().HostDir(dos[0], dos.substr(3));
         int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
@@ -76,7 +78,8 @@ protected:
     }
 
     int extract(std::vector<std::string> items, const std::function<void(UNZIPCMD&)>& adjust = {},
-                const char* archive = "c:\\a.zip") {
+                const char* archive = "c:\\a.zip")
+    {
         UNZIPCMD cmd = testing::extractCommand(archive, std::move(items), "d:\\out");
         cmd.recurse = 1;
         attach(cmd, m_log);
@@ -89,7 +92,8 @@ protected:
     CallbackLog m_log;
 };
 
-UNZIPCMD nextEntryCommand(ZIPENTRYINFO& info) {
+UNZIPCMD nextEntryCommand(ZIPENTRYINFO& info)
+{
     UNZIPCMD next;
     next.function = kUnzipNextEntry;
     next.archive = "c:\\a.zip";
@@ -97,7 +101,8 @@ UNZIPCMD nextEntryCommand(ZIPENTRYINFO& info) {
     return next;
 }
 
-TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
+TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder)
+{
     UNZIPCMD count;
     count.function = kUnzipCount;
     count.archive = "C:\\a.zip";
@@ -124,7 +129,8 @@ TEST_F(DunzipTest, CountThenNextEntryListsTheEntriesInArchiveOrder) {
     EXPECT_EQ(info.name, "src/main.c");
 }
 
-TEST_F(DunzipTest, AnArchiveChangedBetweenCallsIsReadAgain) {
+TEST_F(DunzipTest, AnArchiveChangedBetweenCallsIsReadAgain)
+{
     UNZIPCMD count;
     count.function = kUnzipCount;
     count.archive = "c:\\a.zip";
@@ -144,7 +150,8 @@ TEST_F(DunzipTest, AnArchiveChangedBetweenCallsIsReadAgain) {
     EXPECT_EQ(info.name, "only.txt");
 }
 
-TEST_F(DunzipTest, AListingGoingOnFollowsTheArchiveAndTheDriveItIsOn) {
+TEST_F(DunzipTest, AListingGoingOnFollowsTheArchiveAndTheDriveItIsOn)
+{
     UNZIPCMD count;
     count.function = kUnzipCount;
     count.archive = "c:\\a.zip";
@@ -172,7 +179,8 @@ TEST_F(DunzipTest, AListingGoingOnFollowsTheArchiveAndTheDriveItIsOn) {
     EXPECT_EQ(nextName(), "other.txt");
 }
 
-TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
+TEST_F(DunzipTest, CountMatchingFollowsRecursion)
+{
     struct Case {
         const char* pattern;
         uint16_t recurse;
@@ -180,8 +188,13 @@ TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
         uint16_t ignoreCase = 0;
     };
     const Case cases[] = {
-        {"*.*", 0, 2}, {"*.*", 1, 4}, {"src\\*.*", 0, 2}, {"src\\*.*", 1, 3}, {"SRC\\MAIN.C", 0, 0},
-        {"SRC\\MAIN.C", 0, 1, 1}, {"nothing", 1, 0},
+        {"*.*", 0, 2},
+        {"*.*", 1, 4},
+        {"src\\*.*", 0, 2},
+        {"src\\*.*", 1, 3},
+        {"SRC\\MAIN.C", 0, 0},
+        {"SRC\\MAIN.C", 0, 1, 1},
+        {"nothing", 1, 0},
         // An item is one name: blanks do not make it a list.
         {"readme.txt src\\main.c", 0, 0},
     };
@@ -199,7 +212,8 @@ TEST_F(DunzipTest, CountMatchingFollowsRecursion) {
     }
 }
 
-TEST_F(DunzipTest, TheCommentIsCopiedUpToTheGivenLength) {
+TEST_F(DunzipTest, TheCommentIsCopiedUpToTheGivenLength)
+{
     writeArchive("c:\\c.zip", {{"x", "x"}}, "the comment");
     UNZIPCMD len;
     len.function = kUnzipCommentLength;
@@ -220,25 +234,39 @@ TEST_F(DunzipTest, TheCommentIsCopiedUpToTheGivenLength) {
     EXPECT_EQ(len.countOrSize, 0u);
 }
 
-TEST_F(DunzipTest, ExtractsWithAndWithoutPaths) {
+TEST_F(DunzipTest, ExtractsWithAndWithoutPaths)
+{
     ASSERT_EQ(extract({"*.*"}), 0);
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "int main() { return 0; }\n");
     EXPECT_EQ(testing::readHostFile(out("src/util/io.c")), std::string(20000, 'x'));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(out("readme.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1650000000);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 
-    ASSERT_EQ(extract({"src\\*.*"}, [](UNZIPCMD& c) { c.noPaths = 1; c.recurse = 0; c.destination = "d:\\flat"; }), 0);
+    ASSERT_EQ(extract({"src\\*.*"},
+                      [](UNZIPCMD& c) {
+                          c.noPaths = 1;
+                          c.recurse = 0;
+                          c.destination = "d:\\flat";
+                      }),
+              0);
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D', "flat")), std::vector<std::string>{"main.c"});
 }
 
-TEST_F(DunzipTest, TestingWritesNothing) {
-    ASSERT_EQ(extract({"*.*"}, [](UNZIPCMD& c) { c.testOnly = 1; c.destination = ""; }), 0);
+TEST_F(DunzipTest, TestingWritesNothing)
+{
+    ASSERT_EQ(extract({"*.*"},
+                      [](UNZIPCMD& c) {
+                          c.testOnly = 1;
+                          c.destination = "";
+                      }),
+              0);
     EXPECT_TRUE(testing::listHostDir(Drives().HostDir('D')).empty());
 }
 
-TEST_F(DunzipTest, ExistingFilesAreOverwrittenOnlyAsAnswered) {
+TEST_F(DunzipTest, ExistingFilesAreOverwrittenOnlyAsAnswered)
+{
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\readme.txt", "old readme"));
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\src\\main.c", "old main"));
     struct Case {
@@ -281,7 +309,8 @@ TEST_F(DunzipTest, ExistingFilesAreOverwrittenOnlyAsAnswered) {
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "int main() { return 0; }\n");
 }
 
-TEST_F(DunzipTest, AQuestionAnsweredMinusOneIsAskedByTheEngineWithTheProgramsCaption) {
+TEST_F(DunzipTest, AQuestionAnsweredMinusOneIsAskedByTheEngineWithTheProgramsCaption)
+{
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\readme.txt", "old readme"));
     host::testing::ScriptedPrompter prompter;
     prompter.Expect({.text = "D:\\out\\readme.txt exists. Overwrite?",
@@ -296,19 +325,28 @@ TEST_F(DunzipTest, AQuestionAnsweredMinusOneIsAskedByTheEngineWithTheProgramsCap
     EXPECT_EQ(testing::readHostFile(out("readme.txt")), "old readme");
 }
 
-TEST_F(DunzipTest, OnlyNewerReplacesOlderFilesAlone) {
+TEST_F(DunzipTest, OnlyNewerReplacesOlderFilesAlone)
+{
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\readme.txt", "older file"));
     ASSERT_TRUE(Drives().WriteFile("d:\\out\\src\\main.c", "newer file"));
-    struct utimbuf older{1600000000, 1600000000}, newer{1700000000, 1700000000};
+    struct utimbuf older {
+        1600000000, 1600000000
+    }, newer{1700000000, 1700000000};
     ::utime(out("readme.txt").c_str(), &older);
     ::utime(out("src/main.c").c_str(), &newer);
-    ASSERT_EQ(extract({"readme.txt", "src\\main.c"}, [](UNZIPCMD& c) { c.overwrite = 1; c.onlyNewer = 1; }), 0);
+    ASSERT_EQ(extract({"readme.txt", "src\\main.c"},
+                      [](UNZIPCMD& c) {
+                          c.overwrite = 1;
+                          c.onlyNewer = 1;
+                      }),
+              0);
     EXPECT_EQ(testing::readHostFile(out("readme.txt")), "read me\n");
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "newer file");
     EXPECT_TRUE(m_log.ofKind(8).empty());
 }
 
-TEST_F(DunzipTest, ResultCodesAndNotices) {
+TEST_F(DunzipTest, ResultCodesAndNotices)
+{
     ASSERT_TRUE(Drives().WriteFile("c:\\text.zip", std::string(5000, 'n')));
     std::string good = testing::readHostFile(Drives().HostDir('C', "a.zip"));
     ASSERT_TRUE(Drives().WriteFile("c:\\short.zip", good.substr(0, good.size() - 30)));
@@ -354,7 +392,8 @@ TEST_F(DunzipTest, ResultCodesAndNotices) {
     EXPECT_TRUE(m_log.hasMessageContaining(12, "name not matched: nothing.txt"));
 }
 
-TEST_F(DunzipTest, ABadCrcIsReportedAndLeavesNoFile) {
+TEST_F(DunzipTest, ABadCrcIsReportedAndLeavesNoFile)
+{
     std::string bytes = testing::readHostFile(Drives().HostDir('C', "a.zip"));
     // readme.txt is stored first; its data starts after the 30-byte header, the name and the
     // extended timestamp field (9 bytes).
@@ -369,7 +408,8 @@ TEST_F(DunzipTest, ABadCrcIsReportedAndLeavesNoFile) {
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D', "out")), (std::vector<std::string>{"src"}));
 }
 
-TEST_F(DunzipTest, ArchivesCutShortOrWithBytesMissingFailCleanly) {
+TEST_F(DunzipTest, ArchivesCutShortOrWithBytesMissingFailCleanly)
+{
     const std::string good = testing::readHostFile(Drives().HostDir('C', "a.zip"));
     const std::size_t cd = good.rfind(std::string("PK\x01\x02", 4), good.size());
     const std::size_t firstCd = good.find(std::string("PK\x01\x02", 4));
@@ -412,7 +452,8 @@ TEST_F(DunzipTest, ArchivesCutShortOrWithBytesMissingFailCleanly) {
     }
 }
 
-TEST_F(DunzipTest, WarningsForPreambleGarbageAndEmptyArchives) {
+TEST_F(DunzipTest, WarningsForPreambleGarbageAndEmptyArchives)
+{
     std::string good = testing::readHostFile(Drives().HostDir('C', "a.zip"));
     ASSERT_TRUE(Drives().WriteFile("c:\\pre.zip", std::string(512, 'S') + good));
     ASSERT_TRUE(Drives().WriteFile("c:\\junk.zip", good + "junk"));
@@ -422,8 +463,8 @@ TEST_F(DunzipTest, WarningsForPreambleGarbageAndEmptyArchives) {
         const char* part;
         bool atEnd;
     };
-    for (const Case& c : {Case{"c:\\pre.zip", "has a preamble of", false}, Case{"c:\\junk.zip", "garbage at end", false},
-                          Case{"c:\\empty.zip", "empty", true}}) {
+    for (const Case& c : {Case{"c:\\pre.zip", "has a preamble of", false},
+                          Case{"c:\\junk.zip", "garbage at end", false}, Case{"c:\\empty.zip", "empty", true}}) {
         UNZIPCMD count;
         count.function = kUnzipCount;
         count.archive = c.archive;
@@ -442,17 +483,18 @@ TEST_F(DunzipTest, WarningsForPreambleGarbageAndEmptyArchives) {
     EXPECT_EQ(testing::readHostFile(out("src/main.c")), "int main() { return 0; }\n");
 }
 
-TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAbsoluteOnesStoredRelativeAndTheRestIsExtracted) {
+TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAbsoluteOnesStoredRelativeAndTheRestIsExtracted)
+{
     writeArchive("c:\\evil.zip", {{"../escape.txt", "up"},
-                                   {"/etc/abs.txt", "absolute"},
-                                   {"c:/drive.txt", "drive"},
-                                   {"ok/../../twice.txt", "twice"},
-                                   {"good.txt", "good"},
-                                   {"rootlink", "/", 0120777, true},
-                                   {"uplink", "../..", 0120777, true},
-                                   {"inner", "good.txt", 0120777, true},
-                                   {"dirlink", ".", 0120777, true},
-                                   {"setuid.sh", "#!/bin/sh\n", 0106755}});
+                                  {"/etc/abs.txt", "absolute"},
+                                  {"c:/drive.txt", "drive"},
+                                  {"ok/../../twice.txt", "twice"},
+                                  {"good.txt", "good"},
+                                  {"rootlink", "/", 0120777, true},
+                                  {"uplink", "../..", 0120777, true},
+                                  {"inner", "good.txt", 0120777, true},
+                                  {"dirlink", ".", 0120777, true},
+                                  {"setuid.sh", "#!/bin/sh\n", 0106755}});
     EXPECT_EQ(extract({"*.*"}, {}, "c:\\evil.zip"), 49);
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D')), std::vector<std::string>{"out"});
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D', "out")),
@@ -463,7 +505,7 @@ TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAbsoluteOnesStoredRelativeAndThe
     EXPECT_EQ(m_log.ofKind(12)[0].text, "stripped absolute path spec from /etc/abs.txt and 1 more");
     EXPECT_FALSE(testing::hostPathExists(Drives().Root() + "/escape.txt"));
     EXPECT_FALSE(testing::hostPathExists(Drives().HostDir('D', "twice.txt")));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(out("setuid.sh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
     EXPECT_EQ(testing::readHostFile(out("inner")), "good");
@@ -473,24 +515,27 @@ TEST_F(DunzipTest, UnsafeNamesAreRefusedOneByOneAbsoluteOnesStoredRelativeAndThe
     EXPECT_EQ(refusals, 4u);
 }
 
-TEST_F(DunzipTest, NoWriteGoesThroughALinkEvenOneInsideTheDestination) {
+TEST_F(DunzipTest, NoWriteGoesThroughALinkEvenOneInsideTheDestination)
+{
     // "dirlink" points at the destination itself: fine as a link, but a later entry written
     // through it, and a link climbing out of it, must not escape.
-    writeArchive("c:\\chain.zip", {{"dirlink", ".", 0120777, true},
-                                    {"dirlink/../outside.txt", "x"},
-                                    {"escape", "dirlink/../..", 0120777, true}});
+    writeArchive(
+        "c:\\chain.zip",
+        {{"dirlink", ".", 0120777, true}, {"dirlink/../outside.txt", "x"}, {"escape", "dirlink/../..", 0120777, true}});
     extract({"*.*"}, {}, "c:\\chain.zip");
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D')), std::vector<std::string>{"out"});
     EXPECT_EQ(testing::listHostDir(Drives().HostDir('D', "out")), std::vector<std::string>{"dirlink"});
 }
 
-TEST_F(DunzipTest, CancellingFromTheProgressProcedureEndsTheCall) {
+TEST_F(DunzipTest, CancellingFromTheProgressProcedureEndsTheCall)
+{
     m_log.cancelAtStatus = 1;
     EXPECT_EQ(extract({"*.*"}), 40);
     EXPECT_EQ(m_log.statuses.size(), 2u);
 }
 
-TEST_F(DunzipTest, AFullDiskEndsTheExtraction) {
+TEST_F(DunzipTest, AFullDiskEndsTheExtraction)
+{
     int result;
     {
         testing::FileSizeLimit limit(10000);

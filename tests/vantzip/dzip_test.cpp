@@ -26,7 +26,8 @@ using testing::CallbackLog;
 
 class DzipTest : public host::testing::TempDrivesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TempDrivesTest::SetUp();
         ASSERT_TRUE(Drives().WriteFile("c:\\work\\src\\a.c", "int a;\n"));
         ASSERT_TRUE(Drives().WriteFile("c:\\work\\src\\sub\\b.c", "int b;\n"));
@@ -36,15 +37,19 @@ protected:
 
     std::string archiveHost() { return Drives().HostDir('C', "out.zip"); }
 
-    int add(std::vector<std::string> items, const std::function<void(ZIPCMD&)>& adjust = {}) {
+    int add(std::vector<std::string> items, const std::function<void(ZIPCMD&)>& adjust = {})
+    {
         ZIPCMD cmd = testing::addCommand(kArchive, std::move(items));
         attach(cmd, m_log);
         if (adjust) adjust(cmd);
         return DZIP(cmd);
     }
 
-    static void setTime(const std::string& hostPath, std::time_t t) {
-        struct utimbuf times{t, t};
+    static void setTime(const std::string& hostPath, std::time_t t)
+    {
+        struct utimbuf times {
+            t, t
+        };
         ::utime(hostPath.c_str(), &times);
     }
 
@@ -59,30 +64,61 @@ struct NamingCase {
     std::vector<std::string> names;
 };
 
-TEST_F(DzipTest, StoredNamesDeriveFromTheDosPathAndTheOptions) {
+TEST_F(DzipTest, StoredNamesDeriveFromTheDosPathAndTheOptions)
+{
     const NamingCase cases[] = {
         {"a file with its path", "c:\\work\\src\\a.c", {}, {"work/src/a.c"}},
         {"the drive letter in upper case", "C:\\work\\src\\a.c", {}, {"work/src/a.c"}},
-        {"a pattern ignoring case", "c:\\work\\src\\*.C", [](ZIPCMD& c) { c.patternsIgnoreCase = 1; },
+        {"a pattern ignoring case",
+         "c:\\work\\src\\*.C",
+         [](ZIPCMD& c) { c.patternsIgnoreCase = 1; },
          {"work/src/a.c"}},
         {"without paths", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.noPaths = 1; }, {"a.c"}},
         {"relative to its directory", "c:\\work\\src\\a.c", [](ZIPCMD& c) { c.subOptions = 1; }, {"a.c"}},
         {"pattern without recursion", "c:\\work\\src\\*.*", {}, {"work/src/a.c"}},
-        {"pattern with recursion", "c:\\work\\src\\*.*", [](ZIPCMD& c) { c.recurse = 1; },
+        {"pattern with recursion",
+         "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) { c.recurse = 1; },
          {"work/src/a.c", "work/src/sub/", "work/src/sub/b.c", "work/src/sub/b.h"}},
-        {"recursion, relative paths", "c:\\work\\src\\*.*", [](ZIPCMD& c) { c.recurse = 1; c.subOptions = 1; },
+        {"recursion, relative paths",
+         "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) {
+             c.recurse = 1;
+             c.subOptions = 1;
+         },
          {"a.c", "sub/", "sub/b.c", "sub/b.h"}},
-        {"recursion without directory entries", "c:\\work\\src\\*.*",
-         [](ZIPCMD& c) { c.recurse = 1; c.noDirEntries = 1; }, {"work/src/a.c", "work/src/sub/b.c", "work/src/sub/b.h"}},
-        {"hidden files included", "c:\\work\\src\\*.*", [](ZIPCMD& c) { c.includeHiddenSystem = 1; },
+        {"recursion without directory entries",
+         "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) {
+             c.recurse = 1;
+             c.noDirEntries = 1;
+         },
+         {"work/src/a.c", "work/src/sub/b.c", "work/src/sub/b.h"}},
+        {"hidden files included",
+         "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) { c.includeHiddenSystem = 1; },
          {"work/src/.hidden", "work/src/a.c"}},
-        {"include list", "c:\\work\\src\\*.*",
-         [](ZIPCMD& c) { c.recurse = 1; c.noDirEntries = 1; c.includeGiven = 1; c.includeList = "*.h  *.x"; },
+        {"include list",
+         "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) {
+             c.recurse = 1;
+             c.noDirEntries = 1;
+             c.includeGiven = 1;
+             c.includeList = "*.h  *.x";
+         },
          {"work/src/sub/b.h"}},
-        {"exclude list", "c:\\work\\src\\*.*",
-         [](ZIPCMD& c) { c.recurse = 1; c.noDirEntries = 1; c.excludeGiven = 1; c.excludeList = "b.*"; },
+        {"exclude list",
+         "c:\\work\\src\\*.*",
+         [](ZIPCMD& c) {
+             c.recurse = 1;
+             c.noDirEntries = 1;
+             c.excludeGiven = 1;
+             c.excludeList = "b.*";
+         },
          {"work/src/a.c"}},
-        {"a directory named plainly, recursing", "c:\\work\\src\\sub", [](ZIPCMD& c) { c.recurse = 1; },
+        {"a directory named plainly, recursing",
+         "c:\\work\\src\\sub",
+         [](ZIPCMD& c) { c.recurse = 1; },
          {"work/src/sub/", "work/src/sub/b.c", "work/src/sub/b.h"}},
     };
     for (const auto& c : cases) {
@@ -93,7 +129,8 @@ TEST_F(DzipTest, StoredNamesDeriveFromTheDosPathAndTheOptions) {
     }
 }
 
-TEST_F(DzipTest, AddReplacesEntriesAndAddIfNewerOnlyWithNewerFiles) {
+TEST_F(DzipTest, AddReplacesEntriesAndAddIfNewerOnlyWithNewerFiles)
+{
     std::string file = Drives().HostDir('C', "work/src/a.c");
     setTime(file, 1600000000);
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
@@ -109,7 +146,7 @@ TEST_F(DzipTest, AddReplacesEntriesAndAddIfNewerOnlyWithNewerFiles) {
         {kZipAddIfNewer, 1500000000, "older\n", 12, "int a;\n"},  // older file: entry kept, nothing to do
         {kZipAddIfNewer, 1600000000, "same\n", 12, "int a;\n"},   // same time: entry kept
         {kZipAddIfNewer, 1700000000, "newer\n", 0, "newer\n"},
-        {kZipAdd, 1500000000, "replaced\n", 0, "replaced\n"},     // function 4 replaces whatever the time
+        {kZipAdd, 1500000000, "replaced\n", 0, "replaced\n"},  // function 4 replaces whatever the time
     };
     for (const auto& s : steps) {
         testing::writeHostFile(file, s.contents);
@@ -123,14 +160,16 @@ TEST_F(DzipTest, AddReplacesEntriesAndAddIfNewerOnlyWithNewerFiles) {
     }
 }
 
-UNZIPCMD commentLengthCommand(const char* archive) {
+UNZIPCMD commentLengthCommand(const char* archive)
+{
     UNZIPCMD c;
     c.function = kUnzipCommentLength;
     c.archive = archive;
     return c;
 }
 
-std::string readComment(const char* archive) {
+std::string readComment(const char* archive)
+{
     UNZIPCMD len = commentLengthCommand(archive);
     if (DUNZIP(len) != 0) return "<failed>";
     std::string buf(len.countOrSize + 1, '\0');
@@ -143,7 +182,8 @@ std::string readComment(const char* archive) {
     return buf.c_str();
 }
 
-TEST_F(DzipTest, CommentIsSetByAnAddWhoseOnlyCandidateIsExcludedAndKeptByOtherAdds) {
+TEST_F(DzipTest, CommentIsSetByAnAddWhoseOnlyCandidateIsExcludedAndKeptByOtherAdds)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     auto setComment = [&](const char* text) {
         return add({"c:\\xxx.xxx"}, [&](ZIPCMD& c) {
@@ -168,7 +208,8 @@ TEST_F(DzipTest, CommentIsSetByAnAddWhoseOnlyCandidateIsExcludedAndKeptByOtherAd
     EXPECT_EQ(testing::storedNames(kArchive).size(), 2u);
 }
 
-TEST_F(DzipTest, ACommentTheFormatCannotHoldIsRefusedSayingWhy) {
+TEST_F(DzipTest, ACommentTheFormatCannotHoldIsRefusedSayingWhy)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     const std::string tooLong(70000, 'c');
     EXPECT_EQ(add({"c:\\work\\src\\a.c"}, [&](ZIPCMD& c) { c.comment = tooLong; }), 7);
@@ -177,7 +218,8 @@ TEST_F(DzipTest, ACommentTheFormatCannotHoldIsRefusedSayingWhy) {
     EXPECT_EQ(readComment(kArchive), "");
 }
 
-TEST_F(DzipTest, TheMultiVolumeProbeLeavesAnOrdinaryArchiveAlone) {
+TEST_F(DzipTest, TheMultiVolumeProbeLeavesAnOrdinaryArchiveAlone)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     std::string before = testing::readHostFile(archiveHost());
     ZIPCMD probe;
@@ -193,7 +235,8 @@ TEST_F(DzipTest, TheMultiVolumeProbeLeavesAnOrdinaryArchiveAlone) {
     EXPECT_TRUE(m_log.messages.empty());
 }
 
-TEST_F(DzipTest, ChangesToAMultiVolumeArchiveAreRefused) {
+TEST_F(DzipTest, ChangesToAMultiVolumeArchiveAreRefused)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     std::string bytes = testing::readHostFile(archiveHost());
     // Make the end record say this is disk 2 of a set whose directory starts on disk 2.
@@ -210,7 +253,8 @@ TEST_F(DzipTest, ChangesToAMultiVolumeArchiveAreRefused) {
     EXPECT_EQ(testing::readHostFile(archiveHost()), bytes);
 }
 
-TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories) {
+TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories)
+{
     ASSERT_EQ(add({"c:\\work\\*.*"}, [](ZIPCMD& c) { c.recurse = 1; }), 0);
     struct Case {
         std::vector<std::string> items;
@@ -249,7 +293,8 @@ TEST_F(DzipTest, DeleteRemovesMatchingEntriesAndWholeDirectories) {
     EXPECT_EQ(DZIP(missing), 13);
 }
 
-TEST_F(DzipTest, ACancelledAddLeavesTheArchiveByteForByteAndNoTemporaryFile) {
+TEST_F(DzipTest, ACancelledAddLeavesTheArchiveByteForByteAndNoTemporaryFile)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     const std::string before = testing::readHostFile(archiveHost());
     const auto dirBefore = testing::listHostDir(Drives().HostDir('C'));
@@ -272,7 +317,8 @@ TEST_F(DzipTest, ACancelledAddLeavesTheArchiveByteForByteAndNoTemporaryFile) {
     }
 }
 
-TEST_F(DzipTest, AFailingWriteLeavesTheArchiveAsItWas) {
+TEST_F(DzipTest, AFailingWriteLeavesTheArchiveAsItWas)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     const std::string before = testing::readHostFile(archiveHost());
     ASSERT_TRUE(Drives().WriteFile("c:\\work\\big.bin", testing::randomBytes(3 << 20, 3)));
@@ -293,7 +339,8 @@ protected:
     std::string DriveSpec() const override { return "A=removable,60000;C;D"; }
 };
 
-TEST_F(SmallFloppyTest, AnAddThatDoesNotFitLeavesTheArchiveOnTheDiskAsItWas) {
+TEST_F(SmallFloppyTest, AnAddThatDoesNotFitLeavesTheArchiveOnTheDiskAsItWas)
+{
     ZIPCMD first = testing::addCommand("a:\\backup.zip", {"c:\\work\\src\\a.c"});
     ASSERT_EQ(DZIP(first), 0);
     std::string archive = Drives().HostDir('A', "backup.zip");
@@ -311,7 +358,8 @@ TEST_F(SmallFloppyTest, AnAddThatDoesNotFitLeavesTheArchiveOnTheDiskAsItWas) {
     EXPECT_EQ(testing::storedNames("a:\\backup.zip"), (std::vector<std::string>{"work/src/a.c", "work/small.bin"}));
 }
 
-TEST_F(DzipTest, TheNewArchiveIsWrittenInTheTemporaryDirectoryOnlyWhenAsked) {
+TEST_F(DzipTest, TheNewArchiveIsWrittenInTheTemporaryDirectoryOnlyWhenAsked)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     struct Case {
         const char* what;
@@ -340,7 +388,8 @@ TEST_F(DzipTest, TheNewArchiveIsWrittenInTheTemporaryDirectoryOnlyWhenAsked) {
     }
 }
 
-TEST_F(DzipTest, StatusReportsEachItemWithTheCumulativePercentage) {
+TEST_F(DzipTest, StatusReportsEachItemWithTheCumulativePercentage)
+{
     ASSERT_TRUE(Drives().WriteFile("c:\\p\\one", std::string(100, '1')));
     ASSERT_TRUE(Drives().WriteFile("c:\\p\\two", std::string(300, '2')));
     ASSERT_EQ(add({"c:\\p\\one", "c:\\p\\two"}), 0);
@@ -352,7 +401,8 @@ TEST_F(DzipTest, StatusReportsEachItemWithTheCumulativePercentage) {
     for (int p : m_log.percents) EXPECT_TRUE(p >= 0 && p <= 100);
 }
 
-TEST_F(DzipTest, ACallFromInsideACallbackIsRefusedAsBusy) {
+TEST_F(DzipTest, ACallFromInsideACallbackIsRefusedAsBusy)
+{
     int inner = -1;
     m_log.duringStatus = [&] {
         ZIPCMD again = testing::addCommand("c:\\other.zip", {"c:\\work\\src\\a.c"});
@@ -362,11 +412,13 @@ TEST_F(DzipTest, ACallFromInsideACallbackIsRefusedAsBusy) {
     EXPECT_EQ(inner, 1);
 }
 
-TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword) {
-    ASSERT_EQ(add({"c:\\work\\src\\a.c"}, [](ZIPCMD& c) {
-                  c.encryption = 6;
-                  c.password = "geheim";
-              }),
+TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword)
+{
+    ASSERT_EQ(add({"c:\\work\\src\\a.c"},
+                  [](ZIPCMD& c) {
+                      c.encryption = 6;
+                      c.password = "geheim";
+                  }),
               0);
     ZIPENTRYINFO info;
     UNZIPCMD next;
@@ -399,7 +451,8 @@ TEST_F(DzipTest, EncryptedEntriesAreMarkedAndNeedThePassword) {
 }
 
 // The compressed bytes of each entry, as the archive holds them.
-std::vector<std::string> rawEntryData(const std::string& hostPath) {
+std::vector<std::string> rawEntryData(const std::string& hostPath)
+{
     auto input = zip::FileInput::open(hostPath);
     zip::CentralDirectory cd;
     if (!input || zip::readCentralDirectory(*input, cd).error != zip::ZipError::None) return {};
@@ -414,20 +467,23 @@ std::vector<std::string> rawEntryData(const std::string& hostPath) {
     return out;
 }
 
-TEST_F(DzipTest, ChangingAnotherToolsArchiveCopiesItsEntriesRawAndKeepsItsPrefix) {
+TEST_F(DzipTest, ChangingAnotherToolsArchiveCopiesItsEntriesRawAndKeepsItsPrefix)
+{
     if (std::system("command -v python3 >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs python3 and unzip";
     // Python writing to a stream it cannot seek puts every entry's sizes in a data descriptor.
     std::string archive = Drives().HostDir('C', "tool.zip");
-    std::string script = "python3 -c \"import zipfile,io,sys\n"
-                         "class W(io.RawIOBase):\n"
-                         "  def writable(s): return True\n"
-                         "  def write(s,b): return sys.stdout.buffer.write(b)\n"
-                         "sys.stdout.buffer.write(b'#!stub before the archive\\n')\n"
-                         "with zipfile.ZipFile(W(),'w',zipfile.ZIP_DEFLATED) as z:\n"
-                         "  z.writestr('one.txt','one '*500)\n"
-                         "  z.writestr('two.txt','two')\n"
-                         "\" > '" + archive + "'";
+    std::string script =
+        "python3 -c \"import zipfile,io,sys\n"
+        "class W(io.RawIOBase):\n"
+        "  def writable(s): return True\n"
+        "  def write(s,b): return sys.stdout.buffer.write(b)\n"
+        "sys.stdout.buffer.write(b'#!stub before the archive\\n')\n"
+        "with zipfile.ZipFile(W(),'w',zipfile.ZIP_DEFLATED) as z:\n"
+        "  z.writestr('one.txt','one '*500)\n"
+        "  z.writestr('two.txt','two')\n"
+        "\" > '" +
+        archive + "'";
     ASSERT_EQ(std::system(script.c_str()), 0);
     const std::vector<std::string> before = rawEntryData(archive);
     ASSERT_EQ(before.size(), 2u);
@@ -439,12 +495,13 @@ TEST_F(DzipTest, ChangingAnotherToolsArchiveCopiesItsEntriesRawAndKeepsItsPrefix
     EXPECT_EQ(after[1], before[1]);
     EXPECT_EQ(testing::readHostFile(archive).substr(0, 26), "#!stub before the archive\n");
     EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null 2>&1").c_str()), 0);
-    std::string check = "python3 -c \"import zipfile,sys; sys.exit(zipfile.ZipFile('" + archive +
-                        "').testzip() is not None)\"";
+    std::string check =
+        "python3 -c \"import zipfile,sys; sys.exit(zipfile.ZipFile('" + archive + "').testzip() is not None)\"";
     EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
-TEST_F(DzipTest, TheArchiveIsNotAddedToItself) {
+TEST_F(DzipTest, TheArchiveIsNotAddedToItself)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     ASSERT_TRUE(Drives().WriteFile("c:\\top.txt", "top\n"));
     ZIPCMD cmd = testing::addCommand(kArchive, {"c:\\*.*"});
@@ -453,7 +510,8 @@ TEST_F(DzipTest, TheArchiveIsNotAddedToItself) {
     EXPECT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"work/src/a.c", "top.txt"}));
 }
 
-TEST_F(DzipTest, AReadOnlyArchiveIsNotChanged) {
+TEST_F(DzipTest, AReadOnlyArchiveIsNotChanged)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     ASSERT_EQ(::chmod(archiveHost().c_str(), 0444), 0);
     const std::string before = testing::readHostFile(archiveHost());
@@ -464,14 +522,16 @@ TEST_F(DzipTest, AReadOnlyArchiveIsNotChanged) {
     };
     const Case cases[] = {
         {"add", [] { return testing::addCommand(kArchive, {"c:\\work\\src\\sub\\b.c"}); }},
-        {"delete", [] {
+        {"delete",
+         [] {
              ZIPCMD c;
              c.function = kZipDelete;
              c.archive = kArchive;
              c.items = {"work\\src\\a.c"};
              return c;
          }},
-        {"comment", [] {
+        {"comment",
+         [] {
              ZIPCMD c = testing::addCommand(kArchive, {});
              c.comment = "new comment";
              return c;
@@ -489,9 +549,13 @@ TEST_F(DzipTest, AReadOnlyArchiveIsNotChanged) {
     }
 }
 
-uint32_t crcOf(const std::string& data) { return zip::crc32Update(0, data.data(), data.size()); }
+uint32_t crcOf(const std::string& data)
+{
+    return zip::crc32Update(0, data.data(), data.size());
+}
 
-TEST_F(DzipTest, AnAddReportsExactlyTheFilesItStored) {
+TEST_F(DzipTest, AnAddReportsExactlyTheFilesItStored)
+{
     const std::string a = Drives().HostDir('C', "work/src/a.c");
     setTime(a, 1600000000);
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
@@ -507,16 +571,34 @@ TEST_F(DzipTest, AnAddReportsExactlyTheFilesItStored) {
         std::vector<std::string> stored;  // stored names reported
     };
     const Case cases[] = {
-        {"older file, if newer", {"c:\\work\\src\\a.c"}, [](ZIPCMD& c, CallbackLog&) { c.function = kZipAddIfNewer; },
-         12, {}},
-        {"older file skipped, new file stored", {"c:\\work\\src\\a.c", "c:\\work\\src\\sub\\b.c"},
-         [](ZIPCMD& c, CallbackLog&) { c.function = kZipAddIfNewer; }, 0, {"work/src/sub/b.c"}},
-        {"excluded file", {"c:\\work\\src\\sub\\*.*"},
-         [](ZIPCMD& c, CallbackLog&) { c.excludeGiven = 1; c.excludeList = "*.h"; }, 0, {"work/src/sub/b.c"}},
-        {"directory entries are not files", {"c:\\work\\src\\sub"}, [](ZIPCMD& c, CallbackLog&) { c.recurse = 1; },
-         0, {"work/src/sub/b.c", "work/src/sub/b.h"}},
-        {"cancelled add", {"c:\\work\\src\\sub\\*.*"},
-         [](ZIPCMD&, CallbackLog& log) { log.cancelAtStatus = 1; }, 9, {}},
+        {"older file, if newer",
+         {"c:\\work\\src\\a.c"},
+         [](ZIPCMD& c, CallbackLog&) { c.function = kZipAddIfNewer; },
+         12,
+         {}},
+        {"older file skipped, new file stored",
+         {"c:\\work\\src\\a.c", "c:\\work\\src\\sub\\b.c"},
+         [](ZIPCMD& c, CallbackLog&) { c.function = kZipAddIfNewer; },
+         0,
+         {"work/src/sub/b.c"}},
+        {"excluded file",
+         {"c:\\work\\src\\sub\\*.*"},
+         [](ZIPCMD& c, CallbackLog&) {
+             c.excludeGiven = 1;
+             c.excludeList = "*.h";
+         },
+         0,
+         {"work/src/sub/b.c"}},
+        {"directory entries are not files",
+         {"c:\\work\\src\\sub"},
+         [](ZIPCMD& c, CallbackLog&) { c.recurse = 1; },
+         0,
+         {"work/src/sub/b.c", "work/src/sub/b.h"}},
+        {"cancelled add",
+         {"c:\\work\\src\\sub\\*.*"},
+         [](ZIPCMD&, CallbackLog& log) { log.cancelAtStatus = 1; },
+         9,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -543,14 +625,16 @@ TEST_F(DzipTest, AnAddReportsExactlyTheFilesItStored) {
     }
 }
 
-pid_t pidOfAnEndedProcess() {
+pid_t pidOfAnEndedProcess()
+{
     pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
 }
 
-TEST_F(DzipTest, NewFilesNameTheirProcessAndThoseOfEndedProcessesAreRemoved) {
+TEST_F(DzipTest, NewFilesNameTheirProcessAndThoseOfEndedProcessesAreRemoved)
+{
     ASSERT_EQ(add({"c:\\work\\src\\a.c"}), 0);
     const std::string dir = Drives().HostDir('C');
     const std::string dead = std::to_string(pidOfAnEndedProcess());

@@ -27,8 +27,8 @@ struct CallbackLog {
     std::vector<std::pair<std::string, int>> statuses;  // text, value
     std::vector<int> percents;
     std::function<int16_t(const LoggedMessage&)> answer;
-    int cancelAtStatus = -1;    // answer 1 to the status call of this index (from 0)
-    int cancelAtProgress = -1;  // answer 1 to the item progress call of this index
+    int cancelAtStatus = -1;             // answer 1 to the status call of this index (from 0)
+    int cancelAtProgress = -1;           // answer 1 to the item progress call of this index
     std::function<void()> duringStatus;  // runs inside every status call
     std::string caption;                 // copied into the caption buffer of every message
 
@@ -61,7 +61,7 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    struct rlimit m_old{};
+    struct rlimit m_old {};
     void (*m_oldHandler)(int) = nullptr;
 };
 

@@ -23,29 +23,33 @@ namespace fs = std::filesystem;
 using testing::CallbackLog;
 using Names = std::set<std::string>;
 
-const Names kAll = {"A.txt",   "Build",  "Docs/",       "Docs/x.txt", "README", "[x].txt", "a.txt",
-                    "a?.txt",  "ab.txt", "ac.txt",      "build/",     "build/z.txt", "d*/", "docs/",
-                    "docs/y.txt", "notes.txt", "readme", "x*.txt",    "x.txt"};
+const Names kAll = {"A.txt",      "Build",     "Docs/",  "Docs/x.txt", "README",      "[x].txt", "a.txt",
+                    "a?.txt",     "ab.txt",    "ac.txt", "build/",     "build/z.txt", "d*/",     "docs/",
+                    "docs/y.txt", "notes.txt", "readme", "x*.txt",     "x.txt"};
 
-Names without(const Names& all, const Names& gone) {
+Names without(const Names& all, const Names& gone)
+{
     Names out;
     std::set_difference(all.begin(), all.end(), gone.begin(), gone.end(), std::inserter(out, out.end()));
     return out;
 }
 
 // The names and the directories above them, as an extraction creates them.
-Names withParents(const Names& names) {
+Names withParents(const Names& names)
+{
     Names out;
     for (const auto& n : names) {
         out.insert(n);
-        for (auto slash = n.find('/'); slash != std::string::npos && slash + 1 < n.size(); slash = n.find('/', slash + 1))
+        for (auto slash = n.find('/'); slash != std::string::npos && slash + 1 < n.size();
+             slash = n.find('/', slash + 1))
             out.insert(n.substr(0, slash + 1));
     }
     return out;
 }
 
 // Every file and directory below root, relative, directories with a trailing "/".
-Names treeOf(const std::string& root) {
+Names treeOf(const std::string& root)
+{
     Names out;
     if (!fs::exists(root)) return out;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -57,7 +61,8 @@ Names treeOf(const std::string& root) {
 
 class ExactNamesTest : public host::testing::TempDrivesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TempDrivesTest::SetUp();
         for (const char* name : {"A.txt", "a.txt", "a?.txt", "ab.txt", "ac.txt", "[x].txt", "x.txt", "x*.txt",
                                  "notes.txt", "Docs\\x.txt", "docs\\y.txt", "Build", "build\\z.txt"})
@@ -67,7 +72,8 @@ protected:
         ASSERT_TRUE(Drives().MakeDirs("c:\\tree\\d*"));
     }
 
-    int add(const char* archive, std::vector<std::string> items, const std::function<void(ZIPCMD&)>& adjust = {}) {
+    int add(const char* archive, std::vector<std::string> items, const std::function<void(ZIPCMD&)>& adjust = {})
+    {
         ZIPCMD cmd = testing::addCommand(archive, std::move(items));
         cmd.subOptions = 1;
         cmd.recurse = 1;
@@ -79,14 +85,16 @@ protected:
     // The archive of the whole tree, stored relative to it.
     void addTree() { ASSERT_EQ(add(kArchive, {"c:\\tree\\*.*"}), 0); }
 
-    Names stored(const char* archive = kArchive) {
+    Names stored(const char* archive = kArchive)
+    {
         auto names = testing::storedNames(archive);
         return Names(names.begin(), names.end());
     }
 
     std::string hostOf(const std::string& dosBelowC) { return Drives().HostDir('C', dosBelowC); }
 
-    std::string contentsOf(const std::string& entry) {
+    std::string contentsOf(const std::string& entry)
+    {
         fs::remove_all(hostOf("peek"));
         UNZIPCMD x = testing::extractCommand(kArchive, {exactItem(entry)}, "c:\\peek");
         if (DUNZIP(x) != 0) return "";
@@ -97,7 +105,8 @@ protected:
     CallbackLog m_log;
 };
 
-TEST_F(ExactNamesTest, AddingATreeStoresEveryNameThatDiffersOnlyInCase) {
+TEST_F(ExactNamesTest, AddingATreeStoresEveryNameThatDiffersOnlyInCase)
+{
     addTree();
     EXPECT_EQ(stored(), kAll);
     EXPECT_EQ(contentsOf("README"), "upper\n");
@@ -107,8 +116,9 @@ TEST_F(ExactNamesTest, AddingATreeStoresEveryNameThatDiffersOnlyInCase) {
     otherCase.archive = "c:\\T.zip";
     otherCase.quiet = 1;
     EXPECT_EQ(DUNZIP(otherCase), 9) << "the archive's name in another case is another file";
-    std::string oracle = "python3 -c \"import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
-                         hostOf("t.zip") + "' 2>/dev/null";
+    std::string oracle =
+        "python3 -c \"import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
+        hostOf("t.zip") + "' 2>/dev/null";
     if (FILE* p = ::popen(oracle.c_str(), "r")) {
         std::string out;
         char buf[4096];
@@ -143,13 +153,16 @@ const SelectionCase kSelections[] = {
     {"the other twin", {exactTreeItem("Docs")}, false, {"Docs/", "Docs/x.txt"}},
     {"a file beside a directory of its name in another case", {exactItem("Build")}, false, {"Build"}},
     {"that directory", {exactTreeItem("build")}, false, {"build/", "build/z.txt"}},
-    {"several items, a backslash between levels", {exactItem("A.txt"), exactItem("docs\\y.txt")}, false,
+    {"several items, a backslash between levels",
+     {exactItem("A.txt"), exactItem("docs\\y.txt")},
+     false,
      {"A.txt", "docs/y.txt"}},
     {"a stale name with a blank is one name", {"old notes.txt"}, false, {}},
     {"every entry", {"*.*"}, false, kAll},
 };
 
-TEST_F(ExactNamesTest, CountDeleteExtractAndTestActOnExactlyTheChosenEntries) {
+TEST_F(ExactNamesTest, CountDeleteExtractAndTestActOnExactlyTheChosenEntries)
+{
     addTree();
     const std::string pristine = hostOf("pristine.zip");
     fs::copy_file(hostOf("t.zip"), pristine);
@@ -204,7 +217,8 @@ struct AddCase {
 };
 
 // Without recursion: an exact tree item stores the whole tree all the same.
-TEST_F(ExactNamesTest, AddStoresExactlyTheNamedFiles) {
+TEST_F(ExactNamesTest, AddStoresExactlyTheNamedFiles)
+{
     auto excluding = [](const char* list, bool ignoreCase) {
         return [=](ZIPCMD& c) {
             c.excludeGiven = 1;
@@ -217,15 +231,19 @@ TEST_F(ExactNamesTest, AddStoresExactlyTheNamedFiles) {
         {"the same name as a pattern", {"c:\\tree\\x*.txt"}, {}, 0, {"x*.txt", "x.txt"}},
         {"an exact name with a question mark", {exactItem("c:\\tree\\a?.txt")}, {}, 0, {"a?.txt"}},
         {"one of two twins", {exactItem("c:\\tree\\README")}, {}, 0, {"README"}},
-        {"a directory's tree", {exactTreeItem("c:\\tree\\docs")}, {}, 0,
-         {"docs/", "docs/y.txt"}},
-        {"an exact directory without recursion", {exactItem("c:\\tree\\d*")}, {}, 0,
-         {"d*/"}},
+        {"a directory's tree", {exactTreeItem("c:\\tree\\docs")}, {}, 0, {"docs/", "docs/y.txt"}},
+        {"an exact directory without recursion", {exactItem("c:\\tree\\d*")}, {}, 0, {"d*/"}},
         {"a name spelled in another case names no file", {"c:\\tree\\Readme"}, {}, 12, {}},
         {"a pattern in exact case", {"c:\\tree\\*.TXT"}, {}, 12, {}},
-        {"a pattern ignoring case", {"c:\\tree\\*.TXT"}, [](ZIPCMD& c) { c.patternsIgnoreCase = 1; }, 0,
+        {"a pattern ignoring case",
+         {"c:\\tree\\*.TXT"},
+         [](ZIPCMD& c) { c.patternsIgnoreCase = 1; },
+         0,
          {"A.txt", "[x].txt", "a.txt", "a?.txt", "ab.txt", "ac.txt", "notes.txt", "x*.txt", "x.txt"}},
-        {"an exclude list in exact case", {exactTreeItem("c:\\tree\\docs")}, excluding("*.TXT", false), 0,
+        {"an exclude list in exact case",
+         {exactTreeItem("c:\\tree\\docs")},
+         excluding("*.TXT", false),
+         0,
          {"docs/", "docs/y.txt"}},
         {"an exclude list ignoring case", {exactTreeItem("c:\\tree\\docs")}, excluding("*.TXT", true), 0, {"docs/"}},
     };
@@ -242,7 +260,8 @@ TEST_F(ExactNamesTest, AddStoresExactlyTheNamedFiles) {
     }
 }
 
-TEST_F(ExactNamesTest, AddingOneTwinReplacesThatEntryAloneInEveryMode) {
+TEST_F(ExactNamesTest, AddingOneTwinReplacesThatEntryAloneInEveryMode)
+{
     addTree();
     struct Step {
         uint16_t function;
@@ -260,7 +279,9 @@ TEST_F(ExactNamesTest, AddingOneTwinReplacesThatEntryAloneInEveryMode) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.contents);
         ASSERT_TRUE(testing::writeHostFile(file, s.contents));
-        struct utimbuf times{s.fileTime, s.fileTime};
+        struct utimbuf times {
+            s.fileTime, s.fileTime
+        };
         ::utime(file.c_str(), &times);
         EXPECT_EQ(add(kArchive, {exactItem("c:\\tree\\readme")}, [&](ZIPCMD& c) { c.function = s.function; }),
                   s.result);
@@ -271,10 +292,12 @@ TEST_F(ExactNamesTest, AddingOneTwinReplacesThatEntryAloneInEveryMode) {
     }
 }
 
-TEST_F(ExactNamesTest, AnArchiveHoldingANameTwiceKeepsItOnceWhenTheFileReplacesIt) {
-    const std::string script = "import sys, zipfile, warnings; warnings.simplefilter('ignore'); "
-                               "z = zipfile.ZipFile(sys.argv[1], 'w'); "
-                               "[z.writestr(n, n + ' old') for n in ('readme', 'README', 'readme')]; z.close()";
+TEST_F(ExactNamesTest, AnArchiveHoldingANameTwiceKeepsItOnceWhenTheFileReplacesIt)
+{
+    const std::string script =
+        "import sys, zipfile, warnings; warnings.simplefilter('ignore'); "
+        "z = zipfile.ZipFile(sys.argv[1], 'w'); "
+        "[z.writestr(n, n + ' old') for n in ('readme', 'README', 'readme')]; z.close()";
     const std::string make = "python3 -c \"" + script + "\" '" + hostOf("t.zip") + "' 2>/dev/null";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "python3 is needed to write the duplicate names";
     ASSERT_EQ(testing::storedNames(kArchive), (std::vector<std::string>{"readme", "README", "readme"}));

@@ -9,16 +9,17 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using vantzip::zip::ExtractTarget;
-using vantzip::zip::ZipError;
 using vantzip::testing::listHostDir;
 using vantzip::testing::readHostFile;
+using vantzip::zip::ExtractTarget;
+using vantzip::zip::ZipError;
 
 namespace {
 
 class ExtractTargetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "vz-target-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_top = pattern;
@@ -28,7 +29,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_top); }
 
-    static ZipError put(ExtractTarget& target, const std::string& rel, const std::string& data) {
+    static ZipError put(ExtractTarget& target, const std::string& rel, const std::string& data)
+    {
         ExtractTarget::File file;
         ZipError e = target.createFile(rel, file);
         if (e != ZipError::None) return e;
@@ -39,7 +41,8 @@ protected:
     std::string m_top, m_dest, m_outside;
 };
 
-TEST_F(ExtractTargetTest, EntriesJumpingBetweenDirectoriesLandWhereTheirNamesSay) {
+TEST_F(ExtractTargetTest, EntriesJumpingBetweenDirectoriesLandWhereTheirNamesSay)
+{
     ExtractTarget target(m_dest);
     const std::vector<std::string> names = {"a/x", "b/y", "a/z", "a/b/c", "top", "a/b/d/e", "b/a/x", "a/b/f", "c"};
     for (const auto& name : names) {
@@ -60,7 +63,8 @@ TEST_F(ExtractTargetTest, EntriesJumpingBetweenDirectoriesLandWhereTheirNamesSay
     EXPECT_EQ(readHostFile(m_dest + "/top"), "data of top");
 }
 
-TEST_F(ExtractTargetTest, PathsDeeperThanTheKeptDirectoriesAreWalkedEveryTime) {
+TEST_F(ExtractTargetTest, PathsDeeperThanTheKeptDirectoriesAreWalkedEveryTime)
+{
     ExtractTarget target(m_dest);
     std::string deep;
     for (int i = 0; i < 45; ++i) deep.append("d").append(std::to_string(i)).append("/");
@@ -77,7 +81,8 @@ TEST_F(ExtractTargetTest, PathsDeeperThanTheKeptDirectoriesAreWalkedEveryTime) {
 // The open directory of the previous entry is the directory itself, not its name: when the name
 // is swapped for a link between two entries, the next entry still goes into the real directory,
 // and an entry walked afresh refuses the link.
-TEST_F(ExtractTargetTest, ADirectorySwappedForALinkBetweenEntriesIsNotFollowed) {
+TEST_F(ExtractTargetTest, ADirectorySwappedForALinkBetweenEntriesIsNotFollowed)
+{
     ExtractTarget target(m_dest);
     ASSERT_EQ(put(target, "a/first", "1"), ZipError::None);
     fs::rename(m_dest + "/a", m_dest + "/real");
@@ -93,7 +98,8 @@ TEST_F(ExtractTargetTest, ADirectorySwappedForALinkBetweenEntriesIsNotFollowed) 
     EXPECT_EQ(listHostDir(m_dest + "/real"), (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(ExtractTargetTest, AFileNotCommittedLeavesNothingBehind) {
+TEST_F(ExtractTargetTest, AFileNotCommittedLeavesNothingBehind)
+{
     ExtractTarget target(m_dest);
     {
         ExtractTarget::File file;
@@ -106,7 +112,8 @@ TEST_F(ExtractTargetTest, AFileNotCommittedLeavesNothingBehind) {
 
 // A new name is created directly; an existing one (a file or a link, never followed) is left
 // alone and reported, and an uncommitted new file goes again.
-TEST_F(ExtractTargetTest, NewFilesAreCreatedUnderTheirNameAndExistingNamesAreLeftAlone) {
+TEST_F(ExtractTargetTest, NewFilesAreCreatedUnderTheirNameAndExistingNamesAreLeftAlone)
+{
     fs::create_directories(m_dest);
     fs::create_symlink(m_outside + "/target", m_dest + "/link");
     ExtractTarget target(m_dest);
@@ -135,7 +142,7 @@ TEST_F(ExtractTargetTest, NewFilesAreCreatedUnderTheirNameAndExistingNamesAreLef
     EXPECT_EQ(readHostFile(m_dest + "/d/new"), "new");
     EXPECT_EQ(listHostDir(m_dest + "/d"), (std::vector<std::string>{"new"}));
     EXPECT_EQ(fs::status(m_dest + "/d/new").permissions() & fs::perms::all, fs::perms(0751));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((m_dest + "/d/new").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1700000000);
 }

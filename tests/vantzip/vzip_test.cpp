@@ -20,7 +20,8 @@ namespace {
 
 class VzipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/vzip-test-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_dir = pattern;
@@ -41,12 +42,14 @@ protected:
     Run vzip(const std::string& args, const std::string& prefix = "") { return finish(start(args, prefix)); }
 
     // The same in two halves, for runs at the same time as others.
-    FILE* start(const std::string& args, const std::string& prefix = "") {
+    FILE* start(const std::string& args, const std::string& prefix = "")
+    {
         std::string cmd = "cd '" + m_dir + "' && KELMAR_DRIVES='*=none;C=/' KELMAR_INI='" + m_dir + "/KELMAR.INI' " +
                           prefix + " '" VZIP_PATH "' " + args + " 2>/dev/null";
         return ::popen(cmd.c_str(), "r");
     }
-    Run finish(FILE* p) {
+    Run finish(FILE* p)
+    {
         Run r;
         if (!p) return r;
         char buf[4096];
@@ -60,7 +63,8 @@ protected:
     std::string m_dir;
 };
 
-TEST_F(VzipTest, AddStoresPathsAsGivenAndTheOtherVerbsWorkOnTheResult) {
+TEST_F(VzipTest, AddStoresPathsAsGivenAndTheOtherVerbsWorkOnTheResult)
+{
     ASSERT_EQ(vzip("a -r x.zip src").status, 0);
     Run list = vzip("l x.zip");
     ASSERT_EQ(list.status, 0);
@@ -78,14 +82,18 @@ TEST_F(VzipTest, AddStoresPathsAsGivenAndTheOtherVerbsWorkOnTheResult) {
     list = vzip("l x.zip");
     EXPECT_EQ(list.out.find("deep"), std::string::npos) << list.out;
     if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
-        std::string check = "cd '" + m_dir + "' && unzip -tq x.zip >/dev/null 2>&1 && unzip -z x.zip | grep -q 'a comment'";
+        std::string check =
+            "cd '" + m_dir + "' && unzip -tq x.zip >/dev/null 2>&1 && unzip -z x.zip | grep -q 'a comment'";
         EXPECT_EQ(std::system(check.c_str()), 0);
     }
 }
 
-TEST_F(VzipTest, AddingTheCurrentDirectoryStoresItsContentsRelative) {
+TEST_F(VzipTest, AddingTheCurrentDirectoryStoresItsContentsRelative)
+{
     Run added = finish(::popen(("cd '" + m_dir + "/src' && KELMAR_DRIVES='*=none;C=/' KELMAR_INI='" + m_dir +
-                                "/KELMAR.INI' '" VZIP_PATH "' a -r ../dot.zip . 2>/dev/null").c_str(), "r"));
+                                "/KELMAR.INI' '" VZIP_PATH "' a -r ../dot.zip . 2>/dev/null")
+                                   .c_str(),
+                               "r"));
     ASSERT_EQ(added.status, 0);
     Run list = vzip("l dot.zip");
     for (const char* name : {" a.txt\n", " deep/\n", " deep/b.bin\n", " with blank.txt\n"})
@@ -95,18 +103,23 @@ TEST_F(VzipTest, AddingTheCurrentDirectoryStoresItsContentsRelative) {
 }
 
 // -Z picks the method of new entries and -e the encryption; a name outside the list is refused.
-TEST_F(VzipTest, MethodAndEncryptionOptions) {
+TEST_F(VzipTest, MethodAndEncryptionOptions)
+{
     ASSERT_EQ(vzip("a -r -Z bzip2 -e aes256 -P pw m.zip src").status, 0);
     EXPECT_EQ(vzip("t m.zip").status, 41);
     EXPECT_EQ(vzip("t -P wrong m.zip").status, 44);  // the AES verifier has two bytes
     EXPECT_EQ(vzip("t -P pw m.zip").status, 0);
     std::string raw = testing::readHostFile(m_dir + "/m.zip");
-    EXPECT_NE(raw.find(std::string("\x01\x99\x07\x00\x01\x00" "AE\x03", 9)), std::string::npos);  // AE-1, 256 bits
+    EXPECT_NE(raw.find(std::string("\x01\x99\x07\x00\x01\x00"
+                                   "AE\x03",
+                                   9)),
+              std::string::npos);  // AE-1, 256 bits
     EXPECT_EQ(vzip("a -Z ppmd n.zip src").status, 16);
     EXPECT_EQ(vzip("a -e rot13 -P pw n.zip src").status, 16);
 }
 
-TEST_F(VzipTest, OptionsAndExitStatus) {
+TEST_F(VzipTest, OptionsAndExitStatus)
+{
     ASSERT_EQ(vzip("a -j -0 -P pw -x '*.bin' -r flat.zip src").status, 0);
     Run list = vzip("l flat.zip");
     EXPECT_NE(list.out.find("* a.txt\n"), std::string::npos) << list.out;  // encrypted, no path
@@ -127,7 +140,8 @@ TEST_F(VzipTest, OptionsAndExitStatus) {
     EXPECT_EQ(vzip("q").status, 16);
 }
 
-TEST_F(VzipTest, NamesAreExactPatternsStayPatternsAndLiteralTakesThemWhole) {
+TEST_F(VzipTest, NamesAreExactPatternsStayPatternsAndLiteralTakesThemWhole)
+{
     for (const char* name : {"a.txt", "A.txt", "a?.txt", "ab.txt"})
         ASSERT_TRUE(testing::writeHostFile(m_dir + "/twins/" + name, name));
     ASSERT_EQ(vzip("a -r t.zip twins").status, 0);
@@ -138,7 +152,8 @@ TEST_F(VzipTest, NamesAreExactPatternsStayPatternsAndLiteralTakesThemWhole) {
             if (out.find(std::string(" ") + name + "\n") != std::string::npos) names.push_back(name);
         return names;
     };
-    EXPECT_EQ(listed("t.zip"), (std::vector<std::string>{"twins/a.txt", "twins/A.txt", "twins/a?.txt", "twins/ab.txt"}));
+    EXPECT_EQ(listed("t.zip"),
+              (std::vector<std::string>{"twins/a.txt", "twins/A.txt", "twins/a?.txt", "twins/ab.txt"}));
 
     struct Case {
         const char* args;
@@ -153,7 +168,8 @@ TEST_F(VzipTest, NamesAreExactPatternsStayPatternsAndLiteralTakesThemWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        std::filesystem::copy_file(m_dir + "/t.zip", m_dir + "/c.zip", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(m_dir + "/t.zip", m_dir + "/c.zip",
+                                   std::filesystem::copy_options::overwrite_existing);
         vzip(c.args);
         EXPECT_EQ(listed("c.zip"), c.left);
     }
@@ -161,11 +177,13 @@ TEST_F(VzipTest, NamesAreExactPatternsStayPatternsAndLiteralTakesThemWhole) {
     EXPECT_EQ(listed("one.zip"), std::vector<std::string>{"twins/a?.txt"});
 }
 
-bool lists(const std::string& listing, const std::string& name) {
+bool lists(const std::string& listing, const std::string& name)
+{
     return listing.find(" " + name + "\n") != std::string::npos;
 }
 
-TEST_F(VzipTest, AChangeWaitsForAnotherOneOfTheSameArchiveAndAppliesToItsResult) {
+TEST_F(VzipTest, AChangeWaitsForAnotherOneOfTheSameArchiveAndAppliesToItsResult)
+{
     ASSERT_EQ(vzip("a -r x.zip src").status, 0);
     ASSERT_TRUE(testing::writeHostFile(m_dir + "/new.txt", "new\n"));
     std::filesystem::copy_file(m_dir + "/x.zip", m_dir + "/other.zip");
@@ -188,7 +206,8 @@ TEST_F(VzipTest, AChangeWaitsForAnotherOneOfTheSameArchiveAndAppliesToItsResult)
     EXPECT_TRUE(lists(list.out, "src/deep/b.bin")) << list.out;
 }
 
-TEST_F(VzipTest, AChangeThatCannotGetTheArchiveFailsBusyAndLeavesIt) {
+TEST_F(VzipTest, AChangeThatCannotGetTheArchiveFailsBusyAndLeavesIt)
+{
     ASSERT_EQ(vzip("a -r x.zip src").status, 0);
     const std::string before = testing::readHostFile(m_dir + "/x.zip");
     int held = ::open((m_dir + "/x.zip").c_str(), O_RDONLY | O_CLOEXEC);
@@ -198,7 +217,8 @@ TEST_F(VzipTest, AChangeThatCannotGetTheArchiveFailsBusyAndLeavesIt) {
     EXPECT_EQ(testing::readHostFile(m_dir + "/x.zip"), before);
 }
 
-TEST_F(VzipTest, TwoWritersAtOnceBothTakeEffect) {
+TEST_F(VzipTest, TwoWritersAtOnceBothTakeEffect)
+{
     ASSERT_TRUE(testing::writeHostFile(m_dir + "/big.bin", testing::randomBytes(6 << 20, 11)));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -214,7 +234,8 @@ TEST_F(VzipTest, TwoWritersAtOnceBothTakeEffect) {
     }
 }
 
-TEST_F(VzipTest, AFifoNamedLikeAnArchiveIsRefusedWithoutWaiting) {
+TEST_F(VzipTest, AFifoNamedLikeAnArchiveIsRefusedWithoutWaiting)
+{
     ASSERT_EQ(::mkfifo((m_dir + "/fifo.zip").c_str(), 0644), 0);
     struct Case {
         const char* args;
@@ -225,12 +246,13 @@ TEST_F(VzipTest, AFifoNamedLikeAnArchiveIsRefusedWithoutWaiting) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(vzip(c.args, "timeout 10").status, c.status);  // 124: it waited for a writer
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat((m_dir + "/fifo.zip").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(VzipTest, ThePasswordCanBeReadFromInputOrTheEnvironment) {
+TEST_F(VzipTest, ThePasswordCanBeReadFromInputOrTheEnvironment)
+{
     ASSERT_TRUE(testing::writeHostFile(m_dir + "/pw.txt", "s3cret\n"));
     ASSERT_EQ(vzip("a -P - enc.zip src/a.txt < pw.txt").status, 0);
     EXPECT_EQ(vzip("t enc.zip").status, 41);

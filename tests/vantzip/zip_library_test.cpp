@@ -21,7 +21,8 @@ class MemoryInput : public ArchiveInput {
 public:
     explicit MemoryInput(std::string bytes) : m_bytes(std::move(bytes)) {}
     uint64_t size() const override { return m_bytes.size(); }
-    bool readAt(uint64_t offset, void* buffer, std::size_t n) override {
+    bool readAt(uint64_t offset, void* buffer, std::size_t n) override
+    {
         if (offset > m_bytes.size() || n > m_bytes.size() - offset) return false;
         std::memcpy(buffer, m_bytes.data() + offset, n);
         return true;
@@ -33,7 +34,8 @@ private:
 
 class MemoryOutput : public ArchiveOutput {
 public:
-    bool write(const void* data, std::size_t n) override {
+    bool write(const void* data, std::size_t n) override
+    {
         bytes.append(static_cast<const char*>(data), n);
         return true;
     }
@@ -48,7 +50,8 @@ struct Decoded {
     std::string data;
 };
 
-Decoded decode(ArchiveInput& input, const ZipEntry& entry, std::optional<std::string> password = std::nullopt) {
+Decoded decode(ArchiveInput& input, const ZipEntry& entry, std::optional<std::string> password = std::nullopt)
+{
     Decoded d;
     ReadOptions options;
     options.password = std::move(password);
@@ -59,7 +62,8 @@ Decoded decode(ArchiveInput& input, const ZipEntry& entry, std::optional<std::st
     return d;
 }
 
-EntrySource memorySource(const std::string& name, const std::string& hostPath, uint64_t size) {
+EntrySource memorySource(const std::string& name, const std::string& hostPath, uint64_t size)
+{
     EntrySource s;
     s.storedName = name;
     s.hostPath = hostPath;
@@ -72,14 +76,16 @@ EntrySource memorySource(const std::string& name, const std::string& hostPath, u
 
 class ZipLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/vantzip-lib-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    std::string file(const std::string& name, const std::string& contents) {
+    std::string file(const std::string& name, const std::string& contents)
+    {
         std::string path = m_dir + "/" + name;
         EXPECT_TRUE(testing::writeHostFile(path, contents));
         return path;
@@ -87,7 +93,8 @@ protected:
 
     // An archive of: a text file (deflated), random bytes (stored: deflate cannot shrink them),
     // an encrypted file, a directory, and a streamed file with a data descriptor.
-    std::string sampleArchive(const std::string& comment, const std::string& prefix = {}) {
+    std::string sampleArchive(const std::string& comment, const std::string& prefix = {})
+    {
         MemoryOutput out;
         out.bytes = prefix;
         ZipWriter w(out);
@@ -120,7 +127,8 @@ protected:
     std::string m_noise = testing::randomBytes(5000, 7);
 };
 
-TEST_F(ZipLibraryTest, WrittenEntriesReadBackWithTheirNamesTimesModesAndBytes) {
+TEST_F(ZipLibraryTest, WrittenEntriesReadBackWithTheirNamesTimesModesAndBytes)
+{
     MemoryInput in(sampleArchive("a comment"));
     CentralDirectory cd;
     ASSERT_EQ(readCentralDirectory(in, cd).error, ZipError::None);
@@ -137,8 +145,8 @@ TEST_F(ZipLibraryTest, WrittenEntriesReadBackWithTheirNamesTimesModesAndBytes) {
     };
     const std::string empty;
     const Expected expected[] = {
-        {"docs/text.txt", kMethodDeflated, false, &m_text}, {"noise.bin", kMethodStored, false, &m_noise},
-        {"secret.txt", kMethodDeflated, true, &m_text},     {"docs/", kMethodStored, false, &empty},
+        {"docs/text.txt", kMethodDeflated, false, &m_text},     {"noise.bin", kMethodStored, false, &m_noise},
+        {"secret.txt", kMethodDeflated, true, &m_text},         {"docs/", kMethodStored, false, &empty},
         {"grüße/streamed.txt", kMethodDeflated, true, &m_text},
     };
     for (std::size_t i = 0; i < 5; ++i) {
@@ -159,7 +167,8 @@ TEST_F(ZipLibraryTest, WrittenEntriesReadBackWithTheirNamesTimesModesAndBytes) {
     EXPECT_EQ(cd.entries[4].flags & kFlagDataDescriptor, kFlagDataDescriptor);
 }
 
-TEST_F(ZipLibraryTest, WrongOrMissingPasswordIsReportedAndNothingIsDecoded) {
+TEST_F(ZipLibraryTest, WrongOrMissingPasswordIsReportedAndNothingIsDecoded)
+{
     MemoryInput in(sampleArchive(""));
     CentralDirectory cd;
     ASSERT_EQ(readCentralDirectory(in, cd).error, ZipError::None);
@@ -173,7 +182,8 @@ TEST_F(ZipLibraryTest, WrongOrMissingPasswordIsReportedAndNothingIsDecoded) {
     }
 }
 
-TEST_F(ZipLibraryTest, EndRecordIsFoundBehindACommentHoldingItsSignature) {
+TEST_F(ZipLibraryTest, EndRecordIsFoundBehindACommentHoldingItsSignature)
+{
     std::string comment = "fake end record: PK\x05\x06";
     comment += std::string(18, '\0');
     comment += " and more";
@@ -184,7 +194,8 @@ TEST_F(ZipLibraryTest, EndRecordIsFoundBehindACommentHoldingItsSignature) {
     EXPECT_EQ(cd.entries.size(), 5u);
 }
 
-TEST_F(ZipLibraryTest, ArchivesBehindAPrefixReadWithAndWithoutAdjustedOffsets) {
+TEST_F(ZipLibraryTest, ArchivesBehindAPrefixReadWithAndWithoutAdjustedOffsets)
+{
     const std::string stub = "#!/bin/sh\necho self-extracting stub\nexit 0\n" + std::string(1000, 'S');
     // Adjusted: offsets count the stub (as after zip -A, or when the writer wrote the stub first).
     MemoryInput adjusted(sampleArchive("", stub));
@@ -203,14 +214,16 @@ TEST_F(ZipLibraryTest, ArchivesBehindAPrefixReadWithAndWithoutAdjustedOffsets) {
     EXPECT_EQ(cd.offsetAdjustment, stub.size());
 }
 
-TEST_F(ZipLibraryTest, TrailingBytesAreReportedAsGarbage) {
+TEST_F(ZipLibraryTest, TrailingBytesAreReportedAsGarbage)
+{
     MemoryInput in(sampleArchive("") + "trailing junk");
     CentralDirectory cd;
     ASSERT_EQ(readCentralDirectory(in, cd).error, ZipError::None);
     EXPECT_EQ(cd.trailingGarbage, 13u);
 }
 
-TEST_F(ZipLibraryTest, EveryTruncationIsRefused) {
+TEST_F(ZipLibraryTest, EveryTruncationIsRefused)
+{
     std::string whole = sampleArchive("comment");
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         MemoryInput in(whole.substr(0, cut));
@@ -219,7 +232,8 @@ TEST_F(ZipLibraryTest, EveryTruncationIsRefused) {
     }
 }
 
-TEST_F(ZipLibraryTest, NoSingleDamagedByteYieldsWrongData) {
+TEST_F(ZipLibraryTest, NoSingleDamagedByteYieldsWrongData)
+{
     m_text = "a short text that deflate still shrinks: text text text text text text text text\n";
     m_noise = testing::randomBytes(300, 11);
     std::string whole = sampleArchive("");
@@ -241,8 +255,10 @@ TEST_F(ZipLibraryTest, NoSingleDamagedByteYieldsWrongData) {
 
 // By the system that wrote them: DOS, OS/2 and Windows writers store OEM names, the others the
 // bytes their file system held, kept as they are.
-TEST(ZipNames, NamesThatAreNotUtf8AreCodePage437FromDosAndWindowsAndBytesFromOthers) {
-    for (uint8_t dosLike : {0, 6, 10, 11, 14}) EXPECT_EQ(decodeEntryName("caf\xe9", 0, dosLike), "caf\u0398") << int(dosLike);
+TEST(ZipNames, NamesThatAreNotUtf8AreCodePage437FromDosAndWindowsAndBytesFromOthers)
+{
+    for (uint8_t dosLike : {0, 6, 10, 11, 14})
+        EXPECT_EQ(decodeEntryName("caf\xe9", 0, dosLike), "caf\u0398") << int(dosLike);
     for (uint8_t other : {3, 7, 19}) EXPECT_EQ(decodeEntryName("caf\xe9", 0, other), "caf\xe9") << int(other);
     EXPECT_EQ(decodeEntryName("caf\xc3\xa9", 0, 0), "caf\u00e9");
     EXPECT_EQ(decodeEntryName(std::string("a\0\xe9", 3), 0, 3), "a_\xe9");
@@ -250,27 +266,41 @@ TEST(ZipNames, NamesThatAreNotUtf8AreCodePage437FromDosAndWindowsAndBytesFromOth
 
 // A name said to decode to itself is kept as a view of the raw bytes, so no system that may
 // have written it changes it; everything beyond plain ASCII is decoded.
-TEST(ZipNames, OnlyNamesNoSystemChangesDecodeToThemselves) {
-    const std::string names[] = {"dir/file.txt", "", "a b\\c", "caf\xe9", "caf\xc3\xa9", std::string("a\0b", 3), "\x7f~"};
+TEST(ZipNames, OnlyNamesNoSystemChangesDecodeToThemselves)
+{
+    const std::string names[] = {"dir/file.txt",         "",     "a b\\c", "caf\xe9", "caf\xc3\xa9",
+                                 std::string("a\0b", 3), "\x7f~"};
     for (const std::string& raw : names) {
         bool unchangedEverywhere = true;
         for (uint8_t host : {0, 3, 6, 10, 11, 14, 19})
-            for (uint16_t flags : {uint16_t(0), kFlagUtf8}) unchangedEverywhere &= decodeEntryName(raw, flags, host) == raw;
+            for (uint16_t flags : {uint16_t(0), kFlagUtf8})
+                unchangedEverywhere &= decodeEntryName(raw, flags, host) == raw;
         bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return c != 0 && (unsigned char)c < 0x80; });
         EXPECT_EQ(decodesToItself(raw), ascii) << raw;
         EXPECT_TRUE(!decodesToItself(raw) || unchangedEverywhere) << raw;
     }
 }
 
-TEST(ZipNames, NamesThatAreNotUtf8AreReadAsCodePage437) {
-    EXPECT_EQ(decodeEntryName("\x81" "ber.txt", 0), "über.txt");
+TEST(ZipNames, NamesThatAreNotUtf8AreReadAsCodePage437)
+{
+    EXPECT_EQ(decodeEntryName("\x81"
+                              "ber.txt",
+                              0),
+              "über.txt");
     EXPECT_EQ(decodeEntryName("\x84\x94\x81", 0), "äöü");
-    EXPECT_EQ(decodeEntryName("gr\xc3\xbc\xc3\x9f" "e", kFlagUtf8), "grüße");
-    EXPECT_EQ(decodeEntryName("gr\xc3\xbc\xc3\x9f" "e", 0), "grüße");
+    EXPECT_EQ(decodeEntryName("gr\xc3\xbc\xc3\x9f"
+                              "e",
+                              kFlagUtf8),
+              "grüße");
+    EXPECT_EQ(decodeEntryName("gr\xc3\xbc\xc3\x9f"
+                              "e",
+                              0),
+              "grüße");
     EXPECT_EQ(decodeEntryName(std::string("a\0b", 3), 0), "a_b");
 }
 
-TEST(ZipNames, OnlyNamesThatAreUtf8GetTheUtf8Flag) {
+TEST(ZipNames, OnlyNamesThatAreUtf8GetTheUtf8Flag)
+{
     EXPECT_TRUE(needsUtf8Flag("caf\xc3\xa9"));
     EXPECT_FALSE(needsUtf8Flag("caf\xe9"));  // a Latin-1 host name: readers would take it for code page 437
     EXPECT_FALSE(needsUtf8Flag("plain/ascii.txt"));
@@ -285,29 +315,60 @@ struct RawEntry {
     uint64_t declaredUncompressed = 0;
 };
 
-std::string localHeader(const RawEntry& e) {
+std::string localHeader(const RawEntry& e)
+{
     std::string h;
-    FieldWriter(h).u32(kLocalFileHeaderSignature).u16(20).u16(0).u16(e.method).u16(0).u16(0x21).u32(e.crc)
-        .u32(uint32_t(e.data.size())).u32(uint32_t(e.declaredUncompressed)).u16(uint16_t(e.name.size())).u16(0)
-        .bytes(e.name).bytes(e.data);
+    FieldWriter(h)
+        .u32(kLocalFileHeaderSignature)
+        .u16(20)
+        .u16(0)
+        .u16(e.method)
+        .u16(0)
+        .u16(0x21)
+        .u32(e.crc)
+        .u32(uint32_t(e.data.size()))
+        .u32(uint32_t(e.declaredUncompressed))
+        .u16(uint16_t(e.name.size()))
+        .u16(0)
+        .bytes(e.name)
+        .bytes(e.data);
     return h;
 }
 
-std::string centralRecord(const RawEntry& e, uint32_t offset, uint64_t compressedSize) {
+std::string centralRecord(const RawEntry& e, uint32_t offset, uint64_t compressedSize)
+{
     std::string h;
-    FieldWriter(h).u32(kCentralFileHeaderSignature).u16(20).u16(20).u16(0).u16(e.method).u16(0).u16(0x21)
-        .u32(e.crc).u32(uint32_t(compressedSize)).u32(uint32_t(e.declaredUncompressed))
-        .u16(uint16_t(e.name.size())).u16(0).u16(0).u16(0).u16(0).u32(0).u32(offset).bytes(e.name);
+    FieldWriter(h)
+        .u32(kCentralFileHeaderSignature)
+        .u16(20)
+        .u16(20)
+        .u16(0)
+        .u16(e.method)
+        .u16(0)
+        .u16(0x21)
+        .u32(e.crc)
+        .u32(uint32_t(compressedSize))
+        .u32(uint32_t(e.declaredUncompressed))
+        .u16(uint16_t(e.name.size()))
+        .u16(0)
+        .u16(0)
+        .u16(0)
+        .u16(0)
+        .u32(0)
+        .u32(offset)
+        .bytes(e.name);
     return h;
 }
 
-std::string endRecord(uint16_t count, uint32_t cdSize, uint32_t cdOffset) {
+std::string endRecord(uint16_t count, uint32_t cdSize, uint32_t cdOffset)
+{
     std::string h;
     FieldWriter(h).u32(kEndOfCentralDirSignature).u16(0).u16(0).u16(count).u16(count).u32(cdSize).u32(cdOffset).u16(0);
     return h;
 }
 
-TEST(ZipHostile, EntriesSharingOneLocalHeaderAreRefused) {
+TEST(ZipHostile, EntriesSharingOneLocalHeaderAreRefused)
+{
     RawEntry e{"a.txt", "hello", kMethodStored, crc32Update(0, "hello", 5), 5};
     std::string local = localHeader(e);
     std::string cd = centralRecord(e, 0, 5) + centralRecord({"b.txt", "hello", kMethodStored, e.crc, 5}, 0, 5);
@@ -319,7 +380,8 @@ TEST(ZipHostile, EntriesSharingOneLocalHeaderAreRefused) {
     EXPECT_EQ(decode(in, dir.entries[1]).error, ZipError::Overlap);
 }
 
-TEST(ZipHostile, DataRunningIntoTheCentralDirectoryIsRefused) {
+TEST(ZipHostile, DataRunningIntoTheCentralDirectoryIsRefused)
+{
     RawEntry e{"a.txt", "hello", kMethodStored, crc32Update(0, "hello", 5), 5};
     std::string local = localHeader(e);
     std::string cd = centralRecord(e, 0, 40);  // claims more data than there is before the directory
@@ -329,7 +391,8 @@ TEST(ZipHostile, DataRunningIntoTheCentralDirectoryIsRefused) {
     EXPECT_EQ(decode(in, dir.entries[0]).error, ZipError::Overlap);
 }
 
-TEST(ZipHostile, AnEntryInflatingPastItsDeclaredSizeStopsAtThatSize) {
+TEST(ZipHostile, AnEntryInflatingPastItsDeclaredSizeStopsAtThatSize)
+{
     std::string zeros(1 << 20, '\0');
     std::string packed;
     ASSERT_TRUE(deflateBuffer(reinterpret_cast<const uint8_t*>(zeros.data()), zeros.size(), 9, packed));
@@ -348,7 +411,8 @@ TEST(ZipHostile, AnEntryInflatingPastItsDeclaredSizeStopsAtThatSize) {
     EXPECT_LE(received, 1000u);
 }
 
-TEST(ZipHostile, ABadCrcIsReported) {
+TEST(ZipHostile, ABadCrcIsReported)
+{
     RawEntry e{"a.txt", "hello", kMethodStored, crc32Update(0, "hellO", 5), 5};
     std::string local = localHeader(e);
     std::string cd = centralRecord(e, 0, 5);
@@ -358,7 +422,8 @@ TEST(ZipHostile, ABadCrcIsReported) {
     EXPECT_EQ(decode(in, dir.entries[0]).error, ZipError::BadCrc);
 }
 
-TEST(ZipHostile, EndRecordsThatDoNotFitTheFileAreRefused) {
+TEST(ZipHostile, EndRecordsThatDoNotFitTheFileAreRefused)
+{
     struct Case {
         const char* what;
         std::string bytes;

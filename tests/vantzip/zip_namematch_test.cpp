@@ -12,7 +12,8 @@ struct MatchCase {
     bool expected;
 };
 
-TEST(NamePattern, CaseCountsUnlessIgnored) {
+TEST(NamePattern, CaseCountsUnlessIgnored)
+{
     struct CaseRow {
         const char* pattern;
         const char* name;
@@ -36,7 +37,8 @@ TEST(NamePattern, CaseCountsUnlessIgnored) {
     }
 }
 
-TEST(ExactNames, CompareBytesWithSeparatorsAlikeAndNoWildcards) {
+TEST(ExactNames, CompareBytesWithSeparatorsAlikeAndNoWildcards)
+{
     struct ExactRow {
         const char* item;
         const char* stored;
@@ -65,7 +67,8 @@ TEST(ExactNames, CompareBytesWithSeparatorsAlikeAndNoWildcards) {
     }
 }
 
-TEST(NamePattern, FollowsTheMatchingContract) {
+TEST(NamePattern, FollowsTheMatchingContract)
+{
     const MatchCase cases[] = {
         // Separators.
         {"src/main.c", "src/main.c", false, true},
@@ -110,7 +113,8 @@ TEST(NamePattern, FollowsTheMatchingContract) {
     }
 }
 
-TEST(NamePattern, LongPatternsMatchInLinearTime) {
+TEST(NamePattern, LongPatternsMatchInLinearTime)
+{
     // A backtracking matcher would take exponential time on this pair.
     std::string pattern(30, '*');
     pattern += "b";
@@ -119,7 +123,8 @@ TEST(NamePattern, LongPatternsMatchInLinearTime) {
     EXPECT_TRUE(matchComponent(pattern, name + "b"));
 }
 
-TEST(PatternList, SplitsOnRunsOfBlanks) {
+TEST(PatternList, SplitsOnRunsOfBlanks)
+{
     EXPECT_EQ(splitPatternList("  *.c   *.h\t*.txt "), (std::vector<std::string>{"*.c", "*.h", "*.txt"}));
     EXPECT_TRUE(splitPatternList("   ").empty());
 }

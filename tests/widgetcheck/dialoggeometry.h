@@ -62,8 +62,7 @@ inline std::string NameOf(const QWidget* w)
         text = l->text().left(30);
     else if (auto* g = qobject_cast<const QGroupBox*>(w))
         text = g->title();
-    return std::string(w->metaObject()->className()) + " '" + text.toStdString() + "' " +
-           w->objectName().toStdString();
+    return std::string(w->metaObject()->className()) + " '" + text.toStdString() + "' " + w->objectName().toStdString();
 }
 
 // Visible controls below w; the insides of a control (a combo box's edit, a list's scroll bars)
@@ -72,12 +71,10 @@ inline void Gather(QWidget* w, std::vector<QWidget*>& out)
 {
     for (QObject* child : w->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget == nullptr || !widget->isVisible() || widget->isWindow())
-            continue;
+        if (widget == nullptr || !widget->isVisible() || widget->isWindow()) continue;
         if (IsControl(widget)) {
             out.push_back(widget);
-            if (qobject_cast<QGroupBox*>(widget) != nullptr)
-                Gather(widget, out);
+            if (qobject_cast<QGroupBox*>(widget) != nullptr) Gather(widget, out);
         } else {
             Gather(widget, out);
         }
@@ -96,8 +93,7 @@ inline std::string TextFault(QWidget* w)
     const QFontMetrics metrics(w->font());
     const QSize size = w->size();
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (label->text().isEmpty() || !label->pixmap().isNull())
-            return {};
+        if (label->text().isEmpty() || !label->pixmap().isNull()) return {};
         if (label->wordWrap()) {
             const int needed = label->heightForWidth(size.width());
             return needed > size.height() ? "wrapped text needs " + std::to_string(needed) + " px high, has " +
@@ -111,8 +107,7 @@ inline std::string TextFault(QWidget* w)
         return {};
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        if (button->text().isEmpty())
-            return {};
+        if (button->text().isEmpty()) return {};
         int needed = metrics.horizontalAdvance(PlainText(button->text()));
         if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             needed = button->sizeHint().width();
@@ -159,12 +154,10 @@ inline std::vector<std::string> LayoutFaults(QWidget& dialog)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             QWidget* a = controls[i];
             QWidget* b = controls[j];
-            if (a->isAncestorOf(b) || b->isAncestorOf(a))
-                continue;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
             const QRect ra(a->mapTo(&dialog, QPoint(0, 0)), a->size());
             const QRect rb(b->mapTo(&dialog, QPoint(0, 0)), b->size());
-            if (ra.intersects(rb))
-                faults.push_back(detail::NameOf(a) + " overlaps " + detail::NameOf(b));
+            if (ra.intersects(rb)) faults.push_back(detail::NameOf(a) + " overlaps " + detail::NameOf(b));
         }
     }
     dialog.hide();

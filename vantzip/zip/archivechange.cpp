@@ -15,13 +15,15 @@ namespace vantzip::zip {
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path)
+{
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string baseNameOf(const std::string& path) {
+std::string baseNameOf(const std::string& path)
+{
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -30,7 +32,8 @@ constexpr const char* kTempMarker = ".vz-";
 
 // Creates a new, empty, private file ".BASE.vz-PID-XXXXXX" in dir and locks it for as long as
 // it is open, so that a cleanup can tell a live change's file from one a killed change left.
-int createTempFile(const std::string& dir, const std::string& base, std::string& path) {
+int createTempFile(const std::string& dir, const std::string& base, std::string& path)
+{
     std::string pattern = dir + "/." + base + kTempMarker + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -42,7 +45,8 @@ int createTempFile(const std::string& dir, const std::string& base, std::string&
 }
 
 // The process id in a temporary file's name ".BASE.vz-PID-XXXXXX", or 0 when it has no such form.
-pid_t ownerOfTempName(const std::string& name) {
+pid_t ownerOfTempName(const std::string& name)
+{
     if (name.size() < 2 || name[0] != '.') return 0;
     auto marker = name.rfind(kTempMarker);
     if (marker == std::string::npos || marker < 2) return 0;
@@ -57,22 +61,27 @@ pid_t ownerOfTempName(const std::string& name) {
     return pid;
 }
 
-bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool processIsGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 // Removes the file when its process is gone and nobody holds its lock.
-bool removeIfStale(int dirFd, const std::string& name) {
+bool removeIfStale(int dirFd, const std::string& name)
+{
     pid_t owner = ownerOfTempName(name);
     if (owner <= 0 || !processIsGone(owner)) return false;
     int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     bool removed = stale && ::unlinkat(dirFd, name.c_str(), 0) == 0;
     ::close(fd);
     return removed;
 }
 
-void syncDirectory(const std::string& dir) {
+void syncDirectory(const std::string& dir)
+{
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -80,11 +89,13 @@ void syncDirectory(const std::string& dir) {
     }
 }
 
-ZipError errnoToError(int err) {
+ZipError errnoToError(int err)
+{
     return err == ENOSPC || err == EDQUOT || err == EFBIG ? ZipError::DiskFull : ZipError::Write;
 }
 
-bool copyFileContents(int from, int to, int& err) {
+bool copyFileContents(int from, int to, int& err)
+{
     if (::lseek(from, 0, SEEK_SET) != 0) {
         err = errno;
         return false;
@@ -117,7 +128,8 @@ bool copyFileContents(int from, int to, int& err) {
 
 }  // namespace
 
-int removeStaleChangeFiles(const std::string& directory, const std::string& archiveName) {
+int removeStaleChangeFiles(const std::string& directory, const std::string& archiveName)
+{
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return 0;
     const std::string prefix = archiveName.empty() ? std::string() : "." + archiveName + kTempMarker;
@@ -131,13 +143,14 @@ int removeStaleChangeFiles(const std::string& directory, const std::string& arch
     return removed;
 }
 
-std::unique_ptr<ArchiveChange> ArchiveChange::begin(const std::string& archivePath,
-                                                    const std::string& workDirectory, ZipError& error) {
+std::unique_ptr<ArchiveChange> ArchiveChange::begin(const std::string& archivePath, const std::string& workDirectory,
+                                                    ZipError& error)
+{
     std::unique_ptr<ArchiveChange> change(new ArchiveChange());
     // Write beside the file a link points at, so the rename replaces the file and keeps the link.
     char real[PATH_MAX];
     change->m_archivePath = ::realpath(archivePath.c_str(), real) ? std::string(real) : archivePath;
-    struct stat st{};
+    struct stat st {};
     if (::stat(change->m_archivePath.c_str(), &st) == 0) {
         change->m_mode = st.st_mode & 0777;
     } else {
@@ -159,15 +172,20 @@ std::unique_ptr<ArchiveChange> ArchiveChange::begin(const std::string& archivePa
     return change;
 }
 
-void ArchiveChange::limitSize(uint64_t maxBytes) { m_output->limitSize(maxBytes); }
+void ArchiveChange::limitSize(uint64_t maxBytes)
+{
+    m_output->limitSize(maxBytes);
+}
 
-ArchiveChange::~ArchiveChange() {
+ArchiveChange::~ArchiveChange()
+{
     m_output.reset();
     if (m_fd >= 0) ::close(m_fd);
     if (!m_committed && !m_tempPath.empty()) ::unlink(m_tempPath.c_str());
 }
 
-ZipError ArchiveChange::commit() {
+ZipError ArchiveChange::commit()
+{
     if (!m_output->finish()) return errnoToError(m_output->lastError());
     ::fchmod(m_fd, m_mode);
     ZipError e = moveIntoPlace();
@@ -175,7 +193,8 @@ ZipError ArchiveChange::commit() {
     return e;
 }
 
-ZipError ArchiveChange::moveIntoPlace() {
+ZipError ArchiveChange::moveIntoPlace()
+{
     if (::rename(m_tempPath.c_str(), m_archivePath.c_str()) == 0) {
         syncDirectory(directoryOf(m_archivePath));
         return ZipError::None;

@@ -21,8 +21,8 @@ class ArchiveChange {
 public:
     // archivePath: the archive to replace or create. workDirectory: where to write the new file
     // (empty: the archive's own directory).
-    static std::unique_ptr<ArchiveChange> begin(const std::string& archivePath,
-                                                const std::string& workDirectory, ZipError& error);
+    static std::unique_ptr<ArchiveChange> begin(const std::string& archivePath, const std::string& workDirectory,
+                                                ZipError& error);
     ~ArchiveChange();
     ArchiveChange(const ArchiveChange&) = delete;
     ArchiveChange& operator=(const ArchiveChange&) = delete;

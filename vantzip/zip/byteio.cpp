@@ -9,14 +9,15 @@
 
 namespace vantzip::zip {
 
-std::unique_ptr<FileInput> FileInput::open(const std::string& path, int* errorOut) {
+std::unique_ptr<FileInput> FileInput::open(const std::string& path, int* errorOut)
+{
     // Without blocking, so that a FIFO or a device is refused instead of waiting for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errorOut) *errorOut = errno;
         return nullptr;
     }
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         int err = errno;
         if (errorOut) *errorOut = st.st_mode == 0 ? err : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -26,9 +27,13 @@ std::unique_ptr<FileInput> FileInput::open(const std::string& path, int* errorOu
     return std::unique_ptr<FileInput>(new FileInput(fd, uint64_t(st.st_size)));
 }
 
-FileInput::~FileInput() { ::close(m_fd); }
+FileInput::~FileInput()
+{
+    ::close(m_fd);
+}
 
-bool FileInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
+bool FileInput::readAt(uint64_t offset, void* buffer, std::size_t n)
+{
     if (offset > m_size || n > m_size - offset) return false;
     auto* p = static_cast<uint8_t*>(buffer);
     while (n > 0) {
@@ -42,7 +47,8 @@ bool FileInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
     return true;
 }
 
-bool BlockInput::load(uint64_t start, uint64_t end) {
+bool BlockInput::load(uint64_t start, uint64_t end)
+{
     if (end < start || end - start > m_blockSize || end > m_input.size()) return false;
     if (!m_block) m_block = std::make_unique_for_overwrite<uint8_t[]>(m_blockSize);
     m_length = 0;
@@ -52,7 +58,8 @@ bool BlockInput::load(uint64_t start, uint64_t end) {
     return true;
 }
 
-bool BlockInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
+bool BlockInput::readAt(uint64_t offset, void* buffer, std::size_t n)
+{
     bool inBlock = offset >= m_start && offset - m_start <= m_length && n <= m_length - (offset - m_start);
     if (!inBlock) {
         if (n >= m_blockSize || offset >= m_input.size()) return m_input.readAt(offset, buffer, n);
@@ -64,7 +71,8 @@ bool BlockInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
 
 FileOutput::~FileOutput() = default;
 
-bool FileOutput::flushBuffer() {
+bool FileOutput::flushBuffer()
+{
     const char* p = m_buffer.data();
     std::size_t n = m_buffer.size();
     while (n > 0) {
@@ -81,7 +89,8 @@ bool FileOutput::flushBuffer() {
     return true;
 }
 
-bool FileOutput::write(const void* data, std::size_t n) {
+bool FileOutput::write(const void* data, std::size_t n)
+{
     if (m_error) return false;
     if (n > m_limit - m_written) {
         m_error = ENOSPC;
@@ -100,7 +109,8 @@ bool FileOutput::write(const void* data, std::size_t n) {
     return true;
 }
 
-bool FileOutput::finish() {
+bool FileOutput::finish()
+{
     if (m_error) return false;
     if (!flushBuffer()) return false;
     if (::fsync(m_fd) != 0 && errno != EINVAL) {
@@ -110,7 +120,8 @@ bool FileOutput::finish() {
     return true;
 }
 
-bool InputCursor::read(void* out, std::size_t n) {
+bool InputCursor::read(void* out, std::size_t n)
+{
     if (n > remaining()) return false;
     auto* dst = static_cast<uint8_t*>(out);
     while (n > 0) {
@@ -133,7 +144,8 @@ bool InputCursor::read(void* out, std::size_t n) {
     return true;
 }
 
-bool InputCursor::skip(uint64_t n) {
+bool InputCursor::skip(uint64_t n)
+{
     if (n > remaining()) return false;
     m_pos += n;
     return true;

@@ -19,7 +19,10 @@ public:
     // Reads exactly n bytes at offset; false when they are not all there or the read fails.
     virtual bool readAt(uint64_t offset, void* buffer, std::size_t n) = 0;
     // Logical offset where disk `disk` begins; std::nullopt when that disk is not part of the input.
-    virtual std::optional<uint64_t> diskStart(uint32_t disk) { return disk == 0 ? std::optional<uint64_t>(0) : std::nullopt; }
+    virtual std::optional<uint64_t> diskStart(uint32_t disk)
+    {
+        return disk == 0 ? std::optional<uint64_t>(0) : std::nullopt;
+    }
     // Number of the last disk (0 for a single file).
     virtual uint32_t lastDisk() const { return 0; }
 };
@@ -34,7 +37,11 @@ public:
     // Number of the current disk (0 for a single file).
     virtual uint32_t disk() const { return 0; }
     // Asks that the next n bytes land on one disk (headers must not be split); false if impossible.
-    virtual bool keepTogether(std::size_t n) { (void)n; return true; }
+    virtual bool keepTogether(std::size_t n)
+    {
+        (void)n;
+        return true;
+    }
     // Flushes everything to stable storage; false on any failure so far.
     virtual bool finish() = 0;
     // The error number of the first failure (ENOSPC for a full disk), 0 if none.
@@ -83,7 +90,9 @@ class BlockInput final : public ArchiveInput {
 public:
     static constexpr std::size_t kDefaultBlock = 1 << 20;
     explicit BlockInput(ArchiveInput& input, std::size_t blockSize = kDefaultBlock)
-        : m_input(input), m_blockSize(blockSize) {}
+        : m_input(input), m_blockSize(blockSize)
+    {
+    }
     uint64_t size() const override { return m_input.size(); }
     bool readAt(uint64_t offset, void* buffer, std::size_t n) override;
     std::optional<uint64_t> diskStart(uint32_t disk) override { return m_input.diskStart(disk); }

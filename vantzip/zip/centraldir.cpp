@@ -10,7 +10,8 @@
 
 namespace vantzip::zip {
 
-std::time_t ZipEntry::mtime() const {
+std::time_t ZipEntry::mtime() const
+{
     return modificationTime ? *modificationTime : fromDosDateTime(dosDate, dosTime);
 }
 
@@ -31,8 +32,8 @@ struct EndRecord {
 
 constexpr std::size_t kSearchWindow = kEndOfCentralDirLen + kMaxCommentLen + 64 * 1024;
 
-bool readZip64Record(ArchiveInput& input, const std::vector<uint8_t>& tail, uint64_t tailStart,
-                     EndRecord& rec) {
+bool readZip64Record(ArchiveInput& input, const std::vector<uint8_t>& tail, uint64_t tailStart, EndRecord& rec)
+{
     if (rec.position < kZip64LocatorLen) return false;
     uint64_t locPos = rec.position - kZip64LocatorLen;
     uint8_t loc[kZip64LocatorLen];
@@ -63,8 +64,9 @@ bool readZip64Record(ArchiveInput& input, const std::vector<uint8_t>& tail, uint
 }
 
 // Reads the end record at pos and checks that its central directory is where it says.
-bool parseEndRecord(ArchiveInput& input, const std::vector<uint8_t>& tail, uint64_t tailStart,
-                    uint64_t pos, EndRecord& rec) {
+bool parseEndRecord(ArchiveInput& input, const std::vector<uint8_t>& tail, uint64_t tailStart, uint64_t pos,
+                    EndRecord& rec)
+{
     const uint8_t* p = tail.data() + (pos - tailStart);
     rec = EndRecord{};
     rec.position = pos;
@@ -96,7 +98,8 @@ class TextBlock {
 public:
     TextBlock(CentralDirectory& cd, uint64_t capacity) : m_cd(cd), m_capacity(capacity) {}
     // Room for n bytes read straight into the current block; null when the capacity is used up.
-    char* reserve(std::size_t n) {
+    char* reserve(std::size_t n)
+    {
         if (n > m_capacity - m_used) return nullptr;
         if (m_cd.texts.empty() || n > m_blockSize - m_blockUsed) {
             m_blockSize = std::size_t(std::min<uint64_t>(m_capacity - m_used, std::max<std::size_t>(n, kBlockBytes)));
@@ -106,14 +109,16 @@ public:
         return m_cd.texts.back().get() + m_blockUsed;
     }
     // The next n bytes of what reserve() made room for.
-    std::string_view commit(std::size_t n) {
+    std::string_view commit(std::size_t n)
+    {
         std::string_view v(m_cd.texts.back().get() + m_blockUsed, n);
         m_blockUsed += n;
         m_used += n;
         return v;
     }
     // The decoded name: a view of the raw bytes when decoding left them as they are.
-    std::string_view name(std::string_view raw, std::string decoded) {
+    std::string_view name(std::string_view raw, std::string decoded)
+    {
         if (decoded == raw) return raw;
         return m_cd.decodedNames.emplace_back(std::move(decoded));
     }
@@ -132,7 +137,8 @@ enum class TimeSource { None, UnixOld, ExtendedTimestamp, Ntfs };
 
 struct TimeChoice {
     TimeSource source = TimeSource::None;
-    void offer(TimeSource from, std::time_t seconds, uint32_t nanos) {
+    void offer(TimeSource from, std::time_t seconds, uint32_t nanos)
+    {
         if (from <= source) return;
         source = from;
         entry.modificationTime = seconds;
@@ -143,7 +149,8 @@ struct TimeChoice {
 
 // The NTFS field: four reserved bytes, then tagged attributes; tag 1 holds the modification,
 // access and creation times in 100 ns units since 1601-01-01 UTC.
-void offerNtfsTime(const uint8_t* d, std::size_t len, TimeChoice& times) {
+void offerNtfsTime(const uint8_t* d, std::size_t len, TimeChoice& times)
+{
     constexpr uint64_t kUnitsPerSecond = 10000000;
     constexpr uint64_t kEpochDifference = 11644473600ull * kUnitsPerSecond;  // 1601 to 1970
     for (std::size_t k = 4; k + 4 <= len;) {
@@ -164,7 +171,8 @@ void offerNtfsTime(const uint8_t* d, std::size_t len, TimeChoice& times) {
 // Reads the extra fields into e; the fields other than zip64 are kept, in place at the front of
 // extra, and their length is returned.
 std::size_t parseExtraFields(char* extra, std::size_t size, ZipEntry& e, TextBlock& block, bool needUncompressed,
-                             bool needCompressed, bool needOffset, bool needDisk) {
+                             bool needCompressed, bool needOffset, bool needDisk)
+{
     TimeChoice times{TimeSource::None, e};
     std::size_t i = 0, kept = 0;
     const auto* b = reinterpret_cast<const uint8_t*>(extra);
@@ -206,7 +214,8 @@ std::size_t parseExtraFields(char* extra, std::size_t size, ZipEntry& e, TextBlo
     return kept;
 }
 
-ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStart, CentralDirectory& out) {
+ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStart, CentralDirectory& out)
+{
     InputCursor cur(input, cdStart, rec.centralDirEnd);
     // Every name, extra field and comment lies inside the directory, so its size bounds them all;
     // blocks are taken only as entries fill them.
@@ -235,10 +244,12 @@ ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStar
         char* p = block.reserve(variable);
         if (!p || !cur.read(p, variable)) return ZipError::Truncated;
         e.rawName = block.commit(nameLen);
-        e.name = decodesToItself(e.rawName) ? e.rawName : block.name(e.rawName, decodeEntryName(e.rawName, e.flags, uint8_t(e.versionMadeBy >> 8)));
-        std::size_t kept = parseExtraFields(p + nameLen, extraLen, e, block, e.uncompressedSize == kMax32,
-                                            e.compressedSize == kMax32, e.localHeaderOffset == kMax32,
-                                            e.diskStart == kMax16);
+        e.name = decodesToItself(e.rawName)
+                     ? e.rawName
+                     : block.name(e.rawName, decodeEntryName(e.rawName, e.flags, uint8_t(e.versionMadeBy >> 8)));
+        std::size_t kept =
+            parseExtraFields(p + nameLen, extraLen, e, block, e.uncompressedSize == kMax32, e.compressedSize == kMax32,
+                             e.localHeaderOffset == kMax32, e.diskStart == kMax16);
         // The comment moves up behind the kept extra fields.
         if (kept != extraLen) std::memmove(p + nameLen + kept, p + nameLen + extraLen, commentLen);
         e.rawExtra = block.commit(kept);
@@ -254,7 +265,8 @@ ZipError parseEntries(ArchiveInput& input, const EndRecord& rec, uint64_t cdStar
 }
 
 // Turns recorded offsets into logical ones and fixes each entry's region.
-void placeEntries(ArchiveInput& input, const EndRecord& rec, CentralDirectory& cd) {
+void placeEntries(ArchiveInput& input, const EndRecord& rec, CentralDirectory& cd)
+{
     bool plainFile = input.lastDisk() == 0;
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < cd.entries.size(); ++i) {
@@ -292,7 +304,8 @@ void placeEntries(ArchiveInput& input, const EndRecord& rec, CentralDirectory& c
 
 }  // namespace
 
-CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out) {
+CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out)
+{
     out = CentralDirectory{};
     CentralDirResult result;
     uint64_t size = input.size();
@@ -338,7 +351,8 @@ CentralDirResult readCentralDirectory(ArchiveInput& input, CentralDirectory& out
     out.endRecordOffset = best.zip64 ? best.centralDirEnd : best.position;
     out.trailingGarbage = size - (best.position + kEndOfCentralDirLen + best.commentLength);
     out.comment.resize(best.commentLength);
-    if (best.commentLength && !input.readAt(best.position + kEndOfCentralDirLen, out.comment.data(), best.commentLength)) {
+    if (best.commentLength &&
+        !input.readAt(best.position + kEndOfCentralDirLen, out.comment.data(), best.commentLength)) {
         result.error = ZipError::Truncated;
         return result;
     }

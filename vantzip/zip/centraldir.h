@@ -36,7 +36,7 @@ struct CentralDirectory {
     uint64_t offsetAdjustment = 0;  // added to every recorded offset
     uint64_t trailingGarbage = 0;   // bytes after the end record and its comment
     bool zip64 = false;
-    bool multiVolume = false;       // the end record names more than one disk
+    bool multiVolume = false;  // the end record names more than one disk
     // What the entries' texts view: their bytes as the archive holds them, one after the other
     // in blocks that never move, and the decoded names that differ.
     std::vector<std::unique_ptr<char[]>> texts;

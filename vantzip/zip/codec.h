@@ -38,8 +38,8 @@ public:
     InflateStream& operator=(const InflateStream&) = delete;
     enum class Status { More, End, DataError, MemoryError };
     // Consumes input into `out` (at most outCapacity bytes). consumed and produced are set.
-    Status inflate(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out,
-                   std::size_t outCapacity, std::size_t& produced);
+    Status inflate(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out, std::size_t outCapacity,
+                   std::size_t& produced);
 
 private:
     struct State;

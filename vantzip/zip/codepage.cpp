@@ -13,14 +13,16 @@ namespace {
 class Converter {
 public:
     explicit Converter(const std::string& codePage) : m_cd(::iconv_open("UTF-8", codePage.c_str())) {}
-    ~Converter() {
+    ~Converter()
+    {
         if (ok()) ::iconv_close(m_cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return m_cd != iconv_t(-1); }
 
-    std::optional<std::string> convert(std::string_view raw) {
+    std::optional<std::string> convert(std::string_view raw)
+    {
         ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         std::string out(raw.size() * 4 + 4, '\0');
         char* in = const_cast<char*>(raw.data());
@@ -36,7 +38,8 @@ private:
     iconv_t m_cd;
 };
 
-bool isAscii(std::string_view s) {
+bool isAscii(std::string_view s)
+{
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
@@ -44,12 +47,14 @@ bool isAscii(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> decodeInCodePage(const std::string& raw, const std::string& codePage) {
+std::optional<std::string> decodeInCodePage(const std::string& raw, const std::string& codePage)
+{
     Converter c(codePage);
     return c.ok() ? c.convert(raw) : std::nullopt;
 }
 
-bool decodeNamesInCodePage(CentralDirectory& cd, const std::string& codePage) {
+bool decodeNamesInCodePage(CentralDirectory& cd, const std::string& codePage)
+{
     Converter c(codePage);
     if (!c.ok()) return false;
     for (ZipEntry& e : cd.entries) {

@@ -13,8 +13,8 @@
 namespace vantzip::zip {
 
 struct ZipEntry {
-    std::string_view name;     // decoded to UTF-8 ("/" between levels, trailing "/" for a directory)
-    std::string_view rawName;  // the bytes the archive holds
+    std::string_view name;        // decoded to UTF-8 ("/" between levels, trailing "/" for a directory)
+    std::string_view rawName;     // the bytes the archive holds
     std::string_view rawExtra;    // central extra fields without the zip64 field (kept when copying)
     std::string_view rawComment;  // entry comment bytes
     uint64_t compressedSize = 0;
@@ -25,7 +25,7 @@ struct ZipEntry {
     uint64_t regionEnd = 0;
     // From the NTFS field, the extended timestamp or the old Unix field, the most precise present.
     std::optional<std::time_t> modificationTime;
-    std::optional<AesField> aes;     // WinZip AES encrypted (method 99)
+    std::optional<AesField> aes;  // WinZip AES encrypted (method 99)
     uint32_t crc32 = 0;
     uint32_t diskStart = 0;
     uint32_t externalAttributes = 0;

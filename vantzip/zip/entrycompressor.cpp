@@ -20,7 +20,8 @@ namespace vantzip::zip {
 namespace {
 
 // Reads at most limit + 1 bytes, so that a file that grew past the limit is noticed.
-ZipError readWholeFile(const std::string& path, uint64_t expected, uint64_t limit, std::string& out) {
+ZipError readWholeFile(const std::string& path, uint64_t expected, uint64_t limit, std::string& out)
+{
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return ZipError::Read;
     out.clear();
@@ -46,7 +47,8 @@ ZipError readWholeFile(const std::string& path, uint64_t expected, uint64_t limi
     return ZipError::None;
 }
 
-ZipError readLinkTarget(const std::string& path, std::string& out) {
+ZipError readLinkTarget(const std::string& path, std::string& out)
+{
     out.assign(4096, '\0');
     ssize_t n = ::readlink(path.c_str(), out.data(), out.size());
     if (n < 0 || std::size_t(n) >= out.size()) return ZipError::Read;
@@ -55,7 +57,8 @@ ZipError readLinkTarget(const std::string& path, std::string& out) {
 }
 
 // Compresses with the options' method; false when the result would not be smaller.
-bool compressWhole(const uint8_t* in, std::size_t n, const CompressOptions& options, std::string& out) {
+bool compressWhole(const uint8_t* in, std::size_t n, const CompressOptions& options, std::string& out)
+{
     if (options.method == kMethodDeflated) return deflateBuffer(in, n, options.level, out);
     std::unique_ptr<Compressor> c = makeCompressor(options.method, options.level);
     out.clear();
@@ -64,7 +67,8 @@ bool compressWhole(const uint8_t* in, std::size_t n, const CompressOptions& opti
 
 }  // namespace
 
-ZipError encryptWithAes(PreparedEntry& entry, const std::string& password, uint8_t strength) {
+ZipError encryptWithAes(PreparedEntry& entry, const std::string& password, uint8_t strength)
+{
     WinZipAes aes;
     std::string header = aesHeader(aes, password, strength);
     if (header.empty() || !aes.encrypt(reinterpret_cast<uint8_t*>(entry.data.data()), entry.data.size()))
@@ -80,11 +84,13 @@ ZipError encryptWithAes(PreparedEntry& entry, const std::string& password, uint8
     return ZipError::None;
 }
 
-bool fitsInMemory(const EntrySource& source) {
+bool fitsInMemory(const EntrySource& source)
+{
     return source.isDirectory || source.isSymlink || source.size <= kWholeBufferLimit;
 }
 
-PreparedEntry prepareEntry(const EntrySource& source, const CompressOptions& options) {
+PreparedEntry prepareEntry(const EntrySource& source, const CompressOptions& options)
+{
     PreparedEntry out;
     out.source = source;
     DosDateTime dt = toDosDateTime(source.mtime);

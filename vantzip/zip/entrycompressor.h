@@ -19,18 +19,18 @@ struct EntrySource {
     std::string storedName;  // name in the archive, "/" between levels, trailing "/" for directories
     uint64_t size = 0;       // size found when the candidates were collected
     std::time_t mtime = 0;
-    uint32_t unixMode = 0;   // full st_mode (type and permission bits)
+    uint32_t unixMode = 0;  // full st_mode (type and permission bits)
     uint8_t dosAttributes = 0;
     bool isDirectory = false;
     bool isSymlink = false;  // stored as a link: the data is the link's target
 };
 
 struct CompressOptions {
-    int level = 5;  // 0 stores
+    int level = 5;        // 0 stores
     uint16_t method = 8;  // Deflate; BZip2, LZMA, XZ and Zstandard on request
     std::optional<std::string> password;
     uint8_t aesStrength = 0;  // with a password: WinZip AES of 1, 2, 3 (128, 192, 256 bits); 0 traditional
-    uint64_t seed = 0;  // for the encryption header's random bytes
+    uint64_t seed = 0;        // for the encryption header's random bytes
     std::function<bool(int percent)> progress;  // returns false to cancel; may be empty
 };
 
@@ -46,7 +46,7 @@ struct PreparedEntry {
     uint16_t dosTime = 0;
     uint32_t crc32 = 0;
     uint64_t uncompressedSize = 0;
-    std::string data;  // compressed (and encrypted) bytes
+    std::string data;   // compressed (and encrypted) bytes
     std::string extra;  // extra fields beyond the timestamp (the AES field)
     uint16_t versionNeeded = 20;
     ZipError error = ZipError::None;

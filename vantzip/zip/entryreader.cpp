@@ -13,7 +13,8 @@
 
 namespace vantzip::zip {
 
-ZipError readLocalHeader(ArchiveInput& input, const ZipEntry& entry, LocalHeaderInfo& out) {
+ZipError readLocalHeader(ArchiveInput& input, const ZipEntry& entry, LocalHeaderInfo& out)
+{
     if (entry.localHeaderOffset == UINT64_MAX) return ZipError::MultiVolume;
     uint8_t h[kLocalFileHeaderLen];
     if (!input.readAt(entry.localHeaderOffset, h, sizeof h)) return ZipError::Truncated;
@@ -44,9 +45,12 @@ constexpr std::size_t kChunk = 64 * 1024;
 class EntryDecoder {
 public:
     EntryDecoder(const ZipEntry& entry, const ReadOptions& options, const EntrySink& sink)
-        : m_entry(entry), m_options(options), m_sink(sink) {}
+        : m_entry(entry), m_options(options), m_sink(sink)
+    {
+    }
 
-    ZipError run(ArchiveInput& input, uint64_t dataOffset) {
+    ZipError run(ArchiveInput& input, uint64_t dataOffset)
+    {
         uint64_t remaining = m_entry.compressedSize;
         uint64_t pos = dataOffset;
         ZipError e = startDecryption(input, pos, remaining);
@@ -77,7 +81,8 @@ public:
 private:
     // Reads the encryption header and sets up decryption; pos and remaining then cover the
     // encrypted data alone.
-    ZipError startDecryption(ArchiveInput& input, uint64_t& pos, uint64_t& remaining) {
+    ZipError startDecryption(ArchiveInput& input, uint64_t& pos, uint64_t& remaining)
+    {
         if (!m_entry.isEncrypted()) return ZipError::None;
         if (m_entry.aes) return startAes(input, pos, remaining);
         if (!m_options.password || remaining < kEncryptionHeaderLen) return ZipError::BadPassword;
@@ -91,7 +96,8 @@ private:
         return ZipError::None;
     }
 
-    ZipError startAes(ArchiveInput& input, uint64_t& pos, uint64_t& remaining) {
+    ZipError startAes(ArchiveInput& input, uint64_t& pos, uint64_t& remaining)
+    {
         uint8_t strength = m_entry.aes->strength;
         std::size_t saltLen = aesSaltLength(strength);
         if (!saltLen) return ZipError::UnsupportedMethod;
@@ -108,7 +114,8 @@ private:
         return ZipError::None;
     }
 
-    ZipError checkAuthCode(ArchiveInput& input, uint64_t pos) {
+    ZipError checkAuthCode(ArchiveInput& input, uint64_t pos)
+    {
         uint8_t stored[kAesAuthCodeLen], computed[kAesAuthCodeLen];
         if (!input.readAt(pos, stored, sizeof stored)) return ZipError::Truncated;
         if (!m_aes->authCode(computed)) return ZipError::Memory;
@@ -118,7 +125,8 @@ private:
     // AE-2 entries carry no CRC; their authentication code stands for it.
     bool checksCrc() const { return !m_entry.aes || m_entry.aes->version != kAesVersion2; }
 
-    bool report(int percent) {
+    bool report(int percent)
+    {
         if (!m_options.progress) return true;
         if (percent == m_lastPercent) return true;
         m_lastPercent = percent;
@@ -129,7 +137,8 @@ private:
         return true;
     }
 
-    ZipError emit(const uint8_t* data, std::size_t n) {
+    ZipError emit(const uint8_t* data, std::size_t n)
+    {
         if (n > m_entry.uncompressedSize - m_produced) return ZipError::SizeMismatch;
         m_crc = crc32Update(m_crc, data, n);
         m_produced += n;
@@ -140,7 +149,8 @@ private:
         return ZipError::None;
     }
 
-    ZipError decodeChunk(const uint8_t* data, std::size_t n) {
+    ZipError decodeChunk(const uint8_t* data, std::size_t n)
+    {
         uint8_t out[kChunk];
         while (true) {
             std::size_t consumed = 0, produced = 0;
@@ -157,7 +167,7 @@ private:
                 m_ended = true;
                 return n == 0 ? ZipError::None : ZipError::SizeMismatch;
             }
-            if (n == 0 && produced < sizeof out) return ZipError::None;  // wants more input
+            if (n == 0 && produced < sizeof out) return ZipError::None;   // wants more input
             if (consumed == 0 && produced == 0) return ZipError::BadCrc;  // stuck: the data is damaged
         }
     }
@@ -177,14 +187,17 @@ private:
 
 }  // namespace
 
-ZipError readEntry(ArchiveInput& input, const ZipEntry& entry, const ReadOptions& options, const EntrySink& sink) {
+ZipError readEntry(ArchiveInput& input, const ZipEntry& entry, const ReadOptions& options, const EntrySink& sink)
+{
     if (entry.flags & kFlagStrongEncryption) return ZipError::UnsupportedMethod;
     if (!methodSupported(entry.dataMethod()) || (entry.aes && !entry.isEncrypted())) return ZipError::UnsupportedMethod;
     LocalHeaderInfo local;
     ZipError e = readLocalHeader(input, entry, local);
     if (e != ZipError::None) return e;
     if (entry.dataMethod() == kMethodStored) {
-        uint64_t overhead = !entry.isEncrypted() ? 0 : entry.aes ? aesOverhead(entry.aes->strength) : kEncryptionHeaderLen;
+        uint64_t overhead = !entry.isEncrypted() ? 0
+                            : entry.aes          ? aesOverhead(entry.aes->strength)
+                                                 : kEncryptionHeaderLen;
         if (entry.compressedSize != entry.uncompressedSize + overhead) return ZipError::SizeMismatch;
     }
     EntryDecoder decoder(entry, options, sink);

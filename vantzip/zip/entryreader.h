@@ -38,7 +38,6 @@ struct ReadOptions {
 
 // Decodes the entry into sink, checking size and CRC. A sink returning false gives Write unless
 // the progress callback cancelled (Cancelled).
-ZipError readEntry(ArchiveInput& input, const ZipEntry& entry, const ReadOptions& options,
-                   const EntrySink& sink);
+ZipError readEntry(ArchiveInput& input, const ZipEntry& entry, const ReadOptions& options, const EntrySink& sink);
 
 }  // namespace vantzip::zip

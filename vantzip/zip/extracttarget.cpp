@@ -12,7 +12,8 @@ namespace vantzip::zip {
 
 namespace {
 
-std::vector<std::string> splitAnySeparator(std::string_view s) {
+std::vector<std::string> splitAnySeparator(std::string_view s)
+{
     std::vector<std::string> parts;
     std::string cur;
     for (char c : s) {
@@ -27,18 +28,21 @@ std::vector<std::string> splitAnySeparator(std::string_view s) {
     return parts;
 }
 
-std::vector<std::string> splitPath(std::string_view s) {
+std::vector<std::string> splitPath(std::string_view s)
+{
     std::vector<std::string> out;
     for (auto& p : splitAnySeparator(s))
         if (!p.empty() && p != ".") out.push_back(p);
     return out;
 }
 
-int openDirNoFollow(int at, const std::string& name) {
+int openDirNoFollow(int at, const std::string& name)
+{
     return ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-bool makeRootPath(const std::string& root) {
+bool makeRootPath(const std::string& root)
+{
     std::string cur;
     for (std::size_t i = 0; i <= root.size(); ++i) {
         if (i == root.size() || (root[i] == '/' && i > 0)) {
@@ -46,7 +50,7 @@ bool makeRootPath(const std::string& root) {
             if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
         }
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -54,7 +58,8 @@ bool makeRootPath(const std::string& root) {
 
 namespace {
 
-std::size_t rootLength(std::string_view name) {
+std::size_t rootLength(std::string_view name)
+{
     std::size_t start = 0;
     bool letter = name.size() >= 2 && name[1] == ':' &&
                   ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -65,11 +70,18 @@ std::size_t rootLength(std::string_view name) {
 
 }  // namespace
 
-bool hasRoot(std::string_view storedName) { return rootLength(storedName) > 0; }
+bool hasRoot(std::string_view storedName)
+{
+    return rootLength(storedName) > 0;
+}
 
-std::string withoutRoot(std::string_view storedName) { return std::string(storedName.substr(rootLength(storedName))); }
+std::string withoutRoot(std::string_view storedName)
+{
+    return std::string(storedName.substr(rootLength(storedName)));
+}
 
-bool namesTheDestination(std::string_view storedName) {
+bool namesTheDestination(std::string_view storedName)
+{
     // Only "." components and separators; ".." is no such name.
     if (storedName.empty()) return false;
     char before = '/';
@@ -81,7 +93,8 @@ bool namesTheDestination(std::string_view storedName) {
     return true;
 }
 
-std::optional<std::string> safeRelativePath(std::string_view storedName, bool noPaths) {
+std::optional<std::string> safeRelativePath(std::string_view storedName, bool noPaths)
+{
     if (storedName.empty() || storedName[0] == '/' || storedName[0] == '\\') return std::nullopt;
     std::vector<std::string> raw = splitAnySeparator(storedName);
     if (raw.front().size() >= 2 && raw.front()[1] == ':') return std::nullopt;  // drive letter
@@ -97,17 +110,20 @@ std::optional<std::string> safeRelativePath(std::string_view storedName, bool no
     return out;
 }
 
-ExtractTarget::ExtractTarget(std::string destination) : m_root(std::move(destination)) {
+ExtractTarget::ExtractTarget(std::string destination) : m_root(std::move(destination))
+{
     mode_t mask = ::umask(0);
     ::umask(mask);
     m_umask = mask;
 }
 
-ExtractTarget::OpenDirectory::~OpenDirectory() {
+ExtractTarget::OpenDirectory::~OpenDirectory()
+{
     ::close(fd);
 }
 
-ExtractTarget::DirectoryRef ExtractTarget::openRoot(bool create) {
+ExtractTarget::DirectoryRef ExtractTarget::openRoot(bool create)
+{
     if (m_rootDir) return m_rootDir;
     int fd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && create && makeRootPath(m_root)) fd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,7 +131,8 @@ ExtractTarget::DirectoryRef ExtractTarget::openRoot(bool create) {
     return m_rootDir;
 }
 
-ExtractTarget::DirectoryRef ExtractTarget::openParent(const std::string& relPath, bool create, std::string& leaf) {
+ExtractTarget::DirectoryRef ExtractTarget::openParent(const std::string& relPath, bool create, std::string& leaf)
+{
     // Deeper directories are opened for the call only, so a very deep path cannot use up descriptors.
     constexpr std::size_t kMaxKept = 32;
     std::vector<std::string> parts = splitPath(relPath);
@@ -130,7 +147,8 @@ ExtractTarget::DirectoryRef ExtractTarget::openParent(const std::string& relPath
     for (std::size_t i = shared; i < depth; ++i) {
         int next = openDirNoFollow(dir->fd, parts[i]);
         if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(dir->fd, parts[i].c_str(), 0755) == 0 || errno == EEXIST) next = openDirNoFollow(dir->fd, parts[i]);
+            if (::mkdirat(dir->fd, parts[i].c_str(), 0755) == 0 || errno == EEXIST)
+                next = openDirNoFollow(dir->fd, parts[i]);
         }
         if (next < 0) return nullptr;
         dir = std::make_shared<const OpenDirectory>(next);
@@ -140,11 +158,12 @@ ExtractTarget::DirectoryRef ExtractTarget::openParent(const std::string& relPath
     return dir;
 }
 
-ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::time_t* mtimeOut) {
+ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::time_t* mtimeOut)
+{
     std::string leaf;
     DirectoryRef dir = openParent(relPath, false, leaf);
     if (!dir) return Exists::No;
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(dir->fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Exists::No;
     if (mtimeOut) *mtimeOut = st.st_mtime;
     if (S_ISDIR(st.st_mode)) return Exists::Directory;
@@ -152,7 +171,8 @@ ExtractTarget::Exists ExtractTarget::existing(const std::string& relPath, std::t
     return Exists::Other;
 }
 
-ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime, uint32_t nanos) {
+ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode, std::time_t mtime, uint32_t nanos)
+{
     std::string leaf;
     DirectoryRef dir = openParent(relPath, true, leaf);
     if (!dir) return ZipError::Write;
@@ -161,7 +181,7 @@ ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode,
     mode_t m = mode_t((mode & 0777) | 0700);
     ZipError result = ZipError::None;
     if (::mkdirat(fd, leaf.c_str(), m) != 0) {
-        struct stat st{};
+        struct stat st {};
         if (errno != EEXIST || ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
             result = errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
     }
@@ -169,10 +189,12 @@ ZipError ExtractTarget::makeDirectory(const std::string& relPath, uint32_t mode,
     return result;
 }
 
-void ExtractTarget::finishDirectories() {
+void ExtractTarget::finishDirectories()
+{
     // Deepest first, so that a directory losing its write bit has its contents done already.
     std::stable_sort(m_directories.begin(), m_directories.end(), [](const auto& a, const auto& b) {
-        return std::count(a.relPath.begin(), a.relPath.end(), '/') > std::count(b.relPath.begin(), b.relPath.end(), '/');
+        return std::count(a.relPath.begin(), a.relPath.end(), '/') >
+               std::count(b.relPath.begin(), b.relPath.end(), '/');
     });
     for (const auto& d : m_directories) {
         std::string leaf;
@@ -183,19 +205,21 @@ void ExtractTarget::finishDirectories() {
         times[0].tv_nsec = long(d.nanos);
         times[1] = times[0];
         ::utimensat(dir->fd, leaf.c_str(), times, AT_SYMLINK_NOFOLLOW);
-        struct stat st{};
+        struct stat st {};
         if (::fstatat(dir->fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
             ::fchmodat(dir->fd, leaf.c_str(), mode_t(d.mode & 0777), 0);
     }
     m_directories.clear();
 }
 
-ExtractTarget::File::~File() {
+ExtractTarget::File::~File()
+{
     if (m_fd >= 0) ::close(m_fd);
     if (!m_done && m_dir && !m_openName.empty()) ::unlinkat(m_dir->fd, m_openName.c_str(), 0);
 }
 
-bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
+bool ExtractTarget::File::write(const uint8_t* data, std::size_t n)
+{
     while (n > 0) {
         ssize_t put = ::write(m_fd, data, n);
         if (put < 0 && errno == EINTR) continue;
@@ -209,7 +233,8 @@ bool ExtractTarget::File::write(const uint8_t* data, std::size_t n) {
     return true;
 }
 
-ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime, uint32_t nanos) {
+ZipError ExtractTarget::File::commit(uint32_t mode, std::time_t mtime, uint32_t nanos)
+{
     if ((mode & 0777) != m_createdMode) ::fchmod(m_fd, mode_t(mode & 0777));
     struct timespec times[2];
     times[0].tv_sec = mtime;
@@ -229,11 +254,15 @@ namespace {
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-ZipError createFailure() { return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write; }
+ZipError createFailure()
+{
+    return errno == ENOSPC ? ZipError::DiskFull : ZipError::Write;
+}
 
 }  // namespace
 
-ZipError ExtractTarget::createNewFile(const std::string& relPath, uint32_t mode, File& file, bool& existed) {
+ZipError ExtractTarget::createNewFile(const std::string& relPath, uint32_t mode, File& file, bool& existed)
+{
     existed = false;
     file.m_dir = openParent(relPath, true, file.m_name);
     if (!file.m_dir) return ZipError::Write;
@@ -247,7 +276,8 @@ ZipError ExtractTarget::createNewFile(const std::string& relPath, uint32_t mode,
     return existed ? ZipError::None : createFailure();
 }
 
-ZipError ExtractTarget::createFile(const std::string& relPath, File& file) {
+ZipError ExtractTarget::createFile(const std::string& relPath, File& file)
+{
     file.m_dir = openParent(relPath, true, file.m_name);
     if (!file.m_dir) return ZipError::Write;
     const std::string stem = '.' + file.m_name.substr(0, 200) + ".vz";
@@ -264,16 +294,19 @@ ZipError ExtractTarget::createFile(const std::string& relPath, File& file) {
     return ZipError::None;
 }
 
-void ExtractTarget::removeFile(const std::string& relPath) {
+void ExtractTarget::removeFile(const std::string& relPath)
+{
     std::string leaf;
     if (DirectoryRef dir = openParent(relPath, false, leaf)) ::unlinkat(dir->fd, leaf.c_str(), 0);
 }
 
-void ExtractTarget::addLink(const std::string& relPath, const std::string& target, bool replaceExisting) {
+void ExtractTarget::addLink(const std::string& relPath, const std::string& target, bool replaceExisting)
+{
     m_links.push_back({relPath, target, replaceExisting});
 }
 
-bool ExtractTarget::linkStaysInside(const std::string& relPath, const std::string& target) const {
+bool ExtractTarget::linkStaysInside(const std::string& relPath, const std::string& target) const
+{
     if (target.empty() || target[0] == '/') return false;
     std::vector<std::string> stack = splitPath(relPath);
     if (stack.empty()) return false;
@@ -300,7 +333,8 @@ bool ExtractTarget::linkStaysInside(const std::string& relPath, const std::strin
     return true;
 }
 
-std::vector<std::string> ExtractTarget::makeLinks() {
+std::vector<std::string> ExtractTarget::makeLinks()
+{
     std::vector<std::string> refused;
     for (const auto& link : m_links) {
         std::string leaf;
@@ -308,7 +342,7 @@ std::vector<std::string> ExtractTarget::makeLinks() {
         bool made = false;
         if (dir) {
             int fd = dir->fd;
-            struct stat st{};
+            struct stat st {};
             bool exists = ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
             if (exists && link.replace && !S_ISDIR(st.st_mode)) exists = ::unlinkat(fd, leaf.c_str(), 0) != 0;
             made = !exists && ::symlinkat(link.target.c_str(), fd, leaf.c_str()) == 0;

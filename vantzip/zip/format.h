@@ -7,13 +7,13 @@
 
 namespace vantzip::zip {
 
-constexpr uint32_t kLocalFileHeaderSignature = 0x04034b50;        // PK\3\4
-constexpr uint32_t kCentralFileHeaderSignature = 0x02014b50;      // PK\1\2
-constexpr uint32_t kEndOfCentralDirSignature = 0x06054b50;        // PK\5\6
-constexpr uint32_t kZip64EndOfCentralDirSignature = 0x06064b50;   // PK\6\6
+constexpr uint32_t kLocalFileHeaderSignature = 0x04034b50;              // PK\3\4
+constexpr uint32_t kCentralFileHeaderSignature = 0x02014b50;            // PK\1\2
+constexpr uint32_t kEndOfCentralDirSignature = 0x06054b50;              // PK\5\6
+constexpr uint32_t kZip64EndOfCentralDirSignature = 0x06064b50;         // PK\6\6
 constexpr uint32_t kZip64EndOfCentralDirLocatorSignature = 0x07064b50;  // PK\6\7
-constexpr uint32_t kDataDescriptorSignature = 0x08074b50;         // PK\7\8
-constexpr uint32_t kSpanMarkerSignature = 0x30304b50;             // PK00, first bytes of a split set
+constexpr uint32_t kDataDescriptorSignature = 0x08074b50;               // PK\7\8
+constexpr uint32_t kSpanMarkerSignature = 0x30304b50;                   // PK00, first bytes of a split set
 
 constexpr std::size_t kLocalFileHeaderLen = 30;
 constexpr std::size_t kCentralFileHeaderLen = 46;
@@ -62,24 +62,33 @@ constexpr uint16_t kDosAttrSystem = 0x04;
 constexpr uint16_t kDosAttrDirectory = 0x10;
 constexpr uint16_t kDosAttrArchive = 0x20;
 
-inline uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t get32(const uint8_t* p) {
+inline uint16_t get16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+inline uint32_t get32(const uint8_t* p)
+{
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline uint64_t get64(const uint8_t* p) { return uint64_t(get32(p)) | (uint64_t(get32(p + 4)) << 32); }
+inline uint64_t get64(const uint8_t* p)
+{
+    return uint64_t(get32(p)) | (uint64_t(get32(p + 4)) << 32);
+}
 
 // Appends little-endian fields to a byte string; used for every header the writer makes.
 class FieldWriter {
 public:
     explicit FieldWriter(std::string& out) : m_out(out) {}
-    FieldWriter& u16(uint16_t v) {
+    FieldWriter& u16(uint16_t v)
+    {
         m_out.push_back(char(v & 0xFF));
         m_out.push_back(char(v >> 8));
         return *this;
     }
     FieldWriter& u32(uint32_t v) { return u16(uint16_t(v & 0xFFFF)).u16(uint16_t(v >> 16)); }
     FieldWriter& u64(uint64_t v) { return u32(uint32_t(v & kMax32)).u32(uint32_t(v >> 32)); }
-    FieldWriter& bytes(const std::string& s) {
+    FieldWriter& bytes(const std::string& s)
+    {
         m_out += s;
         return *this;
     }

@@ -12,14 +12,16 @@ namespace {
 class Bzip2Decompressor : public Decompressor {
 public:
     Bzip2Decompressor() { m_ok = BZ2_bzDecompressInit(&m_bz, 0, 0) == BZ_OK; }
-    ~Bzip2Decompressor() override {
+    ~Bzip2Decompressor() override
+    {
         if (m_ok) BZ2_bzDecompressEnd(&m_bz);
     }
     Bzip2Decompressor(const Bzip2Decompressor&) = delete;
     Bzip2Decompressor& operator=(const Bzip2Decompressor&) = delete;
 
-    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out,
-                  std::size_t outCapacity, std::size_t& produced) override {
+    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out, std::size_t outCapacity,
+                  std::size_t& produced) override
+    {
         consumed = produced = 0;
         if (!m_ok) return Status::MemoryError;
         m_bz.next_in = const_cast<char*>(reinterpret_cast<const char*>(in));
@@ -31,10 +33,14 @@ public:
         consumed = inBefore - m_bz.avail_in;
         produced = outBefore - m_bz.avail_out;
         switch (rc) {
-        case BZ_OK: return Status::More;
-        case BZ_STREAM_END: return Status::End;
-        case BZ_MEM_ERROR: return Status::MemoryError;
-        default: return Status::DataError;
+            case BZ_OK:
+                return Status::More;
+            case BZ_STREAM_END:
+                return Status::End;
+            case BZ_MEM_ERROR:
+                return Status::MemoryError;
+            default:
+                return Status::DataError;
         }
     }
 
@@ -45,14 +51,19 @@ private:
 
 class Bzip2Compressor : public Compressor {
 public:
-    explicit Bzip2Compressor(int level) { m_ok = BZ2_bzCompressInit(&m_bz, level < 1 ? 1 : level > 9 ? 9 : level, 0, 0) == BZ_OK; }
-    ~Bzip2Compressor() override {
+    explicit Bzip2Compressor(int level)
+    {
+        m_ok = BZ2_bzCompressInit(&m_bz, level < 1 ? 1 : level > 9 ? 9 : level, 0, 0) == BZ_OK;
+    }
+    ~Bzip2Compressor() override
+    {
         if (m_ok) BZ2_bzCompressEnd(&m_bz);
     }
     Bzip2Compressor(const Bzip2Compressor&) = delete;
     Bzip2Compressor& operator=(const Bzip2Compressor&) = delete;
 
-    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override {
+    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override
+    {
         if (!m_ok) return false;
         m_bz.next_in = const_cast<char*>(reinterpret_cast<const char*>(in));
         m_bz.avail_in = unsigned(n);
@@ -74,8 +85,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Compressor> makeBzip2Compressor(int level) { return std::make_unique<Bzip2Compressor>(level); }
+std::unique_ptr<Compressor> makeBzip2Compressor(int level)
+{
+    return std::make_unique<Bzip2Compressor>(level);
+}
 
-std::unique_ptr<Decompressor> makeBzip2Decompressor() { return std::make_unique<Bzip2Decompressor>(); }
+std::unique_ptr<Decompressor> makeBzip2Decompressor()
+{
+    return std::make_unique<Bzip2Decompressor>();
+}
 
 }  // namespace vantzip::zip

@@ -24,7 +24,7 @@ constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 constexpr uint32_t kDistanceBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
                                         49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
                                         2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
-constexpr uint8_t kDistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,  6,
+constexpr uint8_t kDistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
                                         7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -34,7 +34,8 @@ struct Huffman {
     std::vector<uint16_t> symbol;
 
     // False for lengths that over-subscribe the code (an incomplete code is allowed).
-    bool build(const uint8_t* lengths, std::size_t n) {
+    bool build(const uint8_t* lengths, std::size_t n)
+    {
         count.fill(0);
         for (std::size_t i = 0; i < n; ++i) ++count[lengths[i]];
         count[0] = 0;
@@ -54,8 +55,9 @@ struct Huffman {
 
 class Deflate64Decompressor : public Decompressor {
 public:
-    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out,
-                  std::size_t outCapacity, std::size_t& produced) override {
+    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out, std::size_t outCapacity,
+                  std::size_t& produced) override
+    {
         compactInput();
         m_in.insert(m_in.end(), in, in + inLen);
         consumed = inLen;
@@ -89,7 +91,8 @@ private:
     std::size_t bitsLeft() const { return m_in.size() * 8 - m_bit; }
 
     // Reads n bits (n <= 24) least significant first; false when they are not all there.
-    bool bits(int n, uint32_t& value) {
+    bool bits(int n, uint32_t& value)
+    {
         if (bitsLeft() < std::size_t(n)) return false;
         value = 0;
         for (int i = 0; i < n; ++i, ++m_bit) value |= uint32_t((m_in[m_bit / 8] >> (m_bit % 8)) & 1) << i;
@@ -97,7 +100,8 @@ private:
     }
 
     // Decodes one symbol; -1 when the bits run out, -2 for a code that is not in the table.
-    int symbol(const Huffman& h) {
+    int symbol(const Huffman& h)
+    {
         int code = 0, first = 0, index = 0;
         for (int len = 1; len <= kMaxBits; ++len) {
             uint32_t bit;
@@ -112,46 +116,66 @@ private:
         return -2;
     }
 
-    void put(uint8_t byte, uint8_t* out, std::size_t& produced) {
+    void put(uint8_t byte, uint8_t* out, std::size_t& produced)
+    {
         out[produced++] = byte;
         m_window[m_windowPos & (kWindow - 1)] = byte;
         ++m_windowPos;
     }
 
-    void compactInput() {
+    void compactInput()
+    {
         std::size_t done = m_bit / 8;
         if (done < kWindow) return;
         m_in.erase(m_in.begin(), m_in.begin() + std::ptrdiff_t(done));
         m_bit -= done * 8;
     }
 
-    Step advance(uint8_t* out, std::size_t& produced) {
+    Step advance(uint8_t* out, std::size_t& produced)
+    {
         std::size_t start = m_bit;
         Step step = Step::Went;
         switch (m_state) {
-        case State::BlockHeader: step = blockHeader(); break;
-        case State::StoredHeader: step = storedHeader(); break;
-        case State::DynamicHeader: step = dynamicHeader(); break;
-        case State::Codes: step = codes(out, produced); break;
-        case State::Done: break;
+            case State::BlockHeader:
+                step = blockHeader();
+                break;
+            case State::StoredHeader:
+                step = storedHeader();
+                break;
+            case State::DynamicHeader:
+                step = dynamicHeader();
+                break;
+            case State::Codes:
+                step = codes(out, produced);
+                break;
+            case State::Done:
+                break;
         }
         if (step == Step::NeedInput) m_bit = start;
         return step;
     }
 
-    Step blockHeader() {
+    Step blockHeader()
+    {
         uint32_t header;
         if (!bits(3, header)) return Step::NeedInput;
         m_final = (header & 1) != 0;
         switch (header >> 1) {
-        case 0: m_state = State::StoredHeader; return Step::Went;
-        case 1: return useFixedCodes() ? Step::Went : Step::Bad;
-        case 2: m_state = State::DynamicHeader; return Step::Went;
-        default: return Step::Bad;
+            case 0:
+                m_state = State::StoredHeader;
+                return Step::Went;
+            case 1:
+                return useFixedCodes() ? Step::Went : Step::Bad;
+            case 2:
+                m_state = State::DynamicHeader;
+                return Step::Went;
+            default:
+                return Step::Bad;
         }
     }
 
-    Step storedHeader() {
+    Step storedHeader()
+    {
         m_bit = (m_bit + 7) / 8 * 8;
         uint32_t len, nlen;
         if (!bits(16, len) || !bits(16, nlen)) return Step::NeedInput;
@@ -161,7 +185,8 @@ private:
         return Step::Went;
     }
 
-    bool useFixedCodes() {
+    bool useFixedCodes()
+    {
         uint8_t lengths[288 + 32];
         for (int i = 0; i < 288; ++i) lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
         for (int i = 0; i < 32; ++i) lengths[288 + i] = 5;
@@ -170,7 +195,8 @@ private:
         return true;
     }
 
-    Step dynamicHeader() {
+    Step dynamicHeader()
+    {
         uint32_t hlit, hdist, hclen;
         if (!bits(5, hlit) || !bits(5, hdist) || !bits(4, hclen)) return Step::NeedInput;
         hlit += 257;
@@ -217,7 +243,8 @@ private:
         return Step::Went;
     }
 
-    Step codes(uint8_t* out, std::size_t& produced) {
+    Step codes(uint8_t* out, std::size_t& produced)
+    {
         int sym = symbol(m_literals);
         if (sym == -1) return Step::NeedInput;
         if (sym < 0 || sym > 285) return Step::Bad;
@@ -260,6 +287,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Decompressor> makeDeflate64Decompressor() { return std::make_unique<Deflate64Decompressor>(); }
+std::unique_ptr<Decompressor> makeDeflate64Decompressor()
+{
+    return std::make_unique<Deflate64Decompressor>();
+}
 
 }  // namespace vantzip::zip

@@ -19,14 +19,19 @@ namespace {
 // (1.5 GiB) and the decoder's own needs, no more.
 constexpr uint64_t kMemoryLimit = (1536ull + 64) << 20;
 
-Decompressor::Status statusOf(lzma_ret rc) {
+Decompressor::Status statusOf(lzma_ret rc)
+{
     switch (rc) {
-    case LZMA_OK:
-    case LZMA_BUF_ERROR: return Decompressor::Status::More;
-    case LZMA_STREAM_END: return Decompressor::Status::End;
-    case LZMA_MEM_ERROR:
-    case LZMA_MEMLIMIT_ERROR: return Decompressor::Status::MemoryError;
-    default: return Decompressor::Status::DataError;
+        case LZMA_OK:
+        case LZMA_BUF_ERROR:
+            return Decompressor::Status::More;
+        case LZMA_STREAM_END:
+            return Decompressor::Status::End;
+        case LZMA_MEM_ERROR:
+        case LZMA_MEMLIMIT_ERROR:
+            return Decompressor::Status::MemoryError;
+        default:
+            return Decompressor::Status::DataError;
     }
 }
 
@@ -37,8 +42,9 @@ public:
     LzmaStream(const LzmaStream&) = delete;
     LzmaStream& operator=(const LzmaStream&) = delete;
 
-    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out,
-                  std::size_t outCapacity, std::size_t& produced) override {
+    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out, std::size_t outCapacity,
+                  std::size_t& produced) override
+    {
         consumed = produced = 0;
         if (!m_ok) return Status::MemoryError;
         std::size_t skipped = 0;
@@ -73,7 +79,8 @@ public:
     XzDecompressor() { m_ok = lzma_stream_decoder(&m_stream, kMemoryLimit, 0) == LZMA_OK; }
 
 private:
-    Status readHeader(const uint8_t*, std::size_t, std::size_t& consumed) override {
+    Status readHeader(const uint8_t*, std::size_t, std::size_t& consumed) override
+    {
         consumed = 0;
         m_started = true;
         return Status::More;
@@ -82,8 +89,8 @@ private:
 
 class LzmaDecompressor : public LzmaStream {
 public:
-    LzmaDecompressor(bool endMarker, uint64_t uncompressedSize)
-        : m_size(endMarker ? UINT64_MAX : uncompressedSize) {
+    LzmaDecompressor(bool endMarker, uint64_t uncompressedSize) : m_size(endMarker ? UINT64_MAX : uncompressedSize)
+    {
         m_ok = lzma_alone_decoder(&m_stream, kMemoryLimit) == LZMA_OK;
     }
 
@@ -91,7 +98,8 @@ private:
     static constexpr std::size_t kPropertiesLen = 5;
     static constexpr std::size_t kZipHeaderLen = 4 + kPropertiesLen;
 
-    Status readHeader(const uint8_t* in, std::size_t inLen, std::size_t& consumed) override {
+    Status readHeader(const uint8_t* in, std::size_t inLen, std::size_t& consumed) override
+    {
         consumed = std::min(inLen, kZipHeaderLen - m_headerLen);
         std::memcpy(m_header + m_headerLen, in, consumed);
         m_headerLen += consumed;
@@ -126,7 +134,8 @@ public:
     LzmaEncoder(const LzmaEncoder&) = delete;
     LzmaEncoder& operator=(const LzmaEncoder&) = delete;
 
-    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override {
+    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override
+    {
         if (!m_ok) return false;
         out += m_header;
         m_header.clear();
@@ -151,13 +160,17 @@ protected:
 
 class XzCompressor : public LzmaEncoder {
 public:
-    explicit XzCompressor(int level) { m_ok = lzma_easy_encoder(&m_stream, uint32_t(level), LZMA_CHECK_CRC32) == LZMA_OK; }
+    explicit XzCompressor(int level)
+    {
+        m_ok = lzma_easy_encoder(&m_stream, uint32_t(level), LZMA_CHECK_CRC32) == LZMA_OK;
+    }
 };
 
 // The raw LZMA stream ends with an end marker; the ZIP header carries its properties.
 class LzmaCompressor : public LzmaEncoder {
 public:
-    explicit LzmaCompressor(int level) {
+    explicit LzmaCompressor(int level)
+    {
         if (lzma_lzma_preset(&m_options, uint32_t(level))) return;
         lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
         uint8_t properties[5];
@@ -173,13 +186,23 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Compressor> makeLzmaCompressor(int level) { return std::make_unique<LzmaCompressor>(level); }
-std::unique_ptr<Compressor> makeXzCompressor(int level) { return std::make_unique<XzCompressor>(level); }
+std::unique_ptr<Compressor> makeLzmaCompressor(int level)
+{
+    return std::make_unique<LzmaCompressor>(level);
+}
+std::unique_ptr<Compressor> makeXzCompressor(int level)
+{
+    return std::make_unique<XzCompressor>(level);
+}
 
-std::unique_ptr<Decompressor> makeLzmaDecompressor(bool endMarker, uint64_t uncompressedSize) {
+std::unique_ptr<Decompressor> makeLzmaDecompressor(bool endMarker, uint64_t uncompressedSize)
+{
     return std::make_unique<LzmaDecompressor>(endMarker, uncompressedSize);
 }
 
-std::unique_ptr<Decompressor> makeXzDecompressor() { return std::make_unique<XzDecompressor>(); }
+std::unique_ptr<Decompressor> makeXzDecompressor()
+{
+    return std::make_unique<XzDecompressor>();
+}
 
 }  // namespace vantzip::zip

@@ -15,8 +15,9 @@ public:
     ZstdDecompressor(const ZstdDecompressor&) = delete;
     ZstdDecompressor& operator=(const ZstdDecompressor&) = delete;
 
-    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out,
-                  std::size_t outCapacity, std::size_t& produced) override {
+    Status decode(const uint8_t* in, std::size_t inLen, std::size_t& consumed, uint8_t* out, std::size_t outCapacity,
+                  std::size_t& produced) override
+    {
         consumed = produced = 0;
         if (!m_stream) return Status::MemoryError;
         ZSTD_inBuffer input{in, inLen, 0};
@@ -41,14 +42,16 @@ private:
 
 class ZstdCompressor : public Compressor {
 public:
-    explicit ZstdCompressor(int level) : m_stream(ZSTD_createCStream()) {
+    explicit ZstdCompressor(int level) : m_stream(ZSTD_createCStream())
+    {
         if (m_stream) ZSTD_initCStream(m_stream, level < 1 ? 1 : level);
     }
     ~ZstdCompressor() override { ZSTD_freeCStream(m_stream); }
     ZstdCompressor(const ZstdCompressor&) = delete;
     ZstdCompressor& operator=(const ZstdCompressor&) = delete;
 
-    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override {
+    bool feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) override
+    {
         if (!m_stream) return false;
         ZSTD_inBuffer input{in, n, 0};
         char buf[65536];
@@ -67,8 +70,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Compressor> makeZstdCompressor(int level) { return std::make_unique<ZstdCompressor>(level); }
+std::unique_ptr<Compressor> makeZstdCompressor(int level)
+{
+    return std::make_unique<ZstdCompressor>(level);
+}
 
-std::unique_ptr<Decompressor> makeZstdDecompressor() { return std::make_unique<ZstdDecompressor>(); }
+std::unique_ptr<Decompressor> makeZstdDecompressor()
+{
+    return std::make_unique<ZstdDecompressor>();
+}
 
 }  // namespace vantzip::zip

@@ -4,7 +4,8 @@ namespace vantzip::zip {
 
 namespace {
 
-std::vector<std::string> splitComponents(std::string_view path) {
+std::vector<std::string> splitComponents(std::string_view path)
+{
     std::vector<std::string> parts;
     std::string cur;
     for (char c : path) {
@@ -20,7 +21,8 @@ std::vector<std::string> splitComponents(std::string_view path) {
 }
 
 // "/" between levels, without the trailing separator of a directory.
-std::string exactForm(std::string_view name) {
+std::string exactForm(std::string_view name)
+{
     std::string out(name);
     for (char& c : out)
         if (c == '\\') c = '/';
@@ -28,9 +30,13 @@ std::string exactForm(std::string_view name) {
     return out;
 }
 
-bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view s)
+{
+    return s.find_first_of("*?") != std::string_view::npos;
+}
 
-bool globMatch(std::string_view p, std::string_view s) {
+bool globMatch(std::string_view p, std::string_view s)
+{
     // Iterative "*" matching with a single backtrack point: linear for ordinary patterns.
     std::size_t pi = 0, si = 0, starP = std::string_view::npos, starS = 0;
     while (si < s.size()) {
@@ -53,7 +59,8 @@ bool globMatch(std::string_view p, std::string_view s) {
 
 }  // namespace
 
-std::string foldCase(std::string_view s) {
+std::string foldCase(std::string_view s)
+{
     std::string out(s);
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
@@ -69,27 +76,30 @@ std::string foldCase(std::string_view s) {
     return out;
 }
 
-bool matchComponent(std::string_view pattern, std::string_view name, bool ignoreCase) {
+bool matchComponent(std::string_view pattern, std::string_view name, bool ignoreCase)
+{
     if (pattern == "*.*") return true;
     return ignoreCase ? globMatch(foldCase(pattern), foldCase(name)) : globMatch(pattern, name);
 }
 
-bool isExactName(std::string_view name, std::string_view storedName) {
+bool isExactName(std::string_view name, std::string_view storedName)
+{
     std::string wanted = exactForm(name);
     return !wanted.empty() && wanted == exactForm(storedName);
 }
 
-bool isInExactTree(std::string_view directory, std::string_view storedName) {
+bool isInExactTree(std::string_view directory, std::string_view storedName)
+{
     std::string dir = exactForm(directory);
     if (dir.empty()) return false;
     std::string stored = exactForm(storedName);
-    return stored == dir || (stored.size() > dir.size() && stored.compare(0, dir.size(), dir) == 0 &&
-                             stored[dir.size()] == '/');
+    return stored == dir ||
+           (stored.size() > dir.size() && stored.compare(0, dir.size(), dir) == 0 && stored[dir.size()] == '/');
 }
 
-NamePattern::NamePattern(std::string_view pattern, bool ignoreCase) : m_ignoreCase(ignoreCase) {
-    if (pattern.size() >= 2 && pattern[0] == '.' && (pattern[1] == '/' || pattern[1] == '\\'))
-        pattern.remove_prefix(2);
+NamePattern::NamePattern(std::string_view pattern, bool ignoreCase) : m_ignoreCase(ignoreCase)
+{
+    if (pattern.size() >= 2 && pattern[0] == '.' && (pattern[1] == '/' || pattern[1] == '\\')) pattern.remove_prefix(2);
     std::vector<std::string> parts = splitComponents(pattern);
     if (parts.empty()) return;
     m_empty = false;
@@ -101,7 +111,8 @@ NamePattern::NamePattern(std::string_view pattern, bool ignoreCase) : m_ignoreCa
     m_plain = !hasWildcard(m_last);
 }
 
-bool NamePattern::matches(std::string_view storedName, bool recurse) const {
+bool NamePattern::matches(std::string_view storedName, bool recurse) const
+{
     if (m_empty) return false;
     // Both sides are folded here when case is ignored, so the components compare as they are.
     bool everything = m_last == "*.*" || m_last == "*";
@@ -114,7 +125,8 @@ bool NamePattern::matches(std::string_view storedName, bool recurse) const {
     std::vector<std::string_view> moreParts;
     std::size_t count = 0;
     auto append = [&](std::string_view part) {
-        if (count < kInline) inlineParts[count] = part;
+        if (count < kInline)
+            inlineParts[count] = part;
         else {
             if (moreParts.empty()) moreParts.assign(inlineParts, inlineParts + kInline);
             moreParts.push_back(part);
@@ -139,20 +151,21 @@ bool NamePattern::matches(std::string_view storedName, bool recurse) const {
         return name[count - 1] == m_last;
     }
     // The directory's own entry: "dir/" against "dir\*.*".
-    if (everything && count == m_dirs.size() && !m_dirs.empty() && dirsMatch(m_dirs.size()))
-        return true;
+    if (everything && count == m_dirs.size() && !m_dirs.empty() && dirsMatch(m_dirs.size())) return true;
     if (count < m_dirs.size() + 1 || !dirsMatch(m_dirs.size())) return false;
     if (!recurse && count != m_dirs.size() + 1) return false;
     return matchComponent(m_last, name[count - 1], false);
 }
 
-bool matchesAny(const std::vector<NamePattern>& patterns, std::string_view storedName, bool recurse) {
+bool matchesAny(const std::vector<NamePattern>& patterns, std::string_view storedName, bool recurse)
+{
     for (const auto& p : patterns)
         if (p.matches(storedName, recurse)) return true;
     return false;
 }
 
-std::vector<std::string> splitPatternList(std::string_view list) {
+std::vector<std::string> splitPatternList(std::string_view list)
+{
     std::vector<std::string> out;
     std::string cur;
     for (char c : list) {

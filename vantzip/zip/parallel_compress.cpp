@@ -16,18 +16,23 @@ constexpr auto kIdleInterval = std::chrono::milliseconds(20);
 // Deep enough that the workers stay busy behind one slow source; the bytes in flight bound memory.
 constexpr std::size_t kWaitingPerWorker = 256;
 
-CompressOptions optionsForIndex(const CompressOptions& base, std::size_t index) {
+CompressOptions optionsForIndex(const CompressOptions& base, std::size_t index)
+{
     CompressOptions o = base;
     o.progress = nullptr;
     o.seed = base.seed + index;
     return o;
 }
 
-uint64_t weightOf(const EntrySource& source) { return source.isDirectory ? 0 : source.size; }
+uint64_t weightOf(const EntrySource& source)
+{
+    return source.isDirectory ? 0 : source.size;
+}
 
 // The calling thread does everything itself: used when no worker thread can be started.
-ZipError compressSerially(const std::vector<EntrySource>& sources, const CompressOptions& options,
-                          const ReadyFn& ready, const IdleFn& idle, ParallelStats* stats) {
+ZipError compressSerially(const std::vector<EntrySource>& sources, const CompressOptions& options, const ReadyFn& ready,
+                          const IdleFn& idle, ParallelStats* stats)
+{
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (idle && !idle()) return ZipError::Cancelled;
         if (!fitsInMemory(sources[i])) {
@@ -43,7 +48,8 @@ ZipError compressSerially(const std::vector<EntrySource>& sources, const Compres
 
 }  // namespace
 
-unsigned defaultWorkerCount() {
+unsigned defaultWorkerCount()
+{
     // The cores this process may run on (taskset, cgroup cpusets), not all of the machine's.
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -53,7 +59,8 @@ unsigned defaultWorkerCount() {
 
 ZipError compressInOrder(const std::vector<EntrySource>& sources, const CompressOptions& options,
                          const ParallelOptions& parallel, const ReadyFn& ready, const IdleFn& idle,
-                         ParallelStats* stats) {
+                         ParallelStats* stats)
+{
     unsigned workers = parallel.workers ? parallel.workers : defaultWorkerCount();
     workers = unsigned(std::min<std::size_t>(workers, std::max<std::size_t>(1, sources.size())));
     OrderedPool<PreparedEntry> pool([&](std::size_t index, const std::atomic<bool>& stopping) {

@@ -23,7 +23,7 @@
 namespace vantzip::zip {
 
 struct ParallelOptions {
-    unsigned workers = 0;              // 0: one per core
+    unsigned workers = 0;  // 0: one per core
     uint64_t maxBytesInFlight = 64ull << 20;
 };
 

@@ -29,12 +29,12 @@ struct Block {
 };
 
 // Raw deflate of one block; ends on a byte boundary (sync flush) unless it is the last.
-bool compressBlock(Block& b, int level) {
+bool compressBlock(Block& b, int level)
+{
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    bool ok = b.dictionary.empty() ||
-              deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(b.dictionary.data()),
-                                   uInt(b.dictionary.size())) == Z_OK;
+    bool ok = b.dictionary.empty() || deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(b.dictionary.data()),
+                                                           uInt(b.dictionary.size())) == Z_OK;
     b.output.resize(deflateBound(&z, uLong(b.data.size())) + 64);
     z.next_in = reinterpret_cast<Bytef*>(b.data.data());
     z.avail_in = uInt(b.data.size());
@@ -67,7 +67,8 @@ struct ParallelDeflateStream::State {
     bool stopping = false;
     std::vector<std::thread> threads;
 
-    void work() {
+    void work()
+    {
         while (true) {
             std::shared_ptr<Block> b;
             {
@@ -87,7 +88,8 @@ struct ParallelDeflateStream::State {
         }
     }
 
-    void submit(std::string data, bool last) {
+    void submit(std::string data, bool last)
+    {
         auto b = std::make_shared<Block>();
         b->dictionary = window;
         b->last = last;
@@ -109,7 +111,8 @@ struct ParallelDeflateStream::State {
 
     // Appends the outputs of the finished blocks at the front; waits for the front block while
     // more than `keep` blocks are out.
-    bool collect(std::string& out, std::size_t keep) {
+    bool collect(std::string& out, std::size_t keep)
+    {
         std::unique_lock lock(mutex);
         while (!inOrder.empty()) {
             std::shared_ptr<Block> front = inOrder.front();
@@ -126,7 +129,8 @@ struct ParallelDeflateStream::State {
 };
 
 ParallelDeflateStream::ParallelDeflateStream(int level, unsigned workers, std::size_t blockSize)
-    : m_state(std::make_unique<State>()) {
+    : m_state(std::make_unique<State>())
+{
     m_state->level = std::clamp(level, 1, 9);
     m_state->blockSize = std::max<std::size_t>(blockSize, kWindow);
     m_state->workers = workers ? workers : defaultWorkerCount();
@@ -141,7 +145,8 @@ ParallelDeflateStream::ParallelDeflateStream(int level, unsigned workers, std::s
     }
 }
 
-ParallelDeflateStream::~ParallelDeflateStream() {
+ParallelDeflateStream::~ParallelDeflateStream()
+{
     {
         std::lock_guard lock(m_state->mutex);
         m_state->stopping = true;
@@ -150,9 +155,13 @@ ParallelDeflateStream::~ParallelDeflateStream() {
     for (std::thread& t : m_state->threads) t.join();
 }
 
-bool ParallelDeflateStream::ok() const { return m_state->ok; }
+bool ParallelDeflateStream::ok() const
+{
+    return m_state->ok;
+}
 
-bool ParallelDeflateStream::feed(const uint8_t* in, std::size_t n, bool finish, std::string& out) {
+bool ParallelDeflateStream::feed(const uint8_t* in, std::size_t n, bool finish, std::string& out)
+{
     State& s = *m_state;
     if (!s.ok) return false;
     s.pending.append(reinterpret_cast<const char*>(in), n);

@@ -28,7 +28,8 @@ public:
     OrderedPool& operator=(const OrderedPool&) = delete;
 
     // Starts up to count workers; false when not even one could be started.
-    bool start(unsigned count) {
+    bool start(unsigned count)
+    {
         for (unsigned i = 0; i < count; ++i) {
             try {
                 m_threads.emplace_back([this] { work(); });
@@ -39,7 +40,8 @@ public:
         return !m_threads.empty();
     }
 
-    void submit(std::size_t index) {
+    void submit(std::size_t index)
+    {
         {
             std::lock_guard lock(m_mutex);
             m_pending.push_back(index);
@@ -48,7 +50,8 @@ public:
     }
 
     // Moves the result of index into out once it is there; false when `wait` passed first.
-    bool take(std::size_t index, Result& out, std::chrono::milliseconds wait) {
+    bool take(std::size_t index, Result& out, std::chrono::milliseconds wait)
+    {
         std::unique_lock lock(m_mutex);
         if (!m_resultReady.wait_for(lock, wait, [&] { return m_results.count(index) != 0; })) return false;
         auto it = m_results.find(index);
@@ -58,7 +61,8 @@ public:
     }
 
     // Drops the work not yet started and waits for the workers to finish their current job.
-    void stop() {
+    void stop()
+    {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -71,7 +75,8 @@ public:
     }
 
 private:
-    void work() {
+    void work()
+    {
         while (true) {
             std::size_t index = 0;
             {

@@ -17,11 +17,15 @@ constexpr std::size_t kWaitingPerWorker = 4;
 constexpr std::size_t kRunEntries = 256;
 constexpr uint64_t kRunBytes = BlockInput::kDefaultBlock;
 
-bool placed(const ZipEntry& e) { return e.localHeaderOffset != UINT64_MAX && e.regionEnd > e.localHeaderOffset; }
+bool placed(const ZipEntry& e)
+{
+    return e.localHeaderOffset != UINT64_MAX && e.regionEnd > e.localHeaderOffset;
+}
 
 }  // namespace
 
-std::vector<EntryRun> entryRuns(const std::vector<const ZipEntry*>& entries) {
+std::vector<EntryRun> entryRuns(const std::vector<const ZipEntry*>& entries)
+{
     std::vector<EntryRun> runs;
     for (std::size_t i = 0; i < entries.size();) {
         EntryRun run{i, i + 1, 0, 0};
@@ -46,17 +50,20 @@ std::vector<EntryRun> entryRuns(const std::vector<const ZipEntry*>& entries) {
     return runs;
 }
 
-void EntryRun::loadInto(BlockInput& block) const {
+void EntryRun::loadInto(BlockInput& block) const
+{
     if (stop > start) block.load(start, stop);
 }
 
-bool readsConcurrently(const ArchiveInput& input) {
+bool readsConcurrently(const ArchiveInput& input)
+{
     return dynamic_cast<const FileInput*>(&input) != nullptr || dynamic_cast<const VolumeSetInput*>(&input) != nullptr;
 }
 
 ZipError testInOrder(ArchiveInput& input, const std::vector<const ZipEntry*>& entries,
                      const std::optional<std::string>& password, const CheckedFn& checked, const IdleFn& idle,
-                     unsigned workers) {
+                     unsigned workers)
+{
     const std::vector<EntryRun> runs = entryRuns(entries);
     auto checkRun = [&](std::size_t index, const std::atomic<bool>& stopping) {
         const EntryRun& run = runs[index];
@@ -69,9 +76,10 @@ ZipError testInOrder(ArchiveInput& input, const std::vector<const ZipEntry*>& en
         outcomes.reserve(run.end - run.first);
         for (std::size_t i = run.first; i < run.end; ++i) {
             const ZipEntry& entry = *entries[i];
-            outcomes.push_back(entry.isDirectory() || stopping.load()
-                                   ? ZipError::None
-                                   : readEntry(block, entry, options, [](const uint8_t*, std::size_t) { return true; }));
+            outcomes.push_back(
+                entry.isDirectory() || stopping.load()
+                    ? ZipError::None
+                    : readEntry(block, entry, options, [](const uint8_t*, std::size_t) { return true; }));
         }
         return outcomes;
     };

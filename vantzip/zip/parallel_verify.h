@@ -25,7 +25,7 @@ bool readsConcurrently(const ArchiveInput& input);
 struct EntryRun {
     std::size_t first = 0;  // indexes into the entries
     std::size_t end = 0;
-    uint64_t start = 0;     // the archive region the run's entries occupy, when it fits a block
+    uint64_t start = 0;  // the archive region the run's entries occupy, when it fits a block
     uint64_t stop = 0;
     // Reads the run's region into block in one read (nothing when it does not fit).
     void loadInto(BlockInput& block) const;
@@ -37,7 +37,7 @@ using CheckedFn = std::function<bool(std::size_t index, ZipError error)>;
 
 // Answers Cancelled when checked or idle stopped the work, else None.
 ZipError testInOrder(ArchiveInput& input, const std::vector<const ZipEntry*>& entries,
-                     const std::optional<std::string>& password, const CheckedFn& checked,
-                     const IdleFn& idle = {}, unsigned workers = 0);
+                     const std::optional<std::string>& password, const CheckedFn& checked, const IdleFn& idle = {},
+                     unsigned workers = 0);
 
 }  // namespace vantzip::zip

@@ -23,7 +23,8 @@ public:
     explicit SignatureFinder(ArchiveInput& input) : m_input(input) {}
 
     // The next offset at or after `from` where the four signature bytes are; nullopt at the end.
-    std::optional<uint64_t> find(uint64_t from, uint32_t signature) {
+    std::optional<uint64_t> find(uint64_t from, uint32_t signature)
+    {
         for (uint64_t pos = from; pos + 4 <= m_input.size();) {
             if (!load(pos)) return std::nullopt;
             std::size_t i = std::size_t(pos - m_start);
@@ -38,7 +39,8 @@ private:
     static constexpr std::size_t kBlock = 1 << 20;
 
     // Makes the buffer hold at least 4 bytes from pos.
-    bool load(uint64_t pos) {
+    bool load(uint64_t pos)
+    {
         if (pos >= m_start && pos + 4 <= m_start + m_buffer.size()) return true;
         m_start = pos;
         m_buffer.resize(std::size_t(std::min<uint64_t>(kBlock, m_input.size() - pos)));
@@ -51,7 +53,8 @@ private:
 };
 
 // The sizes in a zip64 extra field, for those the header left at 0xFFFFFFFF.
-void applyZip64(const std::string& extra, ZipEntry& e) {
+void applyZip64(const std::string& extra, ZipEntry& e)
+{
     const auto* b = reinterpret_cast<const uint8_t*>(extra.data());
     for (std::size_t i = 0; i + 4 <= extra.size(); i += 4 + get16(b + i + 2)) {
         uint16_t len = get16(b + i + 2);
@@ -70,7 +73,8 @@ void applyZip64(const std::string& extra, ZipEntry& e) {
     }
 }
 
-std::string withoutZip64(const std::string& extra) {
+std::string withoutZip64(const std::string& extra)
+{
     std::string kept;
     const auto* b = reinterpret_cast<const uint8_t*>(extra.data());
     for (std::size_t i = 0; i + 4 <= extra.size(); i += 4 + get16(b + i + 2)) {
@@ -85,9 +89,12 @@ class Scanner {
 public:
     // The entries' texts are kept in texts, which must outlive them.
     Scanner(ArchiveInput& input, const RepairOptions& options, RepairReport& report, std::deque<std::string>& texts)
-        : m_input(input), m_finder(input), m_options(options), m_report(report), m_texts(texts) {}
+        : m_input(input), m_finder(input), m_options(options), m_report(report), m_texts(texts)
+    {
+    }
 
-    std::vector<ZipEntry> scan() {
+    std::vector<ZipEntry> scan()
+    {
         std::vector<ZipEntry> found;
         uint64_t pos = 0;
         while (auto at = m_finder.find(pos, kLocalFileHeaderSignature)) {
@@ -108,7 +115,8 @@ public:
     }
 
 private:
-    bool readHeader(uint64_t at, ZipEntry& e) {
+    bool readHeader(uint64_t at, ZipEntry& e)
+    {
         uint8_t h[kLocalFileHeaderLen];
         if (!m_input.readAt(at, h, sizeof h)) return false;
         e.versionNeeded = get16(h + 4);
@@ -138,7 +146,8 @@ private:
     }
 
     // Sets the entry's region; `end` is where the next header may start.
-    bool locateData(ZipEntry& e, uint64_t& end) {
+    bool locateData(ZipEntry& e, uint64_t& end)
+    {
         if (!(e.flags & kFlagDataDescriptor) || e.compressedSize != 0) {
             e.regionEnd = m_dataStart + e.compressedSize;
             end = e.regionEnd + ((e.flags & kFlagDataDescriptor) ? descriptorLength(e.regionEnd) : 0);
@@ -165,13 +174,15 @@ private:
         return false;
     }
 
-    uint64_t descriptorLength(uint64_t at) {
+    uint64_t descriptorLength(uint64_t at)
+    {
         uint8_t sig[4];
         bool signed_ = m_input.readAt(at, sig, 4) && get32(sig) == kDataDescriptorSignature;
         return signed_ ? 16 : 12;
     }
 
-    bool check(const ZipEntry& e) {
+    bool check(const ZipEntry& e)
+    {
         ReadOptions o;
         o.password = m_options.password;
         ZipError r = readEntry(m_input, e, o, [](const uint8_t*, std::size_t) { return true; });
@@ -190,15 +201,19 @@ private:
     uint64_t m_dataStart = 0;
 };
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa{}, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
 
 ZipError repairArchive(const std::string& inPath, const std::string& outPath, const RepairOptions& options,
-                       RepairReport& report) {
+                       RepairReport& report)
+{
     report = RepairReport{};
     if (inPath == outPath || sameFile(inPath, outPath)) return ZipError::Open;
     auto input = FileInput::open(inPath);

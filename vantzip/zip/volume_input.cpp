@@ -1,6 +1,5 @@
 #include "volume_input.h"
 
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,26 +11,30 @@ namespace vantzip::zip {
 
 namespace {
 
-bool isFile(const std::string& path) {
+bool isFile(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool endsWithNoCase(const std::string& s, const std::string& tail) {
+bool endsWithNoCase(const std::string& s, const std::string& tail)
+{
     if (s.size() < tail.size()) return false;
     return std::equal(tail.begin(), tail.end(), s.end() - std::ptrdiff_t(tail.size()), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
 }
 
-std::string numbered(const std::string& base, const char* format, unsigned n) {
+std::string numbered(const std::string& base, const char* format, unsigned n)
+{
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, format, n);
     return base + suffix;
 }
 
 // base.001, base.002, ... as long as they exist.
-std::vector<std::string> numberedPieces(const std::string& base) {
+std::vector<std::string> numberedPieces(const std::string& base)
+{
     std::vector<std::string> pieces;
     for (unsigned n = 1; n < 100000; ++n) {
         std::string piece = numbered(base, ".%03u", n);
@@ -42,7 +45,8 @@ std::vector<std::string> numberedPieces(const std::string& base) {
 }
 
 // stem.z01, stem.z02, ... (".Z01" when the archive's extension is upper case).
-std::vector<std::string> splitDisks(const std::string& zipPath) {
+std::vector<std::string> splitDisks(const std::string& zipPath)
+{
     const std::string stem = zipPath.substr(0, zipPath.size() - 4);
     const bool upper = zipPath[zipPath.size() - 3] == 'Z';
     std::vector<std::string> disks;
@@ -56,7 +60,8 @@ std::vector<std::string> splitDisks(const std::string& zipPath) {
 
 }  // namespace
 
-std::vector<std::string> volumeFiles(const std::string& hostPath, bool* splitSet) {
+std::vector<std::string> volumeFiles(const std::string& hostPath, bool* splitSet)
+{
     if (splitSet) *splitSet = false;
     if (endsWithNoCase(hostPath, ".001") && isFile(hostPath))
         return numberedPieces(hostPath.substr(0, hostPath.size() - 4));
@@ -77,7 +82,8 @@ std::vector<std::string> volumeFiles(const std::string& hostPath, bool* splitSet
 }
 
 std::unique_ptr<VolumeSetInput> VolumeSetInput::open(const std::vector<std::string>& files, bool splitSet,
-                                                     int* errorOut) {
+                                                     int* errorOut)
+{
     std::unique_ptr<VolumeSetInput> set(new VolumeSetInput);
     set->m_splitSet = splitSet;
     for (const std::string& f : files) {
@@ -95,10 +101,11 @@ std::unique_ptr<VolumeSetInput> VolumeSetInput::open(const std::vector<std::stri
     return set;
 }
 
-bool VolumeSetInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
+bool VolumeSetInput::readAt(uint64_t offset, void* buffer, std::size_t n)
+{
     if (offset > m_size || n > m_size - offset) return false;
-    auto first = std::upper_bound(m_parts.begin(), m_parts.end(), offset,
-                                  [](uint64_t o, const Part& p) { return o < p.start; });
+    auto first =
+        std::upper_bound(m_parts.begin(), m_parts.end(), offset, [](uint64_t o, const Part& p) { return o < p.start; });
     std::size_t i = std::size_t(first - m_parts.begin()) - 1;
     auto* out = static_cast<uint8_t*>(buffer);
     while (n > 0) {
@@ -115,16 +122,20 @@ bool VolumeSetInput::readAt(uint64_t offset, void* buffer, std::size_t n) {
     return true;
 }
 
-std::optional<uint64_t> VolumeSetInput::diskStart(uint32_t disk) {
+std::optional<uint64_t> VolumeSetInput::diskStart(uint32_t disk)
+{
     if (!m_splitSet) return disk == 0 ? std::optional<uint64_t>(0) : std::nullopt;
     if (disk >= m_parts.size()) return std::nullopt;
     return m_parts[disk].start;
 }
 
-uint32_t VolumeSetInput::lastDisk() const { return m_splitSet ? uint32_t(m_parts.size() - 1) : 0; }
+uint32_t VolumeSetInput::lastDisk() const
+{
+    return m_splitSet ? uint32_t(m_parts.size() - 1) : 0;
+}
 
-std::unique_ptr<ArchiveInput> openFileOrVolumeSet(const std::string& hostPath, int* errorOut,
-                                                  bool* multiVolumeOut) {
+std::unique_ptr<ArchiveInput> openFileOrVolumeSet(const std::string& hostPath, int* errorOut, bool* multiVolumeOut)
+{
     bool splitSet = false;
     std::vector<std::string> files = volumeFiles(hostPath, &splitSet);
     if (multiVolumeOut) *multiVolumeOut = files.size() > 1;

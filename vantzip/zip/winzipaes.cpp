@@ -16,20 +16,29 @@ namespace {
 constexpr int kPbkdf2Iterations = 1000;
 constexpr std::size_t kBlock = 16;
 
-std::size_t keyLength(uint8_t strength) { return strength >= 1 && strength <= 3 ? 8 + 8 * std::size_t(strength) : 0; }
+std::size_t keyLength(uint8_t strength)
+{
+    return strength >= 1 && strength <= 3 ? 8 + 8 * std::size_t(strength) : 0;
+}
 
-const EVP_CIPHER* cipherFor(uint8_t strength) {
+const EVP_CIPHER* cipherFor(uint8_t strength)
+{
     switch (strength) {
-    case 1: return EVP_aes_128_ecb();
-    case 2: return EVP_aes_192_ecb();
-    case 3: return EVP_aes_256_ecb();
-    default: return nullptr;
+        case 1:
+            return EVP_aes_128_ecb();
+        case 2:
+            return EVP_aes_192_ecb();
+        case 3:
+            return EVP_aes_256_ecb();
+        default:
+            return nullptr;
     }
 }
 
 }  // namespace
 
-std::optional<AesField> parseAesField(const uint8_t* data, std::size_t len) {
+std::optional<AesField> parseAesField(const uint8_t* data, std::size_t len)
+{
     if (len < 7 || data[2] != 'A' || data[3] != 'E') return std::nullopt;
     AesField f;
     f.version = get16(data);
@@ -38,7 +47,8 @@ std::optional<AesField> parseAesField(const uint8_t* data, std::size_t len) {
     return f;
 }
 
-std::string makeAesExtra(const AesField& field) {
+std::string makeAesExtra(const AesField& field)
+{
     std::string out;
     FieldWriter(out).u16(kExtraWinZipAes).u16(7).u16(field.version).u16(uint16_t('A' | ('E' << 8)));
     out.push_back(char(field.strength));
@@ -46,9 +56,15 @@ std::string makeAesExtra(const AesField& field) {
     return out;
 }
 
-std::size_t aesSaltLength(uint8_t strength) { return keyLength(strength) / 2; }
+std::size_t aesSaltLength(uint8_t strength)
+{
+    return keyLength(strength) / 2;
+}
 
-std::size_t aesOverhead(uint8_t strength) { return aesSaltLength(strength) + kAesVerifierLen + kAesAuthCodeLen; }
+std::size_t aesOverhead(uint8_t strength)
+{
+    return aesSaltLength(strength) + kAesVerifierLen + kAesAuthCodeLen;
+}
 
 struct WinZipAes::State {
     EVP_CIPHER_CTX* cipher = nullptr;
@@ -63,13 +79,15 @@ struct WinZipAes::State {
 
 WinZipAes::WinZipAes() : m_state(std::make_unique<State>()) {}
 
-WinZipAes::~WinZipAes() {
+WinZipAes::~WinZipAes()
+{
     EVP_CIPHER_CTX_free(m_state->cipher);
     EVP_MAC_CTX_free(m_state->macCtx);
     EVP_MAC_free(m_state->mac);
 }
 
-bool WinZipAes::start(const std::string& password, uint8_t strength, const uint8_t* salt, uint8_t verifier[2]) {
+bool WinZipAes::start(const std::string& password, uint8_t strength, const uint8_t* salt, uint8_t verifier[2])
+{
     std::size_t keyLen = keyLength(strength);
     const EVP_CIPHER* cipher = cipherFor(strength);
     if (!keyLen || !cipher) return false;
@@ -86,11 +104,13 @@ bool WinZipAes::start(const std::string& password, uint8_t strength, const uint8
     s.mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     s.macCtx = s.mac ? EVP_MAC_CTX_new(s.mac) : nullptr;
     char digest[] = "SHA1";
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
+    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                           OSSL_PARAM_construct_end()};
     return s.macCtx && EVP_MAC_init(s.macCtx, derived + keyLen, keyLen, params) == 1;
 }
 
-bool WinZipAes::xorKeyStream(uint8_t* data, std::size_t n) {
+bool WinZipAes::xorKeyStream(uint8_t* data, std::size_t n)
+{
     State& s = *m_state;
     std::size_t i = 0;
     while (i < n && s.used < kBlock) data[i++] ^= s.keyStream[s.used++];
@@ -100,8 +120,7 @@ bool WinZipAes::xorKeyStream(uint8_t* data, std::size_t n) {
     s.counters.resize(blocks * kBlock);
     s.stream.resize(blocks * kBlock);
     for (std::size_t b = 0; b < blocks; ++b) {
-        for (std::size_t k = 0; k < kBlock && ++s.counter[k] == 0; ++k) {
-        }
+        for (std::size_t k = 0; k < kBlock && ++s.counter[k] == 0; ++k) {}
         std::memcpy(s.counters.data() + b * kBlock, s.counter, kBlock);
     }
     int outLen = 0;
@@ -115,15 +134,18 @@ bool WinZipAes::xorKeyStream(uint8_t* data, std::size_t n) {
     return true;
 }
 
-bool WinZipAes::decrypt(uint8_t* data, std::size_t n) {
+bool WinZipAes::decrypt(uint8_t* data, std::size_t n)
+{
     return EVP_MAC_update(m_state->macCtx, data, n) == 1 && xorKeyStream(data, n);
 }
 
-bool WinZipAes::encrypt(uint8_t* data, std::size_t n) {
+bool WinZipAes::encrypt(uint8_t* data, std::size_t n)
+{
     return xorKeyStream(data, n) && EVP_MAC_update(m_state->macCtx, data, n) == 1;
 }
 
-bool WinZipAes::authCode(uint8_t out[kAesAuthCodeLen]) {
+bool WinZipAes::authCode(uint8_t out[kAesAuthCodeLen])
+{
     uint8_t full[EVP_MAX_MD_SIZE];
     std::size_t len = 0;
     if (EVP_MAC_final(m_state->macCtx, full, &len, sizeof full) != 1 || len < kAesAuthCodeLen) return false;
@@ -131,7 +153,8 @@ bool WinZipAes::authCode(uint8_t out[kAesAuthCodeLen]) {
     return true;
 }
 
-std::string aesHeader(WinZipAes& aes, const std::string& password, uint8_t strength) {
+std::string aesHeader(WinZipAes& aes, const std::string& password, uint8_t strength)
+{
     std::size_t saltLen = aesSaltLength(strength);
     uint8_t header[16 + kAesVerifierLen];
     if (!saltLen || RAND_bytes(header, int(saltLen)) != 1 || !aes.start(password, strength, header, header + saltLen))

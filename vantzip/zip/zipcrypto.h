@@ -28,7 +28,8 @@ private:
 };
 
 // The byte the header's last byte must equal for this entry.
-inline uint8_t encryptionCheckByte(uint16_t flags, uint32_t crc, uint16_t dosTime) {
+inline uint8_t encryptionCheckByte(uint16_t flags, uint32_t crc, uint16_t dosTime)
+{
     return (flags & 0x0008) ? uint8_t(dosTime >> 8) : uint8_t(crc >> 24);
 }
 

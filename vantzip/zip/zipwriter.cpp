@@ -27,7 +27,8 @@ constexpr uint16_t kMadeByUnix = (uint16_t(kHostUnix) << 8) | 30;
 // incompressible data a little, and the header is written before the sizes are known.
 constexpr uint64_t kStreamZip64Threshold = 0xFFFFFFFFull - (0xFFFFFFFFull >> 8);
 
-std::string zip64Extra(const std::vector<uint64_t>& values) {
+std::string zip64Extra(const std::vector<uint64_t>& values)
+{
     std::string out;
     FieldWriter w(out);
     w.u16(kExtraZip64).u16(uint16_t(values.size() * 8));
@@ -37,7 +38,8 @@ std::string zip64Extra(const std::vector<uint64_t>& values) {
 
 }  // namespace
 
-std::string newEntryExtra(std::time_t mtime) {
+std::string newEntryExtra(std::time_t mtime)
+{
     std::string out;
     FieldWriter(out).u16(kExtraExtendedTimestamp).u16(5);
     out.push_back(char(1));  // modification time present
@@ -45,21 +47,27 @@ std::string newEntryExtra(std::time_t mtime) {
     return out;
 }
 
-ZipError ZipWriter::failure() const {
+ZipError ZipWriter::failure() const
+{
     int err = m_out.lastError();
     return err == ENOSPC || err == EFBIG || err == EDQUOT ? ZipError::DiskFull : ZipError::Write;
 }
 
-ZipError ZipWriter::writeBytes(const std::string& bytes) {
+ZipError ZipWriter::writeBytes(const std::string& bytes)
+{
     return m_out.write(bytes.data(), bytes.size()) ? ZipError::None : failure();
 }
 
-ZipError ZipWriter::writeLocalHeader(const CentralRecord& rec, bool zip64, bool streamed) {
+ZipError ZipWriter::writeLocalHeader(const CentralRecord& rec, bool zip64, bool streamed)
+{
     std::string h;
     FieldWriter w(h);
     std::string extra = rec.extra;
     if (zip64) extra += zip64Extra({streamed ? 0 : rec.uncompressedSize, streamed ? 0 : rec.compressedSize});
-    w.u32(kLocalFileHeaderSignature).u16(zip64 ? std::max(kVersionZip64, rec.versionNeeded) : rec.versionNeeded).u16(rec.flags).u16(rec.method);
+    w.u32(kLocalFileHeaderSignature)
+        .u16(zip64 ? std::max(kVersionZip64, rec.versionNeeded) : rec.versionNeeded)
+        .u16(rec.flags)
+        .u16(rec.method);
     w.u16(rec.dosTime).u16(rec.dosDate).u32(streamed ? 0 : rec.crc32);
     w.u32(zip64 ? kMax32 : uint32_t(rec.compressedSize)).u32(zip64 ? kMax32 : uint32_t(rec.uncompressedSize));
     w.u16(uint16_t(rec.rawName.size())).u16(uint16_t(extra.size())).bytes(rec.rawName).bytes(extra);
@@ -67,7 +75,8 @@ ZipError ZipWriter::writeLocalHeader(const CentralRecord& rec, bool zip64, bool 
     return writeBytes(h);
 }
 
-ZipWriter::CentralRecord ZipWriter::recordFor(const EntrySource& source) const {
+ZipWriter::CentralRecord ZipWriter::recordFor(const EntrySource& source) const
+{
     CentralRecord rec;
     rec.rawName = source.storedName;
     rec.extra = newEntryExtra(source.mtime);
@@ -83,7 +92,8 @@ ZipWriter::CentralRecord ZipWriter::recordFor(const EntrySource& source) const {
     return rec;
 }
 
-ZipError ZipWriter::copyPrefix(ArchiveInput& input, uint64_t length) {
+ZipError ZipWriter::copyPrefix(ArchiveInput& input, uint64_t length)
+{
     InputCursor cur(input, 0, length);
     std::string buf;
     while (cur.remaining() > 0) {
@@ -95,7 +105,8 @@ ZipError ZipWriter::copyPrefix(ArchiveInput& input, uint64_t length) {
     return ZipError::None;
 }
 
-ZipError ZipWriter::copyEntry(ArchiveInput& input, const ZipEntry& entry) {
+ZipError ZipWriter::copyEntry(ArchiveInput& input, const ZipEntry& entry)
+{
     LocalHeaderInfo local;
     ZipError e = readLocalHeader(input, entry, local);
     if (e != ZipError::None) return e;
@@ -142,12 +153,14 @@ ZipError ZipWriter::copyEntry(ArchiveInput& input, const ZipEntry& entry) {
     return ZipError::None;
 }
 
-ZipWriter::WrittenData ZipWriter::lastWritten() const {
+ZipWriter::WrittenData ZipWriter::lastWritten() const
+{
     if (m_central.empty()) return {};
     return {m_central.back().crc32, m_central.back().uncompressedSize};
 }
 
-ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
+ZipError ZipWriter::addPrepared(const PreparedEntry& entry)
+{
     if (!m_out.keepTogether(kLocalFileHeaderLen + entry.source.storedName.size() + 64)) return failure();
     CentralRecord rec = recordFor(entry.source);
     rec.extra += entry.extra;
@@ -168,7 +181,8 @@ ZipError ZipWriter::addPrepared(const PreparedEntry& entry) {
     return ZipError::None;
 }
 
-ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions& options) {
+ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions& options)
+{
     int fd = ::open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return ZipError::Read;
     struct FdCloser {
@@ -206,7 +220,8 @@ ZipError ZipWriter::addStreamed(const EntrySource& source, const CompressOptions
 }
 
 ZipError ZipWriter::pumpStream(int fd, const EntrySource& source, const CompressOptions& options,
-                               const StreamCoding& coding, StreamedData& data) {
+                               const StreamCoding& coding, StreamedData& data)
+{
     ZipError e = ZipError::None;
     std::unique_ptr<ZipCrypto> crypto;
     if (coding.aes) {
@@ -251,7 +266,8 @@ ZipError ZipWriter::pumpStream(int fd, const EntrySource& source, const Compress
             out.assign(reinterpret_cast<const char*>(in.data()), std::size_t(n));
         }
         if (crypto) crypto->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size());
-        if (coding.aes && !coding.aes->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size())) return ZipError::Memory;
+        if (coding.aes && !coding.aes->encrypt(reinterpret_cast<uint8_t*>(out.data()), out.size()))
+            return ZipError::Memory;
         if (coding.aes && last) {
             uint8_t code[kAesAuthCodeLen];
             if (!coding.aes->authCode(code)) return ZipError::Memory;
@@ -268,7 +284,8 @@ ZipError ZipWriter::pumpStream(int fd, const EntrySource& source, const Compress
     }
 }
 
-ZipError ZipWriter::writeDataDescriptor(const StreamedData& data, bool zip64) {
+ZipError ZipWriter::writeDataDescriptor(const StreamedData& data, bool zip64)
+{
     std::string d;
     FieldWriter w(d);
     w.u32(kDataDescriptorSignature).u32(data.crc32);
@@ -279,7 +296,8 @@ ZipError ZipWriter::writeDataDescriptor(const StreamedData& data, bool zip64) {
     return writeBytes(d);
 }
 
-ZipError ZipWriter::writeCentralRecord(const CentralRecord& rec) {
+ZipError ZipWriter::writeCentralRecord(const CentralRecord& rec)
+{
     std::vector<uint64_t> big;
     if (rec.uncompressedSize >= kMax32) big.push_back(rec.uncompressedSize);
     if (rec.compressedSize >= kMax32) big.push_back(rec.compressedSize);
@@ -307,7 +325,8 @@ ZipError ZipWriter::writeCentralRecord(const CentralRecord& rec) {
     return writeBytes(h);
 }
 
-ZipError ZipWriter::finish(const std::string& comment) {
+ZipError ZipWriter::finish(const std::string& comment)
+{
     if (comment.size() > kMaxCommentLen) return ZipError::Structure;
     // A volume output starts the central directory on a disk that holds all of it (at most
     // 32 bytes of zip64 field per record).

@@ -43,7 +43,7 @@ public:
 private:
     struct CentralRecord {
         std::string rawName;
-        std::string extra;    // without zip64 field
+        std::string extra;  // without zip64 field
         std::string comment;
         uint16_t versionMadeBy = 0;
         uint16_t versionNeeded = 0;

@@ -28,7 +28,8 @@ constexpr uint64_t kMaxListed = 4096;
 struct Workspace {
     std::string dir;
 
-    Workspace() {
+    Workspace()
+    {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelmar-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
@@ -39,7 +40,8 @@ struct Workspace {
         setenv("KELMAR_INI", (dir + "/KELMAR.INI").c_str(), 1);
         host::ReloadDrives();
     }
-    ~Workspace() {
+    ~Workspace()
+    {
         for (const char* d : {"/f", "/r"}) {
             unlink((dir + d + "/input.zip").c_str());
             rmdir((dir + d).c_str());
@@ -48,18 +50,21 @@ struct Workspace {
     }
 };
 
-int16_t CancelQuestions(int16_t kind, int16_t, int16_t, int16_t, const char*, char*, void*) {
+int16_t CancelQuestions(int16_t kind, int16_t, int16_t, int16_t, const char*, char*, void*)
+{
     return kind == 0 ? 2 : 1;
 }
 
-bool WriteInput(const std::string& path, const uint8_t* data, size_t size) {
+bool WriteInput(const std::string& path, const uint8_t* data, size_t size)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
 }
 
-vantzip::UNZIPCMD Command(uint16_t function, const char* archive) {
+vantzip::UNZIPCMD Command(uint16_t function, const char* archive)
+{
     vantzip::UNZIPCMD cmd;
     cmd.function = function;
     cmd.archive = archive;
@@ -68,7 +73,8 @@ vantzip::UNZIPCMD Command(uint16_t function, const char* archive) {
     return cmd;
 }
 
-void ReadComment(const char* archive) {
+void ReadComment(const char* archive)
+{
     vantzip::UNZIPCMD length = Command(vantzip::kUnzipCommentLength, archive);
     if (vantzip::DUNZIP(length) != 0 || length.countOrSize == 0 || length.countOrSize > 0xFFFF) return;
     std::vector<char> buffer(length.countOrSize + 1, '\0');
@@ -80,7 +86,8 @@ void ReadComment(const char* archive) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static Workspace workspace;
     const bool removable = size > 0 && (data[0] & 1);
     const char* archive = removable ? "R:\\input.zip" : "F:\\input.zip";

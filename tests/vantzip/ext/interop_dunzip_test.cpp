@@ -56,7 +56,8 @@ struct Writer {
     const char* password = "";  // every file entry is encrypted with it when not empty
 };
 
-WriteFn Run(std::vector<std::string> argvBeforeArchive, std::vector<std::string> argvAfter) {
+WriteFn Run(std::vector<std::string> argvBeforeArchive, std::vector<std::string> argvAfter)
+{
     return [=](const Place& p) {
         std::vector<std::string> argv = argvBeforeArchive;
         argv.push_back(p.archive);
@@ -65,21 +66,22 @@ WriteFn Run(std::vector<std::string> argvBeforeArchive, std::vector<std::string>
     };
 }
 
-WriteFn Python(const char* method, const char* mode) {
+WriteFn Python(const char* method, const char* mode)
+{
     return [=](const Place& p) {
         return RunTool({"python3", "-c", kPythonWriter, p.sourceRoot, p.archive, method, mode});
     };
 }
 
-WriteFn ZipToStdout() {
-    return [](const Place& p) {
-        return RunTool({"zip", "-q", "-r", "-", "fixture"}, p.sourceRoot, {}, p.archive);
-    };
+WriteFn ZipToStdout()
+{
+    return [](const Place& p) { return RunTool({"zip", "-q", "-r", "-", "fixture"}, p.sourceRoot, {}, p.archive); };
 }
 
 // A self-extracting archive: a stub program in front of the ZIP data, the offsets adjusted by
 // `zip -A` or left relative to the ZIP data.
-WriteFn SelfExtracting(bool adjust) {
+WriteFn SelfExtracting(bool adjust)
+{
     return [=](const Place& p) {
         const std::string inner = p.scratch + "/inner.zip";
         ToolResult made = RunTool({"zip", "-q", "-r", inner, "fixture"}, p.sourceRoot);
@@ -89,7 +91,8 @@ WriteFn SelfExtracting(bool adjust) {
     };
 }
 
-const std::vector<Writer>& Writers() {
+const std::vector<Writer>& Writers()
+{
     static const std::vector<Writer> writers = {
         {"zip", Run({"zip", "-q", "-r"}, {"fixture"})},
         {"zip_stored", Run({"zip", "-q", "-r", "-0"}, {"fixture"})},
@@ -99,16 +102,15 @@ const std::vector<Writer>& Writers() {
         {"zip_sfx_adjusted", SelfExtracting(true)},
         {"zip_sfx_unadjusted", SelfExtracting(false)},
         {"7zz", Run({"7zz", "a", "-tzip", "-bd"}, {"fixture"})},
-        {"7zz_encrypted", Run({"7zz", "a", "-tzip", "-bd", std::string("-p") + kPassword}, {"fixture"}),
-         kPassword},
+        {"7zz_encrypted", Run({"7zz", "a", "-tzip", "-bd", std::string("-p") + kPassword}, {"fixture"}), kPassword},
         {"7zz_aes128", Run({"7zz", "a", "-tzip", "-bd", "-mem=AES128", std::string("-p") + kPassword}, {"fixture"}),
          kPassword},
         {"7zz_aes192", Run({"7zz", "a", "-tzip", "-bd", "-mem=AES192", std::string("-p") + kPassword}, {"fixture"}),
          kPassword},
         {"7zz_aes256", Run({"7zz", "a", "-tzip", "-bd", "-mem=AES256", std::string("-p") + kPassword}, {"fixture"}),
          kPassword},
-        {"7zz_aes256_lzma", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA", "-mem=AES256", std::string("-p") + kPassword},
-                                {"fixture"}),
+        {"7zz_aes256_lzma",
+         Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA", "-mem=AES256", std::string("-p") + kPassword}, {"fixture"}),
          kPassword},
         {"7zz_bzip2", Run({"7zz", "a", "-tzip", "-bd", "-m0=BZip2"}, {"fixture"})},
         {"7zz_lzma", Run({"7zz", "a", "-tzip", "-bd", "-m0=LZMA"}, {"fixture"})},
@@ -117,8 +119,7 @@ const std::vector<Writer>& Writers() {
         {"7zz_deflate64", Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64"}, {"fixture"})},
         {"7zz_deflate64_ultra", Run({"7zz", "a", "-tzip", "-bd", "-m0=Deflate64", "-mx=9"}, {"fixture"})},
         {"bsdtar", Run({"bsdtar", "--format", "zip", "-cf"}, {"fixture"})},
-        {"bsdtar_stored", Run({"bsdtar", "--format", "zip", "--options", "zip:compression=store", "-cf"},
-                              {"fixture"})},
+        {"bsdtar_stored", Run({"bsdtar", "--format", "zip", "--options", "zip:compression=store", "-cf"}, {"fixture"})},
         {"python_deflated", Python("deflated", "seekable")},
         {"python_stored", Python("stored", "seekable")},
         {"python_streamed", Python("deflated", "streamed")},
@@ -133,12 +134,12 @@ class ForeignArchive : public ::testing::TestWithParam<const Writer*> {
 protected:
     static void SetUpTestSuite() { SetToolEnvironment(); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         m_drives = std::make_unique<host::testing::TempDrives>("C;D");
         WriteFixture(m_drives->HostDir('C'));
         m_source = ReadTree(m_drives->HostDir('C'));
-        const Place place{m_drives->HostDir('C'), m_drives->HostDir('D', "foreign.zip"),
-                          m_drives->Root()};
+        const Place place{m_drives->HostDir('C'), m_drives->HostDir('D', "foreign.zip"), m_drives->Root()};
         ToolResult written = GetParam()->write(place);
         ASSERT_EQ(written.exitCode, 0) << written.output;
     }
@@ -147,7 +148,8 @@ protected:
     Tree m_source;
 };
 
-TEST_P(ForeignArchive, ListsEveryEntryWithItsSizeDateAndEncryption) {
+TEST_P(ForeignArchive, ListsEveryEntryWithItsSizeDateAndEncryption)
+{
     Listing listing = ListArchive("D:\\foreign.zip");
     ASSERT_EQ(listing.call.result, 0) << listing.call.Describe();
     ASSERT_EQ(listing.call.messages.size(), 0u) << listing.call.Describe();
@@ -173,7 +175,8 @@ TEST_P(ForeignArchive, ListsEveryEntryWithItsSizeDateAndEncryption) {
     EXPECT_EQ(files, expected);
 }
 
-TEST_P(ForeignArchive, TestsCleanAndExtractsTheSameBytes) {
+TEST_P(ForeignArchive, TestsCleanAndExtractsTheSameBytes)
+{
     const std::string password = GetParam()->password;
     EngineCall tested = TestArchive("D:\\foreign.zip", password);
     EXPECT_EQ(tested.result, 0) << tested.Describe();
@@ -185,7 +188,8 @@ TEST_P(ForeignArchive, TestsCleanAndExtractsTheSameBytes) {
 
 class EncryptedForeignArchive : public ForeignArchive {};
 
-TEST_P(EncryptedForeignArchive, RefusesItsEntriesWithoutThePassword) {
+TEST_P(EncryptedForeignArchive, RefusesItsEntriesWithoutThePassword)
+{
     // A wrong password passes the traditional encryption's one-byte check for about one entry in
     // 256; that entry then fails its CRC (39). The writers pick random headers, so allow it.
     const auto refused = [](int result, bool wrongPassword) {
@@ -204,13 +208,15 @@ TEST_P(EncryptedForeignArchive, RefusesItsEntriesWithoutThePassword) {
     }
 }
 
-std::vector<const Writer*> AllWriters() {
+std::vector<const Writer*> AllWriters()
+{
     std::vector<const Writer*> all;
     for (const Writer& w : Writers()) all.push_back(&w);
     return all;
 }
 
-std::vector<const Writer*> EncryptedWriters() {
+std::vector<const Writer*> EncryptedWriters()
+{
     std::vector<const Writer*> encrypted;
     for (const Writer& w : Writers()) {
         if (*w.password != '\0') encrypted.push_back(&w);
@@ -218,9 +224,15 @@ std::vector<const Writer*> EncryptedWriters() {
     return encrypted;
 }
 
-std::string WriterName(const ::testing::TestParamInfo<const Writer*>& info) { return info.param->name; }
+std::string WriterName(const ::testing::TestParamInfo<const Writer*>& info)
+{
+    return info.param->name;
+}
 
-void PrintTo(const Writer* w, std::ostream* os) { *os << w->name; }
+void PrintTo(const Writer* w, std::ostream* os)
+{
+    *os << w->name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Writers, ForeignArchive, ::testing::ValuesIn(AllWriters()), WriterName);
 INSTANTIATE_TEST_SUITE_P(Writers, EncryptedForeignArchive, ::testing::ValuesIn(EncryptedWriters()), WriterName);

@@ -33,8 +33,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     z.extractall(sys.argv[3], pwd=sys.argv[2].encode())
 )";
 
-using ArgvFor = std::function<std::vector<std::string>(const std::string& archive,
-                                                       const std::string& out)>;
+using ArgvFor = std::function<std::vector<std::string>(const std::string& archive, const std::string& out)>;
 
 struct Reader {
     const char* name;
@@ -44,7 +43,8 @@ struct Reader {
     bool restoresTimes;
 };
 
-const std::vector<Reader>& Readers() {
+const std::vector<Reader>& Readers()
+{
     static const std::vector<Reader> readers = {
         {"unzip", "unzip",
          [](const std::string& a, const std::string&) {
@@ -59,8 +59,7 @@ const std::vector<Reader>& Readers() {
              return std::vector<std::string>{"7zz", "t", std::string("-p") + kPassword, a};
          },
          [](const std::string& a, const std::string& out) {
-             return std::vector<std::string>{"7zz", "x", "-y", std::string("-p") + kPassword,
-                                             "-o" + out, a};
+             return std::vector<std::string>{"7zz", "x", "-y", std::string("-p") + kPassword, "-o" + out, a};
          },
          true},
         {"bsdtar", "bsdtar",
@@ -88,9 +87,13 @@ struct Case {
     int level;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.reader->name << " level " << c.level; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.reader->name << " level " << c.level;
+}
 
-std::vector<Case> Cases() {
+std::vector<Case> Cases()
+{
     std::vector<Case> cases;
     for (const Reader& r : Readers()) {
         for (int level : {0, 6}) cases.push_back({&r, level});
@@ -103,7 +106,8 @@ protected:
     static void SetUpTestSuite() { SetToolEnvironment(); }
 };
 
-TEST_P(DzipWrittenArchive, PassesTheToolsTestAndExtractsTheSameBytes) {
+TEST_P(DzipWrittenArchive, PassesTheToolsTestAndExtractsTheSameBytes)
+{
     const Reader& reader = *GetParam().reader;
     ASSERT_TRUE(ToolAvailable(reader.program)) << reader.program << " is not installed";
     host::testing::TempDrives drives("C;D");
@@ -131,13 +135,13 @@ TEST_P(DzipWrittenArchive, PassesTheToolsTestAndExtractsTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, DzipWrittenArchive, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.reader->name) + "_level" +
-                                    std::to_string(info.param.level);
+                             return std::string(info.param.reader->name) + "_level" + std::to_string(info.param.level);
                          });
 
 // The encrypted entry really is encrypted: without the password the tools refuse it, and the
 // plain entries beside it stay readable.
-TEST(DzipEncryptedEntry, IsRefusedByUnzipWithoutThePassword) {
+TEST(DzipEncryptedEntry, IsRefusedByUnzipWithoutThePassword)
+{
     SetToolEnvironment();
     host::testing::TempDrives drives("C;D");
     const std::string secret = GeneratedText(5000, 9);

@@ -2,11 +2,11 @@
 
 namespace vantzip::exttest {
 
-std::string EngineCall::Describe() const {
+std::string EngineCall::Describe() const
+{
     std::string text = "result " + std::to_string(result);
     for (const EngineMessage& m : messages) {
-        text += "\n  message kind " + std::to_string(m.kind) + " code " + std::to_string(m.code) +
-                ": " + m.text;
+        text += "\n  message kind " + std::to_string(m.kind) + " code " + std::to_string(m.code) + ": " + m.text;
     }
     return text;
 }
@@ -15,8 +15,8 @@ namespace {
 
 // Records every message; answers questions so that the call goes on: Yes to overwriting,
 // OK to anything else.
-int16_t RecordMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*,
-                      void* userData) {
+int16_t RecordMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* text, char*, void* userData)
+{
     auto* messages = static_cast<std::vector<EngineMessage>*>(userData);
     messages->push_back({kind, code, text ? text : ""});
     return kind == 8 ? 6 : 1;
@@ -25,7 +25,8 @@ int16_t RecordMessage(int16_t kind, int16_t, int16_t code, int16_t, const char* 
 // Archive, password (its length in the record's length field) and the recording procedure.
 template <typename Command>
 void Prepare(Command& cmd, const std::string& dosArchive, uint16_t Command::*passwordLength,
-             const std::string& password, std::vector<EngineMessage>& messages) {
+             const std::string& password, std::vector<EngineMessage>& messages)
+{
     cmd.archive = dosArchive;
     if (!password.empty()) {
         cmd.*passwordLength = uint16_t(password.size());
@@ -37,8 +38,9 @@ void Prepare(Command& cmd, const std::string& dosArchive, uint16_t Command::*pas
 
 }  // namespace
 
-EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string>& items,
-                    int level, bool recurse, const std::string& password) {
+EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string>& items, int level, bool recurse,
+                    const std::string& password)
+{
     EngineCall call;
     ZIPCMD cmd;
     Prepare(cmd, dosArchive, &ZIPCMD::encryption, password, call.messages);
@@ -52,7 +54,8 @@ EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string
     return call;
 }
 
-Listing ListArchive(const std::string& dosArchive) {
+Listing ListArchive(const std::string& dosArchive)
+{
     Listing listing;
     UNZIPCMD count;
     Prepare(count, dosArchive, &UNZIPCMD::decryption, {}, listing.call.messages);
@@ -78,8 +81,9 @@ Listing ListArchive(const std::string& dosArchive) {
     return listing;
 }
 
-EngineCall ExtractArchive(const std::string& dosArchive, const std::string& dosDestination,
-                          const std::string& password, bool testOnly) {
+EngineCall ExtractArchive(const std::string& dosArchive, const std::string& dosDestination, const std::string& password,
+                          bool testOnly)
+{
     EngineCall call;
     UNZIPCMD cmd;
     Prepare(cmd, dosArchive, &UNZIPCMD::decryption, password, call.messages);
@@ -93,7 +97,8 @@ EngineCall ExtractArchive(const std::string& dosArchive, const std::string& dosD
     return call;
 }
 
-EngineCall TestArchive(const std::string& dosArchive, const std::string& password) {
+EngineCall TestArchive(const std::string& dosArchive, const std::string& password)
+{
     return ExtractArchive(dosArchive, "", password, true);
 }
 

@@ -21,8 +21,8 @@ struct EngineCall {
 };
 
 // DZIP add (function 4, quiet) of the items with paths; encrypted when password is not empty.
-EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string>& items,
-                    int level = 6, bool recurse = true, const std::string& password = {});
+EngineCall AddFiles(const std::string& dosArchive, const std::vector<std::string>& items, int level = 6,
+                    bool recurse = true, const std::string& password = {});
 
 struct Listing {
     EngineCall call;  // of the count; a failing next-entry call is appended as a message

@@ -25,10 +25,14 @@ protected:
     void SetUp() override { m_drives = std::make_unique<host::testing::TempDrives>("C;D"); }
 
     std::string Src(const std::string& rel = {}) const { return m_drives->HostDir('C', rel); }
-    std::string Out(const std::string& rel = {}) const { return m_drives->HostDir('D', "out" + (rel.empty() ? "" : "/" + rel)); }
+    std::string Out(const std::string& rel = {}) const
+    {
+        return m_drives->HostDir('D', "out" + (rel.empty() ? "" : "/" + rel));
+    }
     std::string Archive() const { return m_drives->HostDir('D', "t.zip"); }
 
-    void Run(const std::vector<std::string>& argv) {
+    void Run(const std::vector<std::string>& argv)
+    {
         ToolResult r = RunTool(argv, Src());
         ASSERT_EQ(r.exitCode, 0) << argv[0] << ": " << r.output;
     }
@@ -36,7 +40,8 @@ protected:
     std::unique_ptr<host::testing::TempDrives> m_drives;
 };
 
-std::string JoinedTexts(const EngineCall& call) {
+std::string JoinedTexts(const EngineCall& call)
+{
     std::string all;
     for (const EngineMessage& m : call.messages) all += m.text + "\n";
     return all;
@@ -44,7 +49,8 @@ std::string JoinedTexts(const EngineCall& call) {
 
 // Entries in a method we do not decode (PPMd): one message that names the method and the
 // entries, and the other entries of the archive still extract; testing says the same.
-TEST_F(ReaderInterop, AnUnsupportedMethodIsNamedOnceAndTheRestExtracts) {
+TEST_F(ReaderInterop, AnUnsupportedMethodIsNamedOnceAndTheRestExtracts)
+{
     WriteHostFile(Src("odd.txt"), GeneratedText(20000, 3));
     WriteHostFile(Src("odd2.txt"), GeneratedText(20000, 5));
     WriteHostFile(Src("plain.txt"), GeneratedText(5000, 4));
@@ -64,7 +70,8 @@ TEST_F(ReaderInterop, AnUnsupportedMethodIsNamedOnceAndTheRestExtracts) {
 
 // Deflate64's own parts: matches from 32 to 64 KiB back and lengths beyond 258. Random bytes
 // repeated at 40,000 byte steps compress only with the larger window.
-TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow) {
+TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow)
+{
     const std::string block = GeneratedBinary(40000, 8);
     const std::string data = block + block + block + std::string(300000, 'z') + GeneratedText(200000, 6);
     WriteHostFile(Src("d64.bin"), data);
@@ -76,21 +83,25 @@ TEST_F(ReaderInterop, Deflate64MatchesReachTheLargerWindow) {
 }
 
 // A Zstandard entry may hold several frames (written by `zstd` over pieces); all are decoded.
-TEST_F(ReaderInterop, AZstandardEntryOfSeveralFramesIsReadWhole) {
+TEST_F(ReaderInterop, AZstandardEntryOfSeveralFramesIsReadWhole)
+{
     const std::string text = GeneratedText(300000, 14);
     WriteHostFile(Src("a.txt"), text);
-    ToolResult made = RunTool({"python3", "-c",
-                               "import struct, subprocess, sys, zlib\n"
-                               "data = open('a.txt', 'rb').read()\n"
-                               "z = b''.join(subprocess.run(['zstd', '-q', '-c'], input=p, check=True, stdout=subprocess.PIPE).stdout\n"
-                               "            for p in (data[:70000], data[70000:200000], data[200000:]))\n"
-                               "crc, name = zlib.crc32(data), b'a.txt'\n"
-                               "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0) + name\n"
-                               "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 63, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0, 0, 0, 0, 0, 0) + name\n"
-                               "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local) + len(z), 0)\n"
-                               "open(sys.argv[1], 'wb').write(local + z + central + end)\n",
-                               Archive()},
-                              Src());
+    ToolResult made = RunTool(
+        {"python3", "-c",
+         "import struct, subprocess, sys, zlib\n"
+         "data = open('a.txt', 'rb').read()\n"
+         "z = b''.join(subprocess.run(['zstd', '-q', '-c'], input=p, check=True, stdout=subprocess.PIPE).stdout\n"
+         "            for p in (data[:70000], data[70000:200000], data[200000:]))\n"
+         "crc, name = zlib.crc32(data), b'a.txt'\n"
+         "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), len(name), 0) "
+         "+ name\n"
+         "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 63, 63, 0, 93, 0, 0x5821, crc, len(z), len(data), "
+         "len(name), 0, 0, 0, 0, 0, 0) + name\n"
+         "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local) + len(z), 0)\n"
+         "open(sys.argv[1], 'wb').write(local + z + central + end)\n",
+         Archive()},
+        Src());
     ASSERT_EQ(made.exitCode, 0) << made.output;
     EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
     ASSERT_EQ(x.result, 0) << x.Describe();
@@ -99,7 +110,8 @@ TEST_F(ReaderInterop, AZstandardEntryOfSeveralFramesIsReadWhole) {
 
 // An LZMA entry without the end-marker flag is decoded to its stored size (Python always sets
 // the flag; here it is cleared in both headers).
-TEST_F(ReaderInterop, AnLzmaEntryWithoutTheEndMarkerFlagEndsAtItsSize) {
+TEST_F(ReaderInterop, AnLzmaEntryWithoutTheEndMarkerFlagEndsAtItsSize)
+{
     const std::string text = GeneratedText(100000, 15);
     WriteHostFile(Src("a.txt"), text);
     ToolResult made = RunTool({"python3", "-c",
@@ -119,7 +131,8 @@ TEST_F(ReaderInterop, AnLzmaEntryWithoutTheEndMarkerFlagEndsAtItsSize) {
 }
 
 // Damaged data of the other methods is told with the method's name.
-TEST_F(ReaderInterop, DamagedDataNamesItsMethod) {
+TEST_F(ReaderInterop, DamagedDataNamesItsMethod)
+{
     WriteHostFile(Src("a.txt"), GeneratedText(50000, 12));
     ToolResult made = RunTool({"python3", "-c",
                                "import sys, zipfile\n"
@@ -137,7 +150,8 @@ TEST_F(ReaderInterop, DamagedDataNamesItsMethod) {
 
 // AES counter mode decrypts altered bytes to altered bytes without complaint; the
 // authentication code is what catches them, with its own result and message.
-TEST_F(ReaderInterop, AnAlteredAesEntryFailsItsAuthenticationCode) {
+TEST_F(ReaderInterop, AnAlteredAesEntryFailsItsAuthenticationCode)
+{
     const std::string text = GeneratedText(30000, 9);
     WriteHostFile(Src("a.txt"), text);
     Run({"7zz", "a", "-tzip", "-bd", "-mm=Copy", "-mem=AES256", std::string("-p") + kPassword, Archive(), "a.txt"});
@@ -155,7 +169,8 @@ TEST_F(ReaderInterop, AnAlteredAesEntryFailsItsAuthenticationCode) {
     EXPECT_NE(::access(Out("a.txt").c_str(), F_OK), 0);
 }
 
-TEST_F(ReaderInterop, AWrongAesPasswordIsToldApartFromNone) {
+TEST_F(ReaderInterop, AWrongAesPasswordIsToldApartFromNone)
+{
     WriteHostFile(Src("a.txt"), GeneratedText(3000, 5));
     Run({"7zz", "a", "-tzip", "-bd", "-mem=AES128", std::string("-p") + kPassword, Archive(), "a.txt"});
     EngineCall none = ExtractArchive("D:\\t.zip", "D:\\out", "");
@@ -177,24 +192,28 @@ struct FileTimes {
     long nanos;
 };
 
-void SetTimes(const std::string& path, FileTimes t) {
+void SetTimes(const std::string& path, FileTimes t)
+{
     struct timespec times[2] = {{t.seconds, t.nanos}, {t.seconds, t.nanos}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-FileTimes TimesOf(const std::string& path) {
-    struct stat st{};
+FileTimes TimesOf(const std::string& path)
+{
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {-1, -1};
     return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 class TimeZone {
 public:
-    explicit TimeZone(const char* zone) {
+    explicit TimeZone(const char* zone)
+    {
         ::setenv("TZ", zone, 1);
         ::tzset();
     }
-    ~TimeZone() {
+    ~TimeZone()
+    {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
     }
@@ -206,7 +225,8 @@ constexpr FileTimes kDirTime{2000000000, 500000000};
 
 // Each writer's most precise time: Info-ZIP's extended timestamp to the second, 7-Zip's NTFS
 // field to 100 ns, ours to the second. Directory times survive the files written into them.
-TEST_F(ReaderInterop, TimesRoundTripPast2038InAnyTimeZoneAndDirectoriesKeepTheirs) {
+TEST_F(ReaderInterop, TimesRoundTripPast2038InAnyTimeZoneAndDirectoriesKeepTheirs)
+{
     struct Writer {
         const char* name;
         std::vector<std::string> argv;  // the archive path is appended, then "t"
@@ -241,7 +261,8 @@ TEST_F(ReaderInterop, TimesRoundTripPast2038InAnyTimeZoneAndDirectoriesKeepTheir
             EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
             ASSERT_EQ(x.result, 0) << x.Describe();
             const std::string prefix = "t/";  // every writer stores the names from C:'s root
-            for (auto [rel, want] : {std::pair{"d/late.txt", k2039}, std::pair{"end.txt", k2100}, std::pair{"d", kDirTime}}) {
+            for (auto [rel, want] :
+                 {std::pair{"d/late.txt", k2039}, std::pair{"end.txt", k2100}, std::pair{"d", kDirTime}}) {
                 FileTimes got = TimesOf(Out(prefix + rel));
                 EXPECT_EQ(got.seconds, want.seconds) << rel;
                 EXPECT_EQ(got.nanos, want.nanos / w.precision * w.precision) << rel;
@@ -251,7 +272,8 @@ TEST_F(ReaderInterop, TimesRoundTripPast2038InAnyTimeZoneAndDirectoriesKeepTheir
 }
 
 // Directory modes are restored as stored, also those without the owner's write bit.
-TEST_F(ReaderInterop, DirectoryModesAreKeptAsStored) {
+TEST_F(ReaderInterop, DirectoryModesAreKeptAsStored)
+{
     ::mkdir(Src("t").c_str(), 0755);
     for (auto [name, mode] : {std::pair{"open", 0777u}, std::pair{"shut", 0555u}, std::pair{"own", 0700u}}) {
         ::mkdir(Src(std::string("t/") + name).c_str(), 0700);
@@ -262,7 +284,7 @@ TEST_F(ReaderInterop, DirectoryModesAreKeptAsStored) {
     EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out");
     EXPECT_EQ(x.result, 0) << x.Describe();
     for (auto [name, mode] : {std::pair{"open", 0777u}, std::pair{"shut", 0555u}, std::pair{"own", 0700u}}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(Out(std::string("t/") + name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 0777, mode) << name;
         EXPECT_EQ(ReadHostFile(Out(std::string("t/") + name + "/f.txt")), name);
@@ -273,7 +295,8 @@ TEST_F(ReaderInterop, DirectoryModesAreKeptAsStored) {
 
 // A Latin-1 name on Linux is bytes that are not UTF-8; Info-ZIP and we store them as they are,
 // without the UTF-8 flag, and they extract to the same bytes.
-TEST_F(ReaderInterop, ALatin1NameFromAUnixWriterExtractsAsWritten) {
+TEST_F(ReaderInterop, ALatin1NameFromAUnixWriterExtractsAsWritten)
+{
     const std::string latin1 = "caf\xe9.txt";
     ::mkdir(Src("lat").c_str(), 0755);
     WriteHostFile(Src("lat/" + latin1), "latin");
@@ -291,17 +314,19 @@ TEST_F(ReaderInterop, ALatin1NameFromAUnixWriterExtractsAsWritten) {
 
 // A DOS writer's name in code page 866 reads as CP437 unless the user names the code page; a
 // code page iconv does not know is refused.
-TEST_F(ReaderInterop, ANamedCodePageDecodesNamesThatAreNotUtf8) {
-    ToolResult made = RunTool({"python3", "-c",
-                               "import sys, zipfile\n"
-                               "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                               "i = zipfile.ZipInfo('placeholder.txt')\n"
-                               "i.create_system = 0\n"
-                               "z.writestr(i, 'in 866')\n"
-                               "z.close()\n"
-                               "b = open(sys.argv[1], 'rb').read().replace(b'placeholder', 'привет_мир!'.encode('cp866'))\n"
-                               "open(sys.argv[1], 'wb').write(b)\n",
-                               Archive()});
+TEST_F(ReaderInterop, ANamedCodePageDecodesNamesThatAreNotUtf8)
+{
+    ToolResult made =
+        RunTool({"python3", "-c",
+                 "import sys, zipfile\n"
+                 "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                 "i = zipfile.ZipInfo('placeholder.txt')\n"
+                 "i.create_system = 0\n"
+                 "z.writestr(i, 'in 866')\n"
+                 "z.close()\n"
+                 "b = open(sys.argv[1], 'rb').read().replace(b'placeholder', 'привет_мир!'.encode('cp866'))\n"
+                 "open(sys.argv[1], 'wb').write(b)\n",
+                 Archive()});
     ASSERT_EQ(made.exitCode, 0) << made.output;
     auto extractIn = [&](const std::string& codePage) {
         RunTool({"rm", "-rf", Out()});
@@ -325,7 +350,8 @@ TEST_F(ReaderInterop, ANamedCodePageDecodesNamesThatAreNotUtf8) {
 }
 
 // bsdtar stores the directory it starts in as "./": that is the destination, no error.
-TEST_F(ReaderInterop, BsdtarsDotEntryIsTheDestination) {
+TEST_F(ReaderInterop, BsdtarsDotEntryIsTheDestination)
+{
     ::mkdir(Src("sub").c_str(), 0755);
     WriteHostFile(Src("a.txt"), "a");
     WriteHostFile(Src("sub/b.txt"), "b");
@@ -346,7 +372,8 @@ namespace vantzip::exttest {
 namespace {
 
 EngineCall AddWith(const std::string& dosArchive, const std::string& item, uint16_t method, uint16_t aesStrength,
-                   const std::string& password) {
+                   const std::string& password)
+{
     EngineCall call;
     ZIPCMD cmd;
     cmd.function = kZipAdd;
@@ -368,7 +395,8 @@ EngineCall AddWith(const std::string& dosArchive, const std::string& item, uint1
 
 // What we write in the other methods and with AES passes 7-Zip's test (and Python's where it
 // reads the method) and extracts back to the same bytes; the large file goes the streamed way.
-TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack) {
+TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack)
+{
     struct Case {
         const char* name;
         uint16_t method;
@@ -377,8 +405,8 @@ TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack) {
         bool large;  // with a file above the in-memory limit (slow for BZip2 and LZMA)
     };
     const std::vector<Case> cases = {
-        {"bzip2", 12, 0, true, false},        {"lzma", 14, 0, true, false},   {"xz", 95, 0, false, false},
-        {"zstd", 93, 0, false, true},         {"aes128", 8, 1, false, true},  {"aes192 bzip2", 12, 2, false, false},
+        {"bzip2", 12, 0, true, false},       {"lzma", 14, 0, true, false},  {"xz", 95, 0, false, false},
+        {"zstd", 93, 0, false, true},        {"aes128", 8, 1, false, true}, {"aes192 bzip2", 12, 2, false, false},
         {"aes256 zstd", 93, 3, false, true},
     };
     ::mkdir(Src("w").c_str(), 0755);
@@ -408,7 +436,9 @@ TEST_F(ReaderInterop, OurMethodsAndAesPassTheOraclesAndReadBack) {
             EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
         }
         if (c.pythonReads) {
-            ToolResult py = RunTool({"python3", "-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)", Archive()});
+            ToolResult py = RunTool(
+                {"python3", "-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)",
+                 Archive()});
             EXPECT_EQ(py.exitCode, 0) << py.output;
         }
         EngineCall x = ExtractArchive("D:\\t.zip", "D:\\out", password);

@@ -18,8 +18,8 @@ struct ToolResult {
     int exitCode = -1;
     std::string output;
 };
-ToolResult RunTool(const std::vector<std::string>& argv, const std::string& cwd = {},
-                   const std::string& stdinFile = {}, const std::string& stdoutFile = {});
+ToolResult RunTool(const std::vector<std::string>& argv, const std::string& cwd = {}, const std::string& stdinFile = {},
+                   const std::string& stdoutFile = {});
 bool ToolAvailable(const std::string& program);
 
 // Sets what every test of this kind needs in its process: TZ=UTC (DOS times are local, so the

@@ -25,7 +25,8 @@ constexpr uint64_t kHugeSize = (uint64_t(4) << 30) + (3u << 20) + 17;
 
 // A sparse file with a few marks, one on each side of the 4 GiB line, so that the CRC notices
 // data placed at a wrong offset.
-bool MakeHugeSparseFile(const std::string& path) {
+bool MakeHugeSparseFile(const std::string& path)
+{
     fs::create_directories(fs::path(path).parent_path());
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
@@ -50,7 +51,8 @@ protected:
     host::testing::TempDrives m_drives{"C;D"};
 };
 
-TEST_F(Zip64, EntryOver4GiBWrittenByDzipPassesUnzip) {
+TEST_F(Zip64, EntryOver4GiBWrittenByDzipPassesUnzip)
+{
     ASSERT_TRUE(MakeHugeSparseFile(m_drives.HostDir('C', "huge/huge.bin")));
     EngineCall add = AddFiles("D:\\huge.zip", {"C:\\huge\\huge.bin"}, 1, false);
     ASSERT_EQ(add.result, 0) << add.Describe();
@@ -65,13 +67,13 @@ TEST_F(Zip64, EntryOver4GiBWrittenByDzipPassesUnzip) {
     EXPECT_EQ(listing.entries[0].uncompressedSize, kHugeSize);
 }
 
-TEST_F(Zip64, EntryOver4GiBStreamedByZipIsTestedByDunzip) {
+TEST_F(Zip64, EntryOver4GiBStreamedByZipIsTestedByDunzip)
+{
     const std::string huge = m_drives.HostDir('C', "huge.bin");
     ASSERT_TRUE(MakeHugeSparseFile(huge));
     // Read from standard input, zip cannot know the size in advance: it writes a streamed
     // entry named "-" with a zip64 data descriptor.
-    ToolResult zipped = RunTool({"zip", "-q", "-1", "-fz", m_drives.HostDir('D', "stream.zip"), "-"},
-                                {}, huge);
+    ToolResult zipped = RunTool({"zip", "-q", "-1", "-fz", m_drives.HostDir('D', "stream.zip"), "-"}, {}, huge);
     ASSERT_EQ(zipped.exitCode, 0) << zipped.output;
 
     Listing listing = ListArchive("D:\\stream.zip");
@@ -86,13 +88,15 @@ TEST_F(Zip64, EntryOver4GiBStreamedByZipIsTestedByDunzip) {
 constexpr int kManyDirs = 66;
 constexpr int kFilesPerDir = 1000;  // 66,000 files: more than a 16-bit count holds
 
-std::string ManyName(int dir, int file) {
+std::string ManyName(int dir, int file)
+{
     char name[64];
     std::snprintf(name, sizeof name, "many/d%02d/f%04d.txt", dir, file);
     return name;
 }
 
-TEST_F(Zip64, MoreThan65535EntriesRoundTripWithInfoZip) {
+TEST_F(Zip64, MoreThan65535EntriesRoundTripWithInfoZip)
+{
     for (int d = 0; d < kManyDirs; ++d) {
         for (int f = 0; f < kFilesPerDir; ++f) {
             ASSERT_TRUE(WriteHostFile(m_drives.HostDir('C', ManyName(d, f)), ManyName(d, f)));

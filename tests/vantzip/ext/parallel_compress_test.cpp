@@ -23,7 +23,8 @@ using exttest::GeneratedBinary;
 using exttest::GeneratedText;
 using exttest::WriteHostFile;
 
-EntrySource FileSource(const std::string& hostPath, const std::string& name, uint64_t size) {
+EntrySource FileSource(const std::string& hostPath, const std::string& name, uint64_t size)
+{
     EntrySource s;
     s.hostPath = hostPath;
     s.storedName = name;
@@ -37,7 +38,8 @@ EntrySource FileSource(const std::string& hostPath, const std::string& name, uin
 class ParallelCompress : public ::testing::Test {
 protected:
     // Files of many sizes, a directory, and one file too large to be compressed in memory.
-    std::vector<EntrySource> MixedSources() {
+    std::vector<EntrySource> MixedSources()
+    {
         std::vector<EntrySource> sources;
         for (uint32_t i = 0; i < 40; ++i) {
             const std::size_t size = (i * 7919u) % 200000u;
@@ -62,7 +64,8 @@ protected:
         return sources;
     }
 
-    std::vector<EntrySource> EqualSources(int count, std::size_t size) {
+    std::vector<EntrySource> EqualSources(int count, std::size_t size)
+    {
         std::vector<EntrySource> sources;
         for (int i = 0; i < count; ++i) {
             const std::string name = "e" + std::to_string(i);
@@ -82,7 +85,8 @@ struct OrderCase {
 
 class ParallelCompressOrder : public ParallelCompress, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(ParallelCompressOrder, HandsOverInOrderOnTheCallingThreadWithSerialBytes) {
+TEST_P(ParallelCompressOrder, HandsOverInOrderOnTheCallingThreadWithSerialBytes)
+{
     const std::vector<EntrySource> sources = MixedSources();
     CompressOptions options;
     options.level = 6;
@@ -93,18 +97,17 @@ TEST_P(ParallelCompressOrder, HandsOverInOrderOnTheCallingThreadWithSerialBytes)
     std::vector<PreparedEntry> results(sources.size());
     std::vector<bool> streamed(sources.size(), false);
     const auto caller = std::this_thread::get_id();
-    ZipError error = compressInOrder(
-        sources, options, {.workers = GetParam().workers, .maxBytesInFlight = 1 << 20},
-        [&](std::size_t index, PreparedEntry* prepared) {
-            EXPECT_EQ(std::this_thread::get_id(), caller);
-            order.push_back(index);
-            if (prepared) {
-                results[index] = std::move(*prepared);
-            } else {
-                streamed[index] = true;
-            }
-            return true;
-        });
+    ZipError error = compressInOrder(sources, options, {.workers = GetParam().workers, .maxBytesInFlight = 1 << 20},
+                                     [&](std::size_t index, PreparedEntry* prepared) {
+                                         EXPECT_EQ(std::this_thread::get_id(), caller);
+                                         order.push_back(index);
+                                         if (prepared) {
+                                             results[index] = std::move(*prepared);
+                                         } else {
+                                             streamed[index] = true;
+                                         }
+                                         return true;
+                                     });
     ASSERT_EQ(error, ZipError::None);
 
     ASSERT_EQ(order.size(), sources.size());
@@ -125,14 +128,14 @@ TEST_P(ParallelCompressOrder, HandsOverInOrderOnTheCallingThreadWithSerialBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, ParallelCompressOrder,
-                         ::testing::Values(OrderCase{1, ""}, OrderCase{4, ""}, OrderCase{4, "pw"},
-                                           OrderCase{16, "pw"}),
+                         ::testing::Values(OrderCase{1, ""}, OrderCase{4, ""}, OrderCase{4, "pw"}, OrderCase{16, "pw"}),
                          [](const ::testing::TestParamInfo<OrderCase>& info) {
                              return "workers" + std::to_string(info.param.workers) +
                                     (*info.param.password ? "_encrypted" : "");
                          });
 
-TEST_F(ParallelCompress, KeepsTheBytesInFlightWithinTheBound) {
+TEST_F(ParallelCompress, KeepsTheBytesInFlightWithinTheBound)
+{
     const std::vector<EntrySource> sources = EqualSources(30, 256 * 1024);
     ParallelStats stats;
     std::size_t handed = 0;
@@ -151,7 +154,8 @@ TEST_F(ParallelCompress, KeepsTheBytesInFlightWithinTheBound) {
     EXPECT_GE(stats.peakBytesInFlight, uint64_t(512) * 1024) << "no work was done ahead";
 }
 
-TEST_F(ParallelCompress, LetsASourceLargerThanTheBoundThroughAlone) {
+TEST_F(ParallelCompress, LetsASourceLargerThanTheBoundThroughAlone)
+{
     const std::vector<EntrySource> sources = EqualSources(3, 3 << 20);
     ParallelStats stats;
     std::size_t handed = 0;
@@ -167,27 +171,27 @@ TEST_F(ParallelCompress, LetsASourceLargerThanTheBoundThroughAlone) {
     EXPECT_EQ(stats.peakBytesInFlight, uint64_t(3) << 20);
 }
 
-TEST_F(ParallelCompress, StopsWhenTheReceiverSaysSo) {
+TEST_F(ParallelCompress, StopsWhenTheReceiverSaysSo)
+{
     const std::vector<EntrySource> sources = EqualSources(20, 10000);
     std::vector<std::size_t> seen;
-    ZipError error = compressInOrder(sources, {}, {.workers = 4},
-                                     [&](std::size_t index, PreparedEntry*) {
-                                         seen.push_back(index);
-                                         return index < 5;
-                                     });
+    ZipError error = compressInOrder(sources, {}, {.workers = 4}, [&](std::size_t index, PreparedEntry*) {
+        seen.push_back(index);
+        return index < 5;
+    });
     EXPECT_EQ(error, ZipError::Cancelled);
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST_F(ParallelCompress, KeepsTheErrorOfAnUnreadableSourceInItsPlace) {
+TEST_F(ParallelCompress, KeepsTheErrorOfAnUnreadableSourceInItsPlace)
+{
     std::vector<EntrySource> sources = EqualSources(6, 5000);
     sources[3].hostPath = m_drives.HostDir('C', "does-not-exist");
     std::vector<ZipError> errors;
-    ZipError error = compressInOrder(sources, {}, {.workers = 3},
-                                     [&](std::size_t, PreparedEntry* prepared) {
-                                         errors.push_back(prepared->error);
-                                         return true;
-                                     });
+    ZipError error = compressInOrder(sources, {}, {.workers = 3}, [&](std::size_t, PreparedEntry* prepared) {
+        errors.push_back(prepared->error);
+        return true;
+    });
     ASSERT_EQ(error, ZipError::None);
     ASSERT_EQ(errors.size(), 6u);
     for (std::size_t i = 0; i < errors.size(); ++i) {

@@ -15,7 +15,8 @@
 namespace vantzip::zip {
 namespace {
 
-std::string Inflate(const std::string& compressed, bool& complete) {
+std::string Inflate(const std::string& compressed, bool& complete)
+{
     z_stream z{};
     inflateInit2(&z, -15);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
@@ -35,7 +36,8 @@ std::string Inflate(const std::string& compressed, bool& complete) {
     return out;
 }
 
-std::string Input() {
+std::string Input()
+{
     std::string in;
     for (uint32_t i = 0; in.size() < 5'000'000; ++i) {
         in += i % 4 == 3 ? exttest::GeneratedBinary(100000, i) : exttest::GeneratedText(300000, i);
@@ -43,7 +45,8 @@ std::string Input() {
     return in;
 }
 
-std::string Compress(ParallelDeflateStream& stream, const std::string& in, std::size_t chunk) {
+std::string Compress(ParallelDeflateStream& stream, const std::string& in, std::size_t chunk)
+{
     std::string out;
     for (std::size_t at = 0; at < in.size(); at += chunk) {
         const std::size_t n = std::min(chunk, in.size() - at);
@@ -60,7 +63,8 @@ struct Case {
 
 class ParallelDeflate : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ParallelDeflate, MakesOneStreamAsSmallAsASerialOne) {
+TEST_P(ParallelDeflate, MakesOneStreamAsSmallAsASerialOne)
+{
     const std::string in = Input();
     ParallelDeflateStream stream(6, GetParam().workers, 256 * 1024);
     ASSERT_TRUE(stream.ok());
@@ -82,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Workers, ParallelDeflate,
                                     std::to_string(info.param.chunk);
                          });
 
-TEST(ParallelDeflateEdges, AnEmptyInputIsAnEmptyStream) {
+TEST(ParallelDeflateEdges, AnEmptyInputIsAnEmptyStream)
+{
     ParallelDeflateStream stream(6, 4);
     std::string out;
     ASSERT_TRUE(stream.feed(nullptr, 0, true, out));

@@ -43,7 +43,8 @@ open(path, "wb").write(bytes(data))
 
 class ParallelTesting : public ::testing::TestWithParam<unsigned> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         exttest::SetToolEnvironment();
         m_path = m_drives.HostDir('C', "t.zip");
         exttest::ToolResult made = exttest::RunTool({"python3", "-c", kPythonWriter, m_path});
@@ -61,7 +62,8 @@ protected:
     std::vector<const ZipEntry*> m_entries;
 };
 
-TEST_P(ParallelTesting, ReportsEveryOutcomeInOrderOnTheCallingThread) {
+TEST_P(ParallelTesting, ReportsEveryOutcomeInOrderOnTheCallingThread)
+{
     ASSERT_TRUE(readsConcurrently(*m_input));
     std::vector<std::size_t> order;
     std::vector<ZipError> outcomes(m_entries.size(), ZipError::Memory);
@@ -83,7 +85,8 @@ TEST_P(ParallelTesting, ReportsEveryOutcomeInOrderOnTheCallingThread) {
     }
 }
 
-TEST_P(ParallelTesting, StopsWhenTheReceiverSaysSo) {
+TEST_P(ParallelTesting, StopsWhenTheReceiverSaysSo)
+{
     std::vector<std::size_t> seen;
     ZipError e = testInOrder(
         *m_input, m_entries, std::nullopt,
@@ -103,16 +106,17 @@ INSTANTIATE_TEST_SUITE_P(Workers, ParallelTesting, ::testing::Values(1u, 8u),
 
 // Extraction hands files to the workers ahead of the calling thread; a cancel at an entry still
 // leaves exactly the entries before it on the disk.
-TEST(ParallelExtraction, ACancelLeavesOnlyTheEntriesBeforeIt) {
+TEST(ParallelExtraction, ACancelLeavesOnlyTheEntriesBeforeIt)
+{
     exttest::SetToolEnvironment();
     host::testing::TempDrives drives("C;D");
     const std::string archive = drives.HostDir('C', "many.zip");
-    exttest::ToolResult made = exttest::RunTool(
-        {"python3", "-c",
-         "import sys, zipfile\n"
-         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-         "    for i in range(3000): z.writestr('d%d/f%04d' % (i % 3, i), b'x' * (i % 7))\n",
-         archive});
+    exttest::ToolResult made =
+        exttest::RunTool({"python3", "-c",
+                          "import sys, zipfile\n"
+                          "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                          "    for i in range(3000): z.writestr('d%d/f%04d' % (i % 3, i), b'x' * (i % 7))\n",
+                          archive});
     ASSERT_EQ(made.exitCode, 0) << made.output;
     struct Seen {
         std::vector<std::string> names;
@@ -133,7 +137,8 @@ TEST(ParallelExtraction, ACancelLeavesOnlyTheEntriesBeforeIt) {
     ASSERT_EQ(seen.names.size(), 1000u);
     std::set<std::string> expected(seen.names.begin(), seen.names.end() - 1), found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(drives.HostDir('D', "out")))
-        if (entry.is_regular_file()) found.insert(std::filesystem::relative(entry.path(), drives.HostDir('D', "out")).string());
+        if (entry.is_regular_file())
+            found.insert(std::filesystem::relative(entry.path(), drives.HostDir('D', "out")).string());
     EXPECT_EQ(found.size(), expected.size());
     EXPECT_TRUE(found == expected);
 }

@@ -30,7 +30,8 @@ struct Writer {
     bool toStdout = false;
 };
 
-const std::vector<Writer>& Writers() {
+const std::vector<Writer>& Writers()
+{
     static const std::vector<Writer> writers = {
         {"zip", {"zip", "-q", "-r", "ARCHIVE", "fixture"}},
         {"zip_streamed", {"zip", "-q", "-r", "-", "fixture"}, true},
@@ -52,7 +53,8 @@ const std::vector<Writer>& Writers() {
     return writers;
 }
 
-std::vector<std::string> DirectoryNames(const std::string& dir) {
+std::vector<std::string> DirectoryNames(const std::string& dir)
+{
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d))
@@ -64,7 +66,8 @@ std::vector<std::string> DirectoryNames(const std::string& dir) {
 }
 
 // Names of the entries whose local header, data and descriptor all lie before `cut`.
-std::set<std::string> EntriesBefore(const std::string& archive, uint64_t cut) {
+std::set<std::string> EntriesBefore(const std::string& archive, uint64_t cut)
+{
     std::set<std::string> names;
     auto input = zip::FileInput::open(archive);
     zip::CentralDirectory cd;
@@ -81,7 +84,8 @@ class RepairTest : public ::testing::TestWithParam<const Writer*> {
 protected:
     static void SetUpTestSuite() { SetToolEnvironment(); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         m_drives = std::make_unique<host::testing::TempDrives>("C;D;E");
         WriteFixture(m_drives->HostDir('C'));
         m_source = ReadTree(m_drives->HostDir('C'));
@@ -94,7 +98,8 @@ protected:
     }
 
     // Repairs `damaged` into E:\new.zip and checks what came back against the source.
-    RepairReport RepairAndCheck(const std::string& damaged) {
+    RepairReport RepairAndCheck(const std::string& damaged)
+    {
         const std::string in = m_drives->HostDir('D', "damaged.zip");
         const std::string out = m_drives->HostDir('E', "new.zip");
         WriteHostFile(in, damaged);
@@ -123,7 +128,8 @@ protected:
     std::string m_bytes;
 };
 
-TEST_P(RepairTest, ACutArchiveGivesBackEveryEntryBeforeTheCut) {
+TEST_P(RepairTest, ACutArchiveGivesBackEveryEntryBeforeTheCut)
+{
     std::mt19937 random(7);
     for (int round = 0; round < 6; ++round) {
         uint64_t cut = std::uniform_int_distribution<uint64_t>(1, m_bytes.size() - 1)(random);
@@ -134,7 +140,8 @@ TEST_P(RepairTest, ACutArchiveGivesBackEveryEntryBeforeTheCut) {
     }
 }
 
-TEST_P(RepairTest, ADamagedEntryIsLostAndTheOthersComeBack) {
+TEST_P(RepairTest, ADamagedEntryIsLostAndTheOthersComeBack)
+{
     // The multi-megabyte entry is damaged in its middle; the central directory goes too.
     std::string damaged = m_bytes;
     std::size_t middle = damaged.size() / 2;
@@ -150,7 +157,8 @@ TEST_P(RepairTest, ADamagedEntryIsLostAndTheOthersComeBack) {
     }
 }
 
-TEST(RepairTarget, TheDamagedArchiveIsNeverItsOwnOutput) {
+TEST(RepairTarget, TheDamagedArchiveIsNeverItsOwnOutput)
+{
     host::testing::TempDrives drives("C");
     const std::string path = drives.HostDir('C', "a.zip");
     ASSERT_EQ(RunTool({"zip", "-q", path, "/etc/hostname"}).exitCode, 0);
@@ -163,7 +171,8 @@ TEST(RepairTarget, TheDamagedArchiveIsNeverItsOwnOutput) {
 
 // Every file of the shared collection, fuzz seeds included: the rebuilt archive (when anything
 // was recovered) tests clean, or asks only for the password of entries kept unchecked.
-TEST(RepairCollection, EveryFileRepairsToACleanArchiveOrToNothing) {
+TEST(RepairCollection, EveryFileRepairsToACleanArchiveOrToNothing)
+{
     SetToolEnvironment();
     host::testing::TempDrives drives("C");
     std::vector<std::string> files;
@@ -189,9 +198,13 @@ TEST(RepairCollection, EveryFileRepairsToACleanArchiveOrToNothing) {
     EXPECT_GT(rebuilt, 100u);
 }
 
-std::string WriterName(const ::testing::TestParamInfo<const Writer*>& info) { return info.param->name; }
+std::string WriterName(const ::testing::TestParamInfo<const Writer*>& info)
+{
+    return info.param->name;
+}
 
-std::vector<const Writer*> AllWriters() {
+std::vector<const Writer*> AllWriters()
+{
     std::vector<const Writer*> all;
     for (const Writer& w : Writers()) all.push_back(&w);
     return all;

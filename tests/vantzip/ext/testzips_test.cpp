@@ -33,19 +33,22 @@ namespace {
 
 constexpr long kMaxResidentMiB = 256;
 
-std::string TestzipsDir() {
+std::string TestzipsDir()
+{
     if (const char* dir = std::getenv("KELMAR_TESTZIPS")) return dir;
     return KELMAR_TESTZIPS_DIR;
 }
 
 // The codes of DUNZIP's result table: anything else is not a clean answer.
-bool IsCleanResult(int code) {
+bool IsCleanResult(int code)
+{
     static const std::set<int> clean = {0,  2,  3,  4,  5,  9,  11, 12, 25, 28, 29,
                                         39, 40, 41, 42, 44, 45, 46, 47, 48, 49, 50};
     return clean.count(code) != 0;
 }
 
-std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
+std::vector<std::vector<std::string>> ReadTsv(const std::string& path)
+{
     std::vector<std::vector<std::string>> rows;
     std::ifstream in(path);
     std::string line;
@@ -61,16 +64,17 @@ std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
 }
 
 enum class Expect {
-    Clean,      // any clean result
-    Passes,     // counted and tested without error
-    NotZip,     // the count already fails
-    Rejected,   // refused: the count fails, or both test and extraction do
-    BadCrc,     // testing answers 39, extraction fails
+    Clean,          // any clean result
+    Passes,         // counted and tested without error
+    NotZip,         // the count already fails
+    Rejected,       // refused: the count fails, or both test and extraction do
+    BadCrc,         // testing answers 39, extraction fails
     NeedsPassword,  // tests clean with its password, refused without
 };
 
 // Damaged archives, from the collection's notes on each file.
-const std::map<std::string, Expect>& KnownBad() {
+const std::map<std::string, Expect>& KnownBad()
+{
     static const std::map<std::string, Expect> bad = {
         {"go/readme.notzip", Expect::NotZip},
         {"go/go-no-datadesc-sig.zip.base64", Expect::NotZip},
@@ -99,20 +103,22 @@ struct Archive {
 
 // Well-formed archives are those that Info-ZIP tests clean and whose origin does not describe
 // them as inconsistent; an entry without a name is matched by no pattern.
-Expect ExpectationOf(const std::vector<std::string>& row, const std::string& relative) {
+Expect ExpectationOf(const std::vector<std::string>& row, const std::string& relative)
+{
     auto bad = KnownBad().find(relative);
     if (bad != KnownBad().end()) return bad->second;
     const std::string& file = row[1];
     const std::string exercises = row.size() > 5 ? row[5] : "";
     const std::string unzipResult = row.size() > 6 ? row[6] : "";
-    if (unzipResult == "0" && file.rfind("incons-", 0) != 0 &&
-        exercises.find("expects: err") == std::string::npos && file != "filename_empty.zip") {
+    if (unzipResult == "0" && file.rfind("incons-", 0) != 0 && exercises.find("expects: err") == std::string::npos &&
+        file != "filename_empty.zip") {
         return Expect::Passes;
     }
     return Expect::Clean;
 }
 
-std::vector<Archive> InventoryArchives() {
+std::vector<Archive> InventoryArchives()
+{
     const std::string dir = TestzipsDir();
     std::map<std::string, std::string> passwords;
     for (const auto& row : ReadTsv(dir + "/PASSWORDS.tsv")) {
@@ -133,9 +139,13 @@ std::vector<Archive> InventoryArchives() {
     return archives;
 }
 
-void PrintTo(const Archive& a, std::ostream* os) { *os << a.relative; }
+void PrintTo(const Archive& a, std::ostream* os)
+{
+    *os << a.relative;
+}
 
-std::string TestName(const std::string& relative) {
+std::string TestName(const std::string& relative)
+{
     std::string name;
     for (char c : relative) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
@@ -149,7 +159,8 @@ struct Outcome {
     std::string details;
 };
 
-bool IsInside(const fs::path& path, const fs::path& dir) {
+bool IsInside(const fs::path& path, const fs::path& dir)
+{
     auto p = path.lexically_normal().generic_string();
     auto d = dir.lexically_normal().generic_string();
     return p == d || p.rfind(d + "/", 0) == 0;
@@ -159,7 +170,8 @@ bool IsInside(const fs::path& path, const fs::path& dir) {
 // nothing appeared outside the destination.
 class Examiner {
 public:
-    Examiner() {
+    Examiner()
+    {
         char jail[] = "/tmp/kelmar-jail-XXXXXX";
         m_jail = mkdtemp(jail) ? jail : "";
         fs::create_directories(m_jail + "/tmp");
@@ -173,13 +185,15 @@ public:
             unsetenv("TMPDIR");
         }
     }
-    ~Examiner() {
+    ~Examiner()
+    {
         m_drives.reset();
         std::error_code ec;
         fs::remove_all(m_jail, ec);
     }
 
-    Outcome Examine(const std::string& hostFile, const std::string& password) {
+    Outcome Examine(const std::string& hostFile, const std::string& password)
+    {
         Outcome o;
         const std::string copy = m_drives->HostDir('C', "a.zip");
         const std::string original = ReadHostFile(hostFile);
@@ -212,7 +226,8 @@ public:
     }
 
 private:
-    int ReadComment() {
+    int ReadComment()
+    {
         UNZIPCMD length;
         length.function = kUnzipCommentLength;
         length.archive = "C:\\a.zip";
@@ -231,12 +246,12 @@ private:
 
     // Everything in the jail must be the drives' own directories, the archive, or below the
     // destination; symlinks in the destination must point inside it.
-    void CheckConfinement() {
+    void CheckConfinement()
+    {
         const fs::path out = m_drives->HostDir('D', "out");
         const fs::path root = m_drives->Root();
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_jail, ec); !ec && it != fs::end(it);
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(m_jail, ec); !ec && it != fs::end(it); it.increment(ec)) {
             const fs::path p = it->path();
             if (IsInside(p, out)) {
                 if (it->is_symlink()) {
@@ -246,15 +261,16 @@ private:
                 }
                 continue;
             }
-            const bool allowed = IsInside(root, p) || p == root / "c" / "a.zip" || p == root / "d" ||
-                                 p == root / "c" || p == root / "KELMAR.INI";
+            const bool allowed = IsInside(root, p) || p == root / "c" / "a.zip" || p == root / "d" || p == root / "c" ||
+                                 p == root / "KELMAR.INI";
             EXPECT_TRUE(allowed) << "written outside the destination: " << p;
         }
     }
 
     // Declared sizes are never a reason to allocate: the process stays small whatever the
     // archive claims. (The sanitizers' own bookkeeping makes the figure meaningless there.)
-    static void CheckMemory() {
+    static void CheckMemory()
+    {
 #if !defined(__SANITIZE_ADDRESS__)
         struct rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
@@ -262,7 +278,8 @@ private:
 #endif
     }
 
-    void Clean() {
+    void Clean()
+    {
         std::error_code ec;
         fs::remove_all(m_drives->HostDir('D', "out"), ec);
         for (const auto& entry : fs::directory_iterator(m_drives->HostDir('D'), ec)) {
@@ -276,7 +293,8 @@ private:
 
 class TestzipsArchive : public ::testing::TestWithParam<Archive> {};
 
-TEST_P(TestzipsArchive, GivesItsExpectedAnswers) {
+TEST_P(TestzipsArchive, GivesItsExpectedAnswers)
+{
     const Archive& a = GetParam();
     Examiner examiner;
     Outcome o = examiner.Examine(TestzipsDir() + "/" + a.relative, a.password);
@@ -308,11 +326,10 @@ TEST_P(TestzipsArchive, GivesItsExpectedAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, TestzipsArchive, ::testing::ValuesIn(InventoryArchives()),
-                         [](const ::testing::TestParamInfo<Archive>& info) {
-                             return TestName(info.param.relative);
-                         });
+                         [](const ::testing::TestParamInfo<Archive>& info) { return TestName(info.param.relative); });
 
-TEST(TestzipsCollection, IsThereAndInventoried) {
+TEST(TestzipsCollection, IsThereAndInventoried)
+{
     ASSERT_TRUE(fs::is_directory(TestzipsDir())) << TestzipsDir();
     const std::vector<Archive> archives = InventoryArchives();
     EXPECT_GT(archives.size(), 200u);
@@ -324,7 +341,8 @@ TEST(TestzipsCollection, IsThereAndInventoried) {
 // The calling thread limited to one core for its lifetime: the engine then works serially.
 class OneCore {
 public:
-    OneCore() {
+    OneCore()
+    {
         CPU_ZERO(&m_before);
         sched_getaffinity(0, sizeof m_before, &m_before);
         cpu_set_t one;
@@ -343,29 +361,35 @@ private:
     cpu_set_t m_before;
 };
 
-std::string TimeOf(const struct stat& st) {
+std::string TimeOf(const struct stat& st)
+{
     return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 // Every path below root with its kind, permissions, time and contents (or link target); the
 // times of directories only with directoryTimes (those an archive does not hold are made now).
-std::map<std::string, std::string> TreeOf(const fs::path& root, bool directoryTimes = false) {
+std::map<std::string, std::string> TreeOf(const fs::path& root, bool directoryTimes = false)
+{
     std::map<std::string, std::string> tree;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
         struct stat st {};
         lstat(it->path().c_str(), &st);
         std::string what = std::to_string(st.st_mode) + " ";
-        if (S_ISLNK(st.st_mode)) what += fs::read_symlink(it->path(), ec).string();
-        else if (S_ISREG(st.st_mode)) what += TimeOf(st) + " " + ReadHostFile(it->path().string());
-        else if (directoryTimes && S_ISDIR(st.st_mode)) what += TimeOf(st);
+        if (S_ISLNK(st.st_mode))
+            what += fs::read_symlink(it->path(), ec).string();
+        else if (S_ISREG(st.st_mode))
+            what += TimeOf(st) + " " + ReadHostFile(it->path().string());
+        else if (directoryTimes && S_ISDIR(st.st_mode))
+            what += TimeOf(st);
         tree[fs::relative(it->path(), root).string()] = what;
     }
     return tree;
 }
 
 // Extraction on worker threads leaves the tree a serial one leaves and says the same things.
-TEST(TestzipsCollection, ParallelExtractionMatchesTheSerialOne) {
+TEST(TestzipsCollection, ParallelExtractionMatchesTheSerialOne)
+{
     if (zip::defaultWorkerCount() < 2) GTEST_SKIP() << "one core: every extraction is serial";
     host::testing::TempDrives drives("C;D");
     const std::string copy = drives.HostDir('C', "a.zip");
@@ -386,8 +410,8 @@ TEST(TestzipsCollection, ParallelExtractionMatchesTheSerialOne) {
         fs::remove_all(out);
         EXPECT_EQ(parallel.result, serial.result) << a.relative;
         EXPECT_EQ(parallel.Describe(), serial.Describe()) << a.relative;
-        EXPECT_TRUE(parallelTree == serialTree) << a.relative << ": " << parallelTree.size() << " paths against "
-                                                << serialTree.size();
+        EXPECT_TRUE(parallelTree == serialTree)
+            << a.relative << ": " << parallelTree.size() << " paths against " << serialTree.size();
         files += serialTree.size();
     }
     EXPECT_GT(files, 500u) << "the collection extracts to many files";
@@ -396,7 +420,8 @@ TEST(TestzipsCollection, ParallelExtractionMatchesTheSerialOne) {
 // Workers write new files by the rules a serial extraction follows: absolute and drive-letter
 // names lose their root (one warning for the call), bsdtar's "./" is the destination, directories
 // get their stored modes and times once their contents are in, and times keep their nanoseconds.
-TEST(ParallelExtraction, KeepsTheRulesOfTheSerialOne) {
+TEST(ParallelExtraction, KeepsTheRulesOfTheSerialOne)
+{
     if (zip::defaultWorkerCount() < 2) GTEST_SKIP() << "one core: every extraction is serial";
     host::testing::TempDrives drives("C;D");
     const std::string archive = drives.HostDir('C', "r.zip");
@@ -441,7 +466,8 @@ TEST(ParallelExtraction, KeepsTheRulesOfTheSerialOne) {
     EXPECT_EQ(parallel.Describe(), serial.Describe());
     EXPECT_EQ(parallelTree, serialTree);
     std::size_t stripped = 0;
-    for (const EngineMessage& m : parallel.messages) stripped += m.text.find("stripped absolute path") != std::string::npos;
+    for (const EngineMessage& m : parallel.messages)
+        stripped += m.text.find("stripped absolute path") != std::string::npos;
     EXPECT_EQ(stripped, 1u) << parallel.Describe();
     const std::string time = std::to_string(kSeconds) + ".123456700";
     EXPECT_EQ(parallelTree["shut"], std::to_string(S_IFDIR | 0555) + " " + time);
@@ -454,7 +480,8 @@ TEST(ParallelExtraction, KeepsTheRulesOfTheSerialOne) {
 }
 
 // The fuzzing seeds are arbitrary bytes: only clean answers and confinement are asked of them.
-TEST(TestzipsCollection, FuzzSeedsGiveCleanAnswers) {
+TEST(TestzipsCollection, FuzzSeedsGiveCleanAnswers)
+{
     const fs::path seeds = fs::path(TestzipsDir()) / "fuzzseeds_klauspost_raw";
     ASSERT_TRUE(fs::is_directory(seeds)) << seeds;
     std::vector<fs::path> files;

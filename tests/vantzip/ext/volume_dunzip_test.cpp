@@ -27,9 +27,13 @@ struct VolumeSet {
     const char* opened;             // the DOS path the engine is given
 };
 
-void PrintTo(const VolumeSet& v, std::ostream* os) { *os << v.name; }
+void PrintTo(const VolumeSet& v, std::ostream* os)
+{
+    *os << v.name;
+}
 
-const std::vector<VolumeSet>& VolumeSets() {
+const std::vector<VolumeSet>& VolumeSets()
+{
     static const std::vector<VolumeSet> sets = {
         {"zip_s", {"zip", "-q", "-r", "-s", "100k", "@", "fixture"}, "D:\\set\\backup.zip"},
         {"sevenzip_v", {"7zz", "a", "-tzip", "-bd", "-v100k", "@", "fixture"}, "D:\\set\\backup.zip.001"},
@@ -42,7 +46,8 @@ class MultiVolumeArchive : public ::testing::TestWithParam<VolumeSet> {
 protected:
     static void SetUpTestSuite() { SetToolEnvironment(); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         WriteFixture(m_drives.HostDir('C'));
         fs::create_directories(m_drives.HostDir('D', "set"));
         std::vector<std::string> argv;
@@ -54,15 +59,14 @@ protected:
         ASSERT_GT(m_volumes.size(), 2u) << "the fixture should need several volumes";
     }
 
-    void ExpectVolumesUnchanged() {
-        EXPECT_EQ(CompareTrees(m_volumes, ReadTree(m_drives.HostDir('D', "set"))), "");
-    }
+    void ExpectVolumesUnchanged() { EXPECT_EQ(CompareTrees(m_volumes, ReadTree(m_drives.HostDir('D', "set"))), ""); }
 
     host::testing::TempDrives m_drives{"C;D"};
     Tree m_volumes;
 };
 
-TEST_P(MultiVolumeArchive, IsListedTestedAndExtracted) {
+TEST_P(MultiVolumeArchive, IsListedTestedAndExtracted)
+{
     Listing listing = ListArchive(GetParam().opened);
     ASSERT_EQ(listing.call.result, 0) << listing.call.Describe();
     std::vector<std::string> files;
@@ -87,22 +91,27 @@ struct Change {
     std::function<void(ZIPCMD&)> fill;
 };
 
-const std::vector<Change>& Changes() {
+const std::vector<Change>& Changes()
+{
     static const std::vector<Change> changes = {
-        {"add", [](ZIPCMD& c) {
+        {"add",
+         [](ZIPCMD& c) {
              c.function = kZipAdd;
              c.items = {"C:\\fixture\\readme.txt"};
          }},
-        {"add_if_newer", [](ZIPCMD& c) {
+        {"add_if_newer",
+         [](ZIPCMD& c) {
              c.function = kZipAddIfNewer;
              c.items = {"C:\\fixture\\readme.txt"};
          }},
-        {"delete", [](ZIPCMD& c) {
+        {"delete",
+         [](ZIPCMD& c) {
              c.function = kZipDelete;
              c.items = {"fixture\\readme.txt"};
          }},
         // The program's multi-volume probe: an add whose only candidate is excluded.
-        {"probe", [](ZIPCMD& c) {
+        {"probe",
+         [](ZIPCMD& c) {
              c.function = kZipAdd;
              c.items = {"x.x"};
              c.excludeGiven = 1;
@@ -112,7 +121,8 @@ const std::vector<Change>& Changes() {
     return changes;
 }
 
-int RunChange(const Change& change, const std::string& archive) {
+int RunChange(const Change& change, const std::string& archive)
+{
     ZIPCMD cmd;
     cmd.archive = archive;
     cmd.addMarker = 1;
@@ -123,21 +133,26 @@ int RunChange(const Change& change, const std::string& archive) {
 
 class MultiVolumeChange : public MultiVolumeArchive {};
 
-TEST_P(MultiVolumeChange, AnswersImproperUseAndChangesNoVolume) {
+TEST_P(MultiVolumeChange, AnswersImproperUseAndChangesNoVolume)
+{
     for (const Change& change : Changes()) {
         EXPECT_EQ(RunChange(change, GetParam().opened), 21) << change.name;
         ExpectVolumesUnchanged();
     }
 }
 
-std::string SetName(const ::testing::TestParamInfo<VolumeSet>& info) { return info.param.name; }
+std::string SetName(const ::testing::TestParamInfo<VolumeSet>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Writers, MultiVolumeArchive, ::testing::ValuesIn(VolumeSets()), SetName);
 INSTANTIATE_TEST_SUITE_P(Writers, MultiVolumeChange, ::testing::ValuesIn(VolumeSets()), SetName);
 
 // The probe on an ordinary archive answers something else and writes nothing, also where no
 // archive is yet.
-TEST(MultiVolumeProbe, LeavesAnOrdinaryArchiveAlone) {
+TEST(MultiVolumeProbe, LeavesAnOrdinaryArchiveAlone)
+{
     SetToolEnvironment();
     host::testing::TempDrives drives("C;D");
     WriteFixture(drives.HostDir('C'));

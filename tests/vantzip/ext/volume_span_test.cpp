@@ -29,12 +29,14 @@ struct DiskSwapper {
     std::vector<int32_t> statusValues;
     int cancelAtPrompt = 0;  // 1-based prompt to answer Cancel; 0 never
 
-    std::string Shelved(std::size_t disk) const {
+    std::string Shelved(std::size_t disk) const
+    {
         return drives->HostDir('C', "shelf/disk" + std::to_string(disk) + ".zip");
     }
 };
 
-int16_t SwapDisks(int16_t kind, int16_t, int16_t, int16_t, const char* text, char*, void* data) {
+int16_t SwapDisks(int16_t kind, int16_t, int16_t, int16_t, const char* text, char*, void* data)
+{
     auto* s = static_cast<DiskSwapper*>(data);
     if (kind != 0) return 1;
     s->prompts.push_back(text);
@@ -53,12 +55,14 @@ struct DiskLibrary {
     uint32_t disks = 0;
     std::vector<uint32_t> asked;
 
-    std::string Shelf(uint32_t disk) const {
+    std::string Shelf(uint32_t disk) const
+    {
         return drives->HostDir('C', "shelf/disk" + std::to_string(disk) + ".zip");
     }
 };
 
-int16_t PutInAskedDisk(int16_t kind, int16_t, int16_t, int16_t, const char* text, char*, void* data) {
+int16_t PutInAskedDisk(int16_t kind, int16_t, int16_t, int16_t, const char* text, char*, void* data)
+{
     auto* lib = static_cast<DiskLibrary*>(data);
     if (kind != 0) return 1;
     const std::string t = text;
@@ -77,7 +81,8 @@ int16_t PutInAskedDisk(int16_t kind, int16_t, int16_t, int16_t, const char* text
     return 1;
 }
 
-int16_t RecordStatus(const char*, int32_t value, void* data) {
+int16_t RecordStatus(const char*, int32_t value, void* data)
+{
     static_cast<DiskSwapper*>(data)->statusValues.push_back(value);
     return 0;
 }
@@ -86,7 +91,8 @@ class SpannedAdd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SetToolEnvironment(); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         m_swapper.drives = &m_drives;
         // About 3.2 MB that does not compress: three floppies.
         for (int i = 0; i < 8; ++i) {
@@ -96,8 +102,8 @@ protected:
         ASSERT_TRUE(WriteHostFile(m_drives.HostDir('C', "src/notes.txt"), GeneratedText(50000, 9)));
     }
 
-    int Add(uint16_t options, const std::string& archive = "A:\\BACKUP.ZIP",
-            const std::string& items = "C:\\src\\*.*") {
+    int Add(uint16_t options, const std::string& archive = "A:\\BACKUP.ZIP", const std::string& items = "C:\\src\\*.*")
+    {
         ZIPCMD cmd;
         cmd.function = kZipAdd;
         cmd.archive = archive;
@@ -114,7 +120,8 @@ protected:
     }
 
     // The volumes in split form: disk k as backup.z0k, the last one as backup.zip.
-    std::string JoinAsSplitSet() {
+    std::string JoinAsSplitSet()
+    {
         const std::string dir = m_drives.HostDir('C', "split");
         fs::create_directories(dir);
         for (std::size_t k = 1; k <= m_swapper.prompts.size(); ++k) {
@@ -128,11 +135,14 @@ protected:
     DiskSwapper m_swapper;
 };
 
-TEST_F(SpannedAdd, FillsThreeFloppiesAndReadsBackJoined) {
+TEST_F(SpannedAdd, FillsThreeFloppiesAndReadsBackJoined)
+{
     ASSERT_EQ(Add(kMultiVolume), 0);
     ASSERT_EQ(m_swapper.prompts.size(), 2u);
-    EXPECT_EQ(m_swapper.prompts[0], "Insert disk 2 of the multi-volume archive A:\\BACKUP.ZIP in drive A: and press OK.");
-    EXPECT_EQ(m_swapper.prompts[1], "Insert disk 3 of the multi-volume archive A:\\BACKUP.ZIP in drive A: and press OK.");
+    EXPECT_EQ(m_swapper.prompts[0],
+              "Insert disk 2 of the multi-volume archive A:\\BACKUP.ZIP in drive A: and press OK.");
+    EXPECT_EQ(m_swapper.prompts[1],
+              "Insert disk 3 of the multi-volume archive A:\\BACKUP.ZIP in drive A: and press OK.");
     for (std::size_t k = 1; k <= 2; ++k) {
         EXPECT_LE(fs::file_size(m_swapper.Shelved(k)), kFloppy);
         EXPECT_GT(fs::file_size(m_swapper.Shelved(k)), kFloppy - 64 * 1024) << "disk " << k << " not filled";
@@ -150,12 +160,12 @@ TEST_F(SpannedAdd, FillsThreeFloppiesAndReadsBackJoined) {
     EngineCall extracted = ExtractArchive("C:\\split\\backup.zip", "C:\\out");
     ASSERT_EQ(extracted.result, 0) << extracted.Describe();
     EXPECT_EQ(CompareTrees(ReadTree(m_drives.HostDir('C', "src")), ReadTree(m_drives.HostDir('C', "out/src"))), "");
-
 }
 
 // Whichever disk of the set is in the drive, a change (the program's multi-volume probe among
 // them) answers 21 and the disk stays as it was.
-TEST_F(SpannedAdd, RefusesChangesWhicheverDiskIsIn) {
+TEST_F(SpannedAdd, RefusesChangesWhicheverDiskIsIn)
+{
     ASSERT_EQ(Add(kMultiVolume), 0);
     ASSERT_EQ(m_swapper.prompts.size(), 2u);
     const std::string drive = m_drives.HostDir('A', "BACKUP.ZIP");
@@ -178,7 +188,8 @@ TEST_F(SpannedAdd, RefusesChangesWhicheverDiskIsIn) {
     }
 }
 
-TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
+TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks)
+{
     ASSERT_EQ(Add(kMultiVolume), 0);
     ASSERT_EQ(m_swapper.prompts.size(), 2u);
     DiskLibrary library{&m_drives, 3, 3, {}};
@@ -220,7 +231,8 @@ TEST_F(SpannedAdd, IsReadBackAcrossTheSameDisks) {
 }
 
 // A file on a removable drive that is no disk of a set is not taken for one: no disk is asked for.
-TEST_F(SpannedAdd, AFileThatIsNoDiskOfASetAsksForNoDisk) {
+TEST_F(SpannedAdd, AFileThatIsNoDiskOfASetAsksForNoDisk)
+{
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('A', "NOTES.TXT"), GeneratedText(4000, 3)));
     DiskLibrary library{&m_drives, 0, 0, {}};
     UNZIPCMD count;
@@ -233,7 +245,8 @@ TEST_F(SpannedAdd, AFileThatIsNoDiskOfASetAsksForNoDisk) {
     EXPECT_TRUE(library.asked.empty());
 }
 
-TEST_F(SpannedAdd, WipesEveryDiskButNothingOutsideTheDrive) {
+TEST_F(SpannedAdd, WipesEveryDiskButNothingOutsideTheDrive)
+{
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('A', "old.txt"), "old"));
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('A', "dir/inner.txt"), "inner"));
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('C', "keep/kept.txt"), "kept"));
@@ -257,7 +270,8 @@ TEST_F(SpannedAdd, WipesEveryDiskButNothingOutsideTheDrive) {
 
 // The entries of an ordinary archive already on the first disk go into the set, even when
 // the disk is wiped first.
-TEST_F(SpannedAdd, TakesTheEntriesOfTheArchiveAlreadyOnTheDisk) {
+TEST_F(SpannedAdd, TakesTheEntriesOfTheArchiveAlreadyOnTheDisk)
+{
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('C', "old/kept.txt"), GeneratedText(3000, 4)));
     ToolResult made = RunTool({"zip", "-q", "-r", m_drives.HostDir('A', "BACKUP.ZIP"), "old"}, m_drives.HostDir('C'));
     ASSERT_EQ(made.exitCode, 0) << made.output;
@@ -270,7 +284,8 @@ TEST_F(SpannedAdd, TakesTheEntriesOfTheArchiveAlreadyOnTheDisk) {
     EXPECT_EQ(CompareTrees(ReadTree(m_drives.HostDir('C', "src")), ReadTree(m_drives.HostDir('C', "out/src"))), "");
 }
 
-TEST_F(SpannedAdd, CancelAtADiskPromptEndsWithNineAndLeavesNoPartialVolume) {
+TEST_F(SpannedAdd, CancelAtADiskPromptEndsWithNineAndLeavesNoPartialVolume)
+{
     m_swapper.cancelAtPrompt = 2;
     EXPECT_EQ(Add(kMultiVolume), 9);
     EXPECT_EQ(m_swapper.prompts.size(), 2u);
@@ -279,7 +294,8 @@ TEST_F(SpannedAdd, CancelAtADiskPromptEndsWithNineAndLeavesNoPartialVolume) {
     }
 }
 
-TEST_F(SpannedAdd, AnArchiveThatFitsOneDiskIsAnOrdinaryArchive) {
+TEST_F(SpannedAdd, AnArchiveThatFitsOneDiskIsAnOrdinaryArchive)
+{
     ASSERT_EQ(Add(kMultiVolume, "A:\\BACKUP.ZIP", "C:\\src\\notes.txt"), 0);
     EXPECT_TRUE(m_swapper.prompts.empty());
     const std::string archive = m_drives.HostDir('A', "BACKUP.ZIP");
@@ -291,7 +307,8 @@ TEST_F(SpannedAdd, AnArchiveThatFitsOneDiskIsAnOrdinaryArchive) {
     EXPECT_EQ(listing.entries[0].name, "src/notes.txt");
 }
 
-TEST_F(SpannedAdd, RefusesOptionsItCannotHonour) {
+TEST_F(SpannedAdd, RefusesOptionsItCannotHonour)
+{
     ASSERT_TRUE(WriteHostFile(m_drives.HostDir('C', "keep.txt"), "keep"));
     EXPECT_EQ(Add(kMultiVolumeWipe, "C:\\BACKUP.ZIP"), 20) << "C: is not removable";
     EXPECT_EQ(ReadHostFile(m_drives.HostDir('C', "keep.txt")), "keep");

@@ -35,7 +35,8 @@ struct SplitCase {
 
 class SplitArchive : public ::testing::TestWithParam<SplitCase> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         exttest::SetToolEnvironment();
         m_source = m_drives.HostDir('C');
         // Incompressible data, so that the entries really cross from one volume to the next,
@@ -58,7 +59,8 @@ protected:
     std::map<std::string, std::string> m_files;
 };
 
-TEST_P(SplitArchive, ReadsAsOneArchive) {
+TEST_P(SplitArchive, ReadsAsOneArchive)
+{
     const SplitCase& c = GetParam();
     std::vector<std::string> argv;
     for (const char* a : c.argv) argv.push_back(std::string(a) == "@" ? SetPath(c.archive) : a);
@@ -103,11 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"zip_s", {"zip", "-q", "-r", "-s", "64k", "@", "."}, "zs.zip", "zs.zip", 0, true},
         SplitCase{"zip_s_stored", {"zip", "-q", "-r", "-0", "-s", "100k", "@", "."}, "st.zip", "st.zip", 0, true},
         SplitCase{"sevenzip_v", {"7zz", "a", "-tzip", "-bd", "-v100k", "@", "."}, "s7.zip", "s7.zip.001", 0, false},
-        SplitCase{"sevenzip_v_by_name", {"7zz", "a", "-tzip", "-bd", "-v100k", "@", "."}, "s7.zip", "s7.zip", 0,
-                  false}),
+        SplitCase{
+            "sevenzip_v_by_name", {"7zz", "a", "-tzip", "-bd", "-v100k", "@", "."}, "s7.zip", "s7.zip", 0, false}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-TEST(SplitArchiveNames, ASingleFileIsItsOwnVolume) {
+TEST(SplitArchiveNames, ASingleFileIsItsOwnVolume)
+{
     host::testing::TempDrives drives("C");
     const std::string plain = drives.HostDir('C', "plain.zip");
     ASSERT_TRUE(exttest::WriteHostFile(plain, "not even a zip"));
@@ -123,12 +126,13 @@ TEST(SplitArchiveNames, ASingleFileIsItsOwnVolume) {
 }
 
 // A split set whose middle disk is gone reads as damaged, never as the wrong bytes.
-TEST(SplitArchiveNames, AMissingDiskGivesErrorsNotWrongData) {
+TEST(SplitArchiveNames, AMissingDiskGivesErrorsNotWrongData)
+{
     exttest::SetToolEnvironment();
     host::testing::TempDrives drives("C;D");
     ASSERT_TRUE(exttest::WriteHostFile(drives.HostDir('C', "random.bin"), exttest::GeneratedBinary(300000, 5)));
-    ToolResult made = RunTool({"zip", "-q", "-s", "64k", drives.HostDir('D', "gap.zip"), "random.bin"},
-                              drives.HostDir('C'));
+    ToolResult made =
+        RunTool({"zip", "-q", "-s", "64k", drives.HostDir('D', "gap.zip"), "random.bin"}, drives.HostDir('C'));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     ASSERT_TRUE(fs::remove(drives.HostDir('D', "gap.z02")));
 
