@@ -12,6 +12,8 @@
 #include "host/filestat.h"
 #include "appcore/appservices.h"
 #include "appcore/settings.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <filesystem>
 #include <map>
@@ -188,7 +190,7 @@ bool AddRun::CollectSizes()
         const std::string full = host::JoinDos(r.sourceDirectory, r.names[i]);
         auto size = FindSourceFile(full);
         if (!size) {
-            host::StopBox("Cannot find file '" + full + "'");
+            host::StopBox(NumberedMessage(kMsgCannotFindFile, full));
             return false;
         }
         sizes[i] = *size;
@@ -196,7 +198,7 @@ bool AddRun::CollectSizes()
     if (r.addWholeDirectory) {
         const int64_t size = TreeSizeOf(r.sourceDirectory);
         if (size == -1) {
-            host::StopBox("Error calculating total size");
+            host::StopBox(NumberedMessage(kMsgErrorCalculatingSize));
             return false;
         }
         sizes[count] = static_cast<uint64_t>(size);
@@ -282,7 +284,7 @@ Outcome AddRun::VerifyWholeDirectory()
     if (!InArchive(r.archivePath, pattern, true)) return Outcome::Done;
     // Only the files directly in the directory are tested.
     if (!TestEntries(r.archivePath, {pattern}, nullptr, false)) {
-        host::StopBox("Integrity of " + DisplayCase(pattern) + " compromised.");
+        host::StopBox(NumberedMessage(kMsgIntegrityOfCompromised, DisplayCase(pattern)));
         return Outcome::Failed;
     }
     return Outcome::Continue;
@@ -298,7 +300,8 @@ Outcome AddRun::DeleteWholeDirectory(const SourceSnapshot& before)
     if (deletable.empty()) return Outcome::Continue;
     const std::string pattern = host::JoinDos(r.sourceDirectory, "*.*");
     if (CurrentSettings().Archive.Deletion != DeletePrompt::NeverAsk && !deleteAll) {
-        const int answer = host::YesNoCancelBox("Delete directory " + DisplayCase(pattern), host::Icon::Question);
+        const int answer =
+            host::YesNoCancelBox(NumberedMessage(kMsgDeleteDirectory, DisplayCase(pattern)), host::Icon::Question);
         if (answer == host::kIdNo) return Outcome::Continue;
         if (answer == host::kIdCancel) return Outcome::ToEnd;
     }

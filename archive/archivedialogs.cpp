@@ -100,20 +100,20 @@ bool CheckNewArchiveDrive(const std::string& typedName, const std::string& curre
 bool CheckPasswordConfirmation(const PasswordFields& fields)
 {
     if (fields.encryption == fields.confirmation) return true;
-    host::StopBox("Password does not match confirmation.");
+    host::StopBox(NumberedMessage(kMsgPasswordMismatch));
     return false;
 }
 
 bool CheckExtractPath(std::string& path, const std::string& driveText)
 {
     if (path.empty()) {
-        host::ExclamationBox("Must specify a path.");
+        host::ExclamationBox(NumberedMessage(kMsgMustSpecifyPath));
         return false;
     }
     // A host path ("/home/me/out", "~/out") is taken through the drive table.
     const std::optional<std::string> dos = host::TypedPathToDos(path);
     if (!dos) {
-        host::ExclamationBox("Unable to create path '" + path + "'");
+        host::ExclamationBox(NumberedMessage(kMsgUnableToCreatePath, path));
         return false;
     }
     path = *dos;
@@ -124,11 +124,11 @@ bool CheckExtractPath(std::string& path, const std::string& driveText)
     auto status = host::GetFileStatus(path);
     if (!status) {
         if (CreateLevels(path)) return true;
-        host::ExclamationBox("Unable to create path '" + path + "'");
+        host::ExclamationBox(NumberedMessage(kMsgUnableToCreatePath, path));
         return false;
     }
     if (!status->isDirectory) {
-        host::ExclamationBox("Path '" + path + "' specifies a file");
+        host::ExclamationBox(NumberedMessage(kMsgPathIsAFile, path));
         return false;
     }
     return true;
@@ -140,7 +140,7 @@ bool CheckNewDirectoryName(const std::string& name)
     // and a backslash in the program's archive paths, a NUL ends the name, "." and ".." are no names.
     const bool dots = name == "." || name == "..";
     if (!name.empty() && !dots && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos) return true;
-    host::ExclamationBox("Invalid directory name");
+    host::ExclamationBox(NumberedMessage(kMsgInvalidDirectoryName));
     return false;
 }
 

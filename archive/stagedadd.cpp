@@ -91,7 +91,7 @@ bool AddFileManagerEntries(ArchiveDocument& document, const DropAddOptions& opti
     if (entries.empty() || entries[0] == nullptr) return false;
     const std::optional<uint64_t> sum = SumOfSizes(entries, options.recurse);
     if (!sum) {
-        host::StopBox("Error calculating total size");
+        host::StopBox(NumberedMessage(kMsgErrorCalculatingSize));
         return false;
     }
     if (*sum == 0) {

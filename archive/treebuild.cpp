@@ -5,6 +5,7 @@
 #include "bridge/callbacks.h"
 #include "strings/stringtable.h"
 #include "vantzip/vantzip.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -86,7 +87,7 @@ ZIPNODE* DirectoryFor(ZIPNODE* root, std::string_view dir, std::string_view date
     while (!dir.empty()) {
         std::size_t slash = dir.find('/');
         if (slash == std::string_view::npos) {
-            host::StopBox("Unable to find directory delineator");
+            host::StopBox(NumberedMessage(kMsgDirectoryDelineator));
             return nullptr;
         }
         std::string_view segSpelling = dir.substr(0, slash);

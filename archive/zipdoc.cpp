@@ -240,7 +240,7 @@ bool ZIPDOC::CreateNewArchive(bool& showAgain)
             host::kIdNo)
         return false;
     if (exists && !RemoveArchiveFile(path)) {
-        host::StopBox("Unable to overwrite " + path);
+        host::StopBox(NumberedMessage(kMsgUnableToOverwrite, path));
         return false;
     }
     // The archive file itself comes into being with the first add; this only proves it can.
@@ -269,7 +269,7 @@ bool ZIPDOC::OnOpenDocument(const std::string& givenPath)
     std::string path = givenPath;
     if (ExtensionOf(path) == ".\n\n\n") path = path.substr(0, path.size() - 4) + ".exe";
     if (!CanOpenForReading(path)) {
-        host::StopBox("Unable to open file " + path);
+        host::StopBox(NumberedMessage(kMsgUnableToOpenFile, path));
         ForgetRecentFile(path);
         return false;
     }

@@ -132,7 +132,7 @@ bool ExtractDirectoryNode(PaneTarget target, ZIPNODE* node, const std::string& d
 {
     const int64_t freeSpace = host::FreeSpace(destination);
     if (freeSpace < 0) {
-        host::ExclamationBox("Drive error while extracting.");
+        host::ExclamationBox(NumberedMessage(kMsgDriveErrorExtracting));
         return false;
     }
     uint64_t compressed = 0;
@@ -234,7 +234,7 @@ bool CreateDirectoryCommand(PaneTarget target)
                          .items = {JoinPath(temporary, "*.*")},
                          .recurse = true,
                          .relativePaths = true}))
-            host::StopBox("Unable to create directory");
+            host::StopBox(NumberedMessage(kMsgUnableToCreateDirectory));
         host::WaitCursor wait;
         rebuilt = RebuildTree(target.archive, archivePath);
         if (rebuilt && target.archive.Root()) {

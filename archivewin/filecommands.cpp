@@ -224,7 +224,7 @@ bool VerifySelectedFiles(PaneTarget target, const FileSelection& selection)
     if (count == 1)
         host::InformationBox(IntegrityMessage(SpelledPath(selection.nodes[0])) + " verified.");
     else
-        host::InformationBox("Integrity of all files verified.");
+        host::InformationBox(NumberedMessage(kMsgAllFilesVerified));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "host/textcase.h"
 #include "strings/stringtable.h"
 #include "appcore/settings.h"
+#include "strings/messageids.h"
 
 #include <algorithm>
 #include <utility>
@@ -194,7 +195,7 @@ bool AddEntries(const AddRequest& request)
     const int result = CallDzip(cmd);
     if (IsOneOf(result, {0, kZipCancelled, kZipNothingToDo})) return true;
     if (request.storedFiles != nullptr) request.storedFiles->clear();
-    if (!request.quiet) TellFailure("Unable to add file to archive");
+    if (!request.quiet) TellFailure(NumberedMessage(kMsgUnableToAdd));
     return false;
 }
 
@@ -212,7 +213,7 @@ bool DeleteEntries(const std::string& archive, const std::vector<std::string>& i
     BeginCall(archive);
     const int result = CallDzip(cmd);
     if (IsOneOf(result, {0, kZipNothingToDo})) return true;
-    TellFailure("Unable to delete file(s) from archive");
+    TellFailure(NumberedMessage(kMsgUnableToDeleteEntries));
     return false;
 }
 
@@ -292,7 +293,7 @@ bool GetComment(const std::string& archive, std::string& comment)
     lengthCmd.archive = archive;
     BeginCall(archive);
     if (CallDunzip(lengthCmd) != 0) {
-        TellFailure("Unable to get comment from archive");
+        TellFailure(NumberedMessage(kMsgUnableToGetCommentFrom));
         return false;
     }
     const uint64_t length = lengthCmd.countOrSize;
@@ -307,7 +308,7 @@ bool GetComment(const std::string& archive, std::string& comment)
     SetAllProcedures(textCmd, nullptr);
     BeginCall(archive);
     if (CallDunzip(textCmd) != 0) {
-        TellFailure("Unable to get comment from archive");
+        TellFailure(NumberedMessage(kMsgUnableToGetCommentFrom));
         return false;
     }
     // The engine writes at most length bytes; the last byte stays the terminator.
@@ -375,7 +376,7 @@ bool ExtractEntries(const ExtractRequest& request)
     }
     if (EngineState().refusedEntriesGatherers == 0) TellRefusedEntries();
     if (IsOneOf(result, {0, 11, 40, 44, 48, 49})) return true;
-    if (!request.testOnly) TellFailure("Unable to extract file from archive");
+    if (!request.testOnly) TellFailure(NumberedMessage(kMsgUnableToExtract));
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "strings/stringtable.h"
 #include "vantzip/vantzip.h"
 #include "vantzip/zip/dostime.h"
+#include "strings/messageids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,13 +151,12 @@ int16_t AnswerResultNotice(int16_t style, int16_t code, std::string_view text)
         case 49:
             return 1;
         case 11:
-            return static_cast<int16_t>(
-                host::MessageBox("No files to extract!", "Kelmar", host::Buttons::Ok, host::Icon::Exclamation));
+            return static_cast<int16_t>(host::MessageBox(NumberedMessage(kMsgNoFilesToExtract), "Kelmar",
+                                                         host::Buttons::Ok, host::Icon::Exclamation));
         case 41:
             if (CollectEncryptedSkip(text)) return 1;
-            return static_cast<int16_t>(
-                host::MessageBox("Skipping encrypted file\nNo password given or password is incorrect.", "Kelmar",
-                                 host::Buttons::OkCancel, host::Icon::Stop));
+            return static_cast<int16_t>(host::MessageBox(NumberedMessage(kMsgSkippingEncrypted), "Kelmar",
+                                                         host::Buttons::OkCancel, host::Icon::Stop));
         default:
             // The engine's own notices name it; they have been dealt with already. So has a failure
             // that an earlier message of this call told (the entry's "Bad CRC: name").

@@ -95,7 +95,7 @@ bool CopyEntries(const std::string& destinationDirectory, std::span<FMENTRY* con
 {
     const std::optional<std::vector<uint64_t>> sizes = EntrySizes(entries);
     if (!sizes) {
-        host::StopBox("Error calculating total size");
+        host::StopBox(NumberedMessage(kMsgErrorCalculatingSize));
         return false;
     }
     uint64_t sum = 0;

@@ -146,21 +146,21 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
 {
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBufferSize]);
     if (!buffer) {
-        host::StopBox("Unable to get memory for file copy");
+        host::StopBox(NumberedMessage(kMsgNoMemoryForCopy));
         return false;
     }
     const std::optional<std::string> hostSource = host::DosToHost(source);
     const std::optional<std::string> hostDestination = host::DosToHost(destination);
     if (hostSource && hostDestination && IsDirectoryLink(*hostSource)) {
         if (CopyDirectoryLink(*hostSource, *hostDestination)) return true;
-        host::StopBox("Unable to create " + destination);
+        host::StopBox(NumberedMessage(kMsgUnableToCreate, destination));
         return false;
     }
     // Non-blocking: opening a FIFO must not wait for a writer; only regular files are read.
     FileDescriptor in(hostSource ? ::open(hostSource->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1);
     struct stat sourceInfo {};
     if (!in.ok() || ::fstat(in.get(), &sourceInfo) != 0) {
-        host::StopBox("Unable to open " + source);
+        host::StopBox(NumberedMessage(kMsgUnableToOpen, source));
         return false;
     }
     if (!S_ISREG(sourceInfo.st_mode)) {
@@ -176,7 +176,7 @@ bool CopyOneFile(const std::string& source, const std::string& destination)
     std::optional<TemporaryCopy> out;
     if (hostDestination) out.emplace(*hostDestination);
     if (!out || !out->ok()) {
-        host::StopBox("Unable to create " + destination);
+        host::StopBox(NumberedMessage(kMsgUnableToCreate, destination));
         return false;
     }
     if (!CopyContents(in.get(), out->fd(), buffer.get()) || !out->Finish(sourceInfo, *hostDestination)) {

@@ -4,6 +4,8 @@
 
 #include "appcore/tempdirs.h"
 #include "host/prompter.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <climits>
 
@@ -38,7 +40,7 @@ bool IsValidDirectoryName(const std::string& name)
 bool CheckDirectoryName(const std::string& name)
 {
     if (IsValidDirectoryName(name)) return true;
-    host::ExclamationBox("Invalid directory name");
+    host::ExclamationBox(NumberedMessage(kMsgInvalidDirectoryName));
     return false;
 }
 

@@ -82,7 +82,7 @@ bool DeleteDirectory(FMDOC& document, DirectoryRows& rows, int row, FMENTRY* ent
     if (rows.EntryOfRow(row) != entry) row = rows.RowOfEntry(entry);
     host::WaitCursor waitCursor;
     if (!RemoveDirectoryTree(entry->FullPath(false))) {
-        host::MessageBox("Unable to recursively remove the specified directory");
+        host::MessageBox(NumberedMessage(kMsgUnableToRemoveDirectory));
         if (entry->parent != nullptr) ShowWhatIsLeft(document, *entry);
         return false;
     }

@@ -84,7 +84,7 @@ bool CopyTreeInto(const std::string& source, const std::string& destinationDirec
     }
     const auto found = diskwalk::Search(source, diskwalk::TreeMask());
     if (!found) {
-        host::StopBox("Unable to open " + source);
+        host::StopBox(NumberedMessage(kMsgUnableToOpen, source));
         return false;
     }
     StatusDialog* dialog = job.progress ? job.progress->statusDialog : nullptr;

@@ -3,6 +3,7 @@
 #include "host/prompter.h"
 #include "shell/preferences/valuescroller.h"
 #include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <algorithm>
 
@@ -150,7 +151,7 @@ bool ArchiveFilesPage::ValidateControls()
 {
     for (QLineEdit* edit : {m_include, m_exclude}) {
         if (edit->text().size() > kMaxPattern) {
-            host::MessageBox("Please enter no more than " + std::to_string(kMaxPattern) + " characters.", "Kelmar",
+            host::MessageBox(NumberedMessage(kMsgTooManyCharacters, std::to_string(kMaxPattern)), "Kelmar",
                              host::Buttons::Ok, host::Icon::Exclamation);
             edit->setFocus();
             edit->selectAll();
