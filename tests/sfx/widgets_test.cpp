@@ -134,9 +134,14 @@ TEST_F(StubWindowTest, MessagesOfARunAreShownOnceAtItsEnd)
     window.PasswordEdit()->setText("wrong");
     window.ExtractButton()->click();
     ASSERT_EQ(m_questions.messages.size(), 1u);
-    for (const char* name : {"one.txt", "two.txt"})
-        EXPECT_NE(m_questions.messages[0].find("Skipping encrypted file " + std::string(name)), std::string::npos)
-            << m_questions.messages[0];
+    // Each failed entry is named in the one message. A wrong password usually fails the header's
+    // check byte ("Skipping encrypted file"), but passes it once in 256 and then fails the CRC.
+    for (const char* name : {"one.txt", "two.txt"}) {
+        const std::string& text = m_questions.messages[0];
+        EXPECT_TRUE(text.find("Skipping encrypted file " + std::string(name)) != std::string::npos ||
+                    text.find("Bad CRC: " + std::string(name)) != std::string::npos)
+            << text;
+    }
     EXPECT_EQ(*window.LastOutcome(), Outcome::SomeFailed);
     EXPECT_EQ(window.StatusLine(0)->Text().toStdString(), kSomeFailed);
 }
