@@ -6,6 +6,8 @@
 #include "host/textcase.h"
 #include "host/uniquename.h"
 #include "appcore/settings.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <cstdlib>
 #include <optional>
@@ -85,7 +87,7 @@ bool CreatePath(std::string_view dosPath)
         prefix += path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (prefix.empty() || prefix.back() != ':') {
             if (!host::PathExists(prefix) && !host::MakeDirectory(prefix)) {
-                host::MessageBox("Unable to create directory '" + prefix + "'", "Kelmar", host::Buttons::Ok,
+                host::MessageBox(NumberedMessage(kMsgUnableToCreateDirectoryNamed, prefix), "Kelmar", host::Buttons::Ok,
                                  host::Icon::Exclamation);
                 return false;
             }

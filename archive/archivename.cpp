@@ -6,6 +6,8 @@
 #include "host/filestat.h"
 #include "host/textcase.h"
 #include "appcore/tempdirs.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 namespace kelmar {
 
@@ -49,13 +51,13 @@ bool CheckArchiveName(std::string& path, std::string& fileName, std::string titl
     if (last == ':' || last == '\\' || last == '/') return true;
     auto status = host::GetFileStatus(directory);
     if (!status) {
-        if (host::YesNoBox("Directory '" + DisplayCase(directory) + "' does not exist.\nCreate it?",
-                           host::Icon::Question) == host::kIdNo)
+        if (host::YesNoBox(NumberedMessage(kMsgDirectoryMissingCreate, DisplayCase(directory)), host::Icon::Question) ==
+            host::kIdNo)
             return false;
         return CreatePath(directory);
     }
     if (status->isDirectory) return true;
-    host::ExclamationBox("Directory '" + DisplayCase(directory) + "' is invalid");
+    host::ExclamationBox(NumberedMessage(kMsgDirectoryInvalid, DisplayCase(directory)));
     return false;
 }
 

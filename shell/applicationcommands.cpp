@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "shell/preferences/preferencesdialog.h"
 #include "shell/startup.h"
+#include "strings/messageids.h"
 
 #include <QFileDialog>
 
@@ -177,8 +178,8 @@ void KelmarApplication::RunPreferences()
 
 void KelmarApplication::ResetPreferences()
 {
-    if (host::MessageBox("Are you sure you want to reset all the preferences?", "Kelmar", host::Buttons::YesNo,
-                         host::Icon::Question) != host::kIdYes)
+    if (host::MessageBox(NumberedMessage(kMsgResetPreferences), "Kelmar", host::Buttons::YesNo, host::Icon::Question) !=
+        host::kIdYes)
         return;
     SETTINGS& settings = CurrentSettings();
     const SETTINGS before = CopySettings(settings);

@@ -229,6 +229,11 @@ constexpr StringEntry kStrings[] = {
     {63020, "Unable to delete file(s) from archive"},
     {63021, "Unable to get comment from archive"},
     {63022, "Unable to extract file from archive"},
+    {63023, "Directory '%1' does not exist.\nCreate it?"},
+    {63024, "Directory '%1' is invalid"},
+    {63025, "You must specify a temporary directory."},
+    {63026, "Are you sure you want to reset all the preferences?"},
+    {63027, "Unable to create directory '%1'"},
 };
 
 constexpr bool IsSorted()

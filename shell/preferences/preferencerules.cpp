@@ -3,6 +3,8 @@
 #include "host/filestat.h"
 #include "host/prompter.h"
 #include "appcore/tempdirs.h"
+#include "strings/stringtable.h"
+#include "strings/messageids.h"
 
 #include <algorithm>
 
@@ -136,7 +138,7 @@ int InitialPreferencesPage(int lastTabUsed)
 bool CheckTemporaryDirectory(const std::string& path, TempCheck form)
 {
     if (path.empty()) {
-        host::MessageBox("You must specify a temporary directory.", "Kelmar", host::Buttons::Ok,
+        host::MessageBox(NumberedMessage(kMsgNeedTemporaryDirectory), "Kelmar", host::Buttons::Ok,
                          host::Icon::Exclamation);
         return false;
     }
