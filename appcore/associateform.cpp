@@ -86,6 +86,8 @@ AssociateForm::AssociateForm(std::string regDat, std::string presetExtension)
 {
     for (const host::RegisteredType& type : host::RegisteredTypes(m_regDat)) {
         if (type.description.empty()) continue;
+        // An extension names a file type, not a file: REG.DAT keeps it in lower case and a file's
+        // extension finds its type in any case, as the desktop's MIME globs do.
         AssociateRow row{host::AsciiLower(type.extension), type.description, type.command};
         if (!extension.empty() && host::EqualsNoCase(row.extension, extension)) {
             description = row.description;

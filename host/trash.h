@@ -1,5 +1,5 @@
 #pragma once
-// Moving files to the freedesktop Trash (the Trash specification 1.0): the home trash
+// Moving files to the freedesktop Trash (its layout 1.0, which desktop file managers share): the home trash
 // ($XDG_DATA_HOME/Trash) for files on its file system, else the file system's own
 // $topdir/.Trash/$uid (when an administrator made $topdir/.Trash sticky) or $topdir/.Trash-$uid.
 // Each trashed file gets files/NAME and info/NAME.trashinfo; NAME is made unique.

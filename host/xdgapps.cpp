@@ -147,7 +147,7 @@ XdgDirectories CurrentXdgDirectories()
     dirs.dataDirs = AbsoluteDirectories("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
     for (const std::string& desktop : SplitAt(desktops ? desktops : "", ':'))
-        dirs.desktops.push_back(AsciiLower(desktop));
+        dirs.desktops.push_back(AsciiLower(desktop));  // "$desktop-mimeapps.list" is named in lower case
     return dirs;
 }
 

@@ -12,11 +12,11 @@ std::string FormatText(std::string_view format, const std::vector<std::string>& 
             out += c;
             continue;
         }
-        const char spec = format[i + 1];
-        if (spec == '%') {
+        const char conversion = format[i + 1];
+        if (conversion == '%') {
             out += '%';
             ++i;
-        } else if ((spec == 's' || spec == 'd') && next < arguments.size()) {
+        } else if ((conversion == 's' || conversion == 'd') && next < arguments.size()) {
             out += arguments[next++];
             ++i;
         } else {

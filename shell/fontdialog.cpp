@@ -31,7 +31,7 @@ public:
         }
         // No effects: the colour, underline and strike-out choices are not offered.
         for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-            if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) group->hide();
+            if (group->title() == QStringLiteral("Effects")) group->hide();
         }
         if (dialog.exec() != QDialog::Accepted) return FontDialogResult::Cancel;
         const QFont font = dialog.selectedFont();

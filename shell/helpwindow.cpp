@@ -31,9 +31,8 @@ QString ReadPage(const QString& path)
 
 QString TitleOf(const QString& html, const QString& fallback)
 {
-    static const QRegularExpression title(
-        QStringLiteral("<title>(.*?)</title>"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = title.match(html);
     return match.hasMatch() ? match.captured(1).trimmed() : fallback;
 }
@@ -125,6 +124,7 @@ int HelpWindow::Search(const QString& text)
     for (const QString& name : directory.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
         const QString html = ReadPage(directory.filePath(name));
         const QString plain = PlainTextOf(html);
+        // The words are what the user typed into Search: they match the page's text in any case.
         const bool all = std::all_of(words.begin(), words.end(),
                                      [&](const QString& word) { return plain.contains(word, Qt::CaseInsensitive); });
         if (!all) continue;

@@ -350,7 +350,7 @@ TEST(FontDialog, TheQtDialogOffersNoEffectsAndCancelChangesNothing)
         if (dialog == nullptr) return;
         effectsHidden = true;
         for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
-            if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) {
+            if (group->title() == QStringLiteral("Effects")) {
                 ++effectsGroups;
                 effectsHidden = effectsHidden && group->isHidden();
             }
