@@ -14,24 +14,6 @@ namespace kelmar {
 
 namespace {
 
-host::Buttons ButtonsOfStyle(int style)
-{
-    switch (style & 0x0F) {
-        case 1:
-            return host::Buttons::OkCancel;
-        case 2:
-            return host::Buttons::AbortRetryIgnore;
-        case 3:
-            return host::Buttons::YesNoCancel;
-        case 4:
-            return host::Buttons::YesNo;
-        case 5:
-            return host::Buttons::RetryCancel;
-        default:
-            return host::Buttons::Ok;
-    }
-}
-
 host::Icon IconOfStyle(int style)
 {
     // The information bit wins when it is added to another icon.
@@ -107,7 +89,7 @@ host::MessageBoxRequest RequestForStyle(std::string text, std::string caption, i
     host::MessageBoxRequest request;
     request.text = std::move(text);
     request.caption = std::move(caption);
-    request.buttons = ButtonsOfStyle(style);
+    request.buttons = host::ButtonsOfStyle(style);
     request.icon = IconOfStyle(style);
     const std::vector<int> ids = ButtonIds(request.buttons);
     const std::size_t defaultIndex = static_cast<std::size_t>((style >> 8) & 0x3);

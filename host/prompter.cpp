@@ -72,4 +72,22 @@ int YesNoCancelBox(const std::string& text, Icon icon)
     return MessageBox(text, "Kelmar", Buttons::YesNoCancel, icon);
 }
 
+Buttons ButtonsOfStyle(int style)
+{
+    switch (style & 0x0F) {
+        case 1:
+            return Buttons::OkCancel;
+        case 2:
+            return Buttons::AbortRetryIgnore;
+        case 3:
+            return Buttons::YesNoCancel;
+        case 4:
+            return Buttons::YesNo;
+        case 5:
+            return Buttons::RetryCancel;
+        default:
+            return Buttons::Ok;
+    }
+}
+
 }  // namespace host

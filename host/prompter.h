@@ -59,6 +59,9 @@ int YesNoBox(const std::string& text, Icon icon = Icon::Question, bool defaultNo
 // Returns kIdYes, kIdNo or kIdCancel.
 int YesNoCancelBox(const std::string& text, Icon icon = Icon::Question);
 
+// The button set of a message-box style word (its low four bits, as the engine passes them).
+Buttons ButtonsOfStyle(int style);
+
 // The id of the request's default button (its own, or the first of its set).
 int DefaultButtonOf(const MessageBoxRequest& request);
 

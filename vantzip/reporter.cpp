@@ -12,24 +12,6 @@ constexpr int16_t kStyleOkCancel = 0x0001;
 constexpr int16_t kStyleYesNoCancel = 0x0003;
 constexpr int16_t kStyleIconStop = 0x0010;
 
-host::Buttons buttonsOf(int16_t style)
-{
-    switch (style & 0x0F) {
-        case 1:
-            return host::Buttons::OkCancel;
-        case 2:
-            return host::Buttons::AbortRetryIgnore;
-        case 3:
-            return host::Buttons::YesNoCancel;
-        case 4:
-            return host::Buttons::YesNo;
-        case 5:
-            return host::Buttons::RetryCancel;
-        default:
-            return host::Buttons::Ok;
-    }
-}
-
 }  // namespace
 
 Reporter::Reporter(ItemProgressProc itemProc, void* itemData, StatusProc statusProc, void* statusData,
@@ -93,7 +75,7 @@ int Reporter::send(int16_t kind, int16_t style, int16_t code, int16_t detail, co
     host::MessageBoxRequest request;
     request.text = text;
     request.caption = caption[0] ? caption : "VantZip";
-    request.buttons = buttonsOf(style);
+    request.buttons = host::ButtonsOfStyle(style);
     request.icon = kind == kMessageOverwrite  ? host::Icon::Question
                    : kind == kMessageWarning  ? host::Icon::Exclamation
                    : (style & kStyleIconStop) ? host::Icon::Stop
